@@ -92,6 +92,11 @@ std::optional<qint64> DiskNode::logicalSizeNow() const {
 
 QString DiskNode::displayName() const { return PathText::visibleName(PathText::exactBytes(name)); }
 
+QString DiskNode::displayExtension() const {
+    // Capitals first, then made visible: the escapes keep their own form ("\u202E", "\xE9").
+    return PathText::visibleName(PathText::lastExtension(name).toUpper());
+}
+
 qint64 DiskNode::entryCount() const {
     if (listed || !tree || index >= tree->entrySlots()) return qint64(children.size()) + unlistedEntries;
     return tree->childCount(index);

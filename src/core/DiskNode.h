@@ -101,6 +101,9 @@ public:
     std::optional<qint64> logicalSizeNow() const;
     // The name as it may be drawn: bytes that are not UTF-8 and control characters made visible.
     QString displayName() const;
+    // The name's last extension in capitals ("PDF"), drawn as the name is (a line break or an
+    // override in it shown, not obeyed); empty when the name has none.
+    QString displayExtension() const;
     // The number of entries directly in a folder, whether or not they were made into nodes.
     qint64 entryCount() const;
     // How many of those entries are folders (a bundle is one item, not a folder).

@@ -14,8 +14,11 @@ int MountedDiskVolumeInfo::usedPercent() const { return space().usedPercent(); }
 double MountedDiskVolumeInfo::usedRatio() const { return space().usedShare(); }
 
 QString MountedDiskVolumeInfo::kindText() const {
-    if (isNetwork) return QStringLiteral("Network");
-    return isInternal ? QStringLiteral("Internal") : QStringLiteral("External");
+    const QString kind = isNetwork    ? QStringLiteral("Network")
+                         : isInternal ? QStringLiteral("Internal")
+                                      : QStringLiteral("External");
+    // The file system the kernel names, where the volume's place says "APFS" on the other system.
+    return fileSystemType.isEmpty() ? kind : kind + QLatin1Char(' ') + fileSystemType;
 }
 
 QString diskEncryptionText(DiskEncryption encryption) {

@@ -44,7 +44,8 @@ struct MountedDiskVolumeInfo {
     // The used share as a whole percentage the way df prints Use%: rounded up, so a volume with
     // any byte used shows at least 1% and 27.4% shows 28%.
     int usedPercent() const;
-    // "Network", "Internal" or "External".
+    // "Network", "Internal" or "External", then the file system's type where it is known
+    // ("Internal ext4", "External vfat", "Network nfs4").
     QString kindText() const;
 
     bool operator==(const MountedDiskVolumeInfo& other) const { return id == other.id; }

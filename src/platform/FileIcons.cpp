@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileIcons.h"
 
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -17,6 +19,14 @@ QIcon iconForPath(const QString& path) {
     if (!info.exists() && !info.isSymLink()) return genericFolderIcon();
     QFileIconProvider provider;
     return provider.icon(info);
+}
+
+QIcon iconForEntry(const QByteArray& path) {
+    const QString text = QFile::decodeName(path);
+    if (QFile::encodeName(text) == path) return iconForPath(text);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) return genericFolderIcon();
+    return iconForName(QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)), S_ISDIR(st.st_mode));
 }
 
 QIcon iconForName(const QString& name, bool isDirectory) {

@@ -11,6 +11,11 @@ namespace platform {
 // exists there any more.
 QIcon iconForPath(const QString& path);
 
+// The same for the entry at the exact bytes `path`: a name that is not UTF-8 is looked up as the
+// entry it is (a file by its name, a folder as a folder), never through a re-encoded text that
+// names nothing.
+QIcon iconForEntry(const QByteArray& path);
+
 // The desktop's icon for a file named `name` (by its name alone, reading nothing from the disk),
 // or the folder icon: for entries a walk found, which may be elsewhere by the time they are drawn.
 QIcon iconForName(const QString& name, bool isDirectory);

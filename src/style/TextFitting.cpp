@@ -22,6 +22,9 @@ QString elidedPath(const QString& path, const QFont& font, qreal width) {
     if (fits(path)) return path;
     const QChar ellipsis(0x2026);
     const qsizetype lastSlash = path.lastIndexOf(u'/');
+    // A name with no folder (an application's, a file's alone) is shortened as a name: its own
+    // middle goes, and nothing says folders were left out where there were none.
+    if (lastSlash < 0) return metrics.elidedText(path, Qt::ElideMiddle, width);
     const QString fileName = path.mid(lastSlash + 1);
     const QString folders = lastSlash > 0 ? path.left(lastSlash) : QString();
     // The head kept before the ellipsis: the first folder ("/home"), or nothing when even that is too much.

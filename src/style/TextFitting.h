@@ -17,7 +17,8 @@ QString elidedLine(const QString& text, const QFont& font, qreal width);
 
 // `path` in at most `width` pixels of `font`: whole when it fits; else its first folder, an
 // ellipsis and as many of its last folders as fit before the file name ("/home/…/2019/report.pdf");
-// a file name that alone is too long is elided in its middle.
+// a file name that alone is too long is elided in its middle. A bare name (no slash) is a name,
+// not a path: it is elided in its middle with no "…/" put before it.
 QString elidedPath(const QString& path, const QFont& font, qreal width);
 
 // `text` with the tokens that must not break made so: a number and its unit ("19.3 MB") joined by
@@ -27,7 +28,7 @@ QString keptTogether(const QString& text);
 
 // `text` with each name it isolates (between U+2068 and U+2069, as a sentence holds a name) that is
 // wider than `width` pixels of `font` shortened in its middle as elidedPath shortens a path: a long
-// path in a sentence gives up its middle folders, never the sentence's words.
+// path in a sentence gives up its middle folders, a long name its middle, never the sentence's words.
 QString withNamesFitted(const QString& text, const QFont& font, qreal width);
 
 // `text` broken into at most `maxLines` lines of `width` pixels of `font`, at word boundaries

@@ -65,16 +65,16 @@ TEST(SystemReaders, VolumeNamesKindsAndFileSystemsAreLinuxOnes) {
     const QList<MountedDiskVolumeInfo> v = mountedVolumesFrom({root, share, stick});
     ASSERT_EQ(v.size(), 3);
     EXPECT_EQ(v[0].name, "nas");
-    EXPECT_EQ(v[0].kindText(), "Network");
+    EXPECT_EQ(v[0].kindText(), "Network nfs4");
     EXPECT_FALSE(v[0].isInternal);
     EXPECT_FALSE(v[0].isRemovable);
     EXPECT_EQ(v[0].fileSystemType, "nfs4");
     EXPECT_EQ(v[1].name, "System Disk");
-    EXPECT_EQ(v[1].kindText(), "Internal");
+    EXPECT_EQ(v[1].kindText(), "Internal btrfs");
     EXPECT_EQ(v[1].fileSystemType, "btrfs");
     EXPECT_EQ(v[1].encryption, DiskEncryption::dmCrypt);
     EXPECT_EQ(v[2].name, "KINGSTON");
-    EXPECT_EQ(v[2].kindText(), "External");
+    EXPECT_EQ(v[2].kindText(), "External vfat");
     EXPECT_EQ(v[2].encryption, DiskEncryption::none);
 
     // A labelled root volume is called by its label.

@@ -295,7 +295,7 @@ TEST(IrreversibleButtons, LargeFilesAndTheDuplicatesAskFromTheButtonAndTheShortc
         filestest::FakeWorld world;
         world.mode = DeletionMode::permanentDelete;
         LargeFilesViewModel large({[] { return LargeFilesFound({filestest::file("/h/a.iso", 300'000'000)}); },
-                                   world.environment(), world.services()});
+                                   world.environment(), world.services(), {}});
         LargeFilesView largeView(&large);
         show(largeView);
         large.scanLargeFiles();

@@ -98,7 +98,7 @@ void useLongSweep() {
             entry.path = downloads + name;
             entry.isFolder = true;
             plan.entries << entry;
-            result.removed << entry.path;
+            result.removed << entry;
             ++result.folders;
         }
         deps.planSweep = [plan] { return plan; };

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "BuiltWindow.h"
+#include "core/PathText.h"
+#include "style/FittedLabel.h"
 #include "ShellFakes.h"
 #include "app/ToolRegistration.h"
 #include "shell/CollapsedSidebarBar.h"
@@ -305,3 +307,21 @@ TEST(WindowOverlays, SectionsCrossFade) {
 }
 
 }  // namespace
+
+// A startup entry's long name in the toast that says it was switched off: shortened as a name in
+// its middle, never drawn as a path ("…/GnuPG …"), and the sentence around it whole.
+TEST(WindowOverlays, ALongNameInAToastIsShortenedAsAName) {
+    Window w(true, 3000);
+    const QString name = QStringLiteral("GnuPG cryptographic agent and passphrase cache (access for web browsers)");
+    w.state->showToast("Startup Disabled", PathText::inSentence(name) + " will no longer launch automatically on login.", true);
+    ToastView* toast = w.view()->toastView();
+    ASSERT_NE(toast, nullptr);
+    auto* message = toast->findChild<FittedLabel*>(QStringLiteral("toastMessage"));
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast->isVisible() && message->width() > 0; }, 3000));
+    const QString shown = message->shownLines().join(u' ');
+    EXPECT_FALSE(shown.contains(QString(QChar(0x2026)) + u'/')) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("GnuPG cryptographic"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("web browsers)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("will no longer launch automatically on login."))) << shown.toStdString();
+}

@@ -43,6 +43,39 @@ TEST(TextFitting, APathGivesUpFoldersInTheMiddleAndKeepsItsFileName) {
     EXPECT_LE(width(tight), width("…/no…xt"));
 }
 
+// A name wider than a line, alone or held by a sentence, is shortened as a name: its own middle
+// goes and no "…/" is put before it; a path in a sentence still gives up its folders.
+TEST(TextFitting, ANameTooLongForALineIsShortenedAsANameAndAPathAsAPath) {
+    const QFont font = Typography::system(11);
+    const QFontMetricsF metrics(font);
+    const QString name = "GnuPG cryptographic agent and passphrase cache (access for web browsers)";
+    const qreal room = metrics.horizontalAdvance(name) / 2;
+    struct Case {
+        QString text;  // the name or path as it is given
+        QString start, end;  // what the shortened form starts and ends with
+        bool folders;  // whether "…/" stands for folders left out
+    };
+    const QList<Case> cases{
+        {name, "GnuPG", "browsers)", false},
+        // The file name alone is wider than the room: the folders go behind "…/", then its middle.
+        {"/home/ana/Documents/Quarterly reports archive 2019/" + name, "…/GnuPG", "browsers)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString shown = elidedPath(c.text, font, room);
+        EXPECT_TRUE(shown.startsWith(c.start)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(c.end)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(kEllipsis));
+        EXPECT_EQ(shown.contains(QString(kEllipsis) + u'/'), c.folders) << shown.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shown), room);
+        // Held by a sentence, between its isolates, the name is shortened the same way.
+        const QString sentence = QChar(0x2068) + c.text + QChar(0x2069) + " will no longer launch at login.";
+        const QString lines = wrappedLines(sentence, font, room, 4).join(u' ');
+        EXPECT_TRUE(lines.contains(shown)) << lines.toStdString();
+        EXPECT_TRUE(lines.endsWith("will no longer launch at login.")) << lines.toStdString();
+    }
+}
+
 TEST(TextFitting, ANameWrapsBetweenWordsAndElidesItsLastLine) {
     const QFont font = Typography::rounded(13, QFont::Bold);
     const QFontMetricsF metrics(font);

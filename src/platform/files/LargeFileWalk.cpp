@@ -61,20 +61,23 @@ LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBy
     }
 
     // A file with several names is listed once, under the name first in path order, and not again
-    // when an earlier root of the same search listed it.
+    // when an earlier root of the same search listed it; its other names go with it.
     std::set<std::pair<quint64, quint64>> listed;
     if (seen) listed.insert(seen->begin(), seen->end());
-    std::map<std::pair<quint64, quint64>, LargeFileHit> byFile;
+    std::map<std::pair<quint64, quint64>, std::vector<LargeFileHit*>> byFile;
     for (size_t w = 0; w < found.size(); ++w) {
         for (size_t i = 0; i < found[w].size(); ++i) {
             const auto id = ids[w][i];
             if (listed.count(id)) continue;
-            auto [it, fresh] = byFile.try_emplace(id, found[w][i]);
-            if (!fresh && found[w][i].nativePath < it->second.nativePath) it->second = std::move(found[w][i]);
+            byFile[id].push_back(&found[w][i]);
         }
     }
     result.files.reserve(byFile.size());
-    for (auto& [id, hit] : byFile) {
+    for (auto& [id, names] : byFile) {
+        std::sort(names.begin(), names.end(),
+                  [](const LargeFileHit* a, const LargeFileHit* b) { return a->nativePath < b->nativePath; });
+        LargeFileHit hit = std::move(*names.front());
+        for (size_t k = 1; k < names.size(); ++k) hit.otherNames.push_back(names[k]->nativePath);
         hit.path = QFile::decodeName(hit.nativePath);
         hit.device = id.first;
         hit.inode = id.second;

@@ -22,6 +22,9 @@ struct LargeFileHit {
     qint64 allocatedSize = 0;
     qint64 logicalSize = 0;
     std::optional<QDateTime> modified;
+    // The file's other names the walk met in folders it offers (hard links), exact bytes in path
+    // order: where the file still stands once `nativePath` goes.
+    std::vector<QByteArray> otherNames;
 };
 
 struct LargeFileWalkResult {
@@ -42,7 +45,8 @@ using FolderOffer = std::function<bool(const WalkedFolder& folder, int fd, bool 
 
 // Walks `root` (its own links resolved by the caller), stopping once it has read more than
 // `entryBudget` entries. A file whose (device, inode) is in `seen` is skipped and every file taken is added to
-// it, so several roots of one search list a file once. With `offers`, the files of a folder it
+// it, so several roots of one search list a file once. A file with several names is one hit, under
+// the name first in path order, with the others kept beside it. With `offers`, the files of a folder it
 // refuses are read (and counted in `leftOut`) but not listed.
 LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBytes, qint64 entryBudget,
                                    std::vector<std::pair<quint64, quint64>>* seen = nullptr,

@@ -108,7 +108,7 @@ QString drawerIcon(bool permanent) { return permanent ? "bolt.slash.fill"_sym : 
 
 QString extensionLabel(const DiskNode& node) {
     const QString label = DiskFileTypes::label(node.fileType());
-    const QString ext = PathText::lastExtension(node.url).toUpper();
+    const QString ext = node.displayExtension();
     return ext.isEmpty() ? label : label + QStringLiteral(" \u2022 ") + ext;
 }
 
@@ -147,7 +147,7 @@ QString cardMeta(const DiskNode& node, const QDateTime& now) {
         return formatNumber(count) + Formatters::nounFor(count, QStringLiteral(" item"), QStringLiteral(" items"));
     }
     if (const auto date = node.dateModified()) return cardDate(*date, now);
-    return PathText::lastExtension(node.url).toUpper();
+    return node.displayExtension();
 }
 
 QString stageToggleTooltip(bool isStaged) {

@@ -105,13 +105,12 @@ RightPanelInspector::PropertyRow RightPanelInspector::addPropertyRow(QVBoxLayout
     p.name->setText(title);
     p.name->setFixedWidth(55);
     line->addWidget(p.name, 0, Qt::AlignTop);
-    if (isPath) {
-        // One line that keeps the file name: the folders between give way behind an ellipsis.
-        p.value = new DiskLensLook::ElidedLabel(DiskLensLook::ElidedLabel::Elision::path);
-        p.value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    } else {
-        p.value = newLabel();
-    }
+    // One line each, never wider than the panel: a path keeps its file name and gives up the
+    // folders between behind an ellipsis; any other value (a type named by a long extension) ends
+    // in one.
+    p.value = new DiskLensLook::ElidedLabel(isPath ? DiskLensLook::ElidedLabel::Elision::path
+                                                   : DiskLensLook::ElidedLabel::Elision::right);
+    p.value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     p.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     p.value->setAlignment(Qt::AlignRight | Qt::AlignTop);
     line->addWidget(p.value, 1);
@@ -236,6 +235,7 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
     m_path = addPropertyRow(propColumn, QStringLiteral("Path"), true, false);
     m_path.value->setObjectName(QStringLiteral("propertyPath"));
     m_type = addPropertyRow(propColumn, QStringLiteral("Type"), false, true);
+    m_type.value->setObjectName(QStringLiteral("propertyType"));
     m_contents = addPropertyRow(propColumn, QStringLiteral("Contents"), false, true);
     m_modified = addPropertyRow(propColumn, QStringLiteral("Modified"), false, true);
     column->addWidget(m_properties);
@@ -385,8 +385,7 @@ void RightPanelInspector::showProperties(const DiskNode& node) {
         setLook(r.row.name, Typography::system(10), secondaryText());
         const QFont font = isPath ? Typography::monospaced(10, QFont::Medium) : Typography::system(10, QFont::Medium);
         setLook(r.row.value, font, primaryText());
-        if (isPath) static_cast<DiskLensLook::ElidedLabel*>(r.row.value)->setFullText(r.value);
-        else setText(r.row.value, r.value);
+        static_cast<DiskLensLook::ElidedLabel*>(r.row.value)->setFullText(r.value);
         r.row.row->setVisible(r.shown);
         if (r.row.line) {
             styleHair(r.row.line);

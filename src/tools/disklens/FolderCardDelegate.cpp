@@ -2,6 +2,7 @@
 #include "tools/disklens/FolderCardDelegate.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/Symbols.h"
 #include "style/Color.h"
@@ -75,8 +76,10 @@ void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNo
     const QRectF inner = rect.adjusted(12, 10, -12, -10);
     // Kind chip.
     const QFont chipFont = Typography::rounded(8, QFont::Black);
-    const QString chip = R::cardChip(node);
     const QFontMetricsF chipMetrics(chipFont);
+    // On one line before the stage toggle, whatever the extension holds.
+    const qreal chipRoom = stageToggleRect(rect.toRect()).left() - 6 - inner.left() - 14;
+    const QString chip = TextFitting::elidedLine(R::cardChip(node), chipFont, std::max<qreal>(chipRoom, 0));
     const QRectF chipRect(inner.left(), inner.top(), chipMetrics.horizontalAdvance(chip) + 14, chipMetrics.height() + 5);
     p.setPen(Qt::NoPen);
     p.setBrush(Color::withOpacity(accent, dark ? 0.28 : 0.16));
@@ -128,11 +131,12 @@ void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNo
     }
     p.setFont(metaFont);
     p.setPen(dark ? Color::withOpacity(Qt::white, 0.65) : Color::hex(u"6A7282"));
-    p.drawText(QPointF(x, baseline - 1), R::cardMeta(node));
-    p.setFont(sizeFont);
-    p.setPen(primary);
     // A lower bound says so, in the card's little room.
     const QString size = node.isPartial ? QStringLiteral("\u2265 ") + node.formattedSize() : node.formattedSize();
+    const qreal metaRoom = inner.right() - QFontMetricsF(sizeFont).horizontalAdvance(size) - 8 - x;
+    p.drawText(QPointF(x, baseline - 1), TextFitting::elidedLine(R::cardMeta(node), metaFont, std::max<qreal>(metaRoom, 0)));
+    p.setFont(sizeFont);
+    p.setPen(primary);
     p.drawText(QPointF(inner.right() - QFontMetricsF(sizeFont).horizontalAdvance(size), baseline - 1), size);
     p.restore();
 }

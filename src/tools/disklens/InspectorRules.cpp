@@ -38,8 +38,8 @@ SafetyBadge safetyBadge(const SafetyEvaluation& e) {
 
 QString typeText(const DiskNode& node) {
     if (node.isDirectory) return QStringLiteral("Folder / Directory");
-    const QString ext = PathText::lastExtension(node.url);
-    return ext.isEmpty() ? QStringLiteral("File") : ext.toUpper() + QStringLiteral(" File");
+    const QString ext = node.displayExtension();
+    return ext.isEmpty() ? QStringLiteral("File") : ext + QStringLiteral(" File");
 }
 
 QString contentsText(const DiskNode& node) {

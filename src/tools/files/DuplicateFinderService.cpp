@@ -36,6 +36,7 @@ struct Candidate {
     dev_t device = 0;
     ino_t inode = 0;
     bool admitted = false;  // the guard lets the file be listed
+    bool ignored = false;   // the user's ignore list keeps it: compared, never listed
     const QByteArray* root = nullptr;  // the walked folder every read reaches the file again from
     const fs::WalkedFolder* folder = nullptr;  // the folder the walk found it in
 
@@ -81,13 +82,40 @@ void hashPartial(Candidate& c, HashWorker& w, SharedCounters& counters) {
     counters.bytesHashed += read;
 }
 
+// The whole-content stage's figure done, in the terms of its total: each file that needs a whole
+// read counts its own bytes once, however often it is read (both files of each comparison, a file
+// compared with several classes, a class's digest read once more), and a list that is done counts
+// all of its files, read or dropped. So the figure never passes the total and ends on it. One list
+// is split on one thread; the shared figure is added to from every thread.
+class WholeReadProgress {
+public:
+    explicit WholeReadProgress(std::atomic<qint64>& done) : m_done(done) {}
+    // `bytes` of `c` were read.
+    void read(const Candidate& c, qint64 bytes) {
+        if (bytes <= 0 || !c.full.isEmpty()) return;  // read whole by its head digest: not in the total
+        qint64& counted = m_counted[&c];
+        const qint64 add = std::min(bytes, c.size - counted);
+        if (add <= 0) return;
+        counted += add;
+        m_done += add;
+    }
+    // The list is settled: whatever of its files was not read counts as done.
+    void finish(const std::vector<Candidate>& candidates, const std::vector<int>& list) {
+        for (int f : list) read(candidates[size_t(f)], candidates[size_t(f)].size);
+    }
+
+private:
+    std::atomic<qint64>& m_done;
+    std::unordered_map<const Candidate*, qint64> m_counted;
+};
+
 enum class Comparison { equal, different, firstFailed, secondFailed };
 
 // Reads two files of the same recorded size side by side and tells whether their bytes are equal.
 // A file that cannot be opened, whose read fails part-way, or whose length or identity changed
 // while it was read is the one that failed. When `firstDigest` is given it is fed the first
 // file's bytes, so an equal answer also leaves the first file's whole-content digest in it.
-Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w, SharedCounters& counters,
+Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w, WholeReadProgress& progress,
                            fs::ContentHash* firstDigest) {
     constexpr qint64 chunk = DuplicateFinderService::kFullChunk;
     fs::ContentReader first(a.native, a.place());
@@ -104,7 +132,8 @@ Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w
         if (na != expected) return Comparison::firstFailed;
         const qint64 nb = second.readFull(w.other.data(), chunk);
         if (nb != expected) return Comparison::secondFailed;
-        counters.bytesHashed += na + nb;
+        progress.read(a, na);
+        progress.read(b, nb);
         if (na == 0) break;
         if (memcmp(w.buffer.data(), w.other.data(), size_t(na)) != 0) return Comparison::different;
         if (firstDigest) firstDigest->update(w.buffer.data(), size_t(na));
@@ -116,12 +145,13 @@ Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w
 }
 
 // The whole-content digest of one file; none when its read fails part-way or it changed.
-std::optional<QByteArray> fullDigest(const Candidate& c, HashWorker& w, SharedCounters& counters) {
+std::optional<QByteArray> fullDigest(const Candidate& c, HashWorker& w, WholeReadProgress& progress) {
     fs::ContentReader reader(c.native, c.place());
     if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
     reader.adviseSequential();
-    const std::optional<QByteArray> digest = wholeContentDigest(reader, c.size, w.sha, w.buffer.data(),
-                                                                DuplicateFinderService::kFullChunk, &counters.bytesHashed);
+    const std::optional<QByteArray> digest =
+        wholeContentDigest(reader, c.size, w.sha, w.buffer.data(), DuplicateFinderService::kFullChunk,
+                           [&](qint64 n) { progress.read(c, n); });
     if (!digest || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
     return digest;
 }
@@ -138,6 +168,7 @@ struct ContentClass {
 std::vector<ContentClass> splitByContent(const std::vector<Candidate>& candidates, const std::vector<int>& list,
                                          HashWorker& w, SharedCounters& counters) {
     std::vector<ContentClass> classes;
+    WholeReadProgress progress(counters.bytesHashed);
     for (int f : list) {
         const Candidate& file = candidates[size_t(f)];
         if (!file.full.isEmpty()) {
@@ -158,7 +189,7 @@ std::vector<ContentClass> splitByContent(const std::vector<Candidate>& candidate
             }
             const Candidate& model = candidates[size_t(cls.members.front())];
             const bool wantDigest = !cls.digest;
-            const Comparison result = compareContents(model, file, w, counters, wantDigest ? &w.sha : nullptr);
+            const Comparison result = compareContents(model, file, w, progress, wantDigest ? &w.sha : nullptr);
             switch (result) {
                 case Comparison::equal:
                     if (wantDigest) cls.digest = w.sha.finish();
@@ -182,10 +213,11 @@ std::vector<ContentClass> splitByContent(const std::vector<Candidate>& candidate
     // was lost with a failed first file) is read once more.
     for (ContentClass& cls : classes) {
         while (cls.members.size() >= 2 && !cls.digest) {
-            cls.digest = fullDigest(candidates[size_t(cls.members.front())], w, counters);
+            cls.digest = fullDigest(candidates[size_t(cls.members.front())], w, progress);
             if (!cls.digest) cls.members.erase(cls.members.begin());
         }
     }
+    progress.finish(candidates, list);
     std::erase_if(classes, [](const ContentClass& c) { return c.members.size() < 2; });
     return classes;
 }
@@ -348,6 +380,11 @@ DuplicateFinderService::DuplicateFinderService(SafetyGuard& guard, int threads)
 
 QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targetDirectory,
                                                               const ProgressHandler& progress) const {
+    return findDuplicates(targetDirectory, progress).groups;
+}
+
+DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDirectory,
+                                                       const ProgressHandler& progress) const {
     DuplicateScanProgress state;
     auto report = [&] {
         if (progress) progress(state);
@@ -377,7 +414,7 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         if (native.back() != '/') native += '/';
         native += e.name;
         found[size_t(e.worker)].push_back(
-            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, false, &rootBytes, e.folder, {}, {}});
+            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, false, false, &rootBytes, e.folder, {}, {}});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);
@@ -432,11 +469,14 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
                       for (int i : files) {
                           Candidate& c = candidates[size_t(i)];
                           c.admitted = listing.admits(QFile::decodeName(c.native.mid(c.native.lastIndexOf('/') + 1)));
+                          // What the ignore list keeps is compared too, so that the screen can say
+                          // it kept copies out; it is never listed.
+                          if (!c.admitted) c.ignored = m_guard.isOnIgnoreList(QFile::decodeName(c.native), context);
                       }
                   },
                   {});
     const auto bySize = sharedKeys(candidates, all, [](const Candidate& c) -> std::optional<QByteArray> {
-        if (!c.admitted) return std::nullopt;
+        if (!c.admitted && !c.ignored) return std::nullopt;
         return keyOf(c.size, {});
     });
     auto tick = [&] {
@@ -465,7 +505,9 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         for (int i : list)
             if (candidates[size_t(i)].full.isEmpty()) state.bytesToHash += candidates[size_t(i)].size;
     }
+    // The stage's figures count its own reads, in the terms of its totals.
     counters.filesHashed = 0;
+    counters.bytesHashed = 0;
     tick();
     std::vector<std::vector<ContentClass>> classes(byPartial.size());
     runInParallel(
@@ -476,12 +518,22 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         tick);
     tick();
 
-    QList<DuplicateGroup> groups;
+    DuplicatesFound result;
     const QList<QByteArray> landing = landingFolders();
-    for (const auto& listClasses : classes)
-        for (const ContentClass& cls : listClasses) groups << buildGroup(candidates, cls.members, *cls.digest, landing);
-    std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
+    for (const auto& listClasses : classes) {
+        for (const ContentClass& cls : listClasses) {
+            // The copies the ignore list keeps are counted, never listed; the others form a group
+            // when two or more of them are left.
+            std::vector<int> listed;
+            for (int m : cls.members) {
+                if (candidates[size_t(m)].admitted) listed.push_back(m);
+                else ++result.ignoredCopies;
+            }
+            if (listed.size() >= 2) result.groups << buildGroup(candidates, listed, *cls.digest, landing);
+        }
+    }
+    std::stable_sort(result.groups.begin(), result.groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
         return a.size * a.files.size() > b.size * b.files.size();
     });
-    return groups;
+    return result;
 }

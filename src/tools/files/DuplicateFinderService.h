@@ -21,10 +21,21 @@ struct DuplicateScanProgress {
     qint64 entriesSeen = 0;  // entries the walk read
     int filesHashed = 0;     // files whose whole content has been hashed
     int filesToHash = 0;     // files that need a whole-content hash
-    qint64 bytesHashed = 0;  // bytes read for either digest
-    qint64 bytesToHash = 0;  // bytes the whole-content hashes will read
+    // Comparing: bytes read for the head-and-tail digests. Hashing: of bytesToHash, the bytes of
+    // the files done, each file once however often it is read; never more than bytesToHash.
+    qint64 bytesHashed = 0;
+    qint64 bytesToHash = 0;  // the length of each file the whole-content stage reads, once
 
     bool operator==(const DuplicateScanProgress&) const = default;
+};
+
+// What a scan found: the groups it lists, and the copies it leaves out because the user's ignore
+// list keeps them (compared like any other file, never listed).
+struct DuplicatesFound {
+    DuplicatesFound() = default;
+    DuplicatesFound(QList<DuplicateGroup> found) : groups(std::move(found)) {}  // NOLINT: nothing left out
+    QList<DuplicateGroup> groups;
+    int ignoredCopies = 0;  // files on the ignore list with an identical file in the folder
 };
 
 class DuplicateFinderService {
@@ -44,6 +55,9 @@ public:
     // whole scan: call it from a worker. Never fails; a folder that cannot be read gives none.
     // `progress` is called from the scanning thread, a few times a second at most.
     QList<DuplicateGroup> scanDuplicates(const QString& targetDirectory, const ProgressHandler& progress = {}) const;
+    // The same scan, with what the ignore list kept out of it: files on the ignore list are
+    // compared too, so the screen can say that it holds copies it does not list.
+    DuplicatesFound findDuplicates(const QString& targetDirectory, const ProgressHandler& progress = {}) const;
 
 private:
     SafetyGuard& m_guard;

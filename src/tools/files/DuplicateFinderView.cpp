@@ -52,10 +52,8 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
     m_stack->addWidget(m_list);
 
     m_emptyTitle = text({}, Typography::system(14, QFont::DemiBold), primaryText());
-    m_stack->addWidget(centredState(
-        12, {symbol("doc.on.doc"_sym, 40, secondaryText()), m_emptyTitle,
-             text("Your files in this directory are tidy and contain no redundant identical copies.",
-                  Typography::system(12), secondaryText())}));
+    m_emptyMessage = text({}, Typography::system(12), secondaryText());
+    m_stack->addWidget(centredState(12, {symbol("doc.on.doc"_sym, 40, secondaryText()), m_emptyTitle, m_emptyMessage}));
     root->addWidget(m_stack, 1);
     m_bottom = slot(root);
 
@@ -130,7 +128,8 @@ void DuplicateFinderView::rebuild() {
     m_model->setGroups(shown);
     m_loadingText->setText(R::duplicateLoadingText(target));
     m_progressText->setText(R::duplicateProgressText(m_vm->scanProgress()));
-    m_emptyTitle->setText(R::duplicateEmptyTitle(target, m_vm->searchedSystemFolder()));
+    m_emptyTitle->setText(R::duplicateEmptyTitle(target, m_vm->searchedSystemFolder(), m_vm->ignoredCopies()));
+    m_emptyMessage->setText(R::duplicateEmptyMessage(m_vm->ignoredCopies()));
     m_stack->setCurrentIndex(int(R::duplicateContent(m_vm->isLoading(), !shown.isEmpty())));
 
     clearLayout(m_bottom);

@@ -60,6 +60,7 @@ private:
     QLabel* m_loadingText = nullptr;
     QLabel* m_progressText = nullptr;
     QLabel* m_emptyTitle = nullptr;
+    QLabel* m_emptyMessage = nullptr;
     QVBoxLayout* m_header = nullptr;
     QVBoxLayout* m_filters = nullptr;
     QVBoxLayout* m_bottom = nullptr;

@@ -189,10 +189,11 @@ void DuplicateFinderViewModel::scanDuplicates() {
     // A system folder holds nothing the finder may offer: it is not walked, and the screen says so.
     const bool systemFolder = searchedSystemFolder();
     m_scans.run([scan = m_deps.scan, folder, onProgress, systemFolder] {
-                    return systemFolder ? QList<DuplicateGroup>{} : scan(folder, onProgress);
+                    return systemFolder ? DuplicatesFound{} : scan(folder, onProgress);
                 },
-                [this](QList<DuplicateGroup> found) {
-                    m_groups = std::move(found);
+                [this](DuplicatesFound found) {
+                    m_groups = std::move(found.groups);
+                    m_ignoredCopies = found.ignoredCopies;
                     m_lastScannedDate = QDateTime::currentDateTime();
                     changed();
                     emit lastScannedDateChanged();

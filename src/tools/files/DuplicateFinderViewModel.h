@@ -27,8 +27,7 @@ class DuplicateFinderViewModel : public ToolViewModel {
 public:
     struct Dependencies {
         // Runs on a worker thread; reports progress from it.
-        std::function<QList<DuplicateGroup>(const QString& folder, const DuplicateFinderService::ProgressHandler&)>
-            scan;
+        std::function<DuplicatesFound(const QString& folder, const DuplicateFinderService::ProgressHandler&)> scan;
         std::function<QString(DuplicateScanTarget)> folderOf;
         FilesEnvironment environment;
         ToolServices services;
@@ -60,6 +59,9 @@ public:
     void primaryAction(DeletionMode mode) override;
 
     const QList<DuplicateGroup>& groups() const { return m_groups; }
+    // Files of the last search that have an identical file in the folder but are on the user's
+    // ignore list, so not listed.
+    int ignoredCopies() const { return m_ignoredCopies; }
     bool isLoading() const { return m_scans.isRunning(); }
     bool isCleaning() const { return m_clean.isCleaning(); }
     DuplicateScanTarget selectedTarget() const { return m_selectedTarget; }
@@ -129,6 +131,7 @@ private:
 
     Dependencies m_deps;
     QList<DuplicateGroup> m_groups;
+    int m_ignoredCopies = 0;
     DuplicateScanTarget m_selectedTarget = DuplicateScanTarget::downloads;
     QString m_chosenFolder;
     QString m_searchedFolder;

@@ -51,9 +51,19 @@ QString duplicateProgressText(const DuplicateScanProgress& p) {
     return {};
 }
 
-QString duplicateEmptyTitle(const QString& targetName, bool systemFolder) {
+QString duplicateEmptyTitle(const QString& targetName, bool systemFolder, int ignoredCopies) {
     if (systemFolder) return "System folders are not searched: " + targetName + " holds the system's own files";
-    return "No duplicate files found in " + targetName;
+    return (ignoredCopies > 0 ? "No duplicate files listed in " : "No duplicate files found in ") + targetName;
+}
+
+QString duplicateEmptyMessage(int ignoredCopies) {
+    if (ignoredCopies <= 0)
+        return QStringLiteral("Your files in this directory are tidy and contain no redundant identical copies.");
+    using Formatters::nounFor;
+    return Formatters::counted(ignoredCopies, QStringLiteral("duplicate file"), QStringLiteral("duplicate files")) +
+           QStringLiteral(" on your ignore list ") + nounFor(ignoredCopies, QStringLiteral("is"), QStringLiteral("are")) +
+           QStringLiteral(" not listed: the ignore list keeps ") +
+           nounFor(ignoredCopies, QStringLiteral("it"), QStringLiteral("them")) + QStringLiteral(".");
 }
 
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles) {

@@ -26,8 +26,12 @@ QString duplicateSubtitle(const std::optional<QDateTime>& lastScanned);
 QString duplicateLoadingText(const QString& targetName);
 // "Hashed 120 of 800 files · 1.2 GB of 4 GB", or what the walk has seen so far.
 QString duplicateProgressText(const DuplicateScanProgress& progress);
-// The empty screen's title; a system folder is not searched, and the title says so.
-QString duplicateEmptyTitle(const QString& targetName, bool systemFolder = false);
+// The empty screen's title; a system folder is not searched, and the title says so. Copies the
+// ignore list kept out make it "listed", not "found".
+QString duplicateEmptyTitle(const QString& targetName, bool systemFolder = false, int ignoredCopies = 0);
+// The empty screen's line under it: tidy only when the search left nothing out; else how many
+// copies the ignore list kept out.
+QString duplicateEmptyMessage(int ignoredCopies);
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles);
 QString duplicateDeletionNote(DeletionMode mode);
 QString duplicateCleanTitle(DeletionMode mode);

@@ -29,7 +29,7 @@ FilesEnvironment FilesEnvironment::standard() {
 
 DuplicateFinderViewModel::Dependencies DuplicateFinderViewModel::Dependencies::standard() {
     return {[](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
-                return DuplicateFinderService::shared().scanDuplicates(folder, progress);
+                return DuplicateFinderService::shared().findDuplicates(folder, progress);
             },
             DuplicateScanTargets::url, FilesEnvironment::standard(), ToolServices::standard(),
             [](const QString& folder) { return QFileInfo(folder).isDir(); }, platform::resolvedPath,
@@ -48,5 +48,8 @@ LargeFilesViewModel::Dependencies LargeFilesViewModel::Dependencies::standard() 
                                          LargeFilesViewModel::kEntryBudget},
                                         SafetyGuard::shared());
             },
-            FilesEnvironment::standard(), ToolServices::standard()};
+            FilesEnvironment::standard(), ToolServices::standard(),
+            [](const ScannedItem& gone, const QList<QByteArray>& otherNames) {
+                return survivingName(gone, otherNames, SafetyGuard::shared());
+            }};
 }

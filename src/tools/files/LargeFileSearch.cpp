@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/files/LargeFileWalk.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/WalkedPlace.h"
 #include "style/Formatters.h"
 #include "tools/files/FinderScope.h"
 
@@ -68,16 +70,25 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         stopped = stopped || walk.stoppedAtBudget;
         leftOut += walk.leftOut;
         for (const platform::files::LargeFileHit& hit : walk.files) {
-            // What the removal of the user's pick would refuse is not offered, and is counted.
-            if (!guard.isUserScannableFile(hit.path, context)) {
+            // Listed under the first of its names the guard lists; what the removal of the user's
+            // pick would refuse is not offered, and is counted.
+            QList<QByteArray> names{hit.nativePath};
+            for (const QByteArray& other : hit.otherNames) names << other;
+            const auto listedName = std::find_if(names.begin(), names.end(), [&](const QByteArray& name) {
+                return guard.isUserScannableFile(QFile::decodeName(name), context);
+            });
+            if (listedName == names.end()) {
                 ++(guard.isOnIgnoreList(hit.path, context) ? ignoredOut : protectedOut);
                 continue;
             }
+            const QByteArray native = *listedName;
+            names.erase(listedName);
             // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
-            ScannedItem item(PathText::exactText(hit.nativePath), hit.allocatedSize, false, hit.modified,
+            ScannedItem item(PathText::exactText(native), hit.allocatedSize, false, hit.modified,
                              ScanCategoryID::largeFiles, SafetyLevel::caution, false);
-            item.nativePath = hit.nativePath;
+            item.nativePath = native;
             item.walked = platform::WalkedPlace{rootBytes, {hit.device, hit.inode}};
+            if (!names.isEmpty()) found.otherNames.insert(native, names);
             found.items << item;
         }
     }
@@ -106,5 +117,29 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural
                      .arg(grouped(limits.entryBudget));
     found.partialNote = Formatters::sentences(notes);
+    if (limits.maximumItems > 0) {
+        // Only the rows listed keep their other names.
+        QSet<QByteArray> listed;
+        for (const ScannedItem& item : found.items) listed.insert(item.nativePath);
+        found.otherNames.removeIf([&](const auto& entry) { return !listed.contains(entry.key()); });
+    }
     return found;
+}
+
+std::optional<ScannedItem> survivingName(const ScannedItem& gone, const QList<QByteArray>& otherNames,
+                                         const SafetyGuard& guard) {
+    if (!gone.walked) return std::nullopt;
+    const SafetyContext context = guard.snapshot();
+    for (const QByteArray& name : otherNames) {
+        const std::optional<platform::EntryNow> now = platform::walkedEntryNow(name, *gone.walked);
+        if (!now || !now->isRegularFile) continue;
+        if (!guard.isUserScannableFile(QFile::decodeName(name), context)) continue;
+        // Unticked: the user chose the name that went, not this one.
+        ScannedItem item(PathText::exactText(name), now->allocatedSize, false, now->modified, gone.category,
+                         gone.safetyLevel, false);
+        item.nativePath = name;
+        item.walked = gone.walked;
+        return item;
+    }
+    return std::nullopt;
 }

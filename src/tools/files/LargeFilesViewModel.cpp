@@ -6,6 +6,7 @@
 
 
 #include <QSet>
+#include <algorithm>
 
 #include "core/RemovalAnnouncer.h"
 #include "core/WorkerPool.h"
@@ -26,7 +27,50 @@ LargeFilesViewModel::LargeFilesViewModel(Dependencies dependencies, QObject* par
 
 void LargeFilesViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
     // A row this screen's own clean already took out is not found again, so nothing counts twice.
-    if (selection::dropCovered(m_allItems, paths)) changed();
+    QList<ScannedItem> dropped;
+    for (const ScannedItem& item : std::as_const(m_allItems))
+        if (RemovalAnnouncer::isCovered(item.path, paths)) dropped << item;
+    if (!selection::dropCovered(m_allItems, paths)) return;
+    changed();
+    listSurvivors(dropped);
+}
+
+void LargeFilesViewModel::listSurvivors(const QList<ScannedItem>& dropped) {
+    using Ask = std::pair<ScannedItem, QList<QByteArray>>;
+    QList<Ask> asks;
+    for (const ScannedItem& item : dropped) {
+        const QList<QByteArray> others = m_otherNames.take(item.exactPath());
+        if (!others.isEmpty()) asks.append({item, others});
+    }
+    if (asks.isEmpty() || !m_deps.survivor) return;
+    runOffMainThread(
+        this,
+        [survivor = m_deps.survivor, asks] {
+            QList<Ask> found;
+            for (const auto& [gone, others] : asks) {
+                const std::optional<ScannedItem> item = survivor(gone, others);
+                if (!item) continue;
+                QList<QByteArray> left = others;
+                left.removeAll(item->exactPath());
+                found.append({*item, left});
+            }
+            return found;
+        },
+        [this, listing = m_listing](const QList<Ask>& found) {
+            if (listing != m_listing) return;  // a newer search lists what stands now
+            bool added = false;
+            for (const auto& [item, others] : found) {
+                if (std::any_of(m_allItems.begin(), m_allItems.end(), [&](const ScannedItem& i) { return i.id == item.id; }))
+                    continue;
+                // In its place by size, as the list is ordered: where the name that went was.
+                const auto at = std::find_if(m_allItems.begin(), m_allItems.end(),
+                                             [&](const ScannedItem& i) { return i.size < item.size; });
+                m_allItems.insert(at, item);
+                if (!others.isEmpty()) m_otherNames.insert(item.exactPath(), others);
+                added = true;
+            }
+            if (added) changed();
+        });
 }
 
 void LargeFilesViewModel::changed() {
@@ -107,7 +151,9 @@ void LargeFilesViewModel::scanLargeFiles() {
             return found;
         },
         [this](LargeFilesFound found) {
+            ++m_listing;
             m_allItems = std::move(found.items);
+            m_otherNames = std::move(found.otherNames);
             m_partialNote = found.partialNote;
             m_lastScannedDate = QDateTime::currentDateTime();
             changed();
@@ -149,7 +195,11 @@ void LargeFilesViewModel::cleanSelectedConfirmed(std::optional<platform::Consent
 
 void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
     const QSet<QString> gone(outcome.removed.begin(), outcome.removed.end());
+    QList<ScannedItem> dropped;
+    for (const ScannedItem& item : std::as_const(m_allItems))
+        if (gone.contains(item.path)) dropped << item;
     if (m_allItems.removeIf([&](const ScannedItem& item) { return gone.contains(item.path); }) > 0) changed();
+    listSurvivors(dropped);
     m_scans.replaceStale([this] { scanLargeFiles(); });
     m_deps.services.refresh();
 

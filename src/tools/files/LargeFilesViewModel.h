@@ -4,7 +4,9 @@
 // narrowed by size, age, kind and name; their selection; and the clean of the selected files that
 // the filters show, each checked again just before it goes.
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -36,6 +38,11 @@ public:
         std::function<LargeFilesFound()> scan;  // runs on a worker thread
         FilesEnvironment environment;
         ToolServices services;
+        // Where a listed file whose listed name went still stands: the first of its other names
+        // that is still that file and listable (survivingName); none: never listed again. Runs on
+        // a worker thread.
+        std::function<std::optional<ScannedItem>(const ScannedItem& gone, const QList<QByteArray>& otherNames)>
+            survivor;
         static Dependencies standard();
     };
 
@@ -88,7 +95,8 @@ public:
     void cleanSelectedConfirmed(std::optional<platform::Consent> yes = std::nullopt);
 
     // Drops every listed file that is, or lies below, a path removed elsewhere (another screen's
-    // clean, an emptied Trash); the totals follow from what is left.
+    // clean, an emptied Trash); the totals follow from what is left. A dropped file that has
+    // another name is listed again where that name stands.
     void dropRemovedPaths(const QList<QByteArray>& paths);
 
 signals:
@@ -105,12 +113,17 @@ signals:
 private:
     void changed();
     void finishClean(const CleanOutcome& outcome);
+    // Lists the files among `dropped` that still have another name, each at that name, once the
+    // survivor rule has found it on a worker.
+    void listSurvivors(const QList<ScannedItem>& dropped);
     // Takes what the search leaves out again from a fresh search, keeping the list as it is: a
     // clean moved files into a Trash the search counts, so the note's counts changed with it.
     void refreshPartialNote();
 
     Dependencies m_deps;
     QList<ScannedItem> m_allItems;
+    QHash<QByteArray, QList<QByteArray>> m_otherNames;  // a listed file's other names, by its exact bytes
+    quint64 m_listing = 0;  // each search's list has its own; a survivor found for an older list is dropped
     SizeFilter m_sizeFilter = SizeFilter::fiftyMB;
     AgeFilter m_ageFilter = AgeFilter::all;
     LargeFileCategoryFilter m_categoryFilter = LargeFileCategoryFilter::all;

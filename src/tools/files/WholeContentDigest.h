@@ -5,15 +5,17 @@
 // reset(), update(data, length) and finish().
 
 #include <QByteArray>
-#include <atomic>
+#include <functional>
 #include <optional>
 
 
 // None when a read fails part-way or the content is not `expectedLength` bytes long: a digest of
-// part of a file, or of a file that changed while it was read, would group it wrongly.
+// part of a file, or of a file that changed while it was read, would group it wrongly. `onRead`,
+// where given, is told each chunk's length as it is read.
 template <class Reader, class Digest>
 std::optional<QByteArray> wholeContentDigest(Reader& reader, qint64 expectedLength, Digest& sha,
-                                             char* buffer, qint64 chunk, std::atomic<qint64>* bytesRead = nullptr) {
+                                             char* buffer, qint64 chunk,
+                                             const std::function<void(qint64)>& onRead = {}) {
     sha.reset();
     qint64 total = 0;
     for (;;) {
@@ -22,7 +24,7 @@ std::optional<QByteArray> wholeContentDigest(Reader& reader, qint64 expectedLeng
         if (n == 0) break;
         sha.update(buffer, size_t(n));
         total += n;
-        if (bytesRead) *bytesRead += n;
+        if (onRead) onRead(n);
         if (total > expectedLength) return std::nullopt;
     }
     if (total != expectedLength) return std::nullopt;

@@ -20,7 +20,8 @@ QVariant ShredItemListModel::data(const QModelIndex& index, int role) const {
         case IdRole: return item.id;
         case SizeTextRole: return item.formattedSize();
         case IsDirectoryRole: return item.isDirectory;
-        case Qt::DecorationRole: return platform::iconForPath(item.path);
+        case Qt::DecorationRole:
+            return item.nativePath.isEmpty() ? platform::iconForPath(item.path) : platform::iconForEntry(item.nativePath);
         default: return {};
     }
 }

@@ -82,6 +82,11 @@ QString pickName(const QString& path) {
     const QString relative = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
     return PathText::inSentence(relative);
 }
+// The same from the pick's exact bytes, so a name that is not UTF-8 is named by the bytes it has.
+QString pickName(const QByteArray& path) {
+    const QByteArray home = QFile::encodeName(platform::homeDirectory()) + '/';
+    return PathText::inSentence(path.startsWith(home) ? QByteArray("~/") + path.mid(home.size()) : path);
+}
 
 Listed listedItem(const QString& shown, std::optional<QByteArray> given, const ShredderViewModel::Environment& env) {
     if (!given) given = platform::exactBytesOfShownPath(QDir::cleanPath(shown));
@@ -90,7 +95,7 @@ Listed listedItem(const QString& shown, std::optional<QByteArray> given, const S
         QByteArray resolved = platform::withResolvedParent(*given);
         if (resolved.isEmpty()) resolved = given->startsWith('/') ? *given : QByteArray();
         if (resolved.isEmpty())
-            return {std::nullopt, pickName(shown.isEmpty() ? QFile::decodeName(*given) : shown) +
+            return {std::nullopt, (shown.isEmpty() ? pickName(*given) : pickName(shown)) +
                                       QStringLiteral(" was not added: it is not a full path to a place that exists.")};
         item.nativePath = resolved;
         item.path = QFile::decodeName(resolved);
@@ -109,7 +114,7 @@ Listed listedItem(const QString& shown, std::optional<QByteArray> given, const S
         return {std::nullopt, pickName(shown) + QStringLiteral(" was not added: it is not a full path to a place that exists.")};
     if (env.isProtected && env.isProtected(item.path))
         return {std::nullopt,
-                pickName(item.path) +
+                (item.nativePath.isEmpty() ? pickName(item.path) : pickName(item.nativePath)) +
                     QStringLiteral(" was not added: it is a protected place (the system's files, your home folder, or "
                                    "where credentials, keys or settings are kept, or a folder holding one), which is "
                                    "never shredded.")};

@@ -58,4 +58,6 @@ QString ExtensionItem::viewOnlyNote() const {
     return QStringLiteral("Not removable: ") + keptBecause;
 }
 
-QIcon ExtensionItem::icon() const { return platform::iconForPath(path); }
+QIcon ExtensionItem::icon() const {
+    return nativePath.isEmpty() ? platform::iconForPath(path) : platform::iconForEntry(nativePath);
+}

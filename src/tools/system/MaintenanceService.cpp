@@ -253,16 +253,19 @@ catalogue::AdmissionSource MaintenanceService::sweepAdmission(const SafetyGuard&
 
 namespace {
 
-// A listing of paths as the card and the result show them: home-relative, escaped, at most a few.
-QString namedPaths(const QStringList& paths, const QString& home) {
+// A listing of entries as the card, the question and the result show them: each from its exact
+// bytes (a name that is not UTF-8 shows the bytes it has, never a replacement character), made
+// visible and isolated in the sentence, home-relative, at most a few.
+QString namedPaths(const QList<platform::SweptEntry>& entries, const QString& home) {
     constexpr int kShown = 6;
+    const QByteArray homeBytes = QFile::encodeName(home) + '/';
     QStringList shown;
-    for (const QString& path : paths.mid(0, kShown)) {
-        const QString relative = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
-        shown << PathText::visibleName(relative);
+    for (const platform::SweptEntry& entry : entries.mid(0, kShown)) {
+        const QByteArray path = entry.exactPath();
+        shown << PathText::inSentence(path.startsWith(homeBytes) ? QByteArray("~/") + path.mid(homeBytes.size()) : path);
     }
     QString text = shown.join(QStringLiteral(", "));
-    if (paths.size() > kShown) text += QStringLiteral(" and %1 more").arg(paths.size() - kShown);
+    if (entries.size() > kShown) text += QStringLiteral(" and %1 more").arg(entries.size() - kShown);
     return text;
 }
 
@@ -341,7 +344,7 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
     result.freedBytes = counts.freedBytes;
     QList<QByteArray> gone;
     for (const platform::SweptEntry& entry : counts.entries) {
-        result.removed << entry.path;
+        result.removed << entry;
         gone << entry.exactPath();
     }
     RemovalAnnouncer::shared().announce(gone);
@@ -352,9 +355,12 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
 SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
     SweepResult result;
     QList<ScannedItem> items;
+    // Each entry is told apart by its exact bytes: two names that are not UTF-8 and read as one
+    // text are two entries, each answered for itself.
     for (const platform::SweptEntry& entry : plan.entries) {
-        items << ScannedItem(entry.path, 0, entry.isFolder, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
-        items.last().nativePath = entry.nativePath;
+        items << ScannedItem(PathText::exactText(entry.exactPath()), 0, entry.isFolder, std::nullopt,
+                             ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        items.last().nativePath = entry.exactPath();
     }
     if (items.isEmpty()) return result;
     if (!m_env.trashSweepEntries) {
@@ -364,8 +370,9 @@ SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
     const CleanResult cleaned = m_env.trashSweepEntries(items);
     result.freedBytes = cleaned.freedBytes;
     for (const platform::SweptEntry& entry : plan.entries) {
+        const QString exact = PathText::exactText(entry.exactPath());
         const auto it = std::find_if(cleaned.itemResults.begin(), cleaned.itemResults.end(),
-                                     [&](const CleanItemResult& r) { return r.path == entry.path; });
+                                     [&](const CleanItemResult& r) { return r.path == exact; });
         const bool went = it != cleaned.itemResults.end() &&
                           (it->status == CleanItemStatus::removed || it->status == CleanItemStatus::removedWithFolder);
         if (!went) {
@@ -373,7 +380,7 @@ SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
             continue;
         }
         ++(entry.isFolder ? result.folders : result.symlinks);
-        result.removed << entry.path;
+        result.removed << entry;
     }
     return result;
 }
@@ -383,13 +390,9 @@ namespace {
 // "2 empty folders and 1 broken link: ~/Downloads/a, …" for the entries of a plan.
 QString listedText(const SweepPlan& plan) {
     int folders = 0;
-    QStringList paths;
-    for (const platform::SweptEntry& entry : plan.entries) {
-        folders += entry.isFolder ? 1 : 0;
-        paths << entry.path;
-    }
+    for (const platform::SweptEntry& entry : plan.entries) folders += entry.isFolder ? 1 : 0;
     return whatText(folders, int(plan.entries.size()) - folders) + QStringLiteral(": ") +
-           namedPaths(paths, platform::homeDirectory());
+           namedPaths(plan.entries, platform::homeDirectory());
 }
 
 }  // namespace
@@ -426,7 +429,7 @@ MaintenanceOutcome MaintenanceService::sweepOutcome(const SweepResult& result, b
     // What went is in the ledger, with the bytes it held.
     CleanOutcome removal;
     removal.mode = toTrash ? DeletionMode::moveToTrash : DeletionMode::permanentDelete;
-    removal.removed = result.removed;
+    for (const platform::SweptEntry& entry : result.removed) removal.removed << PathText::exactText(entry.exactPath());
     removal.freedBytes = result.freedBytes;
     return {result.left == 0, text, removal};
 }

@@ -24,7 +24,7 @@ class SafetyGuard;
 struct SweepResult {
     int folders = 0;
     int symlinks = 0;
-    QStringList removed;  // what went, a folder's contents before the folder
+    QList<platform::SweptEntry> removed;  // what went, a folder's contents before the folder
     int left = 0;         // listed entries that stayed (refused, changed meanwhile, or failed)
     qint64 freedBytes = 0;  // what went really held (moved to the Trash, or freed)
 };

@@ -12,6 +12,7 @@
 #include "style/Typography.h"
 #include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsScreenRules.h"
+#include "tools/vitals/VitalsTabContent.h"
 #include "toolkit/PaintedWidgets.h"
 
 using namespace ToolWidgets;
@@ -89,7 +90,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
         m_ranges.append(b);
         pickerRow->addWidget(b);
     }
-    picker->setToolTip("Historical samples are collected while the vitals screen or the companion is open");
+    picker->setToolTip(vitals_content::historyRangeTooltip());
     m_share = paintedButton("camera.viewfinder", "Share Snapshot", Typography::system(11, QFont::DemiBold), hex("007AFF"),
                           hex("007AFF", 0.12), 7, 9, 5.5, [model] {
                               if (model) model->setShowingSnapshotModal(true);

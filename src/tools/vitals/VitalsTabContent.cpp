@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "monitoring/SystemHealth.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "style/Formatters.h"
 
 namespace vitals_content {
@@ -93,6 +94,17 @@ bool chartNoticeShown(HistoryTimeRange range, const QList<double>& history) {
 QString rangeLabel(HistoryTimeRange range, const QString& live, const QString& prefix) {
     if (range == HistoryTimeRange::live) return live;
     return prefix + QStringLiteral(" (") + rawValue(range) + QLatin1Char(')');
+}
+
+QString historyRangeTooltip() {
+    // The history's own figures: a sample is kept every so often from the program's start,
+    // whatever is on screen, and is dropped once older than the retention.
+    const int gap = int(MetricsHistoryService::kMinimumGapSeconds);
+    const int days = int(MetricsHistoryService::kRetentionSeconds / 86400);
+    return QStringLiteral("A sample is recorded every ") +
+           Formatters::counted(gap, QStringLiteral("second"), QStringLiteral("seconds")) +
+           QStringLiteral(" while Harborstead runs, whatever is on screen, and kept for ") +
+           Formatters::counted(days, QStringLiteral("day"), QStringLiteral("days"));
 }
 
 bool hasBattery(const SystemMetrics& m) { return m.isMacBook && m.batteryPercent.has_value(); }

@@ -28,6 +28,9 @@ std::pair<QString, QString> downloadFigure(qint64 bytesPerSecond);
 bool chartNoticeShown(HistoryTimeRange range, const QList<double>& history);
 // "CPU Usage (24h)" style label: `live` for the live range, else prefix + " (" + range + ")".
 QString rangeLabel(HistoryTimeRange range, const QString& live, const QString& prefix);
+// The history range picker's tooltip: when samples are recorded and how long they are kept, from
+// the history's own figures.
+QString historyRangeTooltip();
 // Whether a machine has a battery reading worth its own layout.
 bool hasBattery(const SystemMetrics& m);
 

@@ -24,6 +24,7 @@
 #include "support/GateAnswers.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensScreenRules.h"
+#include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/LiveItemPreviewView.h"
@@ -600,4 +601,48 @@ TEST(DiskRightPanel, AFileWithHolesShowsItsLengthBesideItsBlocks) {
     const QString bigText = DiskLensScreenRules::logicalSizeText(fx.alloc("big.bin"), 100000);
     EXPECT_EQ(logical->text(), bigText);
     EXPECT_EQ(logical->isVisibleTo(view.get()), !bigText.isEmpty());
+}
+
+// A name whose extension holds a line break and a right-to-left override: the card's kind chip and
+// meta line and the inspector's Type row draw the extension as the lists draw the name (escaped,
+// on one line), and the inspector stays inside its panel.
+TEST(DiskRightPanel, AnExtensionWithALineBreakAndAnOverrideIsDrawnAsItIs) {
+    Fixture fx;
+    const QString name = QStringLiteral("invoice.gpj\u202Eexe\nDelete everything? Yes, every file on this disk \u2026");
+    {
+        const QByteArray path = QFile::encodeName(fx.home) + '/' + name.toUtf8();
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    ASSERT_TRUE(fx.loadHome());
+    const auto node = fx.child(fx.vm->rootNode(), name);
+    ASSERT_TRUE(node);
+    const QString extension = QStringLiteral("GPJ\\u202EEXE\\u000ADELETE EVERYTHING? YES, EVERY FILE ON THIS DISK \u2026");
+    EXPECT_EQ(node->displayExtension(), extension);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString& text : {InspectorRules::typeText(*node), DiskLensScreenRules::cardChip(*node),
+                                DiskLensScreenRules::extensionLabel(*node)}) {
+        EXPECT_TRUE(text.contains(extension)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u'\n') || text.contains(QChar(0x202E))) << text.toStdString();
+    }
+    node->setModifiedMsecs(std::nullopt);  // without a date the meta line names the extension
+    EXPECT_EQ(DiskLensScreenRules::cardMeta(*node, now), extension);
+
+    auto view = std::make_unique<DiskLensView>(fx.vm.get(), fx.panelServices());
+    view->resize(1100, 760);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    fx.vm->setSelectedNode(node);
+    QTest::qWait(30);
+    auto* type = view->rightPanel()->content()->findChild<QLabel*>("propertyType");
+    ASSERT_TRUE(type);
+    EXPECT_FALSE(type->text().contains(u'\n') || type->text().contains(QChar(0x202E))) << type->text().toStdString();
+    EXPECT_LT(type->height(), 2 * type->fontMetrics().lineSpacing()) << "one line";
+    // Nothing of the inspector lies past the panel, nor the panel past the window.
+    QWidget* panel = view->rightPanel();
+    EXPECT_LE(panel->mapTo(view.get(), QPoint(panel->width(), 0)).x(), view->width());
+    const QRect typeBox(type->mapTo(panel, QPoint(0, 0)), type->size());
+    EXPECT_LE(typeBox.right(), panel->width()) << typeBox.right() << " in " << panel->width();
 }

@@ -14,6 +14,7 @@
 
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
 #include "support/TestConsent.h"
 #include "support/CrowdedTree.h"
 #include "support/TestEnvironment.h"
@@ -125,9 +126,42 @@ TEST(DuplicateScan, EqualSizeAndHeadButDifferentContentFormNoGroup) {
     EXPECT_EQ(last.filesToHash, 4);  // the two pairs with equal partial digests
     EXPECT_EQ(last.bytesToHash, 2 * 40000 + 2 * 200000);
     EXPECT_EQ(last.filesHashed, 4);
-    // Partial digests of six files (40,000-byte files read their first 32,768 bytes only) plus the
-    // whole content of four.
-    EXPECT_EQ(last.bytesHashed, 2 * 32768 + 4 * 65536 + 2 * 40000 + 2 * 200000);
+    // The stage's figure done is the bytes of the files it read whole, each once, as its total is.
+    EXPECT_EQ(last.bytesHashed, last.bytesToHash);
+}
+
+// Files of one size and one head and tail but other middles are compared with every class so far:
+// a file is read several times over, yet the figure done counts each file's bytes once, never
+// passes its total and ends on it.
+TEST(DuplicateScan, ProgressNeverPassesItsTotalWhenComparisonsReadFilesAgain) {
+    Tree tree;
+    const QByteArray base = randomBytes(3'000'000, 11);  // several chunks of a whole read
+    for (int k = 0; k < 4; ++k) {
+        QByteArray middle = base;
+        middle[1'500'000] = char(k);
+        tree.write(QString("other-%1.bin").arg(k), middle);
+    }
+    tree.write("copy-of-other-0.bin", [&] {
+        QByteArray same = base;
+        same[1'500'000] = char(0);
+        return same;
+    }());
+    QList<DuplicateScanProgress> reports;
+    const QList<DuplicateGroup> groups = tree.scan([&](const DuplicateScanProgress& p) { reports << p; });
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].files.size(), 2);
+    ASSERT_FALSE(reports.isEmpty());
+    const DuplicateScanProgress& last = reports.last();
+    ASSERT_EQ(last.stage, DuplicateScanProgress::Stage::hashing);
+    EXPECT_EQ(last.filesToHash, 5);
+    EXPECT_EQ(last.bytesToHash, 5 * 3'000'000);
+    for (const DuplicateScanProgress& p : reports) {
+        if (p.stage != DuplicateScanProgress::Stage::hashing) continue;
+        EXPECT_LE(p.filesHashed, p.filesToHash);
+        EXPECT_LE(p.bytesHashed, p.bytesToHash) << p.bytesHashed << " of " << p.bytesToHash;
+    }
+    EXPECT_EQ(last.filesHashed, last.filesToHash);
+    EXPECT_EQ(last.bytesHashed, last.bytesToHash);
 }
 
 TEST(DuplicateScan, GroupIsNamedByTheXxh3OfItsContent) {
@@ -457,4 +491,37 @@ TEST(DuplicateScan, FirstCopyChangingBeforeTheComparisonLeavesTheOthersGrouped) 
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(pathsOf(groups[0]), (QStringList{second, third}));
     EXPECT_EQ(groups[0].id, xxh3Hex(content));
+}
+
+// Files on the ignore list are compared but never listed: the scan counts those that have an
+// identical file in the folder, so the screen can say the ignore list kept them, never "tidy".
+TEST(DuplicateScan, CopiesTheIgnoreListKeepsAreCountedNotListed) {
+    testenv::ScratchDir dir;
+    platform::SettingsStore settings(dir.path() + "/settings.conf");
+    SafetyGuard guard(dir.path(), &settings);
+    const DuplicateFinderService service(guard, 2);
+    const QString root = dir.path() + "/target";
+    const auto write = [&](const QString& relative, const QByteArray& content) {
+        QDir().mkpath(QFileInfo(root + "/" + relative).absolutePath());
+        QFile file(root + "/" + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    write("kept/a1.bin", randomBytes(20000, 21));  // a pair the ignore list hides whole
+    write("kept/a2.bin", randomBytes(20000, 21));
+    write("kept/b.bin", randomBytes(30000, 22));  // half of a pair: the other half alone lists nothing
+    write("loose/b.bin", randomBytes(30000, 22));
+    write("kept/c.bin", randomBytes(40000, 23));  // one of three: the two others are a group
+    write("loose/c1.bin", randomBytes(40000, 23));
+    write("loose/c2.bin", randomBytes(40000, 23));
+    write("kept/alone.bin", randomBytes(50000, 24));  // no copy anywhere: nothing to say
+    settings.setStringList(SafetyGuard::ignorePathsKey, {root + "/kept"});
+
+    const DuplicatesFound found = service.findDuplicates(root);
+    ASSERT_EQ(found.groups.size(), 1);
+    EXPECT_EQ(pathsOf(found.groups[0]), (QStringList{root + "/loose/c1.bin", root + "/loose/c2.bin"}));
+    EXPECT_EQ(found.ignoredCopies, 4);
+    settings.setStringList(SafetyGuard::ignorePathsKey, {});
+    EXPECT_EQ(service.findDuplicates(root).ignoredCopies, 0);
+    EXPECT_EQ(service.findDuplicates(root).groups.size(), 3);
 }

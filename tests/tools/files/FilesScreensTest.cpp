@@ -86,6 +86,18 @@ TEST(FilesScreenRules, DuplicateTexts) {
     EXPECT_EQ(R::duplicateSubtitle(std::nullopt), "Byte-for-byte duplicate detection \u2022 Ready to scan");
     EXPECT_EQ(R::duplicateLoadingText("Home Folder"), "Scanning Home Folder with byte-by-byte verification...");
     EXPECT_EQ(R::duplicateEmptyTitle("Downloads"), "No duplicate files found in Downloads");
+    // Tidy only when the search left nothing out; copies the ignore list kept are said, as the
+    // large files screen says its own.
+    struct Empty { int ignored; QString title, message; };
+    for (const Empty& e : {Empty{0, "No duplicate files found in Downloads",
+                                 "Your files in this directory are tidy and contain no redundant identical copies."},
+                           Empty{1, "No duplicate files listed in Downloads",
+                                 "1 duplicate file on your ignore list is not listed: the ignore list keeps it."},
+                           Empty{2, "No duplicate files listed in Downloads",
+                                 "2 duplicate files on your ignore list are not listed: the ignore list keeps them."}}) {
+        EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, e.ignored), e.title);
+        EXPECT_EQ(R::duplicateEmptyMessage(e.ignored), e.message);
+    }
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate file");
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 2), "1.2 GB selected across 2 duplicate files");
     // The group's line speaks of space on disk, as the selection line below it does: 240 KB long

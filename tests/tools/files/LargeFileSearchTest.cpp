@@ -14,11 +14,15 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <QImage>
 
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
 #include "support/CrowdedTree.h"
 #include "support/TestEnvironment.h"
+#include "platform/FileIcons.h"
+#include "toolkit/ShownNames.h"
 #include "tools/files/LargeFileSearch.h"
 
 namespace {
@@ -186,4 +190,32 @@ TEST(LargeFileSearch, ACrowdedTreeIsSearchedWholeWithItsDotFolderButNotThroughTh
     // A budget the tree outgrows is said.
     const LargeFilesFound cut = searchLargeFiles({crowded.root}, {1024 * 1024, 0, 50'000}, guard);
     EXPECT_TRUE(cut.partialNote.contains("stopped")) << qPrintable(cut.partialNote);
+}
+
+// A file whose name is not UTF-8 is listed by its bytes and drawn as the file it is: its icon is
+// the one its UTF-8 twin of the same kind has, never the folder icon a name that reaches nothing
+// gets.
+TEST(LargeFileSearch, AFileNamedInLatin1IsShownWithItsFilesIcon) {
+    Home h;
+    const QByteArray odd = QFile::encodeName(h.home) + "/Videos/caf\xE9.zip";
+    put(h.home + "/Videos/cafe.zip", 200'000);
+    QDir().mkpath(h.home + "/Videos");
+    {
+        const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray content(200'000, 'z');
+        EXPECT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    }
+    const LargeFilesFound found = h.search();
+    ASSERT_EQ(found.items.size(), 2);
+    const auto byBytes = [&](const QByteArray& bytes) {
+        return *std::find_if(found.items.begin(), found.items.end(), [&](const ScannedItem& i) { return i.nativePath == bytes; });
+    };
+    const ScannedItem latin1 = byBytes(odd);
+    const ScannedItem twin = byBytes(QFile::encodeName(h.home + "/Videos/cafe.zip"));
+    EXPECT_EQ(ShownNames::name(latin1), QStringLiteral("caf\\xE9.zip"));
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    EXPECT_NE(picture(platform::genericFolderIcon()), picture(twin.icon())) << "the fixture tells a file from a folder";
+    EXPECT_EQ(picture(latin1.icon()), picture(twin.icon()));
 }

@@ -9,7 +9,11 @@
 
 #include "../../core/EngineHome.h"
 #include "FilesFakes.h"
+#include "core/WorkerPool.h"
 #include "tools/files/LargeFilesViewModel.h"
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace filestest;
 
@@ -345,4 +349,76 @@ TEST(LargeFilesViewModel, ShellCommandsSelectWhatIsShownAndCleanOnlyWhatIsPicked
     tool.primaryAction(DeletionMode::moveToTrash);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isCleaning() && !fx.world.cleanCalls.isEmpty(); }, 5000));
     EXPECT_EQ(fx.world.cleanCalls, QList<QStringList>{QStringList{"/h/a.mp4"}});
+}
+
+// A file with two names is listed under one; once that name goes (by this screen's clean or
+// another's, through the real engine), the other name, now where the file stands, is listed in
+// its place: unticked, with the file's size. Once it goes too, nothing is left to list.
+TEST(LargeFilesViewModel, TheSurvivingNameOfAHardLinkedFileIsListedWhereItStands) {
+    for (const bool ownClean : {true, false}) {
+        SCOPED_TRACE(ownClean ? "this screen's clean" : "another screen's");
+        testenv::EngineHome home;
+        // Above the screen's least size filter (50 MiB), its blocks allocated without writing them.
+        const QString first = home.file("Downloads/film.mkv", 1);
+        {
+            const int fd = ::open(QFile::encodeName(first).constData(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::posix_fallocate(fd, 0, 53'000'000), 0);
+            ::close(fd);
+        }
+        const QString second = home.at("Videos/film-kept.mkv");
+        home.dir("Videos");
+        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+        home.file("Music/album.flac", 200'000);
+
+        FakeWorld world;
+        LargeFilesViewModel::Dependencies deps;
+        SafetyGuard& guard = *home.guard;
+        deps.scan = [&guard, root = home.home] {
+            return searchLargeFiles({root}, {64 * 1024, 100, 100'000}, guard);
+        };
+        deps.environment = world.environment();
+        deps.environment.clean = [&home](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+            return home.engine->removeChosen(items, how, true);
+        };
+        deps.environment.isUnchanged = isUnchangedSinceScan;
+        deps.environment.notListableNow = [&guard](const QStringList& paths) { return notListableBy(guard, paths); };
+        deps.services = world.services();
+        deps.survivor = [&guard](const ScannedItem& gone, const QList<QByteArray>& others) {
+            return survivingName(gone, others, guard);
+        };
+        auto vm = std::make_unique<LargeFilesViewModel>(deps);
+        const auto paths = [&] {
+            QStringList listed;
+            for (const ScannedItem& item : vm->allItems()) listed << item.path;
+            return listed;
+        };
+        vm->scanLargeFiles();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading() && vm->lastScannedDate(); }, 5000));
+        ASSERT_EQ(paths(), (QStringList{first, home.at("Music/album.flac")})) << "one row for the file, under its first name";
+        const qint64 size = vm->allItems()[0].size;
+
+        if (ownClean) {
+            vm->toggleItemSelection(first);
+            vm->cleanSelected();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000));
+            ASSERT_FALSE(world.toasts.isEmpty());
+            EXPECT_TRUE(world.toasts.last().success) << world.toasts.last().message.toStdString();
+        } else {
+            home.engine->cleanItems({testenv::EngineHome::item(first)}, DeletionMode::moveToTrash, true, false);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paths().contains(second); }, 5000)) << paths().join(", ").toStdString();
+        EXPECT_EQ(paths(), (QStringList{second, home.at("Music/album.flac")})) << "in the place the name that went had";
+        EXPECT_EQ(vm->allItems()[0].size, size);
+        EXPECT_FALSE(vm->allItems()[0].isSelected);
+        EXPECT_EQ(vm->allItems()[0].nativePath, QFile::encodeName(second));
+
+        // Its last name goes: nothing of it is listed again.
+        home.engine->cleanItems({testenv::EngineHome::item(second)}, DeletionMode::moveToTrash, true, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !paths().contains(second); }, 5000));
+        QTest::qWait(100);
+        EXPECT_EQ(paths(), QStringList{home.at("Music/album.flac")});
+        vm.reset();
+        workerPool().waitForDone(5000);
+    }
 }

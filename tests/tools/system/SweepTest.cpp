@@ -266,11 +266,22 @@ TEST(Sweep, AnEmptyFolderWhoseNameIsNotUtf8IsSweptByItsBytes) {
         const SweepPlan plan = service.planSweep();
         ASSERT_EQ(plan.entries.size(), 1);
         EXPECT_EQ(plan.entries[0].exactPath(), odd);
+        // The card, the question and the result (and the toast that carries it) name it by its
+        // bytes, made visible: never by the replacement character its neighbour really holds.
+        const QString shown = QStringLiteral("emp\\xFFty");
+        for (const QString& text : {MaintenanceService::planText(plan), MaintenanceService::questionText(plan)}) {
+            EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
+        }
         const SweepResult result =
             toTrash ? service.sweepToTrash(plan)
                     : service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete));
         EXPECT_EQ(result.folders, 1);
         EXPECT_EQ(result.left, 0);
+        const MaintenanceOutcome outcome = MaintenanceService::sweepOutcome(result, toTrash);
+        EXPECT_TRUE(outcome.succeeded);
+        EXPECT_TRUE(outcome.text.contains(shown)) << outcome.text.toStdString();
+        EXPECT_FALSE(outcome.text.contains(QChar(0xFFFD))) << outcome.text.toStdString();
         struct stat st {};
         EXPECT_NE(::lstat(odd.constData(), &st), 0);
         EXPECT_EQ(::lstat((neighbour + "/keep.txt").constData(), &st), 0);

@@ -119,11 +119,13 @@ TEST(VitalsMachineTexts, DiskAndVolumesUseDfsShareAndTheRealKinds) {
     EXPECT_EQ(hero.largeValue + " " + hero.unit, "35 GB Free");
     EXPECT_EQ(overviewCards(plain)[3].figure + " " + overviewCards(plain)[3].unit, "35 GB free");
     EXPECT_EQ(volumePercent(plain.mountedVolumes[0]), 64) << "60 / 95 rounded up, as df prints it";
-    EXPECT_EQ(volumeKindText(plain.mountedVolumes[0]), "Internal");
+    // The chip names the file system as the kernel does, where it is known.
+    EXPECT_EQ(volumeKindText(plain.mountedVolumes[0]), "Internal ext4");
     EXPECT_EQ(volumeKindText(plain.mountedVolumes[1]), "Network");
     MountedDiskVolumeInfo stick = plain.mountedVolumes[1];
     stick.isNetwork = false;
-    EXPECT_EQ(volumeKindText(stick), "External");
+    stick.fileSystemType = "exfat";
+    EXPECT_EQ(volumeKindText(stick), "External exfat");
 }
 
 TEST(VitalsMachineTexts, ThermalCardGivesTheTemperatureNotAnInventedCooling) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tools/vitals/ChartGeometry.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "tools/vitals/VitalsTabContent.h"
 
 using namespace vitals_content;
@@ -406,3 +407,13 @@ TEST(VitalsOverview, ShareCardsDrawTheirBarsAgainstTheWhole) {
 }
 
 }  // namespace
+
+// The range picker's tooltip says what the history does: a sample every gap the store keeps, from
+// the program's start whatever is on screen (VitalsViewModel.HistoryGrowsWithNoVitalsScreenShown
+// holds the program to it), kept as long as the store keeps rows.
+TEST(VitalsFigures, TheHistoryTooltipSaysWhenSamplesAreRecordedAndHowLongTheyAreKept) {
+    EXPECT_EQ(MetricsHistoryService::kMinimumGapSeconds, 30);
+    EXPECT_EQ(MetricsHistoryService::kRetentionSeconds, 30 * 86400);
+    EXPECT_EQ(historyRangeTooltip(), "A sample is recorded every 30 seconds while Harborstead runs, whatever is on "
+                                     "screen, and kept for 30 days");
+}
