@@ -287,7 +287,7 @@ void ShredderView::confirmShred() {
     QPointer<ShredderViewModel> vm = m_vm;
     m_confirm = IrreversibleGate::ask(this,
                                       {platform::IrreversibleAct::shred, confirmTitle(int(m_vm->items().size())),
-                                       confirmMessage(m_vm->selectedMethod()), QStringLiteral("Shred Now")},
+                                       confirmMessage(m_vm->items(), m_vm->selectedMethod()), QStringLiteral("Shred Now")},
                                       [vm](const platform::Consent& yes, int) {
                                           if (vm) vm->executeShred(yes);
                                       });

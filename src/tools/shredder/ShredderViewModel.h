@@ -30,7 +30,7 @@ public:
     struct Environment {
         const ShredderService* service = nullptr;
         std::function<bool(const QString&)> isProtected;           // the guard's protected-location test
-        std::function<qint64(const QByteArray&)> measure;          // size of a listed item, by its exact bytes
+        std::function<ShredMeasure(const QByteArray&)> measure;    // a listed item's bytes and files, by its exact bytes
         ToolServices services;  // toasts, sounds, the ledger
         static Environment standard();
     };
