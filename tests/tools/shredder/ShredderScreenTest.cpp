@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QPointer>
 #include <unistd.h>
 #include <cstdio>
 #include <optional>
@@ -534,7 +535,8 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     }
     QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
-    QFileDialog* panel = fx.view.filePanel();
+    // Held so that a panel closing on the answer (the fault) fails the test instead of crashing it.
+    QPointer<QFileDialog> panel = fx.view.filePanel();
     auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelRow(panel, boxName).isValid(); }, 3000));
@@ -543,8 +545,9 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     name->setFocus();
     QTest::keyClicks(name, "~/" + boxName + "/Documents/");
     QTest::keyClick(name, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->directory().absolutePath() == documents; }, 3000))
-        << panel->directory().absolutePath().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel && panel->directory().absolutePath() == documents; }, 3000))
+        << (panel ? panel->directory().absolutePath().toStdString() : "the panel closed") << ", "
+        << fx.vm.items().size() << " added";
     QTest::qWait(100);
     EXPECT_EQ(fx.view.filePanel(), panel) << "the panel stays open inside the folder";
     EXPECT_TRUE(panel->isVisible());

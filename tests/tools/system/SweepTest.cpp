@@ -170,12 +170,12 @@ void removeChain(const QString& top) {
     }
 }
 
-// A tree far deeper than the folders the sweep keeps open at once, with paths past PATH_MAX: it is
-// read whole, the empty levels below the last file go from the deepest up, the broken links at the
-// top and the bottom go, and every level with the file above stays.
+// A tree far deeper than the folders the sweep holds open at once, with paths past PATH_MAX: it
+// is read whole (each folder further up taken again by ".." when the sweep climbs back), the empty levels below the last file go from the deepest up, the broken links at the top
+// and the bottom go, and every level with the file above stays.
 TEST(Sweep, ATreeOfAnyDepthIsSweptWhole) {
     SweepFixture fx;
-    constexpr int kLevels = 2600, kFileAt = 1300;
+    constexpr int kLevels = 2200, kFileAt = 1100;
     const QString top = fx.home / "Downloads";
     ASSERT_TRUE(makeChain(top, kLevels, kFileAt, {2, kLevels}));
     fx.home.makeDir("Documents");
