@@ -278,6 +278,8 @@ void ShredderView::selectFilesViaPanel() {
     panel->setObjectName(QStringLiteral("addToShredderPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) { m_vm->addFiles(files); });
+    panel->offerNamesNotUtf8();
+    connect(panel, &PlacesPanel::nativePathsChosen, this, [this](const QList<QByteArray>& paths) { m_vm->addNativePaths(paths); });
     m_panel = panel;
     panel->open();
 }

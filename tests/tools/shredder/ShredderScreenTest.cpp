@@ -34,6 +34,7 @@
 #include "support/NoticeRecorder.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/PlacesPanel.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredderCompletionView.h"
 #include "tools/shredder/ShredderScreenRules.h"
@@ -579,8 +580,8 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     fx.view.confirmAlert()->reject();
 }
 
-// A file whose name is not UTF-8 is picked in the panel's list like any other, and the very file
-// goes: its bytes are found again from the name the list shows.
+// A file whose name is not UTF-8, which Qt's own listing leaves out, is listed by the panel under
+// Qt's list, picked there and shredded by its own bytes, never its neighbour whose name looks alike.
 TEST(ShredderScreen, TheAddPanelPicksANameThatIsNotUtf8) {
     ScreenFixture fx;
     const QByteArray odd = QFile::encodeName(fx.dir.path()) + "/caf\xE9.txt";
@@ -592,32 +593,31 @@ TEST(ShredderScreen, TheAddPanelPicksANameThatIsNotUtf8) {
     const QString utf8Twin = fx.dir.writeFile("caf\u00e9.txt", 100, 'u');  // a neighbour, valid UTF-8
     QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
-    QFileDialog* panel = fx.view.filePanel();
+    auto* panel = qobject_cast<PlacesPanel*>(fx.view.filePanel());
+    ASSERT_NE(panel, nullptr);
+    QListView* odds = panel->namesNotUtf8List();
+    ASSERT_NE(odds, nullptr);
+    EXPECT_FALSE(odds->isVisible());  // the home folder holds no such name
     panel->setDirectory(fx.dir.path());
-    const QString shown = QFile::decodeName("caf\xE9.txt");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panelRow(panel, shown).isValid(); }, 3000)) << [&] {
-        QStringList rows;
-        QListView* list = panelList(panel);
-        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-            rows << list->model()->index(row, 0, list->rootIndex()).data().toString();
-        return rows.join(" | ").toStdString();
-    }();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return odds->isVisible() && odds->model()->rowCount() == 1; }, 3000));
+    const QModelIndex row = odds->model()->index(0, 0);
+    EXPECT_EQ(row.data().toString(), "caf\\xE9.txt");  // drawn as it is
     MessageBoxCatcher boxes;
-    QListView* list = panelList(panel);
-    list->setFocus();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(panelRow(panel, shown)).center());
-    ASSERT_TRUE(list->selectionModel()->isSelected(panelRow(panel, shown)));
+    QTest::mouseClick(odds->viewport(), Qt::LeftButton, {}, odds->visualRect(row).center());
     QPushButton* accept = nullptr;
-    for (QPushButton* button : panel->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("Add to Shredder")) accept = button;
-    ASSERT_NE(accept, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return accept->isEnabled(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QPushButton* button : panel->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
+            return accept != nullptr;
+        },
+        2000));
     QTest::mouseClick(accept, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000))
-        << "message boxes: " << boxes.caught;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000));
     EXPECT_EQ(boxes.caught, 0);
     EXPECT_EQ(fx.vm.items()[0].nativePath, odd);
     EXPECT_EQ(fx.vm.items()[0].name, "caf\\xE9.txt");
+    EXPECT_EQ(fx.vm.items()[0].size, platform::files::allocatedSizeOf(odd));
     fx.vm.executeShred(yesTo(platform::IrreversibleAct::shred));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm.isShredding(); }, 10000));
     EXPECT_NE(::access(odd.constData(), F_OK), 0);
