@@ -285,6 +285,17 @@ void ShredderView::selectFilesViaPanel() {
 }
 
 void ShredderView::confirmShred() {
+    if (m_confirm || m_measuringForQuestion || m_vm->items().isEmpty() || m_vm->isShredding()) return;
+    // The question states what goes as it is when it is asked, not as it was listed.
+    m_measuringForQuestion = true;
+    QPointer<ShredderView> self(this);
+    m_vm->measureForQuestion([self] {
+        if (self) self->askToShred();
+    });
+}
+
+void ShredderView::askToShred() {
+    m_measuringForQuestion = false;
     if (m_confirm || m_vm->items().isEmpty() || m_vm->isShredding()) return;
     QPointer<ShredderViewModel> vm = m_vm;
     m_confirm = IrreversibleGate::ask(this,

@@ -165,6 +165,31 @@ void ShredderViewModel::addChosen(const QList<Chosen>& chosen) {
     });
 }
 
+void ShredderViewModel::measureForQuestion(std::function<void()> then) {
+    QPointer<ShredderViewModel> guard(this);
+    const Environment env = m_env;
+    const QList<ShredItem> listed = m_items;
+    (void)QtConcurrent::run(&workerPool(), [guard, env, listed, then = std::move(then)] {
+        QList<ShredItem> measured = listed;
+        for (ShredItem& item : measured) {
+            if (item.nativePath.isEmpty() || !env.measure) continue;
+            const ShredMeasure now = env.measure(item.nativePath);
+            item.size = now.bytes;
+            item.fileCount = now.files;
+        }
+        postToMainThread(guard, [measured, then](ShredderViewModel& vm) {
+            for (ShredItem& item : vm.m_items)
+                for (const ShredItem& fresh : measured)
+                    if (fresh.id == item.id) {
+                        item.size = fresh.size;
+                        item.fileCount = fresh.fileCount;
+                    }
+            emit vm.itemsChanged();
+            then();
+        });
+    });
+}
+
 void ShredderViewModel::removeItem(const QString& id) {
     const qsizetype before = m_items.size();
     m_items.removeIf([&](const ShredItem& item) { return item.id == id; });

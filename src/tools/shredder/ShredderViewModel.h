@@ -68,6 +68,9 @@ public:
     void addFiles(const QStringList& paths);
     // The same for paths given as their exact bytes (a drop).
     void addNativePaths(const QList<QByteArray>& paths);
+    // Measures the listed items again off the main thread (their bytes and files), then calls
+    // `then` on the main thread: a question about what goes states it as it is when asked.
+    void measureForQuestion(std::function<void()> then);
     void removeItem(const QString& id);
     void clearAll();
     void resetCompletion();

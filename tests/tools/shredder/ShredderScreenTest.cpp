@@ -562,13 +562,20 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000));
     EXPECT_EQ(fx.vm.items()[0].name, "letter.odt");
     EXPECT_EQ(fx.view.filePanel(), nullptr);
+    EXPECT_EQ(boxes.caught, 0);
+    boxes.timer.stop();  // the question below is a message box of its own
 
-    // The question over a folder and a file names both, their files and their bytes.
+    // The question over a folder and a file names both, their files and their bytes, measured
+    // when it is asked: a file that came into the folder since it was listed is counted.
     fx.vm.addFiles({documents + "/taxes"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000));
-    const qint64 bytes = fx.vm.totalBytes();
-    EXPECT_EQ(bytes, platform::files::allocatedSizeOf(QFile::encodeName(documents + "/letter.odt")) +
-                         platform::files::allocatedSizeOf(QFile::encodeName(documents + "/taxes")));
+    {
+        QFile late(documents + "/taxes/2023.pdf");
+        ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+        late.write(QByteArray(7000, 'l'));
+    }
+    const qint64 bytes = platform::files::allocatedSizeOf(QFile::encodeName(documents + "/letter.odt")) +
+                         platform::files::allocatedSizeOf(QFile::encodeName(documents + "/taxes"));
     QTest::mouseClick(fx.view.shredButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.confirmAlert() && fx.view.confirmAlert()->isVisible(); }, 3000));
     // The box keeps a figure and its unit on one line (a no-break space between them).
@@ -576,7 +583,8 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     const QString start(QChar(0x2068)), end(QChar(0x2069));
     EXPECT_TRUE(question.contains(start + "letter.odt" + end)) << question.toStdString();
     EXPECT_TRUE(question.contains(start + "taxes" + end)) << question.toStdString();
-    EXPECT_TRUE(question.contains("3 files, " + Formatters::formatBytes(bytes) + " on disk")) << question.toStdString();
+    EXPECT_TRUE(question.contains("4 files, " + Formatters::formatBytes(bytes) + " on disk")) << question.toStdString();
+    EXPECT_EQ(fx.vm.totalBytes(), bytes);  // and the list's figure with it
     fx.view.confirmAlert()->reject();
 }
 
