@@ -287,7 +287,9 @@ void ShredderView::selectFilesViaPanel() {
 void ShredderView::confirmShred() {
     if (m_confirm || m_measuringForQuestion || m_vm->items().isEmpty() || m_vm->isShredding()) return;
     // The question states what goes as it is when it is asked, not as it was listed.
+    // Measuring a large folder takes a moment: the button shows at once that it is at work.
     m_measuringForQuestion = true;
+    m_shred->setEnabled(false);
     QPointer<ShredderView> self(this);
     m_vm->measureForQuestion([self] {
         if (self) self->askToShred();
@@ -296,6 +298,7 @@ void ShredderView::confirmShred() {
 
 void ShredderView::askToShred() {
     m_measuringForQuestion = false;
+    m_shred->setEnabled(true);
     if (m_confirm || m_vm->items().isEmpty() || m_vm->isShredding()) return;
     QPointer<ShredderViewModel> vm = m_vm;
     m_confirm = IrreversibleGate::ask(this,
