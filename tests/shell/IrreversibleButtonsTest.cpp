@@ -347,7 +347,7 @@ TEST(IrreversibleButtons, TheShredderAsksBeforeShredding) {
     ShredderViewModel::Environment env;
     env.service = &service;
     env.isProtected = [](const QString&) { return false; };
-    env.measure = [](const QByteArray&) { return qint64(10); };
+    env.measure = [](const QByteArray&) { return ShredMeasure{10, 1}; };
     env.services.showToast = [](const QString&, const QString&, bool) {};
     env.services.playSound = [](Theme::SoundName) {};
     ShredderViewModel vm(env, nullptr);

@@ -15,9 +15,11 @@
 namespace platform {
 
 struct FolderSweepRules {
-    // Whether to consider (and, for a folder, enter) this entry at all; hidden entries are never
-    // considered.
-    std::function<bool(const QString& path)> consider;
+    // Whether to consider (and, for a folder, enter) this entry at all, by its name: it is asked
+    // only about the entries of a folder it let through, so a rule that leaves a kind of folder
+    // out is asked once per entry, whatever the depth (the root itself is the caller's to judge).
+    // Hidden entries are never considered.
+    std::function<bool(const QString& name)> consider;
     // Asked just before each removal.
     std::function<bool(const QString& path)> mayRemove;
     // Asked with the entry's exact bytes just before each removal, where set: whether it is one

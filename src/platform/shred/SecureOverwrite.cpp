@@ -196,6 +196,16 @@ ShredReport unlinkOnly(int folderFd, const QByteArray& name, const QByteArray& p
     return report(path, ShredOutcome::failed, 0, errorText(errno));
 }
 
+// Removes a pipe, socket or device node: it holds no data of its own to overwrite.
+ShredReport removeSpecial(int folderFd, const QByteArray& name, const QByteArray& path, const struct stat& seen) {
+    return unlinkOnly(folderFd, name, path, ShredOutcome::specialRemoved, qint64(seen.st_blocks) * 512,
+                      QStringLiteral("It is a special file (a pipe, socket or device), which holds no data to "
+                                     "overwrite; it was removed."));
+}
+
+// The bytes a folder's or a link's own blocks take, which go with it.
+qint64 ownBlocks(const struct stat& seen) { return qint64(seen.st_blocks) * 512; }
+
 // Removes a name whose file has other names: the data stays with them, untouched.
 ShredReport removeOtherName(int folderFd, const QByteArray& name, const QByteArray& path) {
     return unlinkOnly(folderFd, name, path, ShredOutcome::removedWithoutOverwrite, 0,
@@ -255,8 +265,7 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
     if (!S_ISREG(now.st_mode)) {
         if (madeWritable) (void)::fchmod(fd.get(), *madeWritable);
         fd.reset();
-        return unlinkOnly(folderFd, name, path, ShredOutcome::removedWithoutOverwrite, 0,
-                          QStringLiteral("It is not a regular file, so it was removed without overwriting."));
+        return removeSpecial(folderFd, name, path, now);
     }
     // Whatever is not overwritten gets back the mode it had.
     const auto restoreMode = [&] {
@@ -356,7 +365,7 @@ void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& ent
             continue;
         }
         if (S_ISLNK(now.st_mode)) {
-            reports->push_back(unlinkOnly(folderFd, entry.name, path, ShredOutcome::linkRemoved, 0, {}));
+            reports->push_back(unlinkOnly(folderFd, entry.name, path, ShredOutcome::linkRemoved, ownBlocks(now), {}));
         } else if (S_ISDIR(now.st_mode)) {
             OwnedFd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             struct stat opened {};
@@ -367,9 +376,11 @@ void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& ent
                 continue;
             }
             process(sub.get(), path, entry.children, total, request, reports);
+            struct stat emptied {};
+            const qint64 own = ::fstat(sub.get(), &emptied) == 0 ? ownBlocks(emptied) : ownBlocks(opened);
             sub.reset();
             if (::unlinkat(folderFd, entry.name.constData(), AT_REMOVEDIR) == 0)
-                reports->push_back(report(path, ShredOutcome::folderRemoved));
+                reports->push_back(report(path, ShredOutcome::folderRemoved, own));
             else
                 reports->push_back(report(path, ShredOutcome::failed, 0,
                                           QStringLiteral("The folder could not be removed: %1").arg(errorText(errno))));
@@ -378,9 +389,7 @@ void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& ent
                 request.progress(QString::fromLocal8Bit(entry.name), double(total - 1 - entry.preorder) / total);
             reports->push_back(shredFile(folderFd, entry.name, path, now, request));
         } else {
-            reports->push_back(unlinkOnly(
-                folderFd, entry.name, path, ShredOutcome::removedWithoutOverwrite, 0,
-                QStringLiteral("It is not a regular file, so it was removed without overwriting.")));
+            reports->push_back(removeSpecial(folderFd, entry.name, path, now));
         }
     }
 }
@@ -411,7 +420,7 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
         return reports;
     }
     if (S_ISLNK(info.st_mode)) {
-        reports.push_back(unlinkOnly(parent.get(), name, path, ShredOutcome::linkRemoved, 0, {}));
+        reports.push_back(unlinkOnly(parent.get(), name, path, ShredOutcome::linkRemoved, ownBlocks(info), {}));
     } else if (S_ISDIR(info.st_mode)) {
         if (isMountRoot(parent.get(), name)) {
             reports.push_back(report(path, ShredOutcome::refused, 0,
@@ -427,9 +436,11 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
         int counter = 0;
         collect(folder.get(), &entries, &counter);
         process(folder.get(), path, entries, std::max(counter, 1), request, &reports);
+        struct stat emptied {};
+        const qint64 own = ::fstat(folder.get(), &emptied) == 0 ? ownBlocks(emptied) : ownBlocks(info);
         folder.reset();
         if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) == 0)
-            reports.push_back(report(path, ShredOutcome::folderRemoved));
+            reports.push_back(report(path, ShredOutcome::folderRemoved, own));
         else
             reports.push_back(report(path, ShredOutcome::failed, 0,
                                      QStringLiteral("The folder could not be removed: %1").arg(errorText(errno))));
@@ -437,8 +448,7 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
         if (request.progress) request.progress(QString::fromLocal8Bit(name), 0.5);
         reports.push_back(shredFile(parent.get(), name, path, info, request));
     } else {
-        reports.push_back(unlinkOnly(parent.get(), name, path, ShredOutcome::removedWithoutOverwrite, 0,
-                                     QStringLiteral("It is not a regular file, so it was removed without overwriting.")));
+        reports.push_back(removeSpecial(parent.get(), name, path, info));
     }
     return reports;
 }

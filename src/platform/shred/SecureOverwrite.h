@@ -22,7 +22,8 @@ enum class ShredOutcome {
     overwritten,              // every pass written and forced to the device, then truncated and unlinked
     linkRemoved,              // a symbolic link, removed as a link; what it points to is untouched
     folderRemoved,            // an emptied folder, removed
-    removedWithoutOverwrite,  // unlinked only: a special file, a file with other names, an unwritable file
+    removedWithoutOverwrite,  // unlinked only, its data left: a file with other names, an unwritable file
+    specialRemoved,           // a pipe, socket or device node, unlinked: it holds no data to overwrite
     refused,                  // judged unsafe (protected place, mount point): left untouched
     failed,                   // could not be overwritten or removed: left in place
     alreadyGone,              // nothing was there any more
@@ -31,7 +32,9 @@ enum class ShredOutcome {
 struct ShredReport {
     QByteArray path;     // exact bytes of the entry's path
     ShredOutcome outcome = ShredOutcome::failed;
-    qint64 bytes = 0;    // allocated bytes of the entry (files only)
+    // The allocated bytes its removal freed, as du counts them: a file's, a link's and a folder's
+    // own blocks; nothing for a name whose data stays with the file's other names.
+    qint64 bytes = 0;
     QString reason;      // why it was not overwritten, for the failed and partial outcomes
 };
 

@@ -18,18 +18,28 @@ struct ShredItem {
     QByteArray nativePath;
     QString name;      // the last path component
     qint64 size = 0;   // bytes, measured when the item was listed
+    qint64 fileCount = 0;  // the files it is or holds, counted when it was listed
     bool isDirectory = false;
 
     QString formattedSize() const;
     bool operator==(const ShredItem& other) const { return id == other.id; }
 };
 
+// What a listed item takes: its allocated bytes (a folder's with all it holds) and its files.
+struct ShredMeasure {
+    qint64 bytes = 0;
+    qint64 files = 0;
+};
+
 struct ShredCompletionSummary {
     int itemsCount = 0;     // items erased completely
-    qint64 bytesFreed = 0;  // bytes really overwritten
+    // The allocated bytes the run freed, as du counts them (folders' own blocks included).
+    qint64 bytesFreed = 0;
+    qint64 bytesOverwritten = 0;      // the part of them that was overwritten (the files' data)
     int attemptedCount = 0;           // items the run was asked to shred
     int overwrittenFiles = 0;         // files overwritten before they were removed
     int removedWithoutOverwrite = 0;  // files removed whose data could not be overwritten
+    int specialFilesRemoved = 0;      // pipes, sockets and device nodes removed (they hold no data)
     int leftCount = 0;                // items still in place after the run (they stay listed)
     ShredMethod method = ShredMethod::dod5220;
     // What on the shredded items' volumes may keep their earlier contents, over every item.

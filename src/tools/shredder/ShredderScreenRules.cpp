@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/shredder/ShredderScreenRules.h"
 
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
+#include "core/PathText.h"
 #include "style/Formatters.h"
 
 namespace ShredderScreenRules {
@@ -39,9 +41,24 @@ QString confirmTitle(int itemCount) {
     return "Permanently Shred " + Formatters::counted(itemCount, QStringLiteral("Item"), QStringLiteral("Items")) + "?";
 }
 
-QString confirmMessage(ShredMethod method) {
-    return "This action will overwrite each file using " + ShredMethods::rawValue(method) +
-           " and cannot be undone or recovered.";
+QString confirmMessage(const QList<ShredItem>& items, ShredMethod method) {
+    constexpr int kNamed = 4;
+    QStringList names;
+    qint64 files = 0;
+    qint64 bytes = 0;
+    for (const ShredItem& item : items) {
+        if (names.size() < kNamed) {
+            const QByteArray exact = item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath;
+            names << PathText::inSentence(exact.mid(exact.lastIndexOf('/') + 1));
+        }
+        files += item.fileCount;
+        bytes += item.size;
+    }
+    QString named = names.join(QStringLiteral(", "));
+    if (items.size() > kNamed) named += QStringLiteral(" and %1 more").arg(items.size() - kNamed);
+    return "Shreds " + named + ": " + Formatters::counted(files, QStringLiteral("file"), QStringLiteral("files")) +
+           ", " + Formatters::formatBytes(bytes) + " on disk. Each file is overwritten using " +
+           ShredMethods::rawValue(method) + ", then removed; this cannot be undone or recovered.";
 }
 
 bool completedFully(const ShredCompletionSummary& s) {
@@ -74,6 +91,25 @@ QString shreddedMessage(qint64 erasedBytes, ShredMethod method, int erasedItems)
            u'.';
 }
 
+namespace {
+
+// "1 special file (a pipe, socket or device) removed without overwriting: it holds no data to overwrite."
+QString specialFilesSentence(int count) {
+    return Formatters::counted(count, QStringLiteral("special file"), QStringLiteral("special files")) +
+           QStringLiteral(" (a pipe, socket or device) removed without overwriting: ") +
+           Formatters::nounFor(count, QStringLiteral("it holds"), QStringLiteral("they hold")) +
+           QStringLiteral(" no data to overwrite.");
+}
+
+}  // namespace
+
+QString runMessage(const ShredCompletionSummary& s) {
+    QStringList more;
+    if (s.bytesFreed != s.bytesOverwritten) more << Formatters::formatBytes(s.bytesFreed) + QStringLiteral(" freed in all, folders included.");
+    if (s.specialFilesRemoved > 0) more << specialFilesSentence(s.specialFilesRemoved);
+    return Formatters::withSentences(shreddedMessage(s.bytesOverwritten, s.method, s.itemsCount), more);
+}
+
 QString completionTitle(const ShredCompletionSummary& s) {
     if (completedFully(s)) return QStringLiteral("Files Overwritten & Removed");
     if (s.itemsCount == 0 && s.overwrittenFiles == 0) return QStringLiteral("Nothing Was Shredded");
@@ -83,9 +119,12 @@ QString completionTitle(const ShredCompletionSummary& s) {
 QString completionExplanation(const ShredCompletionSummary& s) {
     const QString method = ShredMethods::rawValue(s.method);
     const QString passes = passesPhrase(s.method);
-    if (completedFully(s))
-        return "Each file's blocks were overwritten " + passes + " using " + method + ", then the file was removed.";
     QStringList sentences;
+    if (completedFully(s)) {
+        sentences << "Each file's blocks were overwritten " + passes + " using " + method + ", then the file was removed.";
+        if (s.specialFilesRemoved > 0) sentences << specialFilesSentence(s.specialFilesRemoved);
+        return Formatters::sentences(sentences);
+    }
     if (s.itemsCount > 0)
         sentences << QStringLiteral("%1 of %2 overwritten %3 using %4 and removed.")
                          .arg(s.itemsCount)
@@ -98,8 +137,9 @@ QString completionExplanation(const ShredCompletionSummary& s) {
         sentences << QStringLiteral("No file was overwritten.");
     if (s.removedWithoutOverwrite > 0)
         sentences << Formatters::counted(s.removedWithoutOverwrite, QStringLiteral("file"), QStringLiteral("files")) +
-                         " removed without being overwritten (special files, files with other names, or files that "
-                         "could not be opened for writing); their data may still be recoverable.";
+                         " removed without being overwritten (files with other names, or files that could not be "
+                         "opened for writing); their data may still be recoverable.";
+    if (s.specialFilesRemoved > 0) sentences << specialFilesSentence(s.specialFilesRemoved);
     if (s.leftCount > 0)
         sentences << Formatters::counted(s.leftCount, QStringLiteral("item"), QStringLiteral("items")) +
                          " could not be erased and stay in the list.";

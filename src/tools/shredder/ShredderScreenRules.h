@@ -2,6 +2,7 @@
 #pragma once
 // The shredder screen's texts and which of its parts show in each state, as plain functions.
 
+#include <QList>
 #include <QString>
 
 #include "tools/shredder/ShredItem.h"
@@ -30,7 +31,9 @@ QString countBadge(int itemCount);
 QString percentage(double progress);
 QString totalsLine(int itemCount, qint64 totalBytes);
 QString confirmTitle(int itemCount);
-QString confirmMessage(ShredMethod method);
+// The question before a run names what goes: the items' names (the first few, then how many
+// more), how many files they are and hold, their bytes on disk, and what the method does.
+QString confirmMessage(const QList<ShredItem>& items, ShredMethod method);
 
 // The completion card's texts, telling what the run really did.
 bool completedFully(const ShredCompletionSummary& summary);  // every item overwritten and gone
@@ -42,6 +45,9 @@ QString filesErasedValue(int itemsCount);
 QString passesPhrase(ShredMethod method);
 // The message after a run: "Overwrote 19.3 MB 3 times, then removed them." ("it" for one item).
 QString shreddedMessage(qint64 erasedBytes, ShredMethod method, int erasedItems);
+// The toast after a run: what was overwritten, then what the removal freed in all where that is
+// more (folders' own blocks) and the special files removed without an overwrite.
+QString runMessage(const ShredCompletionSummary& summary);
 // The sentence under the totals before a run: what the chosen method overwrites, and what an
 // overwrite cannot reach.
 QString preRunNote(ShredMethod method);

@@ -24,7 +24,8 @@ QList<QByteArray> goneEntries(const QByteArray& item, bool stillPresent, const s
             case platform::ShredOutcome::overwritten:
             case platform::ShredOutcome::linkRemoved:
             case platform::ShredOutcome::folderRemoved:
-            case platform::ShredOutcome::removedWithoutOverwrite: gone << r.path; break;
+            case platform::ShredOutcome::removedWithoutOverwrite:
+            case platform::ShredOutcome::specialRemoved: gone << r.path; break;
             case platform::ShredOutcome::refused:
             case platform::ShredOutcome::failed:
             case platform::ShredOutcome::alreadyGone: break;
@@ -97,12 +98,18 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
             case platform::ShredOutcome::overwritten:
                 ++result.overwrittenFiles;
                 result.erasedBytes += r.bytes;
+                result.freedBytes += r.bytes;
                 break;
             case platform::ShredOutcome::linkRemoved:
-            case platform::ShredOutcome::folderRemoved:
+            case platform::ShredOutcome::folderRemoved: result.freedBytes += r.bytes; break;
             case platform::ShredOutcome::alreadyGone: break;
+            case platform::ShredOutcome::specialRemoved:
+                ++result.specialFilesRemoved;
+                result.freedBytes += r.bytes;
+                break;
             case platform::ShredOutcome::removedWithoutOverwrite:
                 ++result.removedWithoutOverwrite;
+                result.freedBytes += r.bytes;
                 result.problems << name + ": " + r.reason;
                 break;
             case platform::ShredOutcome::refused:
@@ -118,7 +125,7 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
     if (!reports.empty()) {
         const platform::ShredOutcome last = reports.back().outcome;
         itemGone = last == platform::ShredOutcome::overwritten || last == platform::ShredOutcome::linkRemoved ||
-                   last == platform::ShredOutcome::folderRemoved;
+                   last == platform::ShredOutcome::folderRemoved || last == platform::ShredOutcome::specialRemoved;
     }
     result.stillPresent = platform::entryExists(nativePath);
     result.erased = itemGone && result.removedWithoutOverwrite == 0 && result.refused == 0 && result.failed == 0;

@@ -17,11 +17,16 @@
 struct ShredItemResult {
     QString path;
     QByteArray nativePath;
-    // The item is gone and every file in it was overwritten (links removed as links count too).
+    // The item is gone and every file in it that held data was overwritten (links removed as
+    // links, and pipes, sockets and device nodes, which hold no data, count too).
     bool erased = false;
     qint64 erasedBytes = 0;   // allocated bytes of the files that were overwritten
+    // Allocated bytes the removal freed, as du counts them: the files', the links' and the
+    // folders' own blocks of every entry that went (a name whose data stays elsewhere frees none).
+    qint64 freedBytes = 0;
     int overwrittenFiles = 0;
-    int removedWithoutOverwrite = 0;
+    int removedWithoutOverwrite = 0;  // files removed with their data left unwritten
+    int specialFilesRemoved = 0;      // pipes, sockets and device nodes removed (no data to overwrite)
     int refused = 0;
     int failed = 0;
     QStringList problems;     // "name: reason" for every entry that was not erased

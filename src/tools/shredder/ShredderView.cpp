@@ -278,16 +278,32 @@ void ShredderView::selectFilesViaPanel() {
     panel->setObjectName(QStringLiteral("addToShredderPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) { m_vm->addFiles(files); });
+    panel->offerNamesNotUtf8();
+    connect(panel, &PlacesPanel::nativePathsChosen, this, [this](const QList<QByteArray>& paths) { m_vm->addNativePaths(paths); });
     m_panel = panel;
     panel->open();
 }
 
 void ShredderView::confirmShred() {
+    if (m_confirm || m_measuringForQuestion || m_vm->items().isEmpty() || m_vm->isShredding()) return;
+    // The question states what goes as it is when it is asked, not as it was listed.
+    // Measuring a large folder takes a moment: the button shows at once that it is at work.
+    m_measuringForQuestion = true;
+    m_shred->setEnabled(false);
+    QPointer<ShredderView> self(this);
+    m_vm->measureForQuestion([self] {
+        if (self) self->askToShred();
+    });
+}
+
+void ShredderView::askToShred() {
+    m_measuringForQuestion = false;
+    m_shred->setEnabled(true);
     if (m_confirm || m_vm->items().isEmpty() || m_vm->isShredding()) return;
     QPointer<ShredderViewModel> vm = m_vm;
     m_confirm = IrreversibleGate::ask(this,
                                       {platform::IrreversibleAct::shred, confirmTitle(int(m_vm->items().size())),
-                                       confirmMessage(m_vm->selectedMethod()), QStringLiteral("Shred Now")},
+                                       confirmMessage(m_vm->items(), m_vm->selectedMethod()), QStringLiteral("Shred Now")},
                                       [vm](const platform::Consent& yes, int) {
                                           if (vm) vm->executeShred(yes);
                                       });

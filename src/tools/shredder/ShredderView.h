@@ -27,7 +27,7 @@ public:
 
     // Shows the file picker; the chosen paths go to the view model in one call.
     void selectFilesViaPanel();
-    // Presents the "Permanently Shred" confirmation.
+    // Measures the list again, then presents the "Permanently Shred" confirmation about it.
     void confirmShred();
 
     // For tests and the screen tour.
@@ -59,6 +59,8 @@ private:
     QWidget* buildBottomBar();
     void refresh();
     void refreshSummary();
+    // Asks the gate's question about the list as it was just measured.
+    void askToShred();
     void restyle();
 
     ShredderViewModel* m_vm;
@@ -87,5 +89,6 @@ private:
     QLabel* m_note = nullptr;
     QPushButton* m_shred = nullptr;
     QPointer<QMessageBox> m_confirm;
+    bool m_measuringForQuestion = false;
     QPointer<QFileDialog> m_panel;
 };

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
 
 #include "core/WorkerPool.h"
 #include "platform/files/TreeWalk.h"
@@ -25,7 +26,18 @@ ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     Environment env;
     env.service = &ShredderService::shared();
     env.isProtected = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
-    env.measure = [](const QByteArray& path) { return platform::files::allocatedSizeOf(path, std::numeric_limits<qint64>::max()); };
+    env.measure = [](const QByteArray& path) -> ShredMeasure {
+        if (!platform::isFolderEntry(path))
+            return {platform::files::allocatedSizeOf(path), platform::entryExists(path) ? 1 : 0};
+        // One walk gives a folder's bytes and counts its files.
+        std::atomic<qint64> files{0};
+        platform::files::TreeWalkOptions options;
+        options.onEntry = [&files](const platform::files::WalkedEntry& entry) {
+            if (entry.kind == platform::files::EntryKind::RegularFile) files.fetch_add(1, std::memory_order_relaxed);
+        };
+        const auto tree = platform::files::walkTree(path, options);
+        return tree ? ShredMeasure{tree->totalBytes(), files.load()} : ShredMeasure{};
+    };
     env.services = ToolServices::standard();
     return env;
 }
@@ -103,7 +115,9 @@ Listed listedItem(const QString& shown, std::optional<QByteArray> given, const S
         item.id = roundTrips ? item.path : QString::fromLatin1(resolved.toPercentEncoding("/"));
         item.name = PathText::visibleName(resolved.mid(resolved.lastIndexOf('/') + 1));
         item.isDirectory = platform::isFolderEntry(resolved);
-        item.size = env.measure ? env.measure(resolved) : 0;
+        const ShredMeasure measured = env.measure ? env.measure(resolved) : ShredMeasure{};
+        item.size = measured.bytes;
+        item.fileCount = measured.files;
     } else {
         // Shown, so the user sees it was not taken, but never acted on through a guessed name.
         item.path = QDir::cleanPath(shown);
@@ -152,6 +166,31 @@ void ShredderViewModel::addChosen(const QList<Chosen>& chosen) {
             if (!refusals.isEmpty())
                 vm.m_env.services.toast(refusals.size() == 1 ? QStringLiteral("Not Added") : QStringLiteral("Some Items Not Added"),
                                         Formatters::sentences(refusals), false);
+        });
+    });
+}
+
+void ShredderViewModel::measureForQuestion(std::function<void()> then) {
+    QPointer<ShredderViewModel> guard(this);
+    const Environment env = m_env;
+    const QList<ShredItem> listed = m_items;
+    (void)QtConcurrent::run(&workerPool(), [guard, env, listed, then = std::move(then)] {
+        QList<ShredItem> measured = listed;
+        for (ShredItem& item : measured) {
+            if (item.nativePath.isEmpty() || !env.measure) continue;
+            const ShredMeasure now = env.measure(item.nativePath);
+            item.size = now.bytes;
+            item.fileCount = now.files;
+        }
+        postToMainThread(guard, [measured, then](ShredderViewModel& vm) {
+            for (ShredItem& item : vm.m_items)
+                for (const ShredItem& fresh : measured)
+                    if (fresh.id == item.id) {
+                        item.size = fresh.size;
+                        item.fileCount = fresh.fileCount;
+                    }
+            emit vm.itemsChanged();
+            then();
         });
     });
 }
@@ -239,9 +278,11 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
     QSet<QString> stillThere;
     for (qsizetype i = 0; i < m_lastResults.size(); ++i) {
         const ShredItemResult& result = m_lastResults[i];
-        summary.bytesFreed += result.erasedBytes;
+        summary.bytesFreed += result.freedBytes;
+        summary.bytesOverwritten += result.erasedBytes;
         summary.overwrittenFiles += result.overwrittenFiles;
         summary.removedWithoutOverwrite += result.removedWithoutOverwrite;
+        summary.specialFilesRemoved += result.specialFilesRemoved;
         if (summary.oldBlocks.copyOnWriteType.isEmpty()) summary.oldBlocks.copyOnWriteType = result.oldBlocks.copyOnWriteType;
         summary.oldBlocks.journalsData |= result.oldBlocks.journalsData;
         summary.oldBlocks.solidState |= result.oldBlocks.solidState;
@@ -251,7 +292,7 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
     summary.leftCount = int(stillThere.size());
     const int erased = summary.itemsCount;
     const int leftBehind = summary.attemptedCount - erased;
-    const qint64 erasedBytes = summary.bytesFreed;
+    const qint64 freedBytes = summary.bytesFreed;
     // What is gone leaves the list; what could not be erased stays listed so nothing goes unnoticed.
     m_items.removeIf([&](const ShredItem& item) { return snapshot.contains(item) && !stillThere.contains(item.id); });
     m_isShredding = false;
@@ -264,10 +305,10 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
     emit stateChanged();
     emit summaryChanged();
 
-    if (erasedBytes > 0 || erased >= 1)
-        m_env.services.record("File Shredder", erasedBytes, int(erased), "Destroyed via " + ShredMethods::rawValue(method),
+    if (freedBytes > 0 || erased >= 1)
+        m_env.services.record("File Shredder", freedBytes, int(erased), "Destroyed via " + ShredMethods::rawValue(method),
                                "lock.slash.fill"_sym);
-    QString message = ShredderScreenRules::shreddedMessage(erasedBytes, method, erased);
+    QString message = ShredderScreenRules::runMessage(summary);
     if (leftBehind == 0) {
         m_env.services.toast("Files Shredded", message, true);
         m_env.services.play(Theme::SoundName::complete);

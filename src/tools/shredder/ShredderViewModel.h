@@ -30,7 +30,7 @@ public:
     struct Environment {
         const ShredderService* service = nullptr;
         std::function<bool(const QString&)> isProtected;           // the guard's protected-location test
-        std::function<qint64(const QByteArray&)> measure;          // size of a listed item, by its exact bytes
+        std::function<ShredMeasure(const QByteArray&)> measure;    // a listed item's bytes and files, by its exact bytes
         ToolServices services;  // toasts, sounds, the ledger
         static Environment standard();
     };
@@ -68,6 +68,9 @@ public:
     void addFiles(const QStringList& paths);
     // The same for paths given as their exact bytes (a drop).
     void addNativePaths(const QList<QByteArray>& paths);
+    // Measures the listed items again off the main thread (their bytes and files), then calls
+    // `then` on the main thread: a question about what goes states it as it is when asked.
+    void measureForQuestion(std::function<void()> then);
     void removeItem(const QString& id);
     void clearAll();
     void resetCompletion();

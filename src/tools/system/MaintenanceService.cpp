@@ -26,6 +26,14 @@ const QStringList kToolFolders = {"/usr/bin", "/bin", "/usr/local/bin", "/usr/sb
 // Parts of a path that mark a tool's or a project's own folders: nothing below them is swept.
 const QStringList kSweepExclusions = {"/.git", "/.venv", "/node_modules", "/.cargo"};
 
+// Whether a path holds one of the excluded parts. The sweep asks it of each entry's name alone
+// ("/" and the name), below a root that holds none: a part starts with "/", so a path holds one
+// only where one of its names begins with it.
+bool excludedFromSweep(const QString& path) {
+    return std::any_of(kSweepExclusions.cbegin(), kSweepExclusions.cend(),
+                       [&path](const QString& part) { return path.contains(part); });
+}
+
 QString missing(const QString& what) { return MaintenanceService::notAvailableText().chopped(1) + ": " + what + "."; }
 
 // The tool's output shortened to a readable line.
@@ -294,11 +302,7 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
     platform::FolderSweepRules rules;
     rules.listOnly = listOnly;
     rules.wasListed = listed;
-    rules.consider = [](const QString& path) {
-        for (const QString& part : kSweepExclusions)
-            if (path.contains(part)) return false;
-        return true;
-    };
+    rules.consider = [](const QString& name) { return !excludedFromSweep(QLatin1Char('/') + name); };
     const QString home = QDir::cleanPath(m_env.home);
     QStringList roots;
     for (const QString& root : m_env.sweepRoots) roots << QDir::cleanPath(root);
@@ -314,7 +318,7 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
     for (const QString& root : std::as_const(roots)) {
         // The home folder, or a folder holding it, is never swept (a user folder set to the home
         // folder, or linked to it, is no user folder).
-        if (platform::isHomeOrAboveIt(root, home)) continue;
+        if (platform::isHomeOrAboveIt(root, home) || excludedFromSweep(root)) continue;
         const platform::FolderSweepCounts counts = platform::sweepEmptyFoldersAndBrokenLinks(root, rules);
         all.folders += counts.folders;
         all.links += counts.links;

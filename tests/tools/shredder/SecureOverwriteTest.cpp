@@ -200,7 +200,7 @@ TEST(SecureOverwrite, SpecialAndReadOnlyFilesNeverHangOrSurvive) {
     // An administrator may still write to a read-only file; anyone else removes it unwritten.
     EXPECT_TRUE(reports[0].outcome == ShredOutcome::overwritten ||
                 reports[0].outcome == ShredOutcome::removedWithoutOverwrite);
-    EXPECT_EQ(reports[1].outcome, ShredOutcome::removedWithoutOverwrite);  // the pipe, never opened
+    EXPECT_EQ(reports[1].outcome, ShredOutcome::specialRemoved);  // the pipe, never opened
     EXPECT_EQ(reports[2].outcome, ShredOutcome::folderRemoved);
     EXPECT_FALSE(QFileInfo::exists(dir / "root"));
 }

@@ -20,11 +20,21 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QPointer>
+#include <unistd.h>
+#include <cstdio>
 #include <optional>
 
+#include "platform/files/TreeWalk.h"
+#include "style/Formatters.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/PlacesPanel.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredderCompletionView.h"
 #include "tools/shredder/ShredderScreenRules.h"
@@ -41,9 +51,7 @@ TEST(ShredderScreenRules, TextsAndPercentages) {
     EXPECT_EQ(confirmTitle(2), "Permanently Shred 2 Items?");
     EXPECT_EQ(totalsLine(3, 12'400'000), "3 items selected (12.4 MB on disk)");
     EXPECT_EQ(totalsLine(1, 1000), "1 item selected (1 KB on disk)");
-    EXPECT_EQ(confirmMessage(ShredMethod::quick),
-              "This action will overwrite each file using Quick Overwrite (1-Pass Zeroing) and cannot be undone or "
-              "recovered.");
+
     EXPECT_EQ(percentage(0.999), "99%");
     EXPECT_EQ(percentage(1.0), "100%");
     EXPECT_EQ(percentage(0.0), "0%");
@@ -58,6 +66,43 @@ TEST(ShredderScreenRules, TextsAndPercentages) {
     EXPECT_EQ(ShredMethods::passes(ShredMethod::dod5220).size(), 3u);
     EXPECT_TRUE(ShredMethods::passes(ShredMethod::dod5220)[2].random);
     EXPECT_EQ(ShredMethods::passes(ShredMethod::dod5220)[1].value, 0xFF);
+}
+
+// The question names what goes: the items by name (a few, then how many more), the files they
+// are and hold, and their bytes, with names drawn as they are.
+TEST(ShredderScreenRules, TheQuestionNamesWhatGoes) {
+    const auto item = [](const QByteArray& path, qint64 bytes, qint64 files, bool folder) {
+        ShredItem i;
+        i.nativePath = path;
+        i.path = QFile::decodeName(path);
+        i.id = i.path;
+        i.size = bytes;
+        i.fileCount = files;
+        i.isDirectory = folder;
+        return i;
+    };
+    const QString start(QChar(0x2068)), end(QChar(0x2069));
+    struct Case {
+        QList<ShredItem> items;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {{item("/h/Documents", 31'800'000, 412, true)},
+         "Shreds " + start + "Documents" + end + ": 412 files, 31.8 MB on disk. Each file is overwritten using Quick "
+         "Overwrite (1-Pass Zeroing), then removed; this cannot be undone or recovered."},
+        {{item("/h/tax.pdf", 4096, 1, false), item("/h/caf\xE9.txt", 8192, 1, false)},
+         "Shreds " + start + "tax.pdf" + end + ", " + start + "caf\\xE9.txt" + end + ": 2 files, 12 KB on disk."},
+        {{item("/h/a", 1000, 1, false), item("/h/b", 1000, 1, false), item("/h/c", 1000, 1, false),
+          item("/h/d", 1000, 1, false), item("/h/e", 1000, 1, false), item("/h/f", 1000, 1, false)},
+         "Shreds " + start + "a" + end + ", " + start + "b" + end + ", " + start + "c" + end + ", " + start + "d" + end +
+             " and 2 more: 6 files, 6 KB on disk."},
+        {{item("/h/empty", 4096, 0, true)}, "Shreds " + start + "empty" + end + ": 0 files, 4 KB on disk."},
+    };
+    for (const Case& c : cases) {
+        const QString message = confirmMessage(c.items, ShredMethod::quick);
+        EXPECT_TRUE(message.startsWith(c.expected)) << message.toStdString();
+        EXPECT_TRUE(message.contains("Quick Overwrite (1-Pass Zeroing)"));
+    }
 }
 
 TEST(ShredderScreenRules, TheCompletionCardTellsWhatTheRunReallyDid) {
@@ -170,7 +215,8 @@ struct ScreenFixture {
         ShredderViewModel::Environment e;
         e.service = &service;
         e.isProtected = [](const QString&) { return false; };
-        e.measure = [](const QByteArray& p) { return QFileInfo(QFile::decodeName(p)).size(); };
+        // The standard measure: one walk gives a folder's bytes and files.
+        e.measure = ShredderViewModel::Environment::standard().measure;
         e.services.showToast = notices.toastSink();
         return e;
     }
@@ -439,6 +485,151 @@ TEST(ShredderScreen, TheAddPanelAddsAFolderAndShowsHiddenEntries) {
     added.sort();
     EXPECT_EQ(added, (QStringList{QFileInfo(hidden).canonicalFilePath(), QFileInfo(folder).canonicalFilePath() + "/"}));
     EXPECT_EQ(fx.view.filePanel(), nullptr) << "the panel closed";
+}
+
+}  // namespace
+
+namespace {
+
+QListView* panelList(QFileDialog* panel) { return panel->findChild<QListView*>(QStringLiteral("listView")); }
+
+// The row of the panel's list that shows `name`, once it is listed.
+QModelIndex panelRow(QFileDialog* panel, const QString& name) {
+    QListView* list = panelList(panel);
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+        const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+        if (index.data().toString() == name) return index;
+    }
+    return {};
+}
+
+// Answers (by closing) any message box the panel puts up, so a test that meets one fails instead
+// of waiting on it for good; counts them.
+struct MessageBoxCatcher {
+    int caught = 0;
+    QTimer timer;
+    MessageBoxCatcher() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    ++caught;
+                    box->reject();
+                }
+        });
+        timer.start(100);
+    }
+};
+
+// Typing a folder in the name field and pressing Enter opens it, as a file panel does; nothing is
+// added. What is then listed and asked about is named in the question: names, files and bytes.
+TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
+    ScreenFixture fx;
+    QTemporaryDir box(QDir::homePath() + "/typed-XXXXXX");
+    ASSERT_TRUE(box.isValid());
+    const QString boxName = QFileInfo(box.path()).fileName();
+    const QString documents = box.path() + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(documents + "/taxes"));
+    for (const auto& [name, size] : {std::pair{"letter.odt", 3000}, {"taxes/2025.pdf", 9000}, {"taxes/2024.pdf", 5000}}) {
+        QFile f(documents + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'd'));
+    }
+    QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
+    // Held so that a panel closing on the answer (the fault) fails the test instead of crashing it.
+    QPointer<QFileDialog> panel = fx.view.filePanel();
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelRow(panel, boxName).isValid(); }, 3000));
+    MessageBoxCatcher boxes;
+    panel->activateWindow();
+    name->setFocus();
+    QTest::keyClicks(name, "~/" + boxName + "/Documents/");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel && panel->directory().absolutePath() == documents; }, 3000))
+        << (panel ? panel->directory().absolutePath().toStdString() : "the panel closed") << ", "
+        << fx.vm.items().size() << " added";
+    QTest::qWait(100);
+    EXPECT_EQ(fx.view.filePanel(), panel) << "the panel stays open inside the folder";
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(fx.vm.items().isEmpty());
+    EXPECT_FALSE(fx.vm.isAdding());
+    EXPECT_EQ(boxes.caught, 0);
+    // Inside it, a typed file is answered as a file.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelRow(panel, "letter.odt").isValid(); }, 3000));
+    QTest::keyClicks(name, "letter.odt");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000));
+    EXPECT_EQ(fx.vm.items()[0].name, "letter.odt");
+    EXPECT_EQ(fx.view.filePanel(), nullptr);
+    EXPECT_EQ(boxes.caught, 0);
+    boxes.timer.stop();  // the question below is a message box of its own
+
+    // The question over a folder and a file names both, their files and their bytes, measured
+    // when it is asked: a file that came into the folder since it was listed is counted.
+    fx.vm.addFiles({documents + "/taxes"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000));
+    {
+        QFile late(documents + "/taxes/2023.pdf");
+        ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+        late.write(QByteArray(7000, 'l'));
+    }
+    const qint64 bytes = platform::files::allocatedSizeOf(QFile::encodeName(documents + "/letter.odt")) +
+                         platform::files::allocatedSizeOf(QFile::encodeName(documents + "/taxes"));
+    QTest::mouseClick(fx.view.shredButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.confirmAlert() && fx.view.confirmAlert()->isVisible(); }, 3000));
+    // The box keeps a figure and its unit on one line (a no-break space between them).
+    const QString question = fx.view.confirmAlert()->text().replace(QChar(0x00A0), QLatin1Char(' '));
+    const QString start(QChar(0x2068)), end(QChar(0x2069));
+    EXPECT_TRUE(question.contains(start + "letter.odt" + end)) << question.toStdString();
+    EXPECT_TRUE(question.contains(start + "taxes" + end)) << question.toStdString();
+    EXPECT_TRUE(question.contains("4 files, " + Formatters::formatBytes(bytes) + " on disk")) << question.toStdString();
+    EXPECT_EQ(fx.vm.totalBytes(), bytes);  // and the list's figure with it
+    fx.view.confirmAlert()->reject();
+}
+
+// A file whose name is not UTF-8, which Qt's own listing leaves out, is listed by the panel under
+// Qt's list, picked there and shredded by its own bytes, never its neighbour whose name looks alike.
+TEST(ShredderScreen, TheAddPanelPicksANameThatIsNotUtf8) {
+    ScreenFixture fx;
+    const QByteArray odd = QFile::encodeName(fx.dir.path()) + "/caf\xE9.txt";
+    {
+        QFile f;
+        ASSERT_TRUE(f.open(::fopen(odd.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        f.write(QByteArray(3000, 'c'));
+    }
+    const QString utf8Twin = fx.dir.writeFile("caf\u00e9.txt", 100, 'u');  // a neighbour, valid UTF-8
+    QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
+    auto* panel = qobject_cast<PlacesPanel*>(fx.view.filePanel());
+    ASSERT_NE(panel, nullptr);
+    QListView* odds = panel->namesNotUtf8List();
+    ASSERT_NE(odds, nullptr);
+    EXPECT_FALSE(odds->isVisible());  // the home folder holds no such name
+    panel->setDirectory(fx.dir.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return odds->isVisible() && odds->model()->rowCount() == 1; }, 3000));
+    const QModelIndex row = odds->model()->index(0, 0);
+    EXPECT_EQ(row.data().toString(), "caf\\xE9.txt");  // drawn as it is
+    MessageBoxCatcher boxes;
+    QTest::mouseClick(odds->viewport(), Qt::LeftButton, {}, odds->visualRect(row).center());
+    QPushButton* accept = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QPushButton* button : panel->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
+            return accept != nullptr;
+        },
+        2000));
+    QTest::mouseClick(accept, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000));
+    EXPECT_EQ(boxes.caught, 0);
+    EXPECT_EQ(fx.vm.items()[0].nativePath, odd);
+    EXPECT_EQ(fx.vm.items()[0].name, "caf\\xE9.txt");
+    EXPECT_EQ(fx.vm.items()[0].size, platform::files::allocatedSizeOf(odd));
+    fx.vm.executeShred(yesTo(platform::IrreversibleAct::shred));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm.isShredding(); }, 10000));
+    EXPECT_NE(::access(odd.constData(), F_OK), 0);
+    EXPECT_EQ(QFileInfo(utf8Twin).size(), 100);  // its neighbour stays
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ftw.h>
+#include <set>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +52,7 @@ protected:
         env.isProtected = [](const QString& path) { return path.contains("protected"); };
         env.measure = [](const QByteArray& native) {
             const QFileInfo info(QFile::decodeName(native));
-            return info.isFile() ? info.size() : 0;
+            return info.isFile() ? ShredMeasure{info.size(), 1} : ShredMeasure{};
         };
         env.services.playSound = rec.soundSink();
         env.services.showToast = rec.toastSink();
@@ -216,6 +219,90 @@ TEST_F(ShredderVM, ARunThatOnlyUnlinkedIsNotReportedAsShredded) {
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_TRUE(rec.toasts[0].line().startsWith("Shredding Incomplete | ")) << rec.toasts[0].line().toStdString();
     EXPECT_TRUE(rec.records.isEmpty());
+}
+
+// What du -B1 counts for a tree: the allocated blocks of every entry, folders' own included,
+// each file once however many names it has.
+qint64 duBytes(const QString& root) {
+    static std::set<std::pair<dev_t, ino_t>>* seen = nullptr;
+    static qint64 total = 0;
+    std::set<std::pair<dev_t, ino_t>> inodes;
+    seen = &inodes;
+    total = 0;
+    const auto count = [](const char*, const struct stat* st, int, struct FTW*) {
+        if (seen->insert({st->st_dev, st->st_ino}).second) total += qint64(st->st_blocks) * 512;
+        return 0;
+    };
+    if (::nftw(QFile::encodeName(root).constData(), count, 16, FTW_PHYS) != 0) return -1;
+    return total;
+}
+
+// A folder holding a sub-folder: the run frees what du counts of it, the folders' own blocks too,
+// and the card and the ledger say that figure; the toast still says what was overwritten.
+TEST_F(ShredderVM, AShreddedFolderFreesWhatDuCountsOfIt) {
+    const QString folder = dir.makeDir("Taxes");
+    dir.writeFile("Taxes/2024.pdf", 20'000);
+    dir.writeFile("Taxes/scans/page1.png", 30'000);
+    dir.writeFile("Taxes/scans/page2.png", 9'000);
+    dir.makeDir("Taxes/scans/empty");
+    ASSERT_TRUE(QFile::link("2024.pdf", dir / "Taxes/latest.pdf"));
+    const qint64 expected = duBytes(folder);
+    ASSERT_GT(expected, 0);
+    ASSERT_TRUE(add({folder}));
+    ASSERT_TRUE(runToEnd());
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    ASSERT_TRUE(vm.lastCompletionSummary().has_value());
+    const ShredCompletionSummary summary = *vm.lastCompletionSummary();
+    EXPECT_EQ(summary.itemsCount, 1);
+    EXPECT_EQ(summary.overwrittenFiles, 3);
+    EXPECT_EQ(summary.bytesFreed, expected);
+    EXPECT_EQ(vm.lastResults()[0].freedBytes, expected);
+    ASSERT_EQ(rec.records.size(), 1);
+    EXPECT_EQ(std::get<0>(rec.records[0]), expected);
+    EXPECT_EQ(std::get<1>(rec.records[0]), 1);
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_TRUE(rec.toasts[0].message.startsWith("Overwrote " + Formatters::formatBytes(summary.bytesOverwritten)))
+        << rec.toasts[0].message.toStdString();
+    // Where the file system gives folders blocks of their own (ext4 does, tmpfs does not), the
+    // toast says the whole freed figure too.
+    if (expected > summary.bytesOverwritten) {
+        EXPECT_TRUE(rec.toasts[0].message.contains(Formatters::formatBytes(expected) + " freed in all"))
+            << rec.toasts[0].message.toStdString();
+    }
+}
+
+// A folder of two files and a pipe: both files are overwritten and the pipe, which holds no data,
+// is removed without an overwrite; the run erased its one item and says both.
+TEST_F(ShredderVM, APipeInAFolderDoesNotUndoTheFilesErased) {
+    const QString folder = dir.makeDir("export");
+    dir.writeFile("export/a.csv", 6000);
+    dir.writeFile("export/b.csv", 6000);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir / "export/feed").constData(), 0600), 0);
+    const qint64 expected = duBytes(folder);
+    ASSERT_TRUE(add({folder}));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    ASSERT_TRUE(vm.lastCompletionSummary().has_value());
+    const ShredCompletionSummary summary = *vm.lastCompletionSummary();
+    EXPECT_EQ(summary.itemsCount, 1);
+    EXPECT_EQ(summary.overwrittenFiles, 2);
+    EXPECT_EQ(summary.specialFilesRemoved, 1);
+    EXPECT_EQ(summary.removedWithoutOverwrite, 0);
+    EXPECT_EQ(summary.bytesFreed, expected);
+    EXPECT_EQ(ShredderScreenRules::completionTitle(summary), "Files Overwritten & Removed");
+    EXPECT_EQ(ShredderScreenRules::filesErasedValue(summary.itemsCount), "1 Item");
+    const QString explanation = ShredderScreenRules::completionExplanation(summary);
+    EXPECT_TRUE(explanation.contains("Each file's blocks were overwritten 3 times")) << explanation.toStdString();
+    EXPECT_TRUE(explanation.contains("1 special file (a pipe, socket or device) removed without overwriting"))
+        << explanation.toStdString();
+    EXPECT_FALSE(explanation.contains("no item was erased"));
+    ASSERT_EQ(rec.records.size(), 1);
+    EXPECT_EQ(rec.records[0], std::make_tuple(expected, qint64(1), QString("Destroyed via DoD 5220.22-M (3-Pass Military Grade)")));
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_EQ(rec.toasts[0].title, "Files Shredded");
+    EXPECT_TRUE(rec.toasts[0].success);
+    EXPECT_TRUE(rec.toasts[0].message.contains("1 special file (a pipe, socket or device) removed"))
+        << rec.toasts[0].message.toStdString();
 }
 
 TEST_F(ShredderVM, NothingHappensForAnEmptyListOrASecondRunOrWithoutTheUsersYes) {

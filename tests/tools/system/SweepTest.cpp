@@ -108,6 +108,100 @@ TEST(Sweep, NestedEmptyFoldersGoInOneRunButTheRootsStay) {
     EXPECT_TRUE(fx.exists("Documents"));
 }
 
+// One chain of folders named "d", `levels` deep below `top`, each made relative to its parent (the
+// deepest paths are longer than PATH_MAX); the folder at `fileAt` (1 is the first below `top`)
+// holds a file, and the folders at the depths `brokenAt` a link to nothing.
+bool makeChain(const QString& top, int levels, int fileAt, const QList<int>& brokenAt) {
+    if (!QDir().mkpath(top)) return false;
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int depth = 1; depth <= levels && fd >= 0; ++depth) {
+        if (::mkdirat(fd, "d", 0700) != 0) break;
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        if (fd < 0) return false;
+        if (depth == fileAt) {
+            const int file = ::openat(fd, "keep.txt", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (file < 0) return false;
+            ::close(file);
+        }
+        if (brokenAt.contains(depth) && ::symlinkat("nowhere", fd, "broken") != 0) return false;
+    }
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// How many "d" levels there are below `top`, and whether the deepest holds `name`.
+std::pair<int, bool> chainDepth(const QString& top, const char* name) {
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int depth = 0;
+    while (fd >= 0) {
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) break;
+        ::close(fd);
+        fd = next;
+        ++depth;
+    }
+    struct stat st {};
+    const bool holds = fd >= 0 && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (fd >= 0) ::close(fd);
+    return {depth, holds};
+}
+
+// Takes the chain down from its deepest folder, climbing by "..": a scratch folder's own removal
+// goes by whole paths, which a chain this deep outgrows.
+void removeChain(const QString& top) {
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int depth = 0;
+    while (fd >= 0) {
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) break;
+        ::close(fd);
+        fd = next;
+        ++depth;
+    }
+    for (; fd >= 0 && depth >= 0; --depth) {
+        for (const char* name : {"keep.txt", "broken"}) (void)::unlinkat(fd, name, 0);
+        const int parent = depth > 0 ? ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(fd);
+        if (parent >= 0) (void)::unlinkat(parent, "d", AT_REMOVEDIR);
+        fd = parent;
+    }
+}
+
+// A tree far deeper than the folders the sweep holds open at once, with paths past PATH_MAX: it
+// is read whole (each folder further up taken again by ".." when the sweep climbs back), the empty levels below the last file go from the deepest up, the broken links at the top
+// and the bottom go, and every level with the file above stays.
+TEST(Sweep, ATreeOfAnyDepthIsSweptWhole) {
+    SweepFixture fx;
+    constexpr int kLevels = 2200, kFileAt = 1100;
+    const QString top = fx.home / "Downloads";
+    ASSERT_TRUE(makeChain(top, kLevels, kFileAt, {2, kLevels}));
+    fx.home.makeDir("Documents");
+    const SweepResult result = fx.sweep();
+    const auto [depth, holdsFile] = chainDepth(top, "keep.txt");
+    removeChain(top);
+    EXPECT_EQ(result.folders, kLevels - kFileAt);
+    EXPECT_EQ(result.symlinks, 2);
+    EXPECT_EQ(depth, kFileAt);
+    EXPECT_TRUE(holdsFile);
+    ASSERT_EQ(result.removed.size(), kLevels - kFileAt + 2);
+    // Named below the root as given: a folder's links as the sweep goes down, a folder after
+    // its contents on the way up.
+    const auto below = [&top](int levels) {
+        QString path = top;
+        for (int i = 0; i < levels; ++i) path += "/d";
+        return path;
+    };
+    EXPECT_EQ(result.removed[0], below(2) + "/broken");
+    EXPECT_EQ(result.removed[1], below(kLevels) + "/broken");
+    EXPECT_EQ(result.removed[2], below(kLevels));
+    EXPECT_EQ(result.removed[3], below(kLevels - 1));
+    EXPECT_EQ(result.removed.last(), below(kFileAt + 1));
+    EXPECT_GT(QFile::encodeName(below(kLevels)).size(), 4096);
+}
+
 TEST(Sweep, EachListingAndRemovalBeginsOneAdmissionRunAndNoRuleRemovesNothing) {
     SweepFixture fx;
     fx.home.makeDir("Downloads/A/B");
