@@ -194,11 +194,11 @@ TEST(Sweep, ATreeOfAnyDepthIsSweptWhole) {
         for (int i = 0; i < levels; ++i) path += "/d";
         return path;
     };
-    EXPECT_EQ(result.removed[0], below(2) + "/broken");
-    EXPECT_EQ(result.removed[1], below(kLevels) + "/broken");
-    EXPECT_EQ(result.removed[2], below(kLevels));
-    EXPECT_EQ(result.removed[3], below(kLevels - 1));
-    EXPECT_EQ(result.removed.last(), below(kFileAt + 1));
+    EXPECT_EQ(result.removed[0].path, below(2) + "/broken");
+    EXPECT_EQ(result.removed[1].path, below(kLevels) + "/broken");
+    EXPECT_EQ(result.removed[2].path, below(kLevels));
+    EXPECT_EQ(result.removed[3].path, below(kLevels - 1));
+    EXPECT_EQ(result.removed.last().path, below(kFileAt + 1));
     EXPECT_GT(QFile::encodeName(below(kLevels)).size(), 4096);
 }
 
