@@ -2,7 +2,6 @@
 #include "platform/files/OutsideFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +9,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <climits>
+#include <cstdlib>
 #include <unistd.h>
+
+#include "platform/NameText.h"
 
 namespace platform::files {
 namespace {
@@ -116,16 +119,18 @@ qint64 outsideFileLimit(OutsideKind kind) {
 bool isAbsent(const QString& path) {
     struct stat st {};
     // A folder above it that is a file (ENOTDIR) holds nothing either.
-    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return ::lstat(names::exactBytes(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 std::optional<QByteArray> readOutsideFile(const QString& path, OutsideKind kind, FinalLink link) {
-    QString named = path;
+    // A path is reached by its exact bytes (names::exactText keeps those of a name that is not UTF-8).
+    QByteArray named = names::exactBytes(path);
     if (link == FinalLink::resolved) {
-        named = QFileInfo(path).canonicalFilePath();
-        if (named.isEmpty()) return std::nullopt;
+        char real[PATH_MAX];
+        if (!::realpath(named.constData(), real)) return std::nullopt;
+        named = QByteArray(real);
     }
-    return readAt(AT_FDCWD, QFile::encodeName(named), outsideFileLimit(kind), true);
+    return readAt(AT_FDCWD, named, outsideFileLimit(kind), true);
 }
 
 std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name, OutsideKind kind) {
@@ -134,7 +139,7 @@ std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name
 }
 
 std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes, AccessTime accessTime) {
-    return readAt(AT_FDCWD, QFile::encodeName(path), bytes, false, accessTime);
+    return readAt(AT_FDCWD, names::exactBytes(path), bytes, false, accessTime);
 }
 
 std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes) {
