@@ -644,6 +644,7 @@ TEST(CompanionView, ARowThatEndsUnderARestingPointerIsShownEndedAndNothingMoves)
     const QPoint spot = firefox->mapTo(fx.view.get(), firefox->rect().center());
     ASSERT_GT(spot.y(), code->mapTo(fx.view.get(), code->rect().center()).y());
     QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
     QTest::mouseMove(window, spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->contentWidget()->underMouse(); }, 2000));
 

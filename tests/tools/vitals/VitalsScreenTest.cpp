@@ -548,6 +548,51 @@ TEST(VitalsScreen, DismissingTheLastAnomalyShowsTheProcessListAtOnce) {
     EXPECT_EQ(fx.view->currentPage(), page.data()) << "changed in place, under the pointer";
 }
 
+// The pointer rests on the second anomaly's Force Quit button and the first anomaly's process ends:
+// with real pointer events, the first card stays, resolved with nothing to press, and a click at
+// the same spot asks about the anomaly pointed at.
+TEST(VitalsScreen, AnAnomalyGoneAboveTheRestingPointerMovesNoCardUnderIt) {
+    ScreenFixture fx({SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                    AnomalySeverity::warning, "31%"),
+                      SystemAnomaly("Terminal", std::nullopt, 300, AnomalyType::highCpu, "Runaway CPU", "Busy too.",
+                                    AnomalySeverity::warning, "22%")});
+    fx.vm->setSelectedTab(SubsystemTab::insights);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    auto* list = fx.view->findChild<anomaly_list::AnomalyListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->anomalies()->rowCount(), 2);
+    ASSERT_EQ(list->anomalies()->anomaly(1).appName, "Terminal");
+    fx.view->scrollArea()->ensureWidgetVisible(list, 0, 0);
+    QApplication::processEvents();
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    const QPoint onForce = row.topLeft() + anomaly_list::rowGeometry(row.width(), true).forceQuit.center();
+    const QPoint spot = list->viewport()->mapTo(fx.view.get(), onForce);
+    ASSERT_TRUE(fx.view->rect().contains(spot));
+    QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
+    QTest::mouseMove(window, spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->underMouse(); }, 2000));
+
+    fx.pass.anomalies.removeFirst();  // Code's runaway process has ended
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_EQ(fx.view->findChild<anomaly_list::AnomalyListView*>(), list);
+    ASSERT_EQ(list->anomalies()->rowCount(), 2);
+    EXPECT_EQ(list->anomalies()->anomaly(0).appName, "Code");
+    EXPECT_TRUE(list->anomalies()->isResolved(0));
+    EXPECT_FALSE(list->anomalies()->offersQuit(0));
+    EXPECT_FALSE(list->anomalies()->offersDismiss(0));
+    EXPECT_EQ(list->anomalies()->anomaly(1).appName, "Terminal");
+    EXPECT_TRUE(list->anomalies()->offersQuit(1));
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() != nullptr; }, 2000));
+    EXPECT_TRUE(openIrreversibleQuestion()->text().contains("Terminal")) << openIrreversibleQuestion()->text().toStdString();
+    ASSERT_TRUE(answerIrreversibleQuestion(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.quits.isEmpty(); }, 3000));
+    EXPECT_EQ(fx.quits[0].first, 300) << "the anomaly pointed at, Terminal's";
+}
+
 // The hero counts what the list below it shows: a busy processor is a row of its own beside the
 // anomaly's card, and with no anomaly it is still listed rather than counted over the process list.
 TEST(VitalsScreen, TheIssueCountIsTheRowsShown) {
@@ -727,6 +772,7 @@ TEST(VitalsScreen, AnApplicationEndingAboveTheRestingPointerMovesNoRowUnderIt) {
     const QPoint spot = list->viewport()->mapTo(fx.view.get(), onClose);
     ASSERT_TRUE(fx.view->rect().contains(spot));
     QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
     QTest::mouseMove(window, spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->underMouse(); }, 2000));
 
@@ -787,6 +833,7 @@ TEST(VitalsScreen, AStoppedServerIsShownStoppedAtOnceUnderTheRestingPointer) {
     QPointer<QWidget> page = fx.view->currentPage();
     const QPoint spot = api->mapTo(fx.view.get(), api->rect().center());
     QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
     QTest::mouseMove(window, spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->underMouse(); }, 2000));
 
