@@ -48,7 +48,7 @@ TEST(ProportionalShares, AShareIsReadAgainOnlyWhenItsProcessOrFamilyChanged) {
         EXPECT_EQ(read, c.reads);
     }
 
-    // However quiet the machine, a share is walked again once it is a minute of passes old.
+    // However quiet the machine, a share is walked again once it is old enough.
     const QList<Asked> quiet{{10, 9, 1200, 78}};
     int walked = 0;
     for (int pass = 0; pass < Cache::kMaxAgePasses; ++pass) {

@@ -4,7 +4,8 @@
 // its parent), kept between passes: walking a process's pages costs far more than everything else
 // a pass reads of it, and on a quiet machine the share stays what it was. A share is read again
 // when the process's own anonymous memory has changed, when its family of forks has changed, or
-// once it is a minute of passes old; a process that ended is forgotten.
+// once it is three minutes of passes old (a page a fork stops sharing changes no figure statm
+// gives); a process that ended is forgotten.
 
 #include <QHash>
 #include <QList>
@@ -26,8 +27,9 @@ class Cache {
 public:
     // Reads a share; nothing when the report cannot be read.
     using Reader = std::function<std::optional<qint64>(qint32 pid)>;
-    // not a cut: how old a kept share may grow, a minute at the 5-second pass
-    static constexpr int kMaxAgePasses = 12;
+    // not a cut: how old a kept share may grow, three minutes at the 5-second pass (a walk of a
+    // large process's pages costs milliseconds: every minute it was a third of top's whole cost)
+    static constexpr int kMaxAgePasses = 36;
 
     // The share of each asked process (its own anonymous bytes where no share can be read).
     QHash<qint32, qint64> shares(const QList<Asked>& asked, const Reader& read);
