@@ -27,8 +27,9 @@ class Cache {
 public:
     // Reads a share; nothing when the report cannot be read.
     using Reader = std::function<std::optional<qint64>(qint32 pid)>;
-    // not a cut: how old a kept share may grow, three minutes at the 5-second pass (a walk of a
-    // large process's pages costs milliseconds: every minute it was a third of top's whole cost)
+    // A walk of a large process's pages costs milliseconds: once a minute it was a third of top's
+    // whole cost.
+    // not a cut: how old a kept share may grow, three minutes at the 5-second pass
     static constexpr int kMaxAgePasses = 36;
 
     // The share of each asked process (its own anonymous bytes where no share can be read).
