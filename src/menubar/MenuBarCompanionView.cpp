@@ -150,7 +150,10 @@ public:
     QString actionIcon;
 
 protected:
-    void enterEvent(QEnterEvent*) override { tint(hex("FF3B30")); }
+    void enterEvent(QEnterEvent*) override {
+        // An ended row's button offers nothing: it does not light up.
+        if (actionGlyph && actionGlyph->parentWidget() && actionGlyph->parentWidget()->isEnabled()) tint(hex("FF3B30"));
+    }
     void leaveEvent(QEvent*) override {
         const QColor soft = secondaryText();
         tint(Color::withOpacity(soft, soft.alphaF() * 0.4));
@@ -361,7 +364,7 @@ QWidget* MenuBarCompanionView::tabBar() {
     return well;
 }
 
-QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::function<void(const ItemRow&)>>& fills) {
+QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<RowFill>& fills) {
     auto* widget = new HoverRow;
     widget->setObjectName(QStringLiteral("companionRow"));
     // Every row is one height on every tab, whatever the panel's spare height or the length of its
@@ -438,14 +441,24 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
         act->setEnabled(false);
         act->hide();
     }
-    fills.append([title, subtitle, metric, bar](const ItemRow& r) {
-        title->setText(r.title);
-        subtitle->setText(r.subtitle);
-        metric->setText(r.metric);
-        const double progress = r.progress;
+    const bool offersAct = row.action != RowAction::none;
+    fills.append([title, subtitle, metric, bar, act, offersAct](const ItemRow* r) {
+        if (!r) {
+            // Ended under the pointer: the row stays where it is, says so and offers nothing.
+            subtitle->setText(QStringLiteral("Ended"));
+            metric->setText(QStringLiteral("\u2014"));
+            bar->setFillWidth([](double) { return 0.0; });
+            act->setEnabled(false);
+            return;
+        }
+        title->setText(r->title);
+        subtitle->setText(r->subtitle);
+        metric->setText(r->metric);
+        const double progress = r->progress;
         bar->setFillWidth([progress](double) { return companion::itemBarWidth(progress); });
+        act->setEnabled(offersAct);
     });
-    fills.last()(row);
+    fills.last()(&row);
     return widget;
 }
 
@@ -453,8 +466,10 @@ QWidget* MenuBarCompanionView::rowList(std::function<QList<ItemRow>()> source) {
     const QList<ItemRow> rows = source();
     QWidget* box = surface(QBoxLayout::TopToBottom, QMargins(10, 5, 10, 5), 0);
     QBoxLayout* column = boxLayout(box);
-    QList<std::function<void(const ItemRow&)>> fills;
+    QList<RowFill> fills;
+    QStringList ids;
     for (qsizetype i = 0; i < rows.size(); ++i) {
+        ids << rows[i].id;
         column->addWidget(itemRowWidget(rows[i], fills));
         if (i + 1 < rows.size()) {
             auto* indent = new QHBoxLayout;
@@ -465,10 +480,15 @@ QWidget* MenuBarCompanionView::rowList(std::function<QList<ItemRow>()> source) {
     }
     if (rows.isEmpty()) box->setMinimumHeight(12);
     const QPointer<QWidget> guard(box);
-    m_updates.append([guard, fills, source] {
+    // Each row is filled with its own item's figures, found by identity: while the rows wait for
+    // the pointer to leave, the list may hold them in another order, or no longer hold one.
+    m_updates.append([guard, fills, source, ids] {
         if (!guard) return;
         const QList<ItemRow> fresh = source();
-        for (qsizetype i = 0; i < std::min(fresh.size(), fills.size()); ++i) fills[i](fresh[i]);
+        for (qsizetype i = 0; i < fills.size(); ++i) {
+            const auto found = std::find_if(fresh.begin(), fresh.end(), [&](const ItemRow& r) { return r.id == ids[i]; });
+            fills[i](found == fresh.end() ? nullptr : &*found);
+        }
     });
     return box;
 }
@@ -674,7 +694,11 @@ void MenuBarCompanionView::rebuildNow() {
     // popup where a tray shows it, and that is no reason to keep a tab's rows.
     const QWidget* popup = QApplication::activePopupWidget();
     const bool menuOpen = (popup && popup != window()) || QApplication::activeModalWidget();
-    if (shape != m_shape && !(menuOpen && m_content)) {
+    // Nor does a pointer resting on the rows see them move: the same tab's new rows wait for it
+    // to leave (another tab is the user's own choice).
+    const bool sameTab = shape.section(QLatin1Char('|'), 0, 0) == m_shape.section(QLatin1Char('|'), 0, 0);
+    const bool pointerOnRows = m_content && sameTab && m_content->underMouse();
+    if (shape != m_shape && !(menuOpen && m_content) && !pointerOnRows) {
         if (m_content) {
             m_column->removeWidget(m_content);
             m_content->hide();

@@ -5,8 +5,10 @@
 // matching section, purge memory, open the settings, quit. It shares the main window's vitals
 // view model and keeps only presentation state. Its frame is built once; a refresh changes texts
 // and bars in place, and a tab's content is built anew only when another tab is chosen or its
-// rows change (other applications, servers or containers), never while a menu is open. While
-// shown it holds the view model's sampling.
+// rows change (other applications, servers or containers), never while a menu is open nor while
+// the pointer rests on the rows: meanwhile each row keeps what it shows, and one whose
+// application, server or container has ended is shown ended, its button disabled. While shown it
+// holds the view model's sampling.
 
 #include <QPointer>
 #include <QTimer>
@@ -73,7 +75,9 @@ private:
     QWidget* tabBar();
     QWidget* tabContent();
     QWidget* bottomBar();
-    QWidget* itemRowWidget(const companion::ItemRow& row, QList<std::function<void(const companion::ItemRow&)>>& fills);
+    // A row's fill takes the row's fresh figures, or none: what it showed has ended.
+    using RowFill = std::function<void(const companion::ItemRow* fresh)>;
+    QWidget* itemRowWidget(const companion::ItemRow& row, QList<RowFill>& fills);
     QWidget* rowList(std::function<QList<companion::ItemRow>()> source);
     QString contentShape() const;
     // What is not healthy now, by the rules the vitals use (none: "All Systems Healthy").

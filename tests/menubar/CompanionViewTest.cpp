@@ -11,7 +11,9 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <QSet>
 #include <QTest>
 #include <QtConcurrent>
@@ -621,6 +623,45 @@ TEST(CompanionView, ARefreshChangesValuesInPlaceAndKeepsTheRowsUnderThePointer) 
     fx.vm->refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen_checks::visibleTexts(fx.view.get()).contains("Terminal"); }, 5000));
     EXPECT_EQ(fx.view->contentBuilds(), builds + 1);
+}
+
+// The pointer rests on an application's button on the CPU tab and the busier application above it
+// ends: with real pointer events, the pointed row and its button stay where they are, and the ended
+// row says so and offers nothing. Once the pointer leaves, the rows follow the sample.
+TEST(CompanionView, ARowThatEndsUnderARestingPointerIsShownEndedAndNothingMoves) {
+    CompanionFixture fx;
+    fx.view->selectTab(MenuBarTab::cpu);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    const auto actOn = [&](const QString& title) -> QPushButton* {
+        for (QPushButton* b : fx.view->findChildren<QPushButton*>())
+            if (b->accessibleName() == "Act on " + title && b->isVisibleTo(fx.view.get())) return b;
+        return nullptr;
+    };
+    QPointer<QPushButton> code = actOn("Code");  // 31 %, the first row
+    QPointer<QPushButton> firefox = actOn("Firefox");
+    ASSERT_TRUE(code && firefox);
+    const QPoint spot = firefox->mapTo(fx.view.get(), firefox->rect().center());
+    ASSERT_GT(spot.y(), code->mapTo(fx.view.get(), code->rect().center()).y());
+    QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
+    QTest::mouseMove(window, spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->contentWidget()->underMouse(); }, 2000));
+
+    fx.pass.apps.removeLast();  // Code ends
+    bool published = false;
+    QObject::connect(fx.vm.get(), &VitalsViewModel::aggregatedAppsChanged, fx.view.get(), [&] { published = true; },
+                     Qt::SingleShotConnection);
+    fx.vm->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code && !code->isEnabled(); }, 1000)) << "the ended row offers nothing";
+    ASSERT_TRUE(firefox);
+    EXPECT_TRUE(firefox->isEnabled());
+    EXPECT_EQ(firefox->mapTo(fx.view.get(), firefox->rect().center()), spot) << "nothing moved under the pointer";
+    EXPECT_TRUE(screen_checks::visibleTexts(fx.view.get()).contains("Ended"));
+
+    QTest::mouseMove(window, QPoint(2, 2));  // the pointer leaves the rows
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code.isNull() && actOn("Firefox") != nullptr; }, 3000));
 }
 
 TEST(CompanionView, ShownBeforeTheFirstPassItGetsFiguresAndHiddenItStopsNoSampling) {

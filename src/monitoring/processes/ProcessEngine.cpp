@@ -10,6 +10,7 @@
 #include "core/WorkerPool.h"
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessAggregation.h"
+#include "monitoring/processes/ProportionalShares.h"
 #include "monitoring/processes/ProportionalSizes.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/MemoryPressure.h"
@@ -111,17 +112,32 @@ QList<AggregatedAppProcessInfo> ProcessEngine::aggregatePass(qint64 viewerUid,
     // counts 1/n in each), so the entries add up to no more than the programs' memory. The share
     // is read only for those: walking a process's pages costs far more than its `statm`. A fork of
     // another user's program, whose share the kernel does not show, counts all of its own.
-    QHash<qint32, qint64> anonymous;
-    anonymous.reserve(processes.size());
-    for (const pp::ProcessInfo& process : processes) anonymous.insert(process.pid, process.anonymousBytes);
+    // The shares are kept between passes and read again only when a process or its family changed
+    // (ProportionalShares): on a quiet machine a pass walks no process's pages.
+    QHash<qint32, const pp::ProcessInfo*> byPid;
+    byPid.reserve(processes.size());
+    for (const pp::ProcessInfo& process : processes) byPid.insert(process.pid, &process);
     const QSet<qint32> shared = forkFamilies(processes);
+    QHash<QString, quint64> families;  // by program: its forks, whatever their order
+    for (qint32 pid : shared)
+        if (const pp::ProcessInfo* process = byPid.value(pid))
+            families[process->executablePath] += qHash(qint64(process->pid) * 1000003 + qint64(process->startTicks));
     const QList<AggregatedAppProcessInfo> listed = process_aggregation::aggregate(pass);
     QHash<qint32, qint64> sizes;
+    QList<proportional_shares::Asked> asked;
     for (const AggregatedAppProcessInfo& app : listed)
         for (const ChildProcessInfo& child : app.childProcesses) {
-            const qint64 own = anonymous.value(child.id, 0);
-            sizes.insert(child.id, shared.contains(child.id) ? pp::readProportionalAnonymousBytes(child.id).value_or(own) : own);
+            const pp::ProcessInfo* process = byPid.value(child.id);
+            const qint64 own = process ? process->anonymousBytes : 0;
+            if (process && shared.contains(child.id))
+                asked.append({child.id, process->startTicks, own, families.value(process->executablePath)});
+            else
+                sizes.insert(child.id, own);
         }
+    static proportional_shares::Cache shares;
+    const QHash<qint32, qint64> read =
+        shares.shares(asked, [](qint32 pid) { return pp::readProportionalAnonymousBytes(pid); });
+    for (auto it = read.cbegin(); it != read.cend(); ++it) sizes.insert(it.key(), it.value());
     return proportional_sizes::apply(listed, sizes);
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/NameText.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
 
@@ -267,7 +268,7 @@ bool splitResolvedParent(const QString& path, QString* parent, QByteArray* name)
     const QString resolved = resolvedPath(slash == 0 ? QStringLiteral("/") : trimmed.left(slash));
     if (resolved.isEmpty()) return false;
     *parent = resolved;
-    *name = QFile::encodeName(last);
+    *name = names::exactBytes(last);  // a name that is not UTF-8 kept by names::exactText
     return true;
 }
 

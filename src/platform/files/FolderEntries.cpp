@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/NameText.h"
 #include "platform/files/FileRemoval.h"
 
 namespace platform {
@@ -46,14 +47,14 @@ bool renameInFolder(const QString& path, const QString& newName, QString* error)
     QByteArray name;
     const int fd = openParent(path, &name, error);
     if (fd < 0) return false;
-    const QByteArray target = QFile::encodeName(newName);
+    const QByteArray target = names::exactBytes(newName);
     const bool ok = !target.contains('/') &&
                     ::renameat2(fd, name.constData(), fd, target.constData(), RENAME_NOREPLACE) == 0;
     const int code = errno;
     ::close(fd);
     if (!ok && error) {
         *error = code == EEXIST ? "\"" + newName + "\" already exists in that folder."
-                                : describe("\"" + QFile::decodeName(name) + "\" cannot be renamed", code);
+                                : describe("\"" + names::exactText(name) + "\" cannot be renamed", code);
     }
     return ok;
 }

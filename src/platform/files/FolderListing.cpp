@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/NameText.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
 
@@ -28,6 +29,21 @@ TextListing listTextEntries(const QString& folder, bool withHidden) {
         listing.entries << QFileInfo(shown + QLatin1Char('/') + name);
     }
     return listing;
+}
+
+QStringList listExactEntries(const QString& folder, bool withHidden) {
+    QStringList paths;
+    const QString real = resolvedPath(folder);
+    if (real.isEmpty()) return paths;
+    const auto entries = readFolder(QFile::encodeName(real));
+    if (!entries) return paths;
+    const QString shown = QDir::cleanPath(folder);
+    for (const FolderEntry& entry : *entries) {
+        const QByteArray bytes = QByteArray::fromStdString(entry.name);
+        if (!withHidden && bytes.startsWith('.')) continue;
+        paths << shown + QLatin1Char('/') + names::exactText(bytes);
+    }
+    return paths;
 }
 
 }  // namespace platform::files

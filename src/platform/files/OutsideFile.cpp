@@ -2,7 +2,6 @@
 #include "platform/files/OutsideFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,6 +9,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/NameText.h"
@@ -122,12 +123,14 @@ bool isAbsent(const QString& path) {
 }
 
 std::optional<QByteArray> readOutsideFile(const QString& path, OutsideKind kind, FinalLink link) {
-    QString named = path;
+    // A path is reached by its exact bytes (names::exactText keeps those of a name that is not UTF-8).
+    QByteArray named = names::exactBytes(path);
     if (link == FinalLink::resolved) {
-        named = QFileInfo(path).canonicalFilePath();
-        if (named.isEmpty()) return std::nullopt;
+        char real[PATH_MAX];
+        if (!::realpath(named.constData(), real)) return std::nullopt;
+        named = QByteArray(real);
     }
-    return readAt(AT_FDCWD, names::exactBytes(named), outsideFileLimit(kind), true);
+    return readAt(AT_FDCWD, named, outsideFileLimit(kind), true);
 }
 
 std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name, OutsideKind kind) {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/NameText.h"
 #include "platform/files/TrustedPath.h"
 
 namespace platform {
@@ -82,6 +84,22 @@ QString pathWithResolvedParent(const QString& path) {
     const QString resolvedParent = resolvedPath(parent);
     if (resolvedParent.isEmpty()) return {};
     return resolvedParent == "/" ? "/" + last : resolvedParent + "/" + last;
+}
+
+QString linkDestination(const QString& path) {
+    if (!path.startsWith('/')) return {};
+    const QByteArray bytes = names::exactBytes(path);
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(bytes.constData(), buffer, sizeof(buffer) - 1);
+    if (length <= 0) return {};
+    const QString text = names::exactText(QByteArray(buffer, length));
+    if (text.startsWith('/')) return resolvedPath(text);
+    // The link's folder is written raw before its text: resolvedPath lets the kernel follow the
+    // folder's own links before it applies the text's "..".
+    QString folder = path;
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    folder.truncate(std::max<qsizetype>(1, folder.lastIndexOf('/')));
+    return resolvedPath(folder + "/" + text);
 }
 
 bool isMountPoint(const QString& path) {

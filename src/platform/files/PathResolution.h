@@ -20,6 +20,12 @@ QString resolvedPath(const QString& path);
 // unchanged (a link at the end stays the link). "/" stays "/". Relative or empty gives "".
 QString pathWithResolvedParent(const QString& path);
 
+// Where the link at the absolute `path` leads, as the file system follows it: a relative link's
+// text is taken from the folder the link really lies in (a folder reached through a link, as
+// `~/.config` linked into a dotfiles repository, has another parent than its path names), every
+// link and ".." resolved as far as the target exists. Empty when `path` is no link.
+QString linkDestination(const QString& path);
+
 // True when the path (not followed if it is a link) is the root of a mount, a bind mount of a
 // folder of the same file system included, or is "/". False when it does not exist.
 bool isMountPoint(const QString& path);

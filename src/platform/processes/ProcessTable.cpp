@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform::processes {
@@ -101,7 +103,21 @@ std::optional<qint64> parseProportionalAnonymousBytes(const QByteArray& smapsRol
 
 std::optional<qint64> readProportionalAnonymousBytes(qint32 pid, const QString& procRoot) {
     if (pid <= 0) return std::nullopt;
-    return parseProportionalAnonymousBytes(readSmallFile(processFolder(procRoot, pid) + "/smaps_rollup"));
+    // The report is a few hundred bytes, its Pss_Anon line near the top: one small read on the
+    // stack, without a file object or a buffer of a megabyte made for it.
+    const QByteArray path = QFile::encodeName(processFolder(procRoot, pid) + "/smaps_rollup");
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char buffer[4096];
+    qsizetype filled = 0;
+    while (filled < qsizetype(sizeof buffer)) {
+        const ssize_t n = ::read(fd, buffer + filled, sizeof buffer - size_t(filled));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        filled += n;
+    }
+    ::close(fd);
+    return parseProportionalAnonymousBytes(QByteArray::fromRawData(buffer, filled));
 }
 
 QList<qint32> processIds(const QString& procRoot) {

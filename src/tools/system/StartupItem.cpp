@@ -22,6 +22,8 @@ StartupItem::StartupItem(QString name, QString path, StartupType type, bool isEn
       origin(origin),
       iconName(std::move(iconName)) {}
 
+QString StartupItem::entryKey() const { return QString::number(int(origin)) + ":" + bundleID.value_or(path); }
+
 QIcon StartupItem::icon() const {
     // The application's own picture where the entry names one, found as the launcher finds it.
     if (iconName && !iconName->isEmpty()) {

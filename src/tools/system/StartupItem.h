@@ -37,6 +37,9 @@ struct StartupItem {
     std::optional<QString> linkedTo;
 
     QIcon icon() const;
+    // The entry, not its file: a switch may move an autostart entry into the user's folder or
+    // rename it, and the entry stays the same one (its row, its place in a list).
+    QString entryKey() const;
     bool operator==(const StartupItem&) const = default;
 };
 

@@ -6,10 +6,13 @@
 #include <QSet>
 #include <algorithm>
 
+#include "platform/NameText.h"
 #include "platform/PropertyList.h"
+#include "platform/files/EntryFacts.h"
 #include "platform/files/FolderEntries.h"
 #include "platform/files/FolderListing.h"
 #include "platform/files/OutsideFile.h"
+#include "platform/files/PathResolution.h"
 #include "platform/autostart/AutostartEntry.h"
 #include "tools/system/StartupRules.h"
 
@@ -19,10 +22,24 @@ using O = StartupItem::Origin;
 
 namespace {
 
-// The folder's direct entries, hidden ones skipped, read by their exact bytes. Entries and units
-// are switched by renaming them through their text paths, so one whose name is not UTF-8 (no unit
-// name is; the session's entries are desktop file IDs, which are text) is left out.
+// The folder's direct entries, hidden ones skipped, read by their exact bytes. Launchd lists and
+// units are renamed through their text paths, so one whose name is not UTF-8 (no unit name is) is
+// left out.
 QFileInfoList listing(const QString& folder) { return platform::files::listTextEntries(folder, false).entries; }
+
+// Autostart entries by their exact names: the session starts an entry whatever bytes its file
+// name holds, and every read and switch reaches it by those bytes (the text keeps them).
+QStringList autostartListing(const QString& folder) { return platform::files::listExactEntries(folder, false); }
+QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// What lies at an exact path itself (a link described, not followed); none when nothing does.
+std::optional<platform::files::EntryInfo> entryAt(const QString& path) {
+    return platform::files::entryInfo(platform::names::exactBytes(path));
+}
+bool isLinkAt(const QString& path) {
+    const auto entry = entryAt(path);
+    return entry && entry->kind == platform::files::EntryKind::SymbolicLink;
+}
 
 // An entry or unit, also one linked in from elsewhere (a dotfiles repository).
 QByteArray readSmallFile(const QString& path) {
@@ -119,7 +136,8 @@ StartupManagerService::AutostartFiles StartupManagerService::autostartFiles(cons
     files.userSwitchedOff = files.user + ".disabled";
     for (const QString& folder : m_env.systemAutostartFolders) {
         const QString candidate = folder + "/" + id + ".desktop";
-        if (QFileInfo(candidate).isFile()) {
+        const auto entry = entryAt(candidate);
+        if (entry && (entry->isRegularFile() || entry->kind == platform::files::EntryKind::SymbolicLink)) {
             files.system = candidate;
             break;
         }
@@ -136,18 +154,17 @@ void StartupManagerService::scanAutostart(QSet<QString>& keys, QList<StartupItem
         bool switchedOffName;
     };
     QList<Candidate> candidates;
-    for (const QFileInfo& entry : listing(m_env.userAutostartFolder))
-        if (entry.fileName().endsWith(".desktop"))
-            candidates << Candidate{entry.filePath(), entry.fileName().chopped(8), false};
+    const QStringList user = autostartListing(m_env.userAutostartFolder);
+    for (const QString& path : user)
+        if (path.endsWith(".desktop")) candidates << Candidate{path, fileNameOf(path).chopped(8), false};
     for (const QString& folder : m_env.systemAutostartFolders)
-        for (const QFileInfo& entry : listing(folder))
-            if (entry.fileName().endsWith(".desktop"))
-                candidates << Candidate{entry.filePath(), entry.fileName().chopped(8), false};
-    for (const QFileInfo& entry : listing(m_env.userAutostartFolder)) {
-        const QString file = entry.fileName();
+        for (const QString& path : autostartListing(folder))
+            if (path.endsWith(".desktop")) candidates << Candidate{path, fileNameOf(path).chopped(8), false};
+    for (const QString& path : user) {
+        const QString file = fileNameOf(path);
         const QString onName = StartupRules::switchedOnName(file);
         if (file != onName && onName.endsWith(".desktop") && StartupRules::isSwitchedOffName(file))
-            candidates << Candidate{entry.filePath(), onName.chopped(8), true};
+            candidates << Candidate{path, onName.chopped(8), true};
     }
     for (const Candidate& candidate : candidates) {
         if (candidate.id.isEmpty()) continue;
@@ -164,11 +181,10 @@ void StartupManagerService::scanAutostart(QSet<QString>& keys, QList<StartupItem
                          switchedOn && !notHere, candidate.id, !sessionPart && !notHere, std::nullopt, O::xdgAutostart,
                          desktop->icon.isEmpty() ? std::nullopt : std::optional<QString>(desktop->icon));
         item.notStartedHere = notHere;
-        const QFileInfo file(candidate.path);
-        if (file.isSymLink()) {
+        if (isLinkAt(candidate.path)) {
             // A link (a dotfiles repository linked in by GNU Stow) is never written through or
             // replaced: the row says where the file lives instead of a switch that cannot work.
-            item.linkedTo = file.symLinkTarget();
+            item.linkedTo = platform::linkDestination(candidate.path);
             item.isSafeToDisable = false;
         }
         out << item;
@@ -261,9 +277,8 @@ std::optional<StartupSwitchError> StartupManagerService::switchAutostart(const S
     if (id.isEmpty() || id.contains('/') || id.startsWith('.')) return fileError("\"" + id + "\" is not an autostart entry.");
     const AutostartFiles files = autostartFiles(id);
     QString error;
-    const QFileInfo user(files.user);
-    if (user.isSymLink()) return fileError(StartupRules::linkedEntryReason(user.symLinkTarget()));
-    if (user.exists()) {
+    if (isLinkAt(files.user)) return fileError(StartupRules::linkedEntryReason(platform::linkDestination(files.user)));
+    if (entryAt(files.user)) {
         // The user's file is the one the session reads: its keys are the switch. Renaming it away
         // would bring back a system entry of the same name.
         const QByteArray text = readSmallFile(files.user);
@@ -292,7 +307,7 @@ std::optional<StartupSwitchError> StartupManagerService::switchAutostart(const S
         if (updated != text && !platform::replaceFileContents(files.user, updated, &error)) return fileError(error);
         return std::nullopt;
     }
-    const bool switchedOffCopy = QFileInfo::exists(files.userSwitchedOff) || QFileInfo(files.userSwitchedOff).isSymLink();
+    const bool switchedOffCopy = entryAt(files.userSwitchedOff).has_value();
     if (enable && switchedOffCopy) {
         if (!platform::renameInFolder(files.userSwitchedOff, id + ".desktop", &error)) return fileError(error);
         return switchAutostart(item, true);  // its own keys may keep it off

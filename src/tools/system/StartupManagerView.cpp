@@ -148,10 +148,7 @@ QWidget* StartupManagerView::buildTitleBlock() {
     return block;
 }
 
-QString StartupManagerView::keyOf(const StartupItem& item) {
-    // The entry, not the file: a switch may move an autostart entry into the user's folder.
-    return QString::number(int(item.origin)) + ":" + item.bundleID.value_or(item.path);
-}
+QString StartupManagerView::keyOf(const StartupItem& item) { return item.entryKey(); }
 
 QWidget* StartupManagerView::rowFor(const StartupItem& item) const {
     const std::shared_ptr<Row> row = m_rowByKey.value(keyOf(item));

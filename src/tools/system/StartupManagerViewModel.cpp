@@ -5,6 +5,9 @@
 #include "core/PathText.h"
 #include "core/MainThreadHandoff.h"
 
+#include <QHash>
+#include <QSet>
+
 StartupManagerViewModel::Dependencies StartupManagerViewModel::Dependencies::standard() {
     Dependencies deps;
     deps.scan = [] { return StartupManagerService::shared().scanStartupItems(); };
@@ -52,6 +55,27 @@ void StartupManagerViewModel::loadStartupItems() {
                 });
 }
 
+QList<StartupItem> StartupManagerViewModel::keptInPlace(const QList<StartupItem>& shown,
+                                                         const QList<StartupItem>& rescanned) {
+    QHash<QString, qsizetype> found;
+    for (qsizetype i = 0; i < rescanned.size(); ++i) found.insert(rescanned[i].entryKey(), i);
+    QList<StartupItem> kept;
+    QSet<QString> placed;
+    for (const StartupItem& item : shown) {
+        const QString key = item.entryKey();
+        const auto at = found.constFind(key);
+        if (at == found.constEnd() || placed.contains(key)) continue;
+        kept << rescanned[*at];
+        placed.insert(key);
+    }
+    for (const StartupItem& item : rescanned)
+        if (!placed.contains(item.entryKey())) {
+            kept << item;
+            placed.insert(item.entryKey());
+        }
+    return kept;
+}
+
 QString StartupManagerViewModel::switchedMessage(const QString& name, bool nowEnabled) {
     return PathText::inSentence(name) + " will " + (nowEnabled ? "now" : "no longer") + " launch automatically on login.";
 }
@@ -63,7 +87,8 @@ void StartupManagerViewModel::toggleItem(const StartupItem& item) {
         std::optional<QList<StartupItem>> rescanned;
     };
     // After a switch the entries are read again, so the list shows the files as the switch left
-    // them (a renamed or newly copied file has another path, and a second switch acts on that).
+    // them (a renamed or newly copied file has another path, and a second switch acts on that);
+    // the rows keep their places.
     runOffMainThread(
         this,
         [toggle = m_deps.toggle, scan = m_deps.scan, item, wasEnabled] {
@@ -78,7 +103,7 @@ void StartupManagerViewModel::toggleItem(const StartupItem& item) {
                 return;
             }
             if (outcome.rescanned) {
-                m_items = std::move(*outcome.rescanned);
+                m_items = keptInPlace(m_items, *outcome.rescanned);
             } else {
                 for (StartupItem& listed : m_items)
                     if (listed.id == item.id) listed.isEnabled = !wasEnabled;

@@ -48,6 +48,12 @@ public:
     void toggleItem(const StartupItem& item);
     void disableItem(const StartupItem& item) { toggleItem(item); }
 
+    // The list after a switch: every entry shown keeps its place and takes its state from
+    // `rescanned`, an entry no longer found leaves and one found anew follows at the end. The
+    // order of a scan (enabled first) comes back only with the next Rescan, so nothing moves under
+    // the pointer between two clicks.
+    static QList<StartupItem> keptInPlace(const QList<StartupItem>& shown, const QList<StartupItem>& rescanned);
+
     // The toast message after a successful switch.
     static QString switchedMessage(const QString& name, bool nowEnabled);
 

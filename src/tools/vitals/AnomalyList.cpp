@@ -30,32 +30,52 @@ QVariant AnomalyModel::data(const QModelIndex& index, int role) const {
 }
 
 void AnomalyModel::setRows(const QStringList& machineFindings, const QList<SystemAnomaly>& anomalies,
-                           const QSet<QString>& notQuittable) {
-    QList<SystemAnomaly> rows;
-    rows.reserve(machineFindings.size() + anomalies.size());
+                           const QSet<QString>& notQuittable, bool keepRows, const QSet<QString>& dismissed) {
+    QList<SystemAnomaly> fresh;
+    fresh.reserve(machineFindings.size() + anomalies.size());
     for (qsizetype i = 0; i < machineFindings.size(); ++i) {
         SystemAnomaly finding(QStringLiteral("This computer"), std::nullopt, 0, AnomalyType::highCpu, machineFindings[i],
                               QStringLiteral("A reading of the whole machine; it leaves the list when the reading does."),
                               AnomalySeverity::warning, QString());
         // Known by its place, so a finding whose figure moves changes its row in place.
         finding.id = QStringLiteral("machine:") + QString::number(i);
-        rows.append(finding);
+        fresh.append(finding);
     }
-    rows.append(anomalies);
-    const int machineRows = int(machineFindings.size());
-    const bool same = machineRows == m_machineRows && rows.size() == m_rows.size() &&
+    fresh.append(anomalies);
+    QList<SystemAnomaly> rows;
+    QSet<QString> resolved;
+    if (keepRows && !m_rows.isEmpty()) {
+        // Nothing slides under the pointer: the rows shown keep their places.
+        QSet<QString> placed;
+        for (const SystemAnomaly& shown : std::as_const(m_rows)) {
+            const auto now = std::find_if(fresh.begin(), fresh.end(), [&](const SystemAnomaly& a) { return a.id == shown.id; });
+            if (now != fresh.end()) rows.append(*now);
+            else if (dismissed.contains(shown.id)) continue;  // the user's own act takes its row
+            else {
+                rows.append(shown);
+                resolved.insert(shown.id);
+            }
+            placed.insert(shown.id);
+        }
+        for (const SystemAnomaly& a : fresh)
+            if (!placed.contains(a.id)) rows.append(a);
+    } else {
+        rows = fresh;
+    }
+    const bool same = rows.size() == m_rows.size() &&
                       std::equal(rows.begin(), rows.end(), m_rows.begin(),
                                  [](const auto& a, const auto& b) { return a.id == b.id; });
     if (same) {
         m_rows = rows;
         m_notQuittable = notQuittable;
+        m_resolved = resolved;
         if (!m_rows.isEmpty()) emit dataChanged(index(0), index(int(m_rows.size()) - 1));
         return;
     }
     beginResetModel();
     m_rows = rows;
     m_notQuittable = notQuittable;
-    m_machineRows = machineRows;
+    m_resolved = resolved;
     endResetModel();
 }
 
@@ -165,8 +185,9 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     const QFontMetrics descriptionMetrics(descriptionFont());
     p->setFont(descriptionFont());
     p->setPen(secondaryText());
+    const QString description = model->isResolved(index.row()) ? QStringLiteral("Resolved") : a.description;
     p->drawText(QRect(g.words.left(), nameRect.bottom() + 5, g.words.width(), descriptionMetrics.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, descriptionMetrics.elidedText(a.description, Qt::ElideRight, g.words.width()));
+                Qt::AlignLeft | Qt::AlignVCenter, descriptionMetrics.elidedText(description, Qt::ElideRight, g.words.width()));
 
     const bool mine = m_hoveredId == a.id;
     if (quit) {
@@ -213,7 +234,9 @@ void AnomalyListView::refresh(const QStringList& machineFindings) {
         // Unlisted processes are never signalled anyway; the session's are not even offered.
         if (it == apps.end() || !running_apps::offersQuit(*it)) notQuittable.insert(a.id);
     }
-    m_model->setRows(machineFindings, m_vm->activeAnomalies(), notQuittable);
+    const bool pointerOnList = underMouse() || viewport()->underMouse();
+    if (!pointerOnList) m_dismissed.clear();
+    m_model->setRows(machineFindings, m_vm->activeAnomalies(), notQuittable, pointerOnList, m_dismissed);
     fitHeight();
 }
 
@@ -257,6 +280,7 @@ void AnomalyListView::press(int row, Button button) {
                                       if (vm) vm->quitAnomalyApp(a, force || choice == 1, yes);
                                   });
         } else if (button == Button::dismiss) {
+            if (self) self->m_dismissed.insert(a.id);
             vm->dismissAnomaly(a);
         }
     });

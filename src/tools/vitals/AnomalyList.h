@@ -5,7 +5,9 @@
 // use, heat, low free space), each a row of its own with nothing to press; then the detected
 // anomalies, each row with its application, the anomaly's title and figure, its description and
 // three buttons (quit gracefully, force quit, dismiss). A refresh changes the rows in place; the
-// list and anything under the pointer stay. The quit buttons are drawn only for a process that is
+// list and anything under the pointer stay: while the pointer rests on the list, a row whose issue
+// has gone keeps its place, shown resolved with nothing to press, and new ones follow at the end,
+// until the pointer leaves (a row the user dismissed goes at once). The quit buttons are drawn only for a process that is
 // not one the desktop session runs on.
 
 #include <QAbstractListModel>
@@ -29,18 +31,24 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // The rows: `machineFindings` first, then `anomalies`; `notQuittable`: the anomalies whose
     // process may not be offered quit.
+    // With `keepRows` (the pointer rests on the list) the rows shown stay in their places: one
+    // whose issue has gone stays, resolved, unless it is in `dismissed`; new ones follow.
     void setRows(const QStringList& machineFindings, const QList<SystemAnomaly>& anomalies,
-                 const QSet<QString>& notQuittable);
+                 const QSet<QString>& notQuittable, bool keepRows = false, const QSet<QString>& dismissed = {});
     const SystemAnomaly& anomaly(int row) const { return m_rows[row]; }
     // A finding about the machine: nothing to quit, nothing to dismiss (it leaves with its reading).
-    bool isMachineFinding(int row) const { return row < m_machineRows; }
-    bool offersQuit(int row) const { return !isMachineFinding(row) && !m_notQuittable.contains(m_rows[row].id); }
-    bool offersDismiss(int row) const { return !isMachineFinding(row); }
+    bool isMachineFinding(int row) const { return m_rows[row].id.startsWith(QLatin1String("machine:")); }
+    // The row's issue has gone while the pointer rested on the list: drawn resolved, nothing to press.
+    bool isResolved(int row) const { return m_resolved.contains(m_rows[row].id); }
+    bool offersQuit(int row) const {
+        return !isMachineFinding(row) && !isResolved(row) && !m_notQuittable.contains(m_rows[row].id);
+    }
+    bool offersDismiss(int row) const { return !isMachineFinding(row) && !isResolved(row); }
 
 private:
     QList<SystemAnomaly> m_rows;
     QSet<QString> m_notQuittable;
-    int m_machineRows = 0;
+    QSet<QString> m_resolved;
 };
 
 enum class Button { none, quit, forceQuit, dismiss };
@@ -88,6 +96,7 @@ protected:
 private:
     void fitHeight();
     QPointer<VitalsViewModel> m_vm;
+    QSet<QString> m_dismissed;  // dismissed while the pointer rests on the list: their rows go
     AnomalyModel* m_model;
     AnomalyDelegate* m_delegate;
 };

@@ -53,21 +53,26 @@ QString AppListModel::rowLook(const AggregatedAppProcessInfo& app, bool expanded
                    vitals_rules::metricText(app, m_cpu) + QLatin1Char('\n') +
                    QString::number(vitals_rules::metricFillWidth(vitals_rules::metricFraction(app, m_cpu, m_scales)), 'f', 1) +
                    QLatin1Char(offersQuit(app) ? 'q' : '-');
+    if (m_endedApps.contains(app.id)) look += QStringLiteral("\nended");
     if (expanded)
         for (const ChildProcessInfo& child : app.childProcesses)
             look += QLatin1Char('\n') + child.name + QLatin1Char(' ') + QString::number(child.id) + QLatin1Char(' ') +
-                    vitals_rules::percentText(child.cpuPercent) + QLatin1Char(' ') + Formatters::formatBytes(child.memoryBytes);
+                    (m_endedProcesses.contains(child.id)
+                         ? QStringLiteral("ended")
+                         : vitals_rules::percentText(child.cpuPercent) + QLatin1Char(' ') + Formatters::formatBytes(child.memoryBytes));
     return look;
 }
 
 void AppListModel::setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu,
                            bool keepRows) {
-    QList<qint32> shownBefore;
-    if (keepRows && cpu == m_cpu)
-        for (const AggregatedAppProcessInfo& app : std::as_const(m_apps)) shownBefore << app.id;
-    // A row under the pointer keeps its application between samples: a click meant for it lands on it.
-    const QList<AggregatedAppProcessInfo> shown =
-        (shownBefore.isEmpty() ? apps : vitals_rules::keptInPlace(apps, shownBefore)).mid(0, vitals_rules::kMaxRows);
+    // A row under the pointer keeps its application between samples, an ended one included: a
+    // click meant for it lands on it, never on the row that would slide into its place.
+    vitals_rules::KeptRows kept;
+    if (keepRows && cpu == m_cpu && !m_apps.isEmpty()) kept = vitals_rules::keptInPlace(apps, m_apps, expanded);
+    else kept.rows = apps;
+    const QList<AggregatedAppProcessInfo> shown = kept.rows.mid(0, vitals_rules::kMaxRows);
+    m_endedApps = kept.endedApps;
+    m_endedProcesses = kept.endedProcesses;
     // Rows are drawn from the model alone (no widget, menu or state belongs to a row), so as many
     // rows as before take the new applications in place, whoever they are.
     const bool sameRows = shown.size() == m_apps.size();
@@ -171,6 +176,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     const auto* model = qobject_cast<const AppListModel*>(index.model());
     if (!model) return;
     const AggregatedAppProcessInfo& app = model->app(index.row());
+    const bool ended = model->isEnded(index.row());
     const int main = mainHeight();
     const RowGeometry g = rowGeometry(option.rect.width(), main);
     p->save();
@@ -188,29 +194,32 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     const QFontMetrics nameMetrics(nameFont()), countMetrics(countFont());
     const int textTop = (main - (nameMetrics.height() + 2 + countMetrics.height())) / 2;
     p->setFont(nameFont());
-    p->setPen(contrastText());
+    p->setPen(ended ? soft : contrastText());
     p->drawText(QRect(g.names.left(), textTop, g.names.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                 elided(nameMetrics, 'n', app.name, g.names.width()));
     p->setFont(countFont());
     p->setPen(soft);
     p->drawText(QRect(g.names.left(), textTop + nameMetrics.height() + 2, g.names.width(), countMetrics.height()),
                 Qt::AlignLeft | Qt::AlignVCenter,
-                elided(countMetrics, 'c', vitals_rules::processCountText(app.childProcesses.size()), g.names.width()));
+                elided(countMetrics, 'c', ended ? QStringLiteral("Ended") : vitals_rules::processCountText(app.childProcesses.size()),
+                       g.names.width()));
 
-    // Bar and value.
-    const double fraction = vitals_rules::metricFraction(app, model->showsCpu(), model->scales());
+    // Bar and value: an ended application has neither.
     p->setPen(Qt::NoPen);
     p->setBrush(whiteOrBlack(0.06, 0.05));
     p->drawRoundedRect(QRectF(g.bar), 2.5, 2.5);
-    const double fill = std::min<double>(g.bar.width(), vitals_rules::metricFillWidth(fraction) * g.bar.width() / kBarWidth);
-    p->setBrush(accent);
-    p->drawRoundedRect(QRectF(g.bar.left(), g.bar.top(), fill, g.bar.height()), 2.5, 2.5);
-    p->setFont(valueFont());
-    p->setPen(contrastText());
-    p->drawText(g.value, Qt::AlignRight | Qt::AlignVCenter, vitals_rules::metricText(app, model->showsCpu()));
+    if (!ended) {
+        const double fraction = vitals_rules::metricFraction(app, model->showsCpu(), model->scales());
+        const double fill = std::min<double>(g.bar.width(), vitals_rules::metricFillWidth(fraction) * g.bar.width() / kBarWidth);
+        p->setBrush(accent);
+        p->drawRoundedRect(QRectF(g.bar.left(), g.bar.top(), fill, g.bar.height()), 2.5, 2.5);
+        p->setFont(valueFont());
+        p->setPen(contrastText());
+        p->drawText(g.value, Qt::AlignRight | Qt::AlignVCenter, vitals_rules::metricText(app, model->showsCpu()));
+    }
 
     // Close button, only where quitting is offered.
-    if (offersQuit(app)) {
+    if (!ended && offersQuit(app)) {
         const bool hot = m_hoveredClose == app.id;
         const QColor tint = hot ? QColor(0xFF, 0x3B, 0x30) : Color::withOpacity(soft, soft.alphaF() * 0.6);
         const int glyph = int(13 * 1.3 + 0.5);
@@ -246,8 +255,12 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
             p->drawText(pidRect, Qt::AlignRight | Qt::AlignVCenter, pid);
             p->setFont(childFigureFont());
             p->setPen(soft);
-            p->drawText(cpu, Qt::AlignRight | Qt::AlignVCenter, vitals_rules::percentText(child.cpuPercent));
-            p->drawText(mem, Qt::AlignRight | Qt::AlignVCenter, Formatters::formatBytes(child.memoryBytes));
+            if (model->isEndedProcess(child.id)) {
+                p->drawText(mem, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Ended"));
+            } else {
+                p->drawText(cpu, Qt::AlignRight | Qt::AlignVCenter, vitals_rules::percentText(child.cpuPercent));
+                p->drawText(mem, Qt::AlignRight | Qt::AlignVCenter, Formatters::formatBytes(child.memoryBytes));
+            }
             y += h + 2;
         }
         y += 4;
@@ -313,24 +326,35 @@ std::optional<std::pair<int, bool>> AppListView::hit(const QPoint& at) const {
     const QRect rect = visualRect(index);
     const RowGeometry g = rowGeometry(rect.width(), AppRowDelegate::mainHeight());
     const QPoint local = at - rect.topLeft();
-    const bool onClose = offersQuit(m_model->app(index.row())) && g.close.adjusted(-4, -4, 4, 4).contains(local);
+    const bool onClose = !m_model->isEnded(index.row()) && offersQuit(m_model->app(index.row())) &&
+                         g.close.adjusted(-4, -4, 4, 4).contains(local);
     return std::make_pair(index.row(), onClose);
 }
 
 void AppListView::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
+std::optional<AggregatedAppProcessInfo> AppListView::liveApp(int row) const {
+    if (row < 0 || row >= m_model->rowCount() || m_model->isEnded(row)) return std::nullopt;
+    const AggregatedAppProcessInfo& shown = m_model->app(row);
+    if (m_vm)
+        for (const AggregatedAppProcessInfo& app : m_vm->aggregatedApps())
+            if (app.id == shown.id && app.startTicks == shown.startTicks) return app;
+    return shown;
+}
+
 void AppListView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const auto at = hit(event->position().toPoint());
     if (!at) return;
-    const AggregatedAppProcessInfo app = m_model->app(at->first);
+    const std::optional<AggregatedAppProcessInfo> app = liveApp(at->first);
+    if (!app) return;  // ended: the row offers nothing
     if (at->second) {
         if (m_vm) m_vm->play(Theme::SoundName::pop);
         // The confirmation runs its own loop: let this event finish first.
         const AskQuit ask = m_askQuit;
-        deferOnMainThread(this, [ask, app] { if (ask) ask(app); });
+        deferOnMainThread(this, [ask, app = *app] { if (ask) ask(app); });
     } else if (m_vm) {
-        m_vm->toggleAppExpansion(app.id);
+        m_vm->toggleAppExpansion(app->id);
     }
 }
 
@@ -350,9 +374,9 @@ void AppListView::leaveEvent(QEvent* event) {
 }
 
 void AppListView::openRowMenu(int row, const QPoint& globalPos) {
-    if (row < 0 || row >= m_model->rowCount()) return;
-    const AggregatedAppProcessInfo app = m_model->app(row);
-    if (!offersQuit(app)) return;
+    const std::optional<AggregatedAppProcessInfo> live = liveApp(row);
+    if (!live || !offersQuit(*live)) return;
+    const AggregatedAppProcessInfo app = *live;
     // Owned by the list, which a refresh never replaces; shown without a loop of its own.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -381,7 +405,8 @@ bool AppListView::viewportEvent(QEvent* event) {
         if (at) {
             const AggregatedAppProcessInfo& app = m_model->app(at->first);
             QString tip;
-            if (at->second) tip = QStringLiteral("Close ") + app.name;
+            if (m_model->isEnded(at->first)) tip = app.name + QStringLiteral(" has ended.");
+            else if (at->second) tip = QStringLiteral("Close ") + app.name;
             else if (app.isSessionProcess)
                 tip = app.name + QStringLiteral(" runs your desktop session or Harborstead itself: it is not offered quit.");
             else if (app.belongsToAnotherUser)

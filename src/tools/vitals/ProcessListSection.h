@@ -35,7 +35,8 @@ using AskQuit = std::function<void(const AggregatedAppProcessInfo&)>;
 
 // The rows of the list: the filtered applications in their column's order (at most the screen's
 // row count), whether each is expanded, and the scales of their bars. While the pointer rests on
-// the list, rows keep their applications and only their figures change. A pass that keeps the number of rows changes them in
+// the list, rows keep their applications and only their figures change; an application that ends
+// keeps its row, shown ended with nothing offered, until the pointer leaves. A pass that keeps the number of rows changes them in
 // place (other figures, or other applications in another order) and announces only the rows whose
 // drawing changed; a row more or fewer replaces the rows.
 class AppListModel : public QAbstractListModel {
@@ -52,6 +53,9 @@ public:
                  bool keepRows = false);
     const AggregatedAppProcessInfo& app(int row) const { return m_apps[row]; }
     bool isExpanded(int row) const { return m_expanded.contains(m_apps[row].id); }
+    // The row's application has ended (kept in place under the pointer): drawn ended, offers nothing.
+    bool isEnded(int row) const { return m_endedApps.contains(m_apps[row].id); }
+    bool isEndedProcess(qint32 pid) const { return m_endedProcesses.contains(pid); }
     bool showsCpu() const { return m_cpu; }
     const vitals_rules::Scales& scales() const { return m_scales; }
     int resets() const { return m_resets; }  // how often the rows were replaced as a whole
@@ -62,6 +66,8 @@ private:
     QList<AggregatedAppProcessInfo> m_apps;
     QStringList m_looks;  // what each row shows, to announce only the rows that changed
     QSet<qint32> m_expanded;
+    QSet<qint32> m_endedApps;
+    QSet<qint32> m_endedProcesses;
     bool m_cpu = false;
     vitals_rules::Scales m_scales;
     int m_resets = 0;
@@ -117,6 +123,9 @@ protected:
 
 private:
     int rowHeight(int row) const;
+    // The row's application as the latest sample holds it (a quit counts every process it has
+    // now), or as the row shows it; none for a row whose application has ended.
+    std::optional<AggregatedAppProcessInfo> liveApp(int row) const;
 
     AppListModel* m_model;
     AppRowDelegate* m_delegate;

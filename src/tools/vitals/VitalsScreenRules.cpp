@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/vitals/VitalsScreenRules.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -59,27 +60,66 @@ std::optional<AggregatedAppProcessInfo> topAppForColumn(const QList<AggregatedAp
     return *top;
 }
 
-QList<AggregatedAppProcessInfo> keptInPlace(const QList<AggregatedAppProcessInfo>& sorted,
-                                            const QList<qint32>& shownBefore) {
-    QList<AggregatedAppProcessInfo> rows;
+KeptRows keptInPlace(const QList<AggregatedAppProcessInfo>& sorted, const QList<AggregatedAppProcessInfo>& shownBefore,
+                     const QSet<qint32>& expanded) {
+    KeptRows kept;
+    QHash<qint32, qsizetype> now;
+    for (qsizetype i = 0; i < sorted.size(); ++i) now.insert(sorted[i].id, i);
     QSet<qint32> placed;
-    for (qint32 id : shownBefore) {
-        const auto it = std::find_if(sorted.begin(), sorted.end(), [id](const AggregatedAppProcessInfo& a) { return a.id == id; });
-        if (it == sorted.end()) continue;
-        rows << *it;
-        placed.insert(id);
+    for (const AggregatedAppProcessInfo& before : shownBefore) {
+        if (placed.contains(before.id)) continue;
+        placed.insert(before.id);
+        const auto at = now.constFind(before.id);
+        if (at == now.constEnd()) {
+            // Ended: its row stays with its name and its lines, its figures gone.
+            AggregatedAppProcessInfo ended = before;
+            ended.totalCpuPercent = 0;
+            ended.totalMemoryBytes = 0;
+            for (ChildProcessInfo& child : ended.childProcesses) {
+                child.cpuPercent = 0;
+                child.memoryBytes = 0;
+                kept.endedProcesses.insert(child.id);
+            }
+            kept.endedApps.insert(before.id);
+            kept.rows << ended;
+            continue;
+        }
+        AggregatedAppProcessInfo app = sorted[*at];
+        if (expanded.contains(app.id)) {
+            // The lines shown stay, in their order; a process gone stays as an ended line.
+            QList<ChildProcessInfo> lines;
+            for (ChildProcessInfo child : before.childProcesses) {
+                const auto running = std::find_if(app.childProcesses.begin(), app.childProcesses.end(),
+                                                  [&](const ChildProcessInfo& c) { return c.id == child.id; });
+                if (running != app.childProcesses.end()) {
+                    lines << *running;
+                    continue;
+                }
+                child.cpuPercent = 0;
+                child.memoryBytes = 0;
+                kept.endedProcesses.insert(child.id);
+                lines << child;
+            }
+            app.childProcesses = lines;
+        }
+        kept.rows << app;
     }
     for (const AggregatedAppProcessInfo& app : sorted)
-        if (!placed.contains(app.id)) rows << app;
-    return rows;
+        if (!placed.contains(app.id)) kept.rows << app;
+    return kept;
 }
 
 Scales listScales(const QList<AggregatedAppProcessInfo>& apps) {
     Scales scales;
     if (apps.isEmpty()) return scales;
-    scales.maxRAM = std::max(double(apps.first().totalMemoryBytes), 1.0);
+    // The largest of the rows, wherever it stands (rows kept in place under the pointer are in no order).
+    double ram = 0;
     double cpu = 0;
-    for (const auto& app : apps) cpu = std::max(cpu, app.totalCpuPercent);
+    for (const auto& app : apps) {
+        ram = std::max(ram, double(app.totalMemoryBytes));
+        cpu = std::max(cpu, app.totalCpuPercent);
+    }
+    scales.maxRAM = std::max(ram, 1.0);
     scales.maxCPU = std::max(cpu, 1.0);
     return scales;
 }

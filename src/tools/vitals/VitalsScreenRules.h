@@ -4,6 +4,7 @@
 // the process list's figures and the benchmark panel's texts. Plain functions, tested with tables.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -58,11 +59,19 @@ void sortForColumn(QList<AggregatedAppProcessInfo>& apps, bool cpu);
 // The application a tab's top-app card names: the first row of its list in that column's order
 // (the busiest on the CPU tab, the largest on the Memory tab); none when nothing is listed.
 std::optional<AggregatedAppProcessInfo> topAppForColumn(const QList<AggregatedAppProcessInfo>& apps, bool cpu);
-// The rows of a list refreshed while the pointer rests on it: the applications shown before stay
-// in their rows (with new figures), those gone leave, and those new follow in `sorted`'s order, so
-// that nothing moves under the pointer; `sorted` is the list as it would be shown now.
-QList<AggregatedAppProcessInfo> keptInPlace(const QList<AggregatedAppProcessInfo>& sorted,
-                                            const QList<qint32>& shownBefore);
+// The rows of a list refreshed while the pointer rests on it: nothing moves under the pointer.
+// The applications shown before stay in their rows with new figures; one that has ended stays in
+// its row too, shown ended (its figures gone, nothing offered), until the pointer leaves; those new
+// follow in `sorted`'s order. An expanded row keeps the processes it showed, each in its line, an
+// ended one shown ended, and takes no new one, so its height stays. `sorted` is the list as it
+// would be shown now.
+struct KeptRows {
+    QList<AggregatedAppProcessInfo> rows;
+    QSet<qint32> endedApps;       // rows whose application has ended
+    QSet<qint32> endedProcesses;  // lines of expanded rows whose process has ended
+};
+KeptRows keptInPlace(const QList<AggregatedAppProcessInfo>& sorted, const QList<AggregatedAppProcessInfo>& shownBefore,
+                     const QSet<qint32>& expanded = {});
 // The row's bar fill (0...1) and its value text.
 double metricFraction(const AggregatedAppProcessInfo& app, bool cpu, const Scales& scales);
 QString metricText(const AggregatedAppProcessInfo& app, bool cpu);

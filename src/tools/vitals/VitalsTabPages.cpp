@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
+#include <algorithm>
 #include <memory>
 #include <QVBoxLayout>
 
@@ -312,7 +314,9 @@ Page batteryPage(const PageContext& c) {
                          {accessoriesCard(c.metrics.bluetoothPeripherals)});
 }
 
-QWidget* devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project) {
+// A server's row. While the page waits for the pointer to leave before it takes a new shape, a
+// server that has stopped keeps its row, shown stopped at once with its Stop button disabled.
+Page devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project) {
     RoundedBox* box = panelCard(QBoxLayout::LeftToRight, 12, 12);
     QBoxLayout* row = boxLayout(box);
     row->addWidget(symbolTile("folder.fill", 15, hex("FF9500"), hex("FF9500", isDark() ? 0.20 : 0.12), 36, 8));
@@ -327,9 +331,15 @@ QWidget* devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project)
     row->addWidget(paintedCapsule(":" + QString::number(project.port), Typography::monospaced(10.5, QFont::Bold), hex("FF9500"),
                            hex("FF9500", 0.18), 7, 3));
     const bool working = content::serverIsWorking(project);
-    row->addWidget(paintedCapsule(working ? "working" : "idle", Typography::system(10, QFont::Medium),
-                           working ? hex("34C759") : secondaryText(), working ? hex("34C759", 0.16) : white(0.08), 7, 3,
-                           working ? "bolt.fill" : "moon.fill", 8));
+    QWidget* state = paintedCapsule(working ? "working" : "idle", Typography::system(10, QFont::Medium),
+                                    working ? hex("34C759") : secondaryText(), working ? hex("34C759", 0.16) : white(0.08),
+                                    7, 3, working ? "bolt.fill" : "moon.fill", 8);
+    row->addWidget(state);
+    QWidget* stopped = paintedCapsule("stopped", Typography::system(10, QFont::Medium), secondaryText(), white(0.08), 7, 3,
+                                      "stop.fill", 8);
+    stopped->setObjectName("serverStopped");
+    stopped->hide();
+    row->addWidget(stopped);
     QPointer<VitalsViewModel> model(&vm);
     QPushButton* stop = paintedButton("stop.fill", QString(), Typography::system(9), QColor(Qt::red),
                                       Color::withOpacity(QColor(Qt::red), 0.15), 999, 6, 6, {});
@@ -339,7 +349,19 @@ QWidget* devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project)
     });
     stop->setAccessibleName("Stop " + project.projectName);
     row->addWidget(stop);
-    return box;
+    const QPointer<QWidget> guard(box);
+    const QString id = project.id;
+    const auto update = [guard, id, state, stopped, stop, line](const PageContext& n) {
+        if (!guard) return;
+        const bool running = std::any_of(n.metrics.devProjects.begin(), n.metrics.devProjects.end(),
+                                         [&](const DevProjectServerInfo& s) { return s.id == id; });
+        if (stop->isEnabled() == running) return;
+        state->setVisible(running);
+        stopped->setVisible(!running);
+        stop->setEnabled(running);  // drawn faded while disabled
+        line->setEnabled(running);
+    };
+    return {box, update};
 }
 
 Page projectsPage(const PageContext& c) {

@@ -18,7 +18,12 @@
 #include "support/TestEnvironment.h"
 #include "platform/FileIcons.h"
 #include "platform/Symbols.h"
+#include "platform/files/PathResolution.h"
+#include "core/PathText.h"
 #include "tools/system/StartupManagerService.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using systemtest::RecordedRunner;
 using T = StartupItem::StartupType;
@@ -379,6 +384,101 @@ TEST(StartupScan, AnEntryThatIsALinkSaysWhereItsFileLivesAndIsNeverSwitchedThrou
     }
     EXPECT_TRUE(QFileInfo(user + "/notes.desktop").isSymLink());
     EXPECT_EQ(testenv::contents(target), desktopEntry("Notes"));
+}
+
+TEST(StartupScan, ALinkedEntryNamesTheFileItsLinkReachesThroughALinkedConfigFolder) {
+    Fixture fx;
+    // ~/.config is itself a link into a dotfiles repository, and the entry's link is relative:
+    // "../../linked.desktop" is read from the folder the link really lies in.
+    ASSERT_TRUE(fx.write("home/dotfiles/config/autostart/.keep", {}));
+    ASSERT_TRUE(fx.write("home/dotfiles/linked.desktop", desktopEntry("Linked")));
+    ASSERT_TRUE(fx.write("home/linked.desktop", desktopEntry("Decoy")));  // where the logical path points
+    ASSERT_TRUE(QFile::link(fx.dir / "home/dotfiles/config", fx.dir / "home/.config"));
+    ASSERT_TRUE(QFile::link("../../linked.desktop", fx.dir / "home/.config/autostart/linked.desktop"));
+    ASSERT_TRUE(QFile::link("../../gone.desktop", fx.dir / "home/.config/autostart/gone.desktop"));
+    const QString real = QFileInfo(fx.dir / "home/dotfiles/linked.desktop").canonicalFilePath();
+    ASSERT_FALSE(real.isEmpty());
+    StartupManagerService service(fx.environment());
+    const QList<StartupItem> listed = service.scanStartupItems();
+    const StartupItem* linked = fx.find(listed, "Linked");
+    ASSERT_TRUE(linked) << "the entry is read through its link";
+    ASSERT_TRUE(linked->linkedTo.has_value());
+    EXPECT_EQ(*linked->linkedTo, real);
+    EXPECT_FALSE(fx.find(listed, "Decoy"));
+    const auto error = service.toggleStartupItem(*linked, false);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->message.contains(real)) << error->message.toStdString();
+    // A link that reaches nothing is named where it would lie, found the same way.
+    EXPECT_EQ(platform::linkDestination(fx.dir / "home/.config/autostart/gone.desktop"),
+              QFileInfo(fx.dir / "home/dotfiles").canonicalFilePath() + "/gone.desktop");
+    EXPECT_EQ(platform::linkDestination(real), QString()) << "no link";
+}
+
+namespace {
+
+// Files named by exact bytes (a name that is not UTF-8 cannot pass through a text path).
+bool writeExact(const QByteArray& path, const QByteArray& contents) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
+    ::close(fd);
+    return ok;
+}
+
+QByteArray readExact(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray out(1 << 16, '\0');
+    const ssize_t n = ::read(fd, out.data(), size_t(out.size()));
+    ::close(fd);
+    out.truncate(n < 0 ? 0 : qsizetype(n));
+    return out;
+}
+
+}  // namespace
+
+TEST(StartupSwitch, EntriesWhoseNamesAreNotUtf8AreListedShownEscapedAndSwitchedByTheirBytes) {
+    Fixture fx;
+    const QByteArray user = QFile::encodeName(fx.dir.makeDir("home/.config/autostart"));
+    const QByteArray system = QFile::encodeName(fx.dir.makeDir("etc/xdg/autostart"));
+    // Two names a lossy decoding makes one ("bad\uFFFD.desktop"), and a system entry so named.
+    ASSERT_TRUE(writeExact(user + "/bad\xfe.desktop", desktopEntry("Byte FE")));
+    ASSERT_TRUE(writeExact(user + "/bad\xfd.desktop", desktopEntry("Byte FD")));
+    ASSERT_TRUE(writeExact(system + "/sys\xe9.desktop", desktopEntry("System E9")));
+    StartupManagerService service(fx.environment());
+    const QList<StartupItem> listed = service.scanStartupItems();
+    struct Case {
+        QString name;
+        QString shownFile;
+    };
+    for (const Case& c : QList<Case>{{"Byte FE", "bad\\xFE.desktop"}, {"Byte FD", "bad\\xFD.desktop"},
+                                     {"System E9", "sys\\xE9.desktop"}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        const StartupItem* item = fx.find(listed, c.name);
+        ASSERT_TRUE(item) << "an entry the session starts is listed";
+        EXPECT_TRUE(item->isEnabled);
+        EXPECT_TRUE(item->isSafeToDisable);
+        EXPECT_TRUE(PathText::visibleName(item->path).endsWith("/" + c.shownFile))
+            << PathText::visibleName(item->path).toStdString();
+    }
+
+    // Off and on again: the file of those exact bytes changes, its neighbour does not.
+    const StartupItem fe = *fx.find(listed, "Byte FE");
+    EXPECT_EQ(service.toggleStartupItem(fe, false), std::nullopt);
+    EXPECT_TRUE(readExact(user + "/bad\xfe.desktop").contains("Hidden=true"));
+    EXPECT_EQ(readExact(user + "/bad\xfd.desktop"), desktopEntry("Byte FD"));
+    EXPECT_FALSE(fx.find(service.scanStartupItems(), "Byte FE")->isEnabled);
+    EXPECT_TRUE(fx.find(service.scanStartupItems(), "Byte FD")->isEnabled);
+    EXPECT_EQ(service.toggleStartupItem(fe, true), std::nullopt);
+    EXPECT_TRUE(fx.find(service.scanStartupItems(), "Byte FE")->isEnabled);
+
+    // The system entry is switched off by a copy under its own bytes in the user's folder.
+    EXPECT_EQ(service.toggleStartupItem(*fx.find(listed, "System E9"), false), std::nullopt);
+    EXPECT_TRUE(readExact(user + "/sys\xe9.desktop").contains("Hidden=true"));
+    EXPECT_EQ(readExact(system + "/sys\xe9.desktop"), desktopEntry("System E9"));
+    const QList<StartupItem> after = service.scanStartupItems();
+    EXPECT_FALSE(fx.find(after, "System E9")->isEnabled);
+    EXPECT_EQ(after.size(), 3);
 }
 
 TEST(StartupSwitch, OffAndOnAgainWithTheListsOldEntryActsOnTheFilesAsTheyAreNow) {

@@ -17,6 +17,8 @@
 
 #include "core/WorkerPool.h"
 #include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+#include "tools/system/StartupManagerService.h"
 #include "tools/system/ExtensionsManagerView.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/system/MaintenanceView.h"
@@ -220,6 +222,108 @@ TEST(StartupScreen, ASwitchAndARescanKeepTheRowsAndTheScrollPosition) {
     EXPECT_EQ(view.rowFor(startupEntry(20, true)), row);
     EXPECT_EQ(view.listScroll()->verticalScrollBar(), bar);
     EXPECT_EQ(bar->value(), scrolled);
+}
+
+// Two clicks at one spot of the screen switch one entry off and on again: the switch changes its
+// own row and the list, read again by the real scan (which lists enabled entries first), keeps
+// its order until a Rescan.
+TEST(StartupScreen, TwoClicksAtOneSpotSwitchOneEntryAndNothingMovesUntilARescan) {
+    testenv::ScratchDir dir;
+    const auto entry = [&](const QString& file, const QByteArray& name, bool on) {
+        QFile f(dir.writeFile("autostart/" + file));
+        return f.open(QIODevice::WriteOnly) &&
+               f.write("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/true\n" +
+                       (on ? "" : "Hidden=true\n")) > 0;
+    };
+    ASSERT_TRUE(entry("alpha.desktop", "Alpha Sync", true));
+    ASSERT_TRUE(entry("zed.desktop", "Zed Notes", true));
+    ASSERT_TRUE(entry("off.desktop", "Off Helper", false));
+    StartupManagerService::Environment env;
+    env.home = dir.path();
+    env.userAutostartFolder = dir / "autostart";
+    env.run = [](const platform::CommandRequest&) { return platform::CommandResult{}; };
+    env.programExists = [](const QString&) { return false; };
+    const auto service = std::make_shared<StartupManagerService>(env);
+    StartupManagerViewModel::Dependencies deps;
+    deps.scan = [service] { return service->scanStartupItems(); };
+    deps.toggle = [service](const StartupItem& item, bool enable) { return service->toggleStartupItem(item, enable); };
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
+    StartupManagerViewModel vm(deps);
+    StartupManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto names = [&] {
+        QStringList shown;
+        for (const StartupItem& item : vm.items()) shown << item.name + (item.isEnabled ? " on" : " off");
+        return shown;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.items().size() == 3 && !vm.isLoading(); }, 5000));
+    ASSERT_EQ(names(), (QStringList{"Alpha Sync on", "Zed Notes on", "Off Helper off"}));
+    QTest::qWait(20);
+    const StartupItem off = vm.items()[2];
+    QWidget* row = view.rowFor(off);
+    ASSERT_TRUE(row);
+    auto* toggle = row->findChild<QAbstractButton*>("switch");
+    ASSERT_TRUE(toggle && toggle->isVisible());
+    const QPoint spot = toggle->mapTo(&view, toggle->rect().center());
+    const auto clickAndWait = [&](const QStringList& expected) {
+        QTest::mouseMove(view.windowHandle(), spot);
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, spot);
+        return QTest::qWaitFor([&] { return names() == expected; }, 5000);
+    };
+    ASSERT_TRUE(clickAndWait({"Alpha Sync on", "Zed Notes on", "Off Helper on"})) << names().join(", ").toStdString();
+    QTest::qWait(50);  // the rows follow on the next turn of the event loop
+    EXPECT_EQ(view.rowFor(off), row);
+    EXPECT_EQ(toggle->mapTo(&view, toggle->rect().center()), spot);
+    EXPECT_TRUE(toggle->isChecked());
+    // The second click at the same spot lands on the same entry.
+    ASSERT_TRUE(clickAndWait({"Alpha Sync on", "Zed Notes on", "Off Helper off"})) << names().join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(dir / "autostart/zed.desktop"));
+    const auto zed = service->scanStartupItems();
+    EXPECT_TRUE(std::all_of(zed.begin(), zed.end(), [](const StartupItem& i) { return i.name != "Zed Notes" || i.isEnabled; }));
+
+    // A Rescan brings the scan's order back.
+    ASSERT_TRUE(clickAndWait({"Alpha Sync on", "Zed Notes on", "Off Helper on"}));
+    vm.loadStartupItems();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_EQ(names(), (QStringList{"Alpha Sync on", "Off Helper on", "Zed Notes on"}));
+}
+
+TEST(StartupViewModel, ASwitchKeepsEveryRowInItsPlace) {
+    using O = StartupItem::Origin;
+    const auto item = [](const QString& id, bool on, const QString& path = {}) {
+        return StartupItem(id, path.isEmpty() ? "/u/" + id + ".desktop" : path, StartupItem::StartupType::loginItem, on,
+                           id, true, std::nullopt, O::xdgAutostart);
+    };
+    const auto ids = [](const QList<StartupItem>& items) {
+        QStringList out;
+        for (const StartupItem& i : items) out << i.name + (i.isEnabled ? "+" : "-") + (i.path.startsWith("/s/") ? "s" : "");
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QList<StartupItem> shown, rescanned;
+        QStringList expected;
+    };
+    for (const Case& c : QList<Case>{
+             {"the switched entry keeps its row though the scan sorts it first",
+              {item("a", true), item("z", true), item("m", false)},
+              {item("a", true), item("m", true), item("z", true)},
+              {"a+", "z+", "m+"}},
+             {"a system entry now a copy in the user's folder is the same entry",
+              {item("a", true, "/s/a.desktop"), item("b", true)},
+              {item("b", true), item("a", false)},
+              {"a-", "b+"}},
+             {"an entry gone leaves, one new follows at the end",
+              {item("a", true), item("b", true), item("c", true)},
+              {item("d", true), item("c", false), item("a", true)},
+              {"a+", "c-", "d+"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ids(StartupManagerViewModel::keptInPlace(c.shown, c.rescanned)), c.expected);
+    }
 }
 
 // The startup screen showing one switched-on entry and `special` beside it.

@@ -102,7 +102,8 @@ TEST(VitalsProcessList, CountsScalesFillsAndTheTopAppFilter) {
 }
 
 // The list is in its column's order, and while the pointer rests on it the rows keep their
-// applications: those gone leave, those new come after, in the column's order.
+// applications: one that has ended stays in its row, shown ended; those new come after, in the
+// column's order.
 TEST(VitalsProcessList, RowsFollowTheirColumnAndStayStillUnderThePointer) {
     QList<AggregatedAppProcessInfo> apps{testenv::runningApp(1, "Idle", 4000, 0.2), testenv::runningApp(2, "Busy", 100, 9.8),
                                          testenv::runningApp(3, "Mid", 2000, 3.0), testenv::runningApp(4, "Tie", 2000, 3.0)};
@@ -118,15 +119,63 @@ TEST(VitalsProcessList, RowsFollowTheirColumnAndStayStillUnderThePointer) {
     sortForColumn(byMemory, false);
     EXPECT_EQ(ids(byMemory), (QList<qint32>{1, 3, 4, 2}));
 
+    const auto shown = [&](const QList<qint32>& order) {
+        QList<AggregatedAppProcessInfo> rows;
+        for (qint32 id : order) rows << testenv::runningApp(id, "App " + QString::number(id), 5000, 50);
+        return rows;
+    };
     struct Case {
         QList<qint32> shownBefore;
         QList<qint32> rows;
+        QSet<qint32> ended;
     } cases[] = {
-        {{}, {2, 3, 4, 1}},                  // nothing shown yet: the column's order
-        {{1, 3, 4, 2}, {1, 3, 4, 2}},        // every row keeps its application
-        {{9, 1, 2}, {1, 2, 3, 4}},           // one gone, two new after the rest
+        {{}, {2, 3, 4, 1}, {}},                 // nothing shown yet: the column's order
+        {{1, 3, 4, 2}, {1, 3, 4, 2}, {}},       // every row keeps its application
+        {{9, 1, 2}, {9, 1, 2, 3, 4}, {9}},      // one ended keeps its row, two new after the rest
     };
-    for (const Case& c : cases) EXPECT_EQ(ids(keptInPlace(byCpu, c.shownBefore)), c.rows);
+    for (const Case& c : cases) {
+        const KeptRows kept = keptInPlace(byCpu, shown(c.shownBefore));
+        EXPECT_EQ(ids(kept.rows), c.rows);
+        EXPECT_EQ(kept.endedApps, c.ended);
+        for (const AggregatedAppProcessInfo& row : kept.rows)
+            if (c.ended.contains(row.id)) {
+                EXPECT_EQ(row.name, "App " + QString::number(row.id)) << "the ended row keeps its name";
+                EXPECT_EQ(row.totalMemoryBytes, 0);
+                EXPECT_EQ(row.totalCpuPercent, 0);
+            } else if (c.shownBefore.contains(row.id)) {
+                EXPECT_EQ(row.totalMemoryBytes, apps[row.id - 1].totalMemoryBytes) << "the new figures";
+            }
+    }
+}
+
+// An expanded row under the pointer keeps its lines: a process that ended stays shown ended, a new
+// one waits, so the rows below it stay where they are.
+TEST(VitalsProcessList, AnExpandedRowKeepsItsLinesUnderThePointer) {
+    const auto child = [](qint32 id) {
+        ChildProcessInfo c;
+        c.id = id;
+        c.name = "helper " + QString::number(id);
+        c.memoryBytes = 1000;
+        c.cpuPercent = 1;
+        return c;
+    };
+    AggregatedAppProcessInfo before = testenv::runningApp(1, "Browser", 9000, 5);
+    before.childProcesses = {child(11), child(12), child(13)};
+    AggregatedAppProcessInfo now = before;
+    now.childProcesses = {child(13), child(14), child(11)};  // 12 ended, 14 new
+    struct Case {
+        QSet<qint32> expanded;
+        QList<qint32> lines;
+        QSet<qint32> ended;
+    } cases[] = {{{1}, {11, 12, 13}, {12}}, {{}, {13, 14, 11}, {}}};
+    for (const Case& c : cases) {
+        const KeptRows kept = keptInPlace({now}, {before}, c.expanded);
+        ASSERT_EQ(kept.rows.size(), 1);
+        QList<qint32> lines;
+        for (const ChildProcessInfo& line : kept.rows[0].childProcesses) lines << line.id;
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(kept.endedProcesses, c.ended);
+    }
 }
 
 TEST(VitalsProcessList, AListCutToItsTopRowsSaysSo) {

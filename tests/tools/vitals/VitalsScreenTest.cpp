@@ -41,6 +41,7 @@
 #include "toolkit/PaintedWidgets.h"
 #include "support/SentenceNames.h"
 #include <QMenu>
+#include <QWindow>
 #include <QThread>
 #include <atomic>
 #include <QScrollArea>
@@ -547,6 +548,51 @@ TEST(VitalsScreen, DismissingTheLastAnomalyShowsTheProcessListAtOnce) {
     EXPECT_EQ(fx.view->currentPage(), page.data()) << "changed in place, under the pointer";
 }
 
+// The pointer rests on the second anomaly's Force Quit button and the first anomaly's process ends:
+// with real pointer events, the first card stays, resolved with nothing to press, and a click at
+// the same spot asks about the anomaly pointed at.
+TEST(VitalsScreen, AnAnomalyGoneAboveTheRestingPointerMovesNoCardUnderIt) {
+    ScreenFixture fx({SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                    AnomalySeverity::warning, "31%"),
+                      SystemAnomaly("Terminal", std::nullopt, 300, AnomalyType::highCpu, "Runaway CPU", "Busy too.",
+                                    AnomalySeverity::warning, "22%")});
+    fx.vm->setSelectedTab(SubsystemTab::insights);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    auto* list = fx.view->findChild<anomaly_list::AnomalyListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->anomalies()->rowCount(), 2);
+    ASSERT_EQ(list->anomalies()->anomaly(1).appName, "Terminal");
+    fx.view->scrollArea()->ensureWidgetVisible(list, 0, 0);
+    QApplication::processEvents();
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    const QPoint onForce = row.topLeft() + anomaly_list::rowGeometry(row.width(), true).forceQuit.center();
+    const QPoint spot = list->viewport()->mapTo(fx.view.get(), onForce);
+    ASSERT_TRUE(fx.view->rect().contains(spot));
+    QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
+    QTest::mouseMove(window, spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->underMouse(); }, 2000));
+
+    fx.pass.anomalies.removeFirst();  // Code's runaway process has ended
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_EQ(fx.view->findChild<anomaly_list::AnomalyListView*>(), list);
+    ASSERT_EQ(list->anomalies()->rowCount(), 2);
+    EXPECT_EQ(list->anomalies()->anomaly(0).appName, "Code");
+    EXPECT_TRUE(list->anomalies()->isResolved(0));
+    EXPECT_FALSE(list->anomalies()->offersQuit(0));
+    EXPECT_FALSE(list->anomalies()->offersDismiss(0));
+    EXPECT_EQ(list->anomalies()->anomaly(1).appName, "Terminal");
+    EXPECT_TRUE(list->anomalies()->offersQuit(1));
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() != nullptr; }, 2000));
+    EXPECT_TRUE(openIrreversibleQuestion()->text().contains("Terminal")) << openIrreversibleQuestion()->text().toStdString();
+    ASSERT_TRUE(answerIrreversibleQuestion(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.quits.isEmpty(); }, 3000));
+    EXPECT_EQ(fx.quits[0].first, 300) << "the anomaly pointed at, Terminal's";
+}
+
 // The hero counts what the list below it shows: a busy processor is a row of its own beside the
 // anomaly's card, and with no anomaly it is still listed rather than counted over the process list.
 TEST(VitalsScreen, TheIssueCountIsTheRowsShown) {
@@ -698,6 +744,116 @@ TEST(VitalsScreen, TheProcessListKeepsItsColumnsOrderAndStaysStillUnderThePointe
     list->setAttribute(Qt::WA_UnderMouse, false);  // the pointer leaves
     ASSERT_TRUE(fx.refreshBoth());
     EXPECT_EQ(rows(), (QStringList{"Terminal", "Code", "Firefox"}));
+}
+
+// The pointer rests on one application's close button and an application two rows above it ends:
+// with real pointer events on the window, the pointed row keeps its application, the ended one
+// stays in its row shown ended and offers nothing, and a right click at the same spot opens the
+// menu of the application pointed at. Once the pointer leaves, the next sample closes the gap.
+TEST(VitalsScreen, AnApplicationEndingAboveTheRestingPointerMovesNoRowUnderIt) {
+    ScreenFixture fx;
+    fx.pass.apps.append(app(400, "Python3.11", 40'000'000, 0.1));
+    fx.vm->setSelectedTab(SubsystemTab::memory);
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.view->rebuildNow();
+    process_list::AppListView* list = appList(fx.view.get());
+    ASSERT_NE(list, nullptr);
+    fx.view->scrollArea()->ensureWidgetVisible(list, 0, 0);
+    QApplication::processEvents();
+    const auto rows = [&] {
+        QStringList names;
+        for (int r = 0; r < list->model()->rowCount(); ++r) names << list->model()->index(r, 0).data().toString();
+        return names;
+    };
+    ASSERT_EQ(rows(), (QStringList{"Firefox", "Code", "Terminal", "Python3.11"}));
+    const QRect terminal = list->visualRect(list->model()->index(2, 0));
+    const QPoint onClose =
+        terminal.topLeft() + process_list::rowGeometry(terminal.width(), process_list::AppRowDelegate::mainHeight()).close.center();
+    const QPoint spot = list->viewport()->mapTo(fx.view.get(), onClose);
+    ASSERT_TRUE(fx.view->rect().contains(spot));
+    QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
+    QTest::mouseMove(window, spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->underMouse(); }, 2000));
+
+    fx.pass.apps.removeFirst();  // Firefox ends
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_EQ(appList(fx.view.get()), list);
+    EXPECT_EQ(rows(), (QStringList{"Firefox", "Code", "Terminal", "Python3.11"}));
+    auto* model = qobject_cast<process_list::AppListModel*>(list->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->isEnded(0));
+    EXPECT_FALSE(model->isEnded(2));
+    const QRect firefox = list->visualRect(list->model()->index(0, 0));
+    const auto endedHit = list->hit(firefox.topLeft() +
+                                    process_list::rowGeometry(firefox.width(), process_list::AppRowDelegate::mainHeight()).close.center());
+    ASSERT_TRUE(endedHit.has_value());
+    EXPECT_FALSE(endedHit->second) << "an ended row has no close button";
+
+    QTest::mouseClick(window, Qt::RightButton, {}, spot);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 2000));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* force = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "Force Terminate...") force = a;
+    ASSERT_NE(force, nullptr);
+    force->trigger();
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() != nullptr; }, 2000));
+    ASSERT_TRUE(answerIrreversibleQuestion(1));  // "Force Terminate"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.quits.isEmpty(); }, 3000));
+    EXPECT_EQ(fx.quits[0], std::make_pair(qint32(300), true)) << "the application pointed at, Terminal";
+
+    QTest::mouseMove(window, QPoint(4, 4));  // the pointer leaves the list
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->viewport()->underMouse(); }, 2000));
+    ASSERT_TRUE(fx.refreshBoth());
+    EXPECT_EQ(rows(), (QStringList{"Code", "Terminal", "Python3.11"}));
+    EXPECT_FALSE(model->isEnded(0));
+}
+
+// A development server stops while the pointer rests on the Projects tab: its row shows it stopped
+// within a second, its Stop button disabled, and the other server's row stays where it was; once
+// the pointer leaves, the page takes its new shape.
+TEST(VitalsScreen, AStoppedServerIsShownStoppedAtOnceUnderTheRestingPointer) {
+    ScreenFixture fx;
+    fx.machine.devProjects.append(DevProjectServerInfo("api", "/src/api", 8000, 4343, "python3", "uvicorn", true));
+    fx.vm->setSelectedTab(SubsystemTab::projects);
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    const auto stopButton = [&](const QString& project) -> QPushButton* {
+        for (QPushButton* b : fx.view->findChildren<QPushButton*>())
+            if (b->accessibleName() == "Stop " + project && b->isVisibleTo(fx.view.get())) return b;
+        return nullptr;
+    };
+    QPointer<QPushButton> web = stopButton("web");
+    QPointer<QPushButton> api = stopButton("api");
+    ASSERT_TRUE(web && api);
+    ASSERT_TRUE(web->isEnabled());
+    QPointer<QWidget> page = fx.view->currentPage();
+    const QPoint spot = api->mapTo(fx.view.get(), api->rect().center());
+    QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
+    QTest::mouseMove(window, spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->underMouse(); }, 2000));
+
+    fx.machine.devProjects.removeFirst();  // the web server has stopped
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web && !web->isEnabled(); }, 1000)) << "the stopped row offers no Stop";
+    QWidget* webRow = web->parentWidget();
+    auto* stopped = webRow->findChild<QWidget*>("serverStopped");
+    ASSERT_NE(stopped, nullptr);
+    EXPECT_TRUE(stopped->isVisibleTo(fx.view.get()));
+    ASSERT_TRUE(api);
+    EXPECT_TRUE(api->isEnabled());
+    EXPECT_EQ(api->mapTo(fx.view.get(), api->rect().center()), spot) << "nothing moved under the pointer";
+    EXPECT_EQ(fx.view->currentPage(), page.data());
+
+    QTest::mouseMove(window, QPoint(4, 4));  // the pointer leaves the page
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->currentPage() != page.data(); }, 3000));
+    QApplication::processEvents();
+    EXPECT_EQ(stopButton("web"), nullptr);
+    EXPECT_NE(stopButton("api"), nullptr);
 }
 
 TEST(VitalsScreen, ANewShapeWaitsForTheOpenMenuThenArrives) {
