@@ -310,12 +310,14 @@ void retireJournalFold(const JournalFold& fold) {
     if (!fold.retire) return;
     OpenJournals& journals = openJournals();
     QMutexLocker lock(&journals.mutex);
-    if (journals.cleans.value(fold.path) == 0 && journals.leftOpen.value(fold.path) == 0) {
+    // The records this process left open were folded with the rest.
+    journals.leftOpen.remove(fold.path);
+    if (journals.cleans.value(fold.path) == 0) {
         platform::files::removeOwnFile(fold.path);
         return;
     }
-    // A clean of this process writes there now, or left its record for the next start: the
-    // folded cleans are marked ended instead, so no start counts them again.
+    // A clean of this process writes there now: the folded cleans are marked ended instead, so no
+    // start counts them again.
     platform::files::AppendedFile file(fold.path);
     if (!file.isOpen()) return;
     for (const RemovalJournal::Record& r : fold.cleans) file.append("end " + idText(r.id) + '\n');

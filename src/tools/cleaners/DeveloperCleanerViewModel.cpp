@@ -48,7 +48,8 @@ void DeveloperCleanerViewModel::setSelectedTab(DevTabCategory tab) {
 qint64 DeveloperCleanerViewModel::totalToolchainsSize() const {
     QList<ScannedItem> all;
     for (const DeveloperCacheGroup& group : m_groups) all += group.items;
-    return distinctSize(all);
+    // What a clean refused stays listed, unticked: it is not offered again.
+    return distinctSize(selection::selected(all));
 }
 
 QString DeveloperCleanerViewModel::formattedTotalReclaimableSize() const {
@@ -102,16 +103,22 @@ void DeveloperCleanerViewModel::setPerformingAction(bool performing, const QStri
 }
 
 void DeveloperCleanerViewModel::cleanGroup(const DeveloperCacheGroup& group) {
-    if (group.items.isEmpty()) return;
+    const QList<ScannedItem> offered = selection::selected(group.items);
+    if (offered.isEmpty()) return;
     const DeletionMode mode = m_deps.services.mode();
-    m_clean.start([clean = m_deps.clean, items = group.items, mode] { return clean(items, mode); },
+    m_clean.start([clean = m_deps.clean, items = offered, mode] { return clean(items, mode); },
                   [this, group](const CleanOutcome& outcome) {
                       // What is gone leaves every group that lists it; what went in part is
                       // listed with what is left of it, so the group, the header and Clean All
                       // follow what was removed.
+                      // What the clean refused (a mount inside, the ignore list) stays listed
+                      // unticked, its reason in the toast.
                       bool lowered = false;
-                      for (DeveloperCacheGroup& g : m_groups)
+                      const QStringList refused = outcome.refusedForGood();
+                      for (DeveloperCacheGroup& g : m_groups) {
                           lowered |= selection::lowerByFreedInPart(g.items, outcome.freedInPart);
+                          lowered |= selection::untick(g.items, refused);
+                      }
                       if (!dropGone(outcome.removed + outcome.goneWithFolder) && lowered) {
                           emit toolchainGroupsChanged();
                           emit displayChanged();
@@ -135,7 +142,7 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
     if (totalToolchainsSize() < 1 || isCleaning()) return;
     const DeletionMode mode = m_deps.services.mode();
     QList<ScannedItem> all;  // items listed in two groups are cleaned once
-    for (const DeveloperCacheGroup& group : m_groups) all += group.items;
+    for (const DeveloperCacheGroup& group : m_groups) all += selection::selected(group.items);
     setPerformingAction(true, "Cleaning developer build caches and SDK temporary files...");
     m_clean.start([clean = m_deps.clean, all, mode] { return clean(all, mode); },
                   [this](const CleanOutcome& outcome) {
