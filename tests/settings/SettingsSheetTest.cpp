@@ -379,8 +379,7 @@ TEST(TrashEmptying, TheQuestionStatesWhatTheTrashHoldsWhenItIsAsked) {
     ASSERT_EQ(s.state->systemMetrics().trashItemsCount, 0);  // the sample before the clean
 
     auto view = s.open();
-    QAbstractButton* empty = named(*view->content(), "emptyTrashButton");
-    empty->click();
+    named(*view->content(), "emptyTrashButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
     // The gate keeps a figure and its unit together with a no-break space.
     const QString asked = openIrreversibleQuestion()->text().replace(QChar(0x00A0), u' ');
@@ -389,8 +388,11 @@ TEST(TrashEmptying, TheQuestionStatesWhatTheTrashHoldsWhenItIsAsked) {
                   .text.toStdString());
     EXPECT_TRUE(asked.contains(QString("The %1 items in the Trash").arg(there.count))) << asked.toStdString();
     ASSERT_TRUE(declineIrreversibleQuestion());
-    EXPECT_TRUE(empty->isEnabled());
-    EXPECT_EQ(empty->text(), "Empty Trash Now");
+    // The sheet may have been laid out again meanwhile: its button, found again, rests no more.
+    QAbstractButton* after = named(*view->content(), "emptyTrashButton");
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->isEnabled());
+    EXPECT_EQ(after->text(), "Empty Trash Now");
 }
 
 }  // namespace
