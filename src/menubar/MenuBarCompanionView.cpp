@@ -292,7 +292,7 @@ void MenuBarCompanionView::runRowAction(const ItemRow& row) {
             // Asked in a window of its own: the popup closes when another window opens over it.
             // The question states what the Trash holds when it is asked, measured then.
             QPointer<MenuBarCompanionView> self(this);
-            TrashQuestion::askMeasured(this, nullptr, {}, [self](const platform::Consent& yes, int) {
+            TrashQuestion::askMeasured(this, nullptr, m_env.measureTrash, [self](const platform::Consent& yes, int) {
                 if (self) self->emptyTrash(yes);
             });
             return;  // the sound comes with the answer

@@ -48,8 +48,7 @@ void DeveloperCleanerViewModel::setSelectedTab(DevTabCategory tab) {
 qint64 DeveloperCleanerViewModel::totalToolchainsSize() const {
     QList<ScannedItem> all;
     for (const DeveloperCacheGroup& group : m_groups) all += group.items;
-    // What a clean refused stays listed, unticked: it is not offered again.
-    return distinctSize(selection::selected(all));
+    return distinctSize(offered(all));
 }
 
 QString DeveloperCleanerViewModel::formattedTotalReclaimableSize() const {
@@ -70,7 +69,17 @@ int DeveloperCleanerViewModel::groupCount(DevTabCategory tab) const {
                              [tab](const DeveloperCacheGroup& g) { return g.categoryType == tab; }));
 }
 
-void DeveloperCleanerViewModel::loadFullScan() { startScan(); }
+void DeveloperCleanerViewModel::loadFullScan() {
+    m_refused.clear();  // the user's own scan offers everything again
+    startScan();
+}
+
+QList<ScannedItem> DeveloperCleanerViewModel::offered(const QList<ScannedItem>& items) const {
+    QList<ScannedItem> kept;
+    for (const ScannedItem& item : items)
+        if (!m_refused.contains(item.path)) kept << item;
+    return kept;
+}
 
 void DeveloperCleanerViewModel::setGroups(const QList<DeveloperCacheGroup>& groups) {
     m_groups = groups;
@@ -103,22 +112,21 @@ void DeveloperCleanerViewModel::setPerformingAction(bool performing, const QStri
 }
 
 void DeveloperCleanerViewModel::cleanGroup(const DeveloperCacheGroup& group) {
-    const QList<ScannedItem> offered = selection::selected(group.items);
-    if (offered.isEmpty()) return;
+    const QList<ScannedItem> items = offered(group.items);
+    if (items.isEmpty()) return;
     const DeletionMode mode = m_deps.services.mode();
-    m_clean.start([clean = m_deps.clean, items = offered, mode] { return clean(items, mode); },
+    m_clean.start([clean = m_deps.clean, items, mode] { return clean(items, mode); },
                   [this, group](const CleanOutcome& outcome) {
                       // What is gone leaves every group that lists it; what went in part is
                       // listed with what is left of it, so the group, the header and Clean All
                       // follow what was removed.
-                      // What the clean refused (a mount inside, the ignore list) stays listed
-                      // unticked, its reason in the toast.
-                      bool lowered = false;
+                      // What the clean refused (a mount inside, the ignore list) stays listed, out
+                      // of what a clean takes, its reason in the toast.
                       const QStringList refused = outcome.refusedForGood();
-                      for (DeveloperCacheGroup& g : m_groups) {
+                      m_refused += refused;
+                      bool lowered = !refused.isEmpty();
+                      for (DeveloperCacheGroup& g : m_groups)
                           lowered |= selection::lowerByFreedInPart(g.items, outcome.freedInPart);
-                          lowered |= selection::untick(g.items, refused);
-                      }
                       if (!dropGone(outcome.removed + outcome.goneWithFolder) && lowered) {
                           emit toolchainGroupsChanged();
                           emit displayChanged();
@@ -142,10 +150,11 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
     if (totalToolchainsSize() < 1 || isCleaning()) return;
     const DeletionMode mode = m_deps.services.mode();
     QList<ScannedItem> all;  // items listed in two groups are cleaned once
-    for (const DeveloperCacheGroup& group : m_groups) all += selection::selected(group.items);
+    for (const DeveloperCacheGroup& group : m_groups) all += offered(group.items);
     setPerformingAction(true, "Cleaning developer build caches and SDK temporary files...");
     m_clean.start([clean = m_deps.clean, all, mode] { return clean(all, mode); },
                   [this](const CleanOutcome& outcome) {
+                      m_refused += outcome.refusedForGood();
                       if (outcome.freedBytes > 0)
                           m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.clearedCount(),
                                                  "Cleaned all developer toolchains & build caches", "hammer.fill"_sym);
