@@ -105,6 +105,8 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     // Those not dismissed when it last ended are shown again.
     StandingNotices::shared().keepIn(platform::SettingsStore::shared());
     StandingNotices::shared().receiveProgramNotices();
+    // The ledger is read now, as the window's figures need it; the journal joins it later.
+    (void)StatsTrackerService::shared();
     foldCleansCutShortAfterFirstPicture(window);
     window.show();
     window.raise();
