@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QThreadPool>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "app/StartupStyle.h"
 #include "app/ToolRegistration.h"
@@ -58,10 +60,22 @@ AppState& prepareApplication() {
 constexpr int kFirstPictureThreads = 2;
 
 // A clean the program did not live to finish left its record of what went: it joins the ledger
-// now, and the window says so until the user has seen it.
+// in one step (one save, whatever the journal holds) once the window is on screen, and the window
+// says so until the user has seen it. No clean of this start can have begun before it.
 void foldCleansCutShort() {
     const InterruptedCleans found = foldRemovalJournal(RemovalJournal::defaultPath(), StatsTrackerService::shared());
     if (const auto notice = noticeOf(found)) platform::notices::say(platform::Notice{notice->title, notice->message, {}});
+}
+
+void foldCleansCutShortAfterFirstPicture(MainWindow& window) {
+    auto folded = std::make_shared<bool>(false);
+    const auto foldOnce = [folded] {
+        if (std::exchange(*folded, true)) return;
+        foldCleansCutShort();
+    };
+    QObject::connect(&window, &MainWindow::firstExposed, qApp, foldOnce, Qt::SingleShotConnection);
+    // A window the desktop never exposes still has its ledger whole.
+    QTimer::singleShot(5000, qApp, foldOnce);
 }
 
 void keepThreadPoolSmallUntilFirstPicture(MainWindow& window) {
@@ -91,7 +105,9 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     // Those not dismissed when it last ended are shown again.
     StandingNotices::shared().keepIn(platform::SettingsStore::shared());
     StandingNotices::shared().receiveProgramNotices();
-    foldCleansCutShort();
+    // The ledger is read now, as the window's figures need it; the journal joins it later.
+    (void)StatsTrackerService::shared();
+    foldCleansCutShortAfterFirstPicture(window);
     window.show();
     window.raise();
     window.activateWindow();

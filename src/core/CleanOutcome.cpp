@@ -15,6 +15,36 @@ void CleanOutcome::merge(const CleanOutcome& other) {
     countedBeforeCount += other.countedBeforeCount;
     countedBeforeBytes += other.countedBeforeBytes;
     for (auto it = other.freedInPart.begin(); it != other.freedInPart.end(); ++it) freedInPart[it.key()] += it.value();
+    reasons.insert(other.reasons);
+}
+
+QStringList CleanOutcome::refusedForGood() const {
+    QStringList kept = refused + ignored + changed;
+    for (const QString& path : failed) {
+        const CleanItemReason reason = reasons.value(path, CleanItemReason::error);
+        if (reason != CleanItemReason::error && reason != CleanItemReason::partlyRemoved && reason != CleanItemReason::none)
+            kept << path;
+    }
+    return kept;
+}
+
+QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
+    switch (reason) {
+        case CleanItemReason::notAdmitted: return QStringLiteral("is kept by the safety rules");
+        case CleanItemReason::onIgnoreList: return QStringLiteral("is on your ignore list");
+        case CleanItemReason::invalidPath: return QStringLiteral("is not a full path");
+        case CleanItemReason::nameNotExact: return QStringLiteral("has a name that could not be kept exactly");
+        case CleanItemReason::throughLink: return QStringLiteral("is reached through a symbolic link");
+        case CleanItemReason::mountPoint: return QStringLiteral("is another drive's folder or lies beyond one");
+        case CleanItemReason::holdsMount: return QStringLiteral("holds another drive's folder");
+        case CleanItemReason::notConfirmed: return QStringLiteral("was not confirmed");
+        case CleanItemReason::changedSinceScan: return QStringLiteral("changed since the scan");
+        case CleanItemReason::noUsableTrash: return QStringLiteral("has no Trash to go to");
+        case CleanItemReason::none:
+        case CleanItemReason::partlyRemoved:
+        case CleanItemReason::error: return {};
+    }
+    return {};
 }
 
 void CleanOutcome::take(const QStringList& attempted, const CleanResult& result) {
@@ -24,6 +54,9 @@ void CleanOutcome::take(const QStringList& attempted, const CleanResult& result)
     for (const CleanItemResult& item : result.itemResults) {
         if (item.reason == CleanItemReason::changedSinceScan) changedSince.insert(item.path);
         if (item.reason == CleanItemReason::onIgnoreList) onIgnoreList.insert(item.path);
+        if ((item.status == CleanItemStatus::refused || item.status == CleanItemStatus::failed) &&
+            attempted.contains(item.path))
+            reasons.insert(item.path, item.reason);
     }
     for (const QString& path : attempted) {
         if (changedSince.contains(path)) changed << path;

@@ -30,6 +30,8 @@ struct CleanOutcome {
     // freedBytes counted when they went in: the ledger holds them already.
     int countedBeforeCount = 0;
     qint64 countedBeforeBytes = 0;
+    // Why each item left in place stayed, as the engine said it, by path.
+    QHash<QString, CleanItemReason> reasons;
 
     int removedCount() const { return int(removed.size()); }
     // Items the clean took bytes from: those removed and those that went in part. What a record
@@ -44,6 +46,13 @@ struct CleanOutcome {
     bool isGone(const QString& path) const {
         return removed.contains(path) || goneWithFolder.contains(path) || alreadyGone.contains(path);
     }
+    // What the clean refused (the ignore list, the safety rules, a link or a mount in the way, a
+    // change since the scan): a second try would be refused the same way, so the screen unticks
+    // them. A failure of the file system (a busy entry) may go on a second try and is not here.
+    QStringList refusedForGood() const;
+    // Why an item stayed, as a phrase that follows its name ("is on your ignore list"); empty when
+    // there is nothing more to say than that it could not be removed.
+    static QString reasonPhrase(CleanItemReason reason);
     // Adds another outcome of the same clean.
     void merge(const CleanOutcome& other);
     // Adds the engine's answer for the paths it was handed: a path it reports neither refused nor

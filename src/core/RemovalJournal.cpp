@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <QMutexLocker>
 
 #include "core/PathText.h"
@@ -27,10 +29,14 @@ QByteArray idText(const QUuid& id) { return id.toByteArray(QUuid::WithoutBraces)
 
 // The files of this process's cleans, and how many of its cleans have each open: the last one
 // to end removes a journal it made itself (one it found was left by a crash and waits for a fold).
+// A journal that holds a record this process left open (a clean whose result never reached the
+// ledger) stays for the next start, whoever made it.
 struct OpenJournals {
     QMutex mutex;
     QHash<QString, int> cleans;
     QHash<QString, bool> madeHere;
+    QHash<QString, int> leftOpen;
+    QSet<QUuid> running;  // no fold counts a clean still running here: its result is its caller's
 };
 OpenJournals& openJournals() {
     static auto* journals = new OpenJournals;
@@ -76,6 +82,7 @@ RemovalJournal::Clean::Clean(const QString& journalPath) : m_path(journalPath), 
         return;
     }
     if (journals.cleans[m_path]++ == 0) journals.madeHere[m_path] = m_file->created();
+    journals.running.insert(m_id);
     QMutexLocker own(&m_mutex);
     m_recording = true;
     writeLocked("begin " + idText(m_id) + '\n');
@@ -84,23 +91,59 @@ RemovalJournal::Clean::Clean(const QString& journalPath) : m_path(journalPath), 
 
 RemovalJournal::Clean::~Clean() {
     if (!m_file->isOpen()) return;
+    bool leftOpen = false;
     {
         QMutexLocker lock(&m_mutex);
         if (m_unwritten > 0) writeTotalsLocked();
-        writeEndLocked();
+        // What went and never reached the ledger stays open for the next start; a clean that
+        // removed nothing has nothing to lose.
+        if (m_recorded || m_entries == 0) writeEndLocked();
+        leftOpen = m_endOwed;
     }
     OpenJournals& journals = openJournals();
     QMutexLocker lock(&journals.mutex);
     m_file.reset();
+    journals.running.remove(m_id);
+    if (leftOpen) ++journals.leftOpen[m_path];
     if (--journals.cleans[m_path] == 0) {
         journals.cleans.remove(m_path);
-        if (journals.madeHere.take(m_path)) platform::files::removeOwnFile(m_path);
+        if (journals.madeHere.take(m_path) && journals.leftOpen.value(m_path) == 0) platform::files::removeOwnFile(m_path);
     }
+}
+
+void RemovalJournal::Clean::recorded() {
+    QMutexLocker lock(&m_mutex);
+    m_recorded = true;
+    if (!m_file->isOpen()) return;
+    if (m_unwritten > 0) writeTotalsLocked();
+    writeEndLocked();
+}
+
+namespace {
+thread_local RemovalJournal::Clean* t_current = nullptr;
+RemovalJournal::Clean* s_beingRecorded = nullptr;  // the main thread's
+}  // namespace
+
+RemovalJournal::Clean* RemovalJournal::Clean::current() { return t_current; }
+
+RemovalJournal::Clean::OnThisThread::OnThisThread(Clean* clean) : m_before(t_current) { t_current = clean; }
+RemovalJournal::Clean::OnThisThread::~OnThisThread() { t_current = m_before; }
+
+RemovalJournal::Clean::BeingRecorded::BeingRecorded(Clean* clean) : m_before(s_beingRecorded) { s_beingRecorded = clean; }
+RemovalJournal::Clean::BeingRecorded::~BeingRecorded() { s_beingRecorded = m_before; }
+
+QUuid RemovalJournal::Clean::takeLedgerId() {
+    Clean* clean = s_beingRecorded;
+    if (!clean) return {};
+    QMutexLocker lock(&clean->m_mutex);
+    if (clean->m_idTaken) return {};
+    clean->m_idTaken = true;
+    return clean->m_id;
 }
 
 std::unique_ptr<platform::RemovalProgress> RemovalJournal::Clean::item() { return std::make_unique<ItemProgress>(*this); }
 
-void RemovalJournal::Clean::tookWhole(qint64 bytes) { took(bytes, true); }
+void RemovalJournal::Clean::tookWhole(qint64 bytes, bool countsAsItem) { took(bytes, countsAsItem); }
 
 void RemovalJournal::Clean::took(qint64 bytes, bool firstOfItem) {
     QMutexLocker lock(&m_mutex);
@@ -207,40 +250,109 @@ InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& l
                               platform::machine::bytesOfEveryFileSystem({home, QFileInfo(path).absolutePath()}));
 }
 
-InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger, std::optional<qint64> mostBytes) {
-    InterruptedCleans found;
-    if (platform::files::isAbsent(path)) return found;
+namespace {
+
+// The namespace of the fold's ids: the same cleans always make the same id.
+const QUuid kFoldNamespace = QUuid::fromString(QLatin1String("9d3c5e7a-1b4f-4e2a-8c6d-0f5b2a7e9c31"));
+
+QUuid foldIdOf(const QList<RemovalJournal::Record>& cleans) {
+    QList<QByteArray> ids;
+    ids.reserve(cleans.size());
+    for (const RemovalJournal::Record& r : cleans) ids << idText(r.id);
+    std::sort(ids.begin(), ids.end());
+    return QUuid::createUuidV5(kFoldNamespace, ids.join(' '));
+}
+
+}  // namespace
+
+JournalFold readRemovalJournal(const QString& path, const StatsTrackerService& ledger, std::optional<qint64> mostBytes) {
+    JournalFold fold;
+    fold.path = path;
+    if (platform::files::isAbsent(path)) return fold;
     const std::optional<QByteArray> text =
         platform::files::readOutsideFile(path, platform::files::OutsideKind::removalJournal);
     if (!text) {
         // Not a file this program wrote (a FIFO, a device, a folder, a link, far too long): moved
         // out of the way, never opened, so the next clean writes a journal of its own.
-        found.unreadable = true;
-        found.setAsideAs = platform::files::setAside(path, QStringLiteral("unreadable")).value_or(QString());
-        return found;
+        fold.found.unreadable = true;
+        fold.found.setAsideAs = platform::files::setAside(path, QStringLiteral("unreadable")).value_or(QString());
+        return fold;
     }
-    bool allKept = true;
+    fold.retire = true;
+    QSet<QUuid> running;
+    {
+        OpenJournals& journals = openJournals();
+        QMutexLocker lock(&journals.mutex);
+        running = journals.running;
+    }
+    qint64 bytes = 0;
+    qint64 entries = 0;
     for (const RemovalJournal::Record& r : RemovalJournal::parse(*text)) {
         if (r.ended || (r.bytes <= 0 && r.entries <= 0)) continue;
+        // Recorded by its caller, which stopped before the end was written; or still running here.
+        if (running.contains(r.id) || ledger.holdsEvent(r.id)) continue;
         // Every entry takes some bytes of its file system, if only for its own record there, so
-        // neither figure can pass what the disks hold.
-        if (mostBytes && (r.bytes > *mostBytes || r.entries > *mostBytes || r.items > r.entries)) {
-            ++found.impossible;
+        // neither figure of all the cleans together can pass what the disks hold.
+        const qint64 bytesWith = platform::saturatingAdd(bytes, r.bytes);
+        const qint64 entriesWith = platform::saturatingAdd(entries, r.entries);
+        if (r.items > r.entries || (mostBytes && (bytesWith > *mostBytes || entriesWith > *mostBytes))) {
+            ++fold.found.impossible;
             continue;
         }
-        const bool counted = ledger.holdsEvent(r.id);
-        const QString notes = QStringLiteral("Interrupted: ") +
-                              Formatters::counted(r.entries, QStringLiteral("entry"), QStringLiteral("entries")) +
-                              QStringLiteral(" removed before the program stopped");
-        if (!ledger.recordInterruptedClean(r.id, r.bytes, r.items, notes)) allKept = false;
-        if (counted) continue;  // folded by an earlier start that stopped before removing the journal
-        ++found.cleans;
-        found.bytes = platform::saturatingAdd(found.bytes, r.bytes);
-        found.entries = platform::saturatingAdd(found.entries, r.entries);
+        bytes = bytesWith;
+        entries = entriesWith;
+        fold.cleans << r;
     }
+    fold.id = foldIdOf(fold.cleans);
+    if (!fold.cleans.isEmpty() && ledger.holdsEvent(fold.id)) {
+        // An earlier start saved this very fold and stopped before the journal went.
+        fold.cleans.clear();
+        fold.found = {};
+        return fold;
+    }
+    fold.found.cleans = int(fold.cleans.size());
+    fold.found.bytes = bytes;
+    fold.found.entries = entries;
+    return fold;
+}
+
+bool recordJournalFold(const JournalFold& fold, StatsTrackerService& ledger) {
+    if (fold.cleans.isEmpty()) return true;
+    qint64 items = 0;
+    for (const RemovalJournal::Record& r : fold.cleans) items = platform::saturatingAdd(items, r.items);
+    const QString entries =
+        Formatters::counted(fold.found.entries, QStringLiteral("entry"), QStringLiteral("entries"));
+    const QString notes =
+        fold.cleans.size() == 1
+            ? QStringLiteral("Interrupted: ") + entries + QStringLiteral(" removed before the program stopped")
+            : QStringLiteral("Interrupted: ") +
+                  Formatters::counted(fold.cleans.size(), QStringLiteral("clean"), QStringLiteral("cleans")) +
+                  QStringLiteral(", ") + entries + QStringLiteral(" removed before the program stopped");
+    return ledger.recordInterruptedCleans(fold.id, fold.found.bytes, items, fold.cleans.size(), notes);
+}
+
+void retireJournalFold(const JournalFold& fold) {
+    if (!fold.retire) return;
+    OpenJournals& journals = openJournals();
+    QMutexLocker lock(&journals.mutex);
+    // The records this process left open were folded with the rest.
+    journals.leftOpen.remove(fold.path);
+    if (journals.cleans.value(fold.path) == 0) {
+        platform::files::removeOwnFile(fold.path);
+        return;
+    }
+    // A clean of this process writes there now: the folded cleans are marked ended instead, so no
+    // start counts them again.
+    platform::files::AppendedFile file(fold.path);
+    if (!file.isOpen()) return;
+    for (const RemovalJournal::Record& r : fold.cleans) file.append("end " + idText(r.id) + '\n');
+}
+
+InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger, std::optional<qint64> mostBytes) {
+    const JournalFold fold = readRemovalJournal(path, ledger, mostBytes);
     // A ledger that could not be saved keeps the journal for the next start.
-    if (allKept) platform::files::removeOwnFile(path);
-    return found;
+    if (recordJournalFold(fold, ledger)) retireJournalFold(fold);
+    return fold.found;
 }
 
 std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) {

@@ -2,11 +2,13 @@
 #pragma once
 // The record of what cleans remove, written while they remove: an append-only file beside the
 // savings ledger. A clean writes a line when it starts, its totals so far at least every thousand
-// entries or tenth of a second of removal (inside a folder too), and a line when its result is
-// handed back. A clean cut short (the program killed) leaves its totals there, and the next start
-// folds them into the ledger, so a crash loses at most the record of the last batch. The file
-// never grows past what the start reads (its own limit): a clean that finds no room gives up its
-// record rather than leave one that could not be read.
+// entries or tenth of a second of removal (inside a folder too), and its end once the ledger holds
+// its result (the ledger's entry carries the clean's id, so a stop between the two counts nothing
+// twice). A clean cut short (the program killed, or ended before its result reached the ledger)
+// leaves its totals there, and the next start folds them into the ledger in one step, so a crash
+// loses at most the record of the last batch. The file never grows past what the start reads (its
+// own limit): a clean that finds no room gives up its record rather than leave one that could not
+// be read.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -43,7 +45,8 @@ public:
     class Clean {
     public:
         explicit Clean(const QString& journalPath = defaultPath());
-        // Writes what is pending and the clean's end (its result is with its caller now).
+        // Writes what is pending. A clean whose result was not recorded (see recorded()) and that
+        // removed something keeps its record open, for the next start to fold.
         ~Clean();
         Clean(const Clean&) = delete;
         Clean& operator=(const Clean&) = delete;
@@ -51,8 +54,44 @@ public:
         // A listener for one item of the clean: each entry it hears of is added to the totals, and
         // the first one counts the item.
         std::unique_ptr<platform::RemovalProgress> item();
-        // An item that went whole in one step (a move to the Trash): its bytes and one entry.
-        void tookWhole(qint64 bytes);
+        // An item that went whole in one step (a move to the Trash): its bytes and one entry; the
+        // entry counts as an item unless `countsAsItem` says otherwise (an item that went in part).
+        void tookWhole(qint64 bytes, bool countsAsItem = true);
+
+        // Its id: the ledger records the clean's result under it.
+        QUuid id() const { return m_id; }
+        // The clean's result is in the ledger (or there was nothing to record): its end is written
+        // now, and nothing of it is folded again.
+        void recorded();
+
+        // The clean the removals on this thread report to, while a scope sets it; null otherwise.
+        static Clean* current();
+        class OnThisThread {
+        public:
+            explicit OnThisThread(Clean* clean);
+            ~OnThisThread();
+            OnThisThread(const OnThisThread&) = delete;
+            OnThisThread& operator=(const OnThisThread&) = delete;
+
+        private:
+            Clean* m_before;
+        };
+
+        // The clean whose result the main thread is recording now, while a scope sets it: the
+        // ledger gives its first entry of that time the clean's id (ledgerId()).
+        class BeingRecorded {
+        public:
+            explicit BeingRecorded(Clean* clean);
+            ~BeingRecorded();
+            BeingRecorded(const BeingRecorded&) = delete;
+            BeingRecorded& operator=(const BeingRecorded&) = delete;
+
+        private:
+            Clean* m_before;
+        };
+        // The id the ledger's next entry takes: the clean being recorded's, once; else null (a new
+        // id is made).
+        static QUuid takeLedgerId();
 
     private:
         friend class ItemProgress;
@@ -68,6 +107,8 @@ public:
         std::unique_ptr<platform::files::AppendedFile> m_file;
         bool m_recording = false;  // every line of it so far went into the journal
         bool m_endOwed = false;    // a line of it is there and its end is not yet
+        bool m_recorded = false;   // its result is in the ledger
+        bool m_idTaken = false;    // the ledger has given its id to an entry
         QMutex m_mutex;
         qint64 m_bytes = 0;
         qint64 m_entries = 0;
@@ -105,11 +146,32 @@ struct InterruptedCleans {
     bool isEmpty() const { return cleans == 0 && impossible == 0 && !unreadable; }
 };
 
-// Folds the cleans the journal at `path` holds and that never ended into `ledger`, then removes
-// the journal. Each is recorded under its own id, so a fold repeated after a crash in the middle
-// of it counts nothing twice. A journal that is not a regular file of a sensible size is set
-// aside, never opened. A record that claims more bytes or entries than `mostBytes` (the bytes every
-// file system of the machine holds; nothing: unknown) is no true record and counts nothing.
+// What a journal holds to fold: the cleans that never ended and whose result the ledger does not
+// hold, taken in the order they started while their sum stays within what the disks hold.
+struct JournalFold {
+    QString path;
+    QList<RemovalJournal::Record> cleans;  // to fold
+    QUuid id;                              // the fold's own: the same cleans give the same id
+    InterruptedCleans found;               // what the window says of it
+    bool retire = false;                   // the journal goes once the ledger holds the fold
+};
+
+// Reads the journal at `path` (no ledger is written): the cleans that never ended, less those
+// `ledger` already holds and those still running in this process. A journal that is not a regular file of a
+// sensible size is set aside, never opened. Cleans are bounded as a whole by `mostBytes` (the bytes
+// every file system of the machine holds; nothing: unknown): those that would take the sum of
+// bytes or entries past it are no true record and count nothing.
+JournalFold readRemovalJournal(const QString& path, const StatsTrackerService& ledger, std::optional<qint64> mostBytes);
+// Puts the fold into `ledger` as one entry with one save, under the fold's id (nothing when the
+// ledger holds it: an earlier start saved it and stopped before the journal went); answers
+// whether the ledger holds it now.
+bool recordJournalFold(const JournalFold& fold, StatsTrackerService& ledger);
+// The journal's end: removed, or, while a clean of this process writes to it, the folded cleans
+// marked ended there.
+void retireJournalFold(const JournalFold& fold);
+
+// The three in one step: what the start does. A fold stopped at any point counts nothing twice
+// and loses nothing: the ledger's entry and the journal's end are tied by the fold's id.
 InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger, std::optional<qint64> mostBytes);
 // The same, bounded by the file systems mounted on this machine now.
 InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger);

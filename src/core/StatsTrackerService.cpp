@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/CoreLinks.h"
+#include "core/RemovalJournal.h"
 #include "platform/CheckedArithmetic.h"
 #include "platform/SettingsStore.h"
 
@@ -73,16 +74,17 @@ void StatsTrackerService::addEvent(CleanupEvent event, const QUuid& id) {
 
 void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount,
                                         const QString& notes, const QString& icon) {
-    recordStorageEvent(category, bytesFreed, itemsCount, notes, icon, {});
+    recordStorageEvent(category, bytesFreed, itemsCount, notes, icon, RemovalJournal::Clean::takeLedgerId());
 }
 
 void StatsTrackerService::recordStorageEvent(const QString& category, qint64 bytesFreed, qint64 itemsCount,
-                                             const QString& notes, const QString& icon, const QUuid& id) {
+                                             const QString& notes, const QString& icon, const QUuid& id,
+                                             qint64 sessions) {
     if (bytesFreed <= 0 && itemsCount <= 0) return;
     // Totals never wrap, however large a figure a damaged record hands in.
     m_totalStorageFreedBytes = platform::saturatingAdd(m_totalStorageFreedBytes, qMax<qint64>(0, bytesFreed));
     m_totalItemsCleaned = platform::saturatingAdd(m_totalItemsCleaned, qMax<qint64>(0, itemsCount));
-    m_totalCleanupSessions = platform::saturatingAdd<qint64>(m_totalCleanupSessions, 1);
+    m_totalCleanupSessions = platform::saturatingAdd<qint64>(m_totalCleanupSessions, qMax<qint64>(1, sessions));
     qint64& categoryTotal = m_categoryBreakdown[category];
     categoryTotal = platform::saturatingAdd(categoryTotal, qMax<qint64>(0, bytesFreed));
 
@@ -113,12 +115,12 @@ bool StatsTrackerService::holdsEvent(const QUuid& id) const {
     return std::any_of(m_recentEvents.begin(), m_recentEvents.end(), [&](const CleanupEvent& e) { return e.id == id; });
 }
 
-bool StatsTrackerService::recordInterruptedClean(const QUuid& id, qint64 bytesFreed, qint64 itemsCount,
-                                                 const QString& notes) {
+bool StatsTrackerService::recordInterruptedCleans(const QUuid& id, qint64 bytesFreed, qint64 itemsCount, qint64 cleans,
+                                                  const QString& notes) {
     if (id.isNull()) return false;
     if (holdsEvent(id)) return true;
     if (bytesFreed <= 0 && itemsCount <= 0) return true;
-    recordStorageEvent(interruptedCategory, bytesFreed, itemsCount, notes, QStringLiteral("wand.and.stars"), id);
+    recordStorageEvent(interruptedCategory, bytesFreed, itemsCount, notes, QStringLiteral("wand.and.stars"), id, cleans);
     return m_store.lastSaveSucceeded();
 }
 

@@ -63,6 +63,8 @@ public:
     };
 
     // Records one finished cleanup and saves; nothing happens when neither bytes nor items were freed.
+    // A clean whose result is being recorded (RemovalJournal::Clean::BeingRecorded) gives the
+    // entry its id, so its record in the journal is never folded on top of it.
     void recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount, const QString& notes,
                        const QString& icon);
     // The same for a cleanup whose totals include what it emptied from the Trash: only the rest
@@ -73,11 +75,12 @@ public:
     // only the entries others put there, and what an entry of ours freed beyond what was counted
     // when it went in.
     void recordTrashEmptied(const EmptiedTrash& emptied);
-    // Records a clean the program did not live to finish, with what it had removed when it
-    // stopped, under the clean's own id (its entry in the history carries it); nothing happens
-    // when the history already holds that id or nothing was removed. Answers whether the ledger
-    // now holds it and reached the file.
-    bool recordInterruptedClean(const QUuid& id, qint64 bytesFreed, qint64 itemsCount, const QString& notes);
+    // Records the cleans the program did not live to finish, with what they had removed when it
+    // stopped, as one entry under the fold's own id and with one save (`cleans` sessions);
+    // nothing happens when the history already holds that id or nothing was removed. Answers
+    // whether the ledger now holds it and reached the file.
+    bool recordInterruptedCleans(const QUuid& id, qint64 bytesFreed, qint64 itemsCount, qint64 cleans,
+                                 const QString& notes);
     // Whether the history holds an entry of this id.
     bool holdsEvent(const QUuid& id) const;
     // Records one memory purge and saves; nothing happens for 0 bytes or less.
@@ -97,7 +100,7 @@ private:
     // Adds a clean's bytes and items to the totals and its event (under `id`, or a new one) to
     // the history, and saves; nothing when it freed nothing.
     void recordStorageEvent(const QString& category, qint64 bytesFreed, qint64 itemsCount, const QString& notes,
-                            const QString& icon, const QUuid& id);
+                            const QString& icon, const QUuid& id, qint64 sessions = 1);
 
     platform::SettingsStore& m_store;
     qint64 m_totalStorageFreedBytes = 0;

@@ -301,9 +301,12 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     const QSet<QByteArray> trashFiles =
         mode == DeletionMode::permanentDelete ? trashFilesFolders(platform::trashFolders(trash, context.home))
                                               : QSet<QByteArray>{};
-    // What goes is written down as it goes, so a clean cut short by a crash is still recorded.
-    std::optional<RemovalJournal::Clean> journal;
-    if (!kept.isEmpty()) journal.emplace(RemovalJournal::defaultPath());
+    // What goes is written down as it goes, so a clean cut short by a crash is still recorded: in
+    // the record of the removal this call is part of (which ends once the ledger holds its result),
+    // else in one of its own.
+    std::optional<RemovalJournal::Clean> ownJournal;
+    RemovalJournal::Clean* journal = RemovalJournal::Clean::current();
+    if (!journal && !kept.isEmpty()) journal = &ownJournal.emplace(RemovalJournal::defaultPath());
     for (const Candidate& candidate : kept) {
         m_pool.start([&, candidate] {
             CleanItemResult outcome{candidate.item->path, CleanItemStatus::refused,
@@ -376,7 +379,9 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
         });
     }
     finished.acquire(int(kept.size()));
-    journal.reset();  // the result is the caller's to record now
+    // Called outside a held removal, the result is the caller's to record now.
+    if (ownJournal) ownJournal->recorded();
+    ownJournal.reset();
     result.duration = double(clock.nsecsElapsed()) / 1e9;
     // Refused and failed items stay where they were; what went is told once, here.
     RemovalAnnouncer::shared().announce(gone);

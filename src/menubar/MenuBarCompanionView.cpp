@@ -16,6 +16,8 @@
 #include "core/TrashEngine.h"
 #include "toolkit/IrreversibleGate.h"
 #include "toolkit/IrreversibleQuestions.h"
+#include "toolkit/RecordedRemoval.h"
+#include "toolkit/TrashQuestion.h"
 #include "toolkit/TrashEmptiedNotice.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
@@ -291,12 +293,11 @@ void MenuBarCompanionView::runRowAction(const ItemRow& row) {
             return;
         case RowAction::emptyTrash: {
             // Asked in a window of its own: the popup closes when another window opens over it.
+            // The question states what the Trash holds when it is asked, measured then.
             QPointer<MenuBarCompanionView> self(this);
-            IrreversibleGate::ask(nullptr, IrreversibleQuestions::emptyTrash(metrics.realTrashBytes, metrics.trashFreeableBytes, metrics.trashItemsCount,
-                                                                    metrics.trashItemsOnOtherVolumes),
-                                  [self](const platform::Consent& yes, int) {
-                                      if (self) self->emptyTrash(yes);
-                                  });
+            TrashQuestion::askMeasured(this, nullptr, m_env.measureTrash, [self](const platform::Consent& yes, int) {
+                if (self) self->emptyTrash(yes);
+            });
             return;  // the sound comes with the answer
         }
         case RowAction::stopContainer: {
@@ -326,7 +327,8 @@ std::function<void()> MenuBarCompanionView::rescanPorts() const {
 void MenuBarCompanionView::emptyTrash(const platform::Consent& yes) {
     QPointer<AppState> state(m_state);
     const auto empty = m_env.emptyTrash;
-    runOffMainThread(
+    // The quit waits until the ledger holds what went.
+    runRemoval(
         this, [empty, yes] { return empty ? empty(yes) : EmptiedTrash{}; },
         [state](EmptiedTrash emptied) {
             if (!state) return;

@@ -22,6 +22,7 @@
 #include "menubar/CompanionContent.h"
 #include "menubar/CompanionState.h"
 #include "menubar/ContainerMonitor.h"
+#include "monitoring/sampling/TrashScan.h"
 
 class AppState;
 class VitalsFeed;
@@ -38,6 +39,9 @@ public:
         // Runs on a worker, with the user's yes to emptying every Trash; answers with what went and
         // what stayed.
         std::function<EmptiedTrash(const platform::Consent& yes)> emptyTrash;
+        // What the Trash holds now, for the question before emptying it (runs on a worker); empty:
+        // the Trash folders the engine empties, measured.
+        std::function<TrashScan::TrashTotals()> measureTrash;
         std::function<void(const QUrl&)> openUrl;
         std::function<void()> openMainWindow;
         std::function<void()> quitApplication;

@@ -142,20 +142,17 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
         TrashEmptier& emptier = TrashEmptier::of(state);
         auto* empty = new SheetButton(QStringLiteral("Empty Trash Now"), "trash.fill"_sym, look);
         empty->setObjectName(QStringLiteral("emptyTrashButton"));
-        // One run at a time: the button rests while a run is under way.
-        empty->setEnabled(!emptier.isRunning());
-        QObject::connect(&emptier, &TrashEmptier::isRunningChanged, empty,
-                         [empty, &emptier] { empty->setEnabled(!emptier.isRunning()); });
-        QObject::connect(empty, &QAbstractButton::clicked, empty, [&emptier, &state, empty] {
-            if (emptier.isRunning()) return;
-            const SystemMetrics& m = state.systemMetrics();
-            QPointer<TrashEmptier> runner(&emptier);
-            IrreversibleGate::ask(empty->window(), IrreversibleQuestions::emptyTrash(m.realTrashBytes, m.trashFreeableBytes, m.trashItemsCount,
-                                                                             m.trashItemsOnOtherVolumes),
-                                  [runner](const platform::Consent& yes, int) {
-                                      if (runner) runner->start(yes);
-                                  });
-        });
+        // One run at a time: the button rests while a run is under way, and while the Trash is
+        // measured for the question it says so.
+        const auto follow = [empty, &emptier] {
+            empty->setEnabled(!emptier.isRunning() && !emptier.isMeasuring());
+            empty->setText(emptier.isMeasuring() ? QStringLiteral("Measuring the Trash…") : QStringLiteral("Empty Trash Now"));
+        };
+        follow();
+        QObject::connect(&emptier, &TrashEmptier::isRunningChanged, empty, follow);
+        QObject::connect(&emptier, &TrashEmptier::isMeasuringChanged, empty, follow);
+        // The question states what the Trash holds when it is asked, measured then.
+        QObject::connect(empty, &QAbstractButton::clicked, empty, [&emptier, empty] { emptier.ask(empty->window()); });
         row->addWidget(empty);
         content->addLayout(row);
         layout->addWidget(settingCard(content, dark));

@@ -2,14 +2,13 @@
 #pragma once
 // The clean of a tool's selection: one at a time, off the main thread, in the deletion mode of the
 // moment it began; the scans under way when it begins are out of date, and its outcome reaches the
-// main thread once the cleaning flag is down again.
+// main thread once the cleaning flag is down again, as the recording of one removal (RecordedRemoval).
 
 #include <QObject>
 #include <functional>
 #include <utility>
 
-#include "core/MainThreadHandoff.h"
-#include "shell/QuitSequence.h"
+#include "toolkit/RecordedRemoval.h"
 #include "toolkit/ScanRunner.h"
 
 class CleanFlow {
@@ -31,9 +30,7 @@ public:
         setCleaning(true);
         m_scans.invalidate();
         // A quit meanwhile waits until the outcome is handled (what went is recorded).
-        auto underWay = std::make_shared<CleanUnderWay>();
-        runOffMainThread(m_owner, std::move(work),
-                         [this, done = std::move(done), underWay = std::move(underWay)](auto outcome) mutable {
+        runRemoval(m_owner, std::move(work), [this, done = std::move(done)](auto outcome) mutable {
             setCleaning(false);
             done(std::move(outcome));
         });

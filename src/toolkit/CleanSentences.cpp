@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/CleanSentences.h"
+#include "core/PathText.h"
 #include "style/Formatters.h"
 
 #include <QStringList>
@@ -22,7 +23,26 @@ QString leftBehindSentence(const CleanOutcome& outcome) {
         said += " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) +
                 " could not be removed and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) +
                 " listed.";
-    return said;
+    return said + keptReasonsSentence(outcome);
+}
+
+QString keptReasonsSentence(const CleanOutcome& outcome) {
+    // The first few named with their reason; the ignore list's are said above.
+    constexpr int kNamed = 3;
+    QStringList named;
+    int more = 0;
+    for (const QString& path : outcome.refused + outcome.changed + outcome.failed) {
+        const QString why = CleanOutcome::reasonPhrase(outcome.reasons.value(path, CleanItemReason::none));
+        if (why.isEmpty()) continue;
+        if (named.size() == kNamed) {
+            ++more;
+            continue;
+        }
+        named << PathText::inSentence(PathText::lastComponent(path)) + u' ' + why;
+    }
+    if (named.isEmpty()) return {};
+    if (more > 0) named << Formatters::counted(more, QStringLiteral("other"), QStringLiteral("others")) + QStringLiteral(" likewise");
+    return QStringLiteral(" Kept: ") + named.join(QStringLiteral("; ")) + u'.';
 }
 
 QString leftInPlaceSentence(const CleanOutcome& outcome) {

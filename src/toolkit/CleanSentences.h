@@ -16,6 +16,11 @@ QString clearedSentence(const CleanOutcome& outcome, const QString& what = {});
 // nothing was left.
 QString leftBehindSentence(const CleanOutcome& outcome);
 
+// " Kept: cache.db is on your ignore list; npm holds another drive's folder." naming the first
+// few items a clean left in place with the reason the engine gave; empty when no reason is known
+// beyond a failure. leftBehindSentence ends with it.
+QString keptReasonsSentence(const CleanOutcome& outcome);
+
 // " Left in place: 1 changed since the scan, 1 on your ignore list, 2 refused by the safety rules." with only the reasons
 // that occurred (the file tools' form); empty when nothing was left.
 QString leftInPlaceSentence(const CleanOutcome& outcome);

@@ -80,4 +80,17 @@ bool lowerByFreedInPart(QList<Row>& rows, const QHash<QString, qint64>& freedInP
     return lowered;
 }
 
+// Unticks each row a clean refused for good (CleanOutcome::refusedForGood): it stays listed, with
+// its reason said, and leaves every total of what is ticked; true when any changed.
+template <class Row>
+bool untick(QList<Row>& rows, const QStringList& refused) {
+    bool changed = false;
+    for (Row& row : rows) {
+        if (!row.isSelected || !refused.contains(row.path)) continue;
+        row.isSelected = false;
+        changed = true;
+    }
+    return changed;
+}
+
 }  // namespace selection

@@ -232,13 +232,16 @@ TEST(RemovalJournal, AJournalNearItsLimitEndsTheCleansRecordAndStaysReadable) {
 TEST(RemovalJournal, ATornLineNeverTakesACleansEndWithIt) {
     ScratchLedger fx;
     fx.writeJournal("begin " + kFirst + "\n");
+    QUuid cleanId;
     {
         RemovalJournal::Clean clean(fx.journal());
+        cleanId = clean.id();
         const std::unique_ptr<platform::RemovalProgress> item = clean.item();
         for (qint64 entry = 0; entry < RemovalJournal::kBatchEntries; ++entry) item->took(4096);
         QFile torn(fx.journal());
         ASSERT_TRUE(torn.open(QIODevice::Append));
         ASSERT_EQ(torn.write("took " + kSecond + " 40"), 44);
+        clean.recorded();  // its result is in the ledger
     }
     QFile file(fx.journal());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -513,4 +516,109 @@ TEST(RemovalJournal, NoRecordBelowAFileIsNoRecordAtAll) {
     QFile kept(fx.dir / "Harborstead");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("not a folder"));
+}
+
+namespace {
+
+// A journal of `count` cleans cut short, each having removed `bytes` in `entries` entries.
+QByteArray cutShortCleans(int count, qint64 bytes, qint64 entries) {
+    QByteArray text;
+    text.reserve(count * 90);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray id = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        text += "begin " + id + "\ntook " + id + ' ' + QByteArray::number(bytes) + ' ' + QByteArray::number(entries) + " 1\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// The fold is bounded as a whole: 50 records of 200 GB, each within a 270 GB machine, never put
+// more than the machine's disks hold into the ledger; what would pass the bound counts nothing
+// and is said.
+TEST(RemovalJournal, TheFoldAsAWholeNeverPassesWhatTheDisksHold) {
+    ScratchLedger fx;
+    constexpr qint64 kDisks = 270'000'000'000;
+    fx.writeJournal(cutShortCleans(50, 200'000'000'000, 4000));
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger, kDisks);
+    EXPECT_LE(found.bytes, kDisks);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(found.impossible, 49);
+    fx.restart();
+    EXPECT_LE(fx.ledger->totalStorageFreedBytes(), kDisks);
+    EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), found.bytes);
+    const auto notice = noticeOf(found);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->message.contains("49 records of cleans claimed more than every disk")) << notice->message.toStdString();
+}
+
+// 20,000 records of 4 KB join the ledger in one step: one entry and one save, the totals exact.
+TEST(RemovalJournal, ManyRecordsAreFoldedWithOneSave) {
+    ScratchLedger fx;
+    constexpr int kCleans = 20'000;
+    fx.writeJournal(cutShortCleans(kCleans, 4096, 1));
+    int saves = 0;
+    QObject::connect(fx.ledger.get(), &StatsTrackerService::statsChanged, [&saves] { ++saves; });
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger, 270'000'000'000);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(found.cleans, kCleans);
+    EXPECT_EQ(found.bytes, qint64(kCleans) * 4096);
+    EXPECT_EQ(fx.ledger->recentEvents().size(), 1);
+    EXPECT_FALSE(QFile::exists(fx.journal()));
+    fx.restart();
+    EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), qint64(kCleans) * 4096);
+    EXPECT_EQ(fx.ledger->totalItemsCleaned(), kCleans);
+    EXPECT_EQ(fx.ledger->totalCleanupSessions(), kCleans);
+}
+
+// A start stopped at any point of its fold: before the ledger's save the next start counts it all,
+// after it (before the journal went) it counts nothing again; the ledger ends exact either way.
+// A clean whose own result reached the ledger before the program stopped is not folded on top.
+TEST(RemovalJournal, AFoldStoppedAnywhereCountsNothingTwice) {
+    constexpr int kCleans = 300;  // more than the ledger's history keeps
+    const QByteArray text = cutShortCleans(kCleans, 8192, 2);
+    const qint64 all = qint64(kCleans) * 8192;
+    for (const bool stoppedAfterSave : {false, true}) {
+        SCOPED_TRACE(stoppedAfterSave ? "stopped after the save" : "stopped before the save");
+        ScratchLedger fx;
+        fx.writeJournal(text);
+        const JournalFold fold = readRemovalJournal(fx.journal(), *fx.ledger, 270'000'000'000);
+        ASSERT_EQ(fold.found.cleans, kCleans);
+        if (stoppedAfterSave) {
+            ASSERT_TRUE(recordJournalFold(fold, *fx.ledger));
+        }
+        // The program is killed here: the journal is still there.
+        fx.restart();
+        ASSERT_TRUE(QFile::exists(fx.journal()));
+        const InterruptedCleans again = foldRemovalJournal(fx.journal(), *fx.ledger, 270'000'000'000);
+        EXPECT_EQ(again.cleans, stoppedAfterSave ? 0 : kCleans);
+        EXPECT_FALSE(QFile::exists(fx.journal()));
+        fx.restart();
+        EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), all);
+        EXPECT_EQ(fx.ledger->totalCleanupSessions(), kCleans);
+    }
+
+    // A clean recorded by its screen, stopped before its end was written: the ledger's entry
+    // carries its id, and the fold leaves it.
+    ScratchLedger fx;
+    {
+        QFile file(fx.journal());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QUuid cleanId;
+    {
+        RemovalJournal::Clean clean(fx.journal());
+        cleanId = clean.id();
+        const std::unique_ptr<platform::RemovalProgress> item = clean.item();
+        for (int entry = 0; entry < 3; ++entry) item->took(4096);
+        RemovalJournal::Clean::BeingRecorded recording(&clean);
+        fx.ledger->recordCleanup("User Caches", 3 * 4096, 1, "notes", "icon");
+        // No recorded(): the program stops before the record ends.
+    }
+    fx.restart();
+    ASSERT_FALSE(fx.ledger->recentEvents().isEmpty());
+    EXPECT_EQ(fx.ledger->recentEvents().first().id, cleanId);
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger, 270'000'000'000);
+    EXPECT_EQ(found.cleans, 0);
+    EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), 3 * 4096);
 }

@@ -126,6 +126,8 @@ struct CompanionFixture {
             ++emptied;
             return emptiedAnswer;
         };
+        // What the Trash holds when the question is asked (the sample above is older).
+        cenv.measureTrash = [] { return TrashScan::TrashTotals{3'500'000, 12, 3'500'000, 0}; };
         cenv.openUrl = [this](const QUrl& url) { opened.append(url); };
         cenv.openMainWindow = [this] { ++mainWindowOpened; };
         cenv.quitApplication = [] {};
@@ -518,18 +520,20 @@ TEST(CompanionView, PrimarySettingsAndRowActions) {
     const auto storage = companion::storageRows(fx.state->systemMetrics());
     ASSERT_EQ(storage[3].action, companion::RowAction::emptyTrash);
     fx.view->runRowAction(storage[3]);
+    // The Trash is measured when the question is asked: it states what is there then.
+    ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
     QMessageBox* question = openIrreversibleQuestion();
-    ASSERT_NE(question, nullptr);
     EXPECT_EQ(fx.emptied, 0);
     EXPECT_EQ(question->defaultButton()->text(), "Cancel");
-    EXPECT_TRUE(question->text().contains(
-        TextFitting::keptTogether(Formatters::formatBytes(fx.state->systemMetrics().realTrashBytes))))
+    EXPECT_TRUE(question->text().contains(TextFitting::keptTogether(Formatters::formatBytes(3'500'000))))
         << question->text().toStdString();
+    EXPECT_TRUE(question->text().contains("12 items")) << question->text().toStdString();
     EXPECT_TRUE(question->text().contains("cannot be undone")) << question->text().toStdString();
     ASSERT_TRUE(declineIrreversibleQuestion());
     QTest::qWait(100);
     EXPECT_EQ(fx.emptied, 0);
     fx.view->runRowAction(storage[3]);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
     ASSERT_TRUE(answerIrreversibleQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.emptied == 1; }, 3000));
 
@@ -572,6 +576,7 @@ TEST(CompanionView, EmptyingTheTrashTellsWhatStayedInTheFailureLook) {
         CompanionFixture fx;
         fx.emptiedAnswer = c.answer;
         fx.view->runRowAction(companion::storageRows(fx.state->systemMetrics())[3]);
+        ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
         ASSERT_TRUE(answerIrreversibleQuestion());
         ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state->currentToast().has_value(); }, 3000));
         EXPECT_EQ(fx.state->currentToast()->title, c.title);

@@ -11,9 +11,14 @@
 #include <QLabel>
 #include <QSemaphore>
 #include <QTest>
+#include <QUuid>
 #include <atomic>
 
 #include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "monitoring/sampling/TrashScan.h"
+#include "toolkit/IrreversibleQuestions.h"
+#include "toolkit/TrashQuestion.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Locations.h"
 #include "settings/IgnorePathDialog.h"
@@ -299,8 +304,9 @@ TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {
     const qint64 itemsBefore = ledger.totalItemsCleaned();
     auto view = s.open();
     named(*view->content(), "emptyTrashButton")->click();
-    QMessageBox* question = openIrreversibleQuestion();
-    ASSERT_NE(question, nullptr);  // asked, nothing run yet
+    // The Trash is measured first; then the question opens.
+    ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
+    QMessageBox* question = openIrreversibleQuestion();  // asked, nothing run yet
     EXPECT_FALSE(emptier->isRunning());
     EXPECT_TRUE(question->text().contains("cannot be undone")) << question->text().toStdString();
     EXPECT_EQ(question->defaultButton()->text(), "Cancel");  // the safe answer is the default
@@ -311,6 +317,7 @@ TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {
     const int fetchesBefore = s.fetches.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.state->isMetricsRefreshInFlight(); }, 5000));
     named(*view->content(), "emptyTrashButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
     ASSERT_TRUE(answerIrreversibleQuestion());
     EXPECT_TRUE(emptier->isRunning());
     EXPECT_FALSE(named(*view->content(), "emptyTrashButton")->isEnabled());
@@ -345,6 +352,47 @@ TEST(TrashEmptying, TheEngineEmptiesTheTrashWithItsRecords) {
     EXPECT_TRUE(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(trash + "/info").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_EQ(s.state->currentToast()->title, "Trash Emptied");
+}
+
+// The question about emptying the Trash states what is there when it is asked: right after a
+// Trash-mode clean, the sample of the machine's figures (taken before it) knows nothing of what
+// went there; the question measures the Trash, and says so on its button while it does.
+TEST(TrashEmptying, TheQuestionStatesWhatTheTrashHoldsWhenItIsAsked) {
+    Sheet s;
+    const QString home = testenv::home();
+    const QString folder = home + "/.cache/question-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QList<ScannedItem> items;
+    for (const QString& name : {QStringLiteral("a.bin"), QStringLiteral("b.bin")}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3'000'000, 'x'));
+        f.close();
+        items << ScannedItem(folder + "/" + name, 3'000'000, false, std::nullopt, ScanCategoryID::systemJunk,
+                             SafetyLevel::safe, true);
+    }
+    SafetyGuard guard(home);
+    TrashEngine engine(guard);
+    ASSERT_EQ(engine.cleanItems(items, DeletionMode::moveToTrash, false, false).deletedCount, 2);
+    const TrashScan::TrashTotals there = TrashQuestion::measureNow();
+    ASSERT_GE(there.count, 2);
+    ASSERT_EQ(s.state->systemMetrics().trashItemsCount, 0);  // the sample before the clean
+
+    auto view = s.open();
+    named(*view->content(), "emptyTrashButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
+    // The gate keeps a figure and its unit together with a no-break space.
+    const QString asked = openIrreversibleQuestion()->text().replace(QChar(0x00A0), u' ');
+    EXPECT_EQ(asked.toStdString(),
+              IrreversibleQuestions::emptyTrash(there.bytes, there.freeableBytes, there.count, there.otherVolumesCount)
+                  .text.toStdString());
+    EXPECT_TRUE(asked.contains(QString("The %1 items in the Trash").arg(there.count))) << asked.toStdString();
+    ASSERT_TRUE(declineIrreversibleQuestion());
+    // The sheet may have been laid out again meanwhile: its button, found again, rests no more.
+    QAbstractButton* after = named(*view->content(), "emptyTrashButton");
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->isEnabled());
+    EXPECT_EQ(after->text(), "Empty Trash Now");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void DeveloperCleanerViewModel::setSelectedTab(DevTabCategory tab) {
 qint64 DeveloperCleanerViewModel::totalToolchainsSize() const {
     QList<ScannedItem> all;
     for (const DeveloperCacheGroup& group : m_groups) all += group.items;
-    return distinctSize(all);
+    return distinctSize(offered(all));
 }
 
 QString DeveloperCleanerViewModel::formattedTotalReclaimableSize() const {
@@ -69,7 +69,17 @@ int DeveloperCleanerViewModel::groupCount(DevTabCategory tab) const {
                              [tab](const DeveloperCacheGroup& g) { return g.categoryType == tab; }));
 }
 
-void DeveloperCleanerViewModel::loadFullScan() { startScan(); }
+void DeveloperCleanerViewModel::loadFullScan() {
+    m_refused.clear();  // the user's own scan offers everything again
+    startScan();
+}
+
+QList<ScannedItem> DeveloperCleanerViewModel::offered(const QList<ScannedItem>& items) const {
+    QList<ScannedItem> kept;
+    for (const ScannedItem& item : items)
+        if (!m_refused.contains(item.path)) kept << item;
+    return kept;
+}
 
 void DeveloperCleanerViewModel::setGroups(const QList<DeveloperCacheGroup>& groups) {
     m_groups = groups;
@@ -102,14 +112,19 @@ void DeveloperCleanerViewModel::setPerformingAction(bool performing, const QStri
 }
 
 void DeveloperCleanerViewModel::cleanGroup(const DeveloperCacheGroup& group) {
-    if (group.items.isEmpty()) return;
+    const QList<ScannedItem> items = offered(group.items);
+    if (items.isEmpty()) return;
     const DeletionMode mode = m_deps.services.mode();
-    m_clean.start([clean = m_deps.clean, items = group.items, mode] { return clean(items, mode); },
+    m_clean.start([clean = m_deps.clean, items, mode] { return clean(items, mode); },
                   [this, group](const CleanOutcome& outcome) {
                       // What is gone leaves every group that lists it; what went in part is
                       // listed with what is left of it, so the group, the header and Clean All
                       // follow what was removed.
-                      bool lowered = false;
+                      // What the clean refused (a mount inside, the ignore list) stays listed, out
+                      // of what a clean takes, its reason in the toast.
+                      const QStringList refused = outcome.refusedForGood();
+                      m_refused += refused;
+                      bool lowered = !refused.isEmpty();
                       for (DeveloperCacheGroup& g : m_groups)
                           lowered |= selection::lowerByFreedInPart(g.items, outcome.freedInPart);
                       if (!dropGone(outcome.removed + outcome.goneWithFolder) && lowered) {
@@ -135,10 +150,11 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
     if (totalToolchainsSize() < 1 || isCleaning()) return;
     const DeletionMode mode = m_deps.services.mode();
     QList<ScannedItem> all;  // items listed in two groups are cleaned once
-    for (const DeveloperCacheGroup& group : m_groups) all += group.items;
+    for (const DeveloperCacheGroup& group : m_groups) all += offered(group.items);
     setPerformingAction(true, "Cleaning developer build caches and SDK temporary files...");
     m_clean.start([clean = m_deps.clean, all, mode] { return clean(all, mode); },
                   [this](const CleanOutcome& outcome) {
+                      m_refused += outcome.refusedForGood();
                       if (outcome.freedBytes > 0)
                           m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.clearedCount(),
                                                  "Cleaned all developer toolchains & build caches", "hammer.fill"_sym);

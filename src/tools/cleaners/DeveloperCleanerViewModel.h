@@ -105,6 +105,10 @@ private:
     Dependencies m_deps;
     DevTabCategory m_selectedTab = DevTabCategory::all;
     QList<DeveloperCacheGroup> m_groups;
+    // What a clean refused (a mount inside, the ignore list): still listed, no longer offered nor
+    // in the totals of what a clean takes, until the user scans again.
+    QStringList m_refused;
+    QList<ScannedItem> offered(const QList<ScannedItem>& items) const;
     bool m_isPerformingAction = false;
     QString m_actionMessage;
     std::optional<QDateTime> m_lastScannedDate;

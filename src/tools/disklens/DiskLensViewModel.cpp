@@ -11,6 +11,7 @@
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
 #include "toolkit/CleanSentences.h"
+#include "toolkit/RecordedRemoval.h"
 #include "platform/Symbols.h"
 #include "core/MainThreadHandoff.h"
 
@@ -157,6 +158,7 @@ void DiskLensViewModel::remeasureAfterRemoval(const QStringList& recount) {
         QHash<QByteArray, std::shared_ptr<DiskTree>> trashes;
         QHash<QString, DiskNode::Ptr> resized;
     };
+    // A measure of the Trashes and trees: removes nothing.
     runOffMainThread(
         this,
         [trashFolders, build, roots, recount] {
@@ -303,6 +305,7 @@ void DiskLensViewModel::analyzeDirectory(const QString& folderPath, bool forceRe
     setAnalyzing(true);
     play(Theme::SoundName::pop);
     auto build = m_env.buildTree;
+    // A walk of the picked folder: removes nothing.
     runOffMainThread(
         this, [build, folderPath] { return build(folderPath, kFirstLoadDepth); },
         [this, key](DiskNode::Ptr tree) {
@@ -367,6 +370,7 @@ void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
     setLoadingFolder(true);
     auto populate = m_env.populateChildren;
     std::weak_ptr<DiskNode> weak = node;
+    // A listing of folders: removes nothing.
     runOffMainThread(
         this,
         [populate, listings] {
@@ -488,6 +492,7 @@ void DiskLensViewModel::startMediaSearch(const QString& key) {
         // The tree holds every entry: only the search index (where one answers) is asked off the
         // main thread; the matches are the tree's, read here where the tree lives.
         std::weak_ptr<DiskNode> weak = m_current;
+        // A search of the index: removes nothing.
         runOffMainThread(
             this, [folder, kind, index] { return DiskLensMediaSearch::indexedPaths(folder, kind, index); },
             [weak, kind, finish](std::optional<QStringList> indexed) {
@@ -496,6 +501,7 @@ void DiskLensViewModel::startMediaSearch(const QString& key) {
             });
         return;
     }
+    // A search of the tree: removes nothing.
     runOffMainThread(
         this, [folder, entries, kind, index] { return DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index); },
         finish);
@@ -680,6 +686,7 @@ void DiskLensViewModel::rescanCurrentFolder() {
     auto build = m_env.buildTree;
     const QString url = m_current->url;
     std::weak_ptr<DiskNode> weak = m_current;
+    // A walk of the open folder: removes nothing.
     runOffMainThread(
         this, [build, url] { return build(url, kOpenFolderDepth); },
         [this, weak, url](DiskNode::Ptr fresh) {
@@ -782,7 +789,8 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
     ++m_cleansRunning;
     for (const auto& f : facts) m_ownCleanPaths << f.path;
     emit isCleaningChanged();
-    runOffMainThread(
+    // The quit waits until the ledger holds what went.
+    runRemoval(
         this,
         [facts, how, clean, safe, build, treeRoots, trashFolders] {
             DeletionRun outcome;

@@ -224,6 +224,7 @@ void LargeFilesViewModel::refreshPartialNote() {
     // On a pool of its own, which the view model waits for when it goes: the recount's search reads
     // what the search was given, and no search runs on after its owner.
     const QPointer<LargeFilesViewModel> guard(this);
+    // A search: removes nothing.
     (void)QtConcurrent::run(m_notePool.get(), [guard, generation, scan = m_deps.scan] {
         const QString note = scan ? scan().partialNote : QString();
         postToMainThread(guard, [generation, note](LargeFilesViewModel& vm) {

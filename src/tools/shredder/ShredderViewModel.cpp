@@ -15,6 +15,8 @@
 #include "platform/files/TreeWalk.h"
 #include "platform/shred/ChosenPath.h"
 #include "core/MainThreadHandoff.h"
+#include "core/RemovalJournal.h"
+#include "toolkit/RecordedRemoval.h"
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
@@ -149,6 +151,7 @@ void ShredderViewModel::addChosen(const QList<Chosen>& chosen) {
     // Measuring a folder walks it: never on the main thread.
     QPointer<ShredderViewModel> guard(this);
     const Environment env = m_env;
+    // A measure of what was picked: removes nothing.
     (void)QtConcurrent::run(&workerPool(), [guard, env, chosen] {
         QList<ShredItem> measured;
         QStringList refusals;
@@ -242,9 +245,13 @@ void ShredderViewModel::executeShred(const platform::Consent& yes) {
     const ShredMethod method = m_method;
     const ShredderService* service = m_env.service ? m_env.service : &ShredderService::shared();
     QPointer<ShredderViewModel> guard(this);
-    (void)QtConcurrent::run(&workerPool(), [guard, snapshot, method, service, yes] {
+    // One removal: the quit (the session's SIGTERM too) waits until the ledger holds what went,
+    // and what went before the end is in the removal journal, item by item.
+    runRemoval(this, [guard, snapshot, method, service, yes] {
         const int count = int(snapshot.size());
         for (int i = 0; i < count; ++i) {
+            // The program is quitting: items not begun stay listed, what went is recorded.
+            if (platform::files::walksEnd()) break;
             const ShredItem item = snapshot[i];
             postToMainThread(guard, [i, count, item](ShredderViewModel& vm) {
                 vm.m_currentName = item.name;
@@ -258,10 +265,12 @@ void ShredderViewModel::executeShred(const platform::Consent& yes) {
                     });
                 });
             result.path = item.path;
+            if (RemovalJournal::Clean* journal = RemovalJournal::Clean::current();
+                journal && (result.erasedBytes > 0 || result.erased))
+                journal->tookWhole(result.erasedBytes, result.erased);
             postToMainThread(guard, [i, count, result](ShredderViewModel& vm) { vm.itemFinished(i, count, result); });
         }
-        postToMainThread(guard, [snapshot, method](ShredderViewModel& vm) { vm.finishRun(snapshot, method); });
-    });
+    }, [this, snapshot, method] { finishRun(snapshot, method); });
 }
 
 void ShredderViewModel::itemFinished(int, int count, const ShredItemResult& result) {

@@ -10,6 +10,8 @@
 #include "platform/machine/MemoryPressure.h"
 #include "core/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
+#include "toolkit/RecordedRemoval.h"
+#include "toolkit/SelectableList.h"
 #include "tools/smartscan/SmartScanTexts.h"
 
 namespace {
@@ -171,6 +173,7 @@ void SmartScanViewModel::runPhase(int index, quint64 generation) {
     if (!work) work = [] { return QList<ScannedItem>{}; };
 
     const ScanCategoryID category = step.category;
+    // A scan step: removes nothing.
     runOffMainThread(this, std::move(work), [this, index, generation, category, note](QList<ScannedItem> items) {
         if (generation != m_scanGeneration) return;
         store(category, std::move(items), *note);
@@ -239,7 +242,8 @@ void SmartScanViewModel::performSafeClean(DeletionMode mode, std::optional<platf
         CleanOutcome trash;
         double seconds = 0;
     };
-    runOffMainThread(
+    // One removal, junk and Trash together: the quit waits until the ledger holds what went.
+    runRemoval(
         this,
         [clean = m_deps.clean, cleanTrash = m_deps.cleanTrashItems, otherItems, trashItems, mode, yes] {
             QElapsedTimer clock;
@@ -261,8 +265,12 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     both.merge(trash);
 
     // Whatever is gone from the disk leaves every list, also where it was listed a second time or
-    // lay inside a removed folder; what was refused or failed stays, still selected.
+    // lay inside a removed folder. What failed stays, still selected; what the clean refused (the
+    // ignore list, the safety rules, a mount inside) stays listed unticked, out of the button's
+    // figure, and the toast says why.
     const QStringList gone = both.removed + both.goneWithFolder + both.alreadyGone;
+    const QStringList refused = both.refusedForGood();
+    for (CategoryScanResult& result : m_results) selection::untick(result.items, refused);
     for (CategoryScanResult& result : m_results) {
         result.items.erase(std::remove_if(result.items.begin(), result.items.end(),
                                           [&](const ScannedItem& item) {
@@ -304,6 +312,7 @@ void SmartScanViewModel::refreshTrash() {
     if (!m_deps.scanTrash) return;
     const quint64 generation = m_scanGeneration;
     const auto note = std::make_shared<QString>();
+    // A scan of the Trash: removes nothing.
     runOffMainThread(this, withTrashNote(note), [this, generation, note](QList<ScannedItem> items) {
         // A scan started meanwhile brings its own Trash phase.
         if (generation != m_scanGeneration || m_isScanning) return;

@@ -2,6 +2,7 @@
 #include "tools/system/MaintenanceViewModel.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
+#include "toolkit/RecordedRemoval.h"
 #include "platform/Symbols.h"
 
 #include "shell/AppState.h"
@@ -56,6 +57,7 @@ void MaintenanceViewModel::refreshSweepPreview() {
     m_sweepListingAsked = true;
     if (!m_deps.planSweep) return;
     const quint64 listing = ++m_sweepListing;
+    // A listing of the sweep: removes nothing.
     runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this, listing](SweepPlan plan) {
         if (listing != m_sweepListing) return;
         m_sweepPlan = std::move(plan);
@@ -111,7 +113,8 @@ void MaintenanceViewModel::start(int index, std::function<void(const Maintenance
     const MaintenanceTaskID task = state.task;
     if (task == MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks && m_deps.planSweep)
         return startSweep(task, std::move(done));
-    runOffMainThread(
+    // A routine may remove (the thumbnail cache): the quit waits until the ledger holds what went.
+    runRemoval(
         this, [execute = m_deps.execute, task, mode = m_deps.services.mode()] { return execute(task, mode); },
         [this, task, done = std::move(done)](MaintenanceOutcome outcome) { finish(task, outcome, done); });
 }
@@ -139,6 +142,7 @@ void MaintenanceViewModel::startSweep(MaintenanceTaskID task, std::function<void
     // Without a question only what the card listed goes; for good, what the question lists.
     const std::optional<SweepPlan> shown = m_sweepPlan;
     const quint64 listing = ++m_sweepListing;
+    // A listing of the sweep: removes nothing.
     runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this, task, permanent, shown, done, listing](SweepPlan fresh) {
         SweepPlan acted = fresh;
         if (!permanent)
@@ -153,7 +157,7 @@ void MaintenanceViewModel::startSweep(MaintenanceTaskID task, std::function<void
             return;
         }
         const auto removeListed = [this, task, acted, done, unshown](std::optional<platform::Consent> yes) {
-            runOffMainThread(this, [sweep = m_deps.sweep, acted, yes] {
+            runRemoval(this, [sweep = m_deps.sweep, acted, yes] {
                 return sweep ? sweep(acted, yes) : MaintenanceOutcome::failure(MaintenanceService::notAvailableText());
             }, [this, task, done, unshown](MaintenanceOutcome outcome) {
                 if (unshown > 0)

@@ -10,6 +10,7 @@
 #include "platform/Symbols.h"
 #include "core/MainThreadHandoff.h"
 #include "core/PathText.h"
+#include "toolkit/RecordedRemoval.h"
 #include "tools/uninstaller/UninstallerTexts.h"
 
 namespace {
@@ -280,6 +281,7 @@ void UninstallerViewModel::loadApps() { startLoad(); }
 void UninstallerViewModel::startLoad(std::function<void()> afterPublish) {
     const quint64 generation = ++m_loadGeneration;
     if (m_runningLoads++ == 0) emit isLoadingChanged();
+    // A listing of applications: removes nothing.
     runOffMainThread(
         this,
         [scanApps = m_deps.scanApps, scanOrphans = m_deps.scanOrphans] {
@@ -323,6 +325,7 @@ void UninstallerViewModel::uninstallSelected(const platform::Consent& yes) {
     if (m_isUninstalling) return;  // one uninstall at a time
     batch->mode = m_deps.services.mode();
     batch->yes = yes;
+    batch->removal = RecordedRemoval::begin();
     setUninstalling(true, std::nullopt);
     uninstallNext(batch);
 }
@@ -331,7 +334,7 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
     if (!batch->apps.isEmpty()) {
         const InstalledAppInfo app = batch->apps.takeFirst();
         setUninstalling(true, app.name);
-        runUninstall(app, batch->mode, *batch->yes, std::nullopt, [this, batch, app](UninstallResult result) {
+        runUninstall(app, batch->mode, *batch->yes, std::nullopt, batch->removal, [this, batch, app](UninstallResult result) {
             if (result.success) {
                 batch->freed += result.freedBytes;
                 ++batch->successes;
@@ -348,8 +351,8 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
         setUninstalling(true, QStringLiteral("Leftover files"));
         const QList<ScannedItem> orphans = std::exchange(batch->orphans, {});
         const int selected = int(orphans.size());
-        runOffMainThread(
-            this, [remove = m_deps.removeOrphans, orphans, mode = batch->mode] { return remove(orphans, mode); },
+        runRemovalPart(
+            this, batch->removal, [remove = m_deps.removeOrphans, orphans, mode = batch->mode] { return remove(orphans, mode); },
             [this, batch, selected](CleanResult result) {
                 batch->freed += result.freedBytes;
                 batch->orphansRemoved = result.deletedCount;
@@ -365,10 +368,12 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
     startLoad([this, batch] {
         setUninstalling(false, std::nullopt);
         const int items = batch->successes + batch->orphansRemoved;
-        if (batch->freed > 0)
-            m_deps.services.record(kCategory, batch->freed, items,
-                                 "Batch uninstalled " + Formatters::counted(items, "app", "apps") + " & residues",
-                                 "shippingbox.fill"_sym);
+        batch->removal->record([&] {
+            if (batch->freed > 0)
+                m_deps.services.record(kCategory, batch->freed, items,
+                                       "Batch uninstalled " + Formatters::counted(items, "app", "apps") + " & residues",
+                                       "shippingbox.fill"_sym);
+        });
         auto toast =
             UninstallerTexts::batchToast(batch->mode, items, batch->freed, batch->failedNames, batch->keptLeftovers);
         toast.message = Formatters::withSentences(toast.message, batch->notes);
@@ -386,6 +391,7 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
         return;
     }
     setChecking(true, apps);
+    // A check of the removals: removes nothing.
     runOffMainThread(
         this,
         [checkedPlan = m_deps.checkedPlan, apps] {
@@ -440,12 +446,15 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const
     if (m_isUninstalling || !yes.covers(platform::IrreversibleAct::uninstall)) return;  // one uninstall at a time
     const DeletionMode mode = m_deps.services.mode();
     setUninstalling(true, app.name);
-    runUninstall(withOtherLaunchers(app), mode, yes, std::nullopt, [this, app, mode](UninstallResult result) {
-            startLoad([this, app, mode, result] {
+    const std::shared_ptr<RecordedRemoval> removal = RecordedRemoval::begin();
+    runUninstall(withOtherLaunchers(app), mode, yes, std::nullopt, removal, [this, app, mode, removal](UninstallResult result) {
+            startLoad([this, app, mode, result, removal] {
                 setUninstalling(false, std::nullopt);
-                if (result.success)
-                    m_deps.services.record(kCategory, result.freedBytes, 1, "Uninstalled " + app.name + " & support files",
-                                         "shippingbox.fill"_sym);
+                removal->record([&] {
+                    if (result.success)
+                        m_deps.services.record(kCategory, result.freedBytes, 1,
+                                               "Uninstalled " + app.name + " & support files", "shippingbox.fill"_sym);
+                });
                 auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error);
                 if (result.success) toast.message = Formatters::withSentences(toast.message, {result.note});
                 // A ticked leftover that stayed is not a full success.
@@ -459,19 +468,20 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const
 
 void UninstallerViewModel::runUninstall(const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes,
                                         const std::optional<platform::Consent>& forceYes,
+                                        std::shared_ptr<RecordedRemoval> removal,
                                         std::function<void(UninstallResult)> done) {
-    runOffMainThread(
-        this,
+    runRemovalPart(
+        this, removal,
         [uninstall = m_deps.uninstall, forceUninstall = m_deps.forceUninstall, app, mode, yes, forceYes] {
             return forceYes ? forceUninstall(app, mode, yes, *forceYes) : uninstall(app, mode, yes);
         },
-        [this, app, mode, yes, forced = forceYes.has_value(), done](UninstallResult result) {
+        [this, app, mode, yes, forced = forceYes.has_value(), removal, done](UninstallResult result) {
             // An application that did not quit is forced only when the user agrees: it may hold
             // unsaved work. Until the answer nothing of it is removed.
             if (result.stillRunning && !forced && m_deps.forceUninstall) {
-                m_forceContinuation = [this, app, mode, yes, done, result](std::optional<platform::Consent> forceYes) {
+                m_forceContinuation = [this, app, mode, yes, removal, done, result](std::optional<platform::Consent> forceYes) {
                     if (forceYes && forceYes->covers(platform::IrreversibleAct::signalProcess))
-                        runUninstall(app, mode, yes, forceYes, done);
+                        runUninstall(app, mode, yes, forceYes, removal, done);
                     else done(result);
                 };
                 emit forceQuitRequested(app.name);

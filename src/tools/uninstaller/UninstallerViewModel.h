@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/CleanResult.h"
@@ -20,6 +21,8 @@
 #include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/UninstallPlan.h"
 #include "tools/uninstaller/UninstallerCategories.h"
+
+class RecordedRemoval;
 
 class UninstallerViewModel : public ToolViewModel {
     Q_OBJECT
@@ -161,9 +164,12 @@ private:
         int keptLeftovers = 0;
         QStringList failedNames;
         QStringList notes;
+        std::shared_ptr<RecordedRemoval> removal;  // the whole batch is one removal in the ledger
     };
+    // One part of `removal`: the caller records it once its outcome is known.
     void runUninstall(const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes,
-                      const std::optional<platform::Consent>& forceYes, std::function<void(UninstallResult)> done);
+                      const std::optional<platform::Consent>& forceYes, std::shared_ptr<RecordedRemoval> removal,
+                      std::function<void(UninstallResult)> done);
     void startLoad(std::function<void()> afterPublish = {});
     void uninstallNext(std::shared_ptr<Batch> batch);
     void finishBatch(std::shared_ptr<Batch> batch);

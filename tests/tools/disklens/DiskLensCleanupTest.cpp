@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTest>
+#include <QThreadPool>
 #include <QTemporaryDir>
 
 #include "DiskLensFixture.h"
 #include "support/TestConsent.h"
+#include "core/RemovalJournal.h"
 #include "core/SafetyGuard.h"
+#include "core/WorkerPool.h"
+#include "platform/files/TreeWalk.h"
+#include "shell/QuitSequence.h"
+#include "support/DotHome.h"
 #include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
@@ -380,4 +388,46 @@ TEST(DiskLensCleanup, WhatAnotherScreenRemovedLeavesTheTreeAndItsAncestorsTotals
     EXPECT_NE(fx.child(docs, "report.pdf"), nullptr);
     EXPECT_FALSE(fx.names(fx.vm->filteredChildren()).contains("Deep"));
     EXPECT_TRUE(fx.cleaned.isEmpty());  // the lens itself deleted nothing
+}
+
+// A quit (Ctrl+Q, or the session's SIGTERM, which ends the program the same way) during a
+// permanent delete from the lens through the real engine: the next start's ledger holds what went,
+// within one batch, whether the quit waited for the result or the program ended first.
+TEST(DiskLensCleanup, AQuitDuringADeleteLeavesWhatWentInTheNextStartsLedger) {
+    for (const bool programEndsFirst : {false, true}) {
+        SCOPED_TRACE(programEndsFirst ? "the program ends before the result is back" : "the quit waits for the result");
+        Fixture fx;
+        const QString journal = RemovalJournal::defaultPath();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+        constexpr int kFiles = 15000;
+        for (int i = 0; i < kFiles; ++i) fx.scratch.writeFile(QString("home/bulk/f%1").arg(i), 1);
+        const QString bulk = fx.at("bulk");
+        const qint64 before = fx.du("bulk");
+        const qint64 perFile = fx.alloc("bulk/f0");
+        const QString trash = fx.scratch.makeDir("Trash");
+        RealLens lens(fx, trash);
+        ASSERT_TRUE(fx.loadHome());
+
+        bool loopEnded = false;
+        QuitSequence quit([&] { loopEnded = true; }, std::chrono::milliseconds(programEndsFirst ? 0 : 20000));
+        fx.mode = DeletionMode::permanentDelete;
+        fx.vm->quickCleanItem(fx.child(fx.vm->rootNode(), "bulk"), yesTo(platform::IrreversibleAct::permanentDelete));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(bulk).count() < kFiles; }, 20000));
+        quit.request();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 20000));
+        // The process ends: the work still running finishes, nothing more reaches the screen.
+        workerPool().waitForDone();
+        fx.vm.reset();
+        QCoreApplication::processEvents();
+        platform::files::resumeWalks();
+
+        const qint64 gone = before - (QFileInfo::exists(bulk) ? testenv::referenceAllocatedBytes(bulk) : 0);
+        ASSERT_GT(gone, 0);
+        platform::SettingsStore reread(lens.store.filePath());
+        StatsTrackerService next(reread);
+        foldRemovalJournal(journal, next);
+        EXPECT_LE(next.totalStorageFreedBytes(), gone);
+        EXPECT_GE(next.totalStorageFreedBytes(), gone - RemovalJournal::kBatchEntries * perFile);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
 }

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
@@ -31,7 +32,14 @@
 #include "tools/shredder/ShredderScreenRules.h"
 #include "tools/shredder/ShredderViewModel.h"
 #include "style/Formatters.h"
+#include "core/RemovalJournal.h"
 #include "core/SafetyGuard.h"
+#include "core/StatsTrackerService.h"
+#include "core/WorkerPool.h"
+#include "platform/SettingsStore.h"
+#include "platform/files/TreeWalk.h"
+#include "shell/QuitSequence.h"
+#include "support/FileChecks.h"
 #include "support/SentenceNames.h"
 
 namespace {
@@ -464,3 +472,52 @@ TEST(ShredderService, AnItemOnASecondDiskMountedInsideHomeIsShreddedButTheMountS
 }
 
 }  // namespace
+
+// The session's SIGTERM (which ends the program as Ctrl+Q does) during a shred of many files:
+// the shred stops at its next item, and the next start's ledger holds what was erased, whether the
+// quit waited for the result or the program ended first.
+TEST_F(ShredderVM, AQuitDuringAShredLeavesWhatWentInTheNextStartsLedger) {
+    for (const bool programEndsFirst : {false, true}) {
+        SCOPED_TRACE(programEndsFirst ? "the program ends before the result is back" : "the quit waits for the result");
+        testenv::ScratchDir scratch;
+        const QString journal = RemovalJournal::defaultPath();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+        constexpr int kFiles = 60;
+        QStringList files;
+        for (int i = 0; i < kFiles; ++i) files << scratch.writeFile(QString("f%1.bin").arg(i), 1 << 20);
+        const qint64 perFile = testenv::allocatedBytes(files[0]);
+        auto store = std::make_unique<platform::SettingsStore>(scratch / "Harborstead.conf");
+        auto ledger = std::make_unique<StatsTrackerService>(*store);
+        ShredderViewModel::Environment env = environment();
+        env.services.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+            ledger->recordCleanup(c, b, n, notes, icon);
+        };
+        auto shredder = std::make_unique<ShredderViewModel>(env, nullptr);
+        shredder->addFiles(files);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shredder->isAdding(); }, 5000));
+        ASSERT_EQ(shredder->items().size(), kFiles);
+
+        bool loopEnded = false;
+        QuitSequence quit([&] { loopEnded = true; }, std::chrono::milliseconds(programEndsFirst ? 0 : 20000));
+        const auto left = [&] { return int(std::count_if(files.begin(), files.end(), [](const QString& f) { return QFileInfo::exists(f); })); };
+        shredder->executeShred(yesTo(platform::IrreversibleAct::shred));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return left() < kFiles; }, 20000));
+        quit.request();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 20000));
+        // The process ends: the work still running finishes, nothing more reaches the screen.
+        workerPool().waitForDone();
+        shredder.reset();
+        QCoreApplication::processEvents();
+        platform::files::resumeWalks();
+
+        const qint64 gone = qint64(kFiles - left()) * perFile;
+        ASSERT_GT(gone, 0);
+        ledger.reset();
+        platform::SettingsStore reread(store->filePath());
+        StatsTrackerService next(reread);
+        foldRemovalJournal(journal, next);
+        EXPECT_EQ(next.totalStorageFreedBytes(), gone);
+        EXPECT_EQ(next.totalItemsCleaned(), kFiles - left());
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+}

@@ -4,16 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <atomic>
 #include <memory>
 #include <QTest>
+#include <QThreadPool>
 
 #include "../../core/EngineHome.h"
 
 #include <QTemporaryDir>
 
+#include "core/RemovalJournal.h"
 #include "core/StatsTrackerService.h"
+#include "core/WorkerPool.h"
+#include "platform/files/TreeWalk.h"
+#include "shell/QuitSequence.h"
+#include "support/DotHome.h"
+#include "support/FileChecks.h"
+#include "toolkit/CleanSelection.h"
 #include "platform/SettingsStore.h"
 
 #include "support/EngineAnswers.h"
@@ -301,7 +311,7 @@ TEST(SmartScanViewModel, TheLedgerRecordsWhatTheNoticeReports) {
     EXPECT_EQ(ledger.totalItemsCleaned(), 5);
 }
 
-TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedAndTheToastSaysSo) {
+TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedTheRefusedUntickedAndTheToastSaysSo) {
     Recorder r;
     r.failing = {"/h/.cache/locked"};
     r.refusing = {"/h/.cache/ignored"};
@@ -312,10 +322,11 @@ TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedAndTheToastSaysSo) {
     ASSERT_TRUE(scan(vm));
     ASSERT_TRUE(clean(vm, DeletionMode::permanentDelete));
 
+    // What failed stays ticked for another try; what was refused stays listed, unticked.
     QStringList left;
     for (const ScannedItem& i : vm.categoryResults()[J].items) {
         left << i.path;
-        EXPECT_TRUE(i.isSelected);
+        EXPECT_EQ(i.isSelected, i.path == "/h/.cache/locked") << i.path.toStdString();
     }
     EXPECT_EQ(left, (QStringList{"/h/.cache/locked", "/h/.cache/ignored"}));
     EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|100|1|Delete Permanently across system domains|wand.and.stars"});
@@ -502,3 +513,95 @@ TEST(SmartScanViewModel, TheTrashCardIsReadAgainAfterACleanThatFilledTheTrash) {
 }
 
 }  // namespace
+
+// A quit (Ctrl+Q, or the session's SIGTERM, which ends the program the same way) during a
+// permanent clean through the real engine: the next start's ledger holds what went, within one
+// batch, whether the quit waited for the clean's result or the program ended first.
+TEST(SmartScanViewModel, AQuitDuringACleanLeavesWhatWentInTheNextStartsLedger) {
+    for (const bool programEndsFirst : {false, true}) {
+        SCOPED_TRACE(programEndsFirst ? "the program ends before the result is back" : "the quit waits for the result");
+        testenv::EngineHome home;
+        const QString journal = RemovalJournal::defaultPath();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+        constexpr int kFiles = 30000;
+        const QString big = home.dir(".cache/big");
+        for (int i = 0; i < kFiles; ++i) home.file(QString(".cache/big/f%1").arg(i), 1);
+        const qint64 before = testenv::referenceAllocatedBytes(big);
+        const qint64 perFile = testenv::allocatedBytes(big + "/f0");
+
+        auto ledger = std::make_unique<StatsTrackerService>(*home.store);
+        TrashEngine& engine = *home.engine;
+        SmartScanViewModel::Dependencies deps;
+        deps.scanSystemJunk = [big] { return QList<ScannedItem>{testenv::EngineHome::item(big, 1 << 20)}; };
+        deps.clean = [&engine](const QList<ScannedItem>& items, DeletionMode mode) {
+            return cleanSelection(items, mode, [&engine](const QList<ScannedItem>& batch, DeletionMode m) {
+                return engine.cleanItems(batch, m, false, false);
+            });
+        };
+        deps.services.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+            ledger->recordCleanup(c, b, n, notes, icon);
+        };
+        auto vm = std::make_unique<SmartScanViewModel>(deps);
+        ASSERT_TRUE(scan(*vm));
+
+        bool loopEnded = false;
+        QuitSequence quit([&] { loopEnded = true; }, std::chrono::milliseconds(programEndsFirst ? 0 : 20000));
+        vm->performSafeClean(DeletionMode::permanentDelete, yesTo(vm->confirmationAct()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(big).count() < kFiles; }, 20000));
+        quit.request();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 20000));
+        // The process ends: the work still running finishes, nothing more reaches the screen.
+        workerPool().waitForDone();
+        vm.reset();
+        QCoreApplication::processEvents();
+        platform::files::resumeWalks();
+
+        const qint64 gone = before - (QFileInfo::exists(big) ? testenv::referenceAllocatedBytes(big) : 0);
+        ASSERT_GT(gone, 0);
+        // The next start: the ledger as saved, and the journal folded into it.
+        ledger.reset();
+        platform::SettingsStore reread(home.store->filePath());
+        StatsTrackerService next(reread);
+        foldRemovalJournal(journal, next);
+        EXPECT_LE(next.totalStorageFreedBytes(), gone);
+        EXPECT_GE(next.totalStorageFreedBytes(), gone - RemovalJournal::kBatchEntries * perFile);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+}
+
+// What the clean refused stays listed unticked, out of the Clean button's figure, and the toast
+// says why: here an item put on the ignore list after the scan, through the real guard and engine.
+TEST(SmartScanViewModel, WhatTheCleanRefusedIsUntickedWithItsReason) {
+    testenv::EngineHome home;
+    const QString kept = home.dir(".cache/keptapp");
+    home.file(".cache/keptapp/cache.bin", 2'000'000);
+    const QString goes = home.dir(".cache/goesapp");
+    home.file(".cache/goesapp/cache.bin", 4096);
+    TrashEngine& engine = *home.engine;
+    Recorder r;
+    SmartScanViewModel::Dependencies deps = fakes(&r, {}, {}, {}, {});
+    deps.scanSystemJunk = [kept, goes] {
+        return QList<ScannedItem>{testenv::EngineHome::item(kept, 2'000'000), testenv::EngineHome::item(goes, 4096)};
+    };
+    deps.clean = [&engine](const QList<ScannedItem>& items, DeletionMode mode) {
+        return cleanSelection(items, mode, [&engine](const QList<ScannedItem>& batch, DeletionMode m) {
+            return engine.cleanItems(batch, m, false, false);
+        });
+    };
+    SmartScanViewModel vm(deps);
+    ASSERT_TRUE(scan(vm));
+    ASSERT_EQ(vm.totalSelectedCleanableSize(), 2'004'096);
+    // The user puts it on the ignore list after the scan.
+    home.store->setStringList(SafetyGuard::ignorePathsKey, {kept});
+    ASSERT_TRUE(clean(vm, DeletionMode::permanentDelete));
+
+    ASSERT_TRUE(QFileInfo::exists(kept + "/cache.bin"));
+    ASSERT_FALSE(QFileInfo::exists(goes));
+    const QList<ScannedItem>& left = vm.categoryResults()[J].items;
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].path, kept);
+    EXPECT_FALSE(left[0].isSelected) << "a refused item is not offered again";
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 0);
+    ASSERT_EQ(r.toasts.size(), 1);
+    EXPECT_TRUE(r.toasts[0].message.contains("on your ignore list")) << r.toasts[0].message.toStdString();
+}

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a clean refused: unticked (a second try would be refused the same way), named with the
+// reason the engine gave; what failed for the file system's reasons stays ticked for another try.
+
+#include <gtest/gtest.h>
+
+#include "core/CleanOutcome.h"
+#include "core/ScannedItem.h"
+#include "support/SentenceNames.h"
+#include "toolkit/CleanSentences.h"
+#include "toolkit/SelectableList.h"
+
+namespace {
+
+TEST(KeptReasons, WhatACleanRefusedIsUntickedAndNamedWithItsReason) {
+    const struct Case {
+        const char* what;
+        CleanItemStatus status;
+        CleanItemReason reason;
+        bool unticked;
+        QString said;  // in the toast, after what went
+    } cases[] = {
+        {"a folder holding a mount", CleanItemStatus::failed, CleanItemReason::holdsMount, true,
+         " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") + " holds another drive's folder."},
+        {"the safety rules", CleanItemStatus::refused, CleanItemReason::notAdmitted, true,
+         " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") + " is kept by the safety rules."},
+        {"the ignore list", CleanItemStatus::refused, CleanItemReason::onIgnoreList, true,
+         " 1 item on your ignore list was kept."},
+        {"changed since the scan", CleanItemStatus::refused, CleanItemReason::changedSinceScan, true,
+         " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") + " changed since the scan."},
+        {"a busy entry: another try may go", CleanItemStatus::failed, CleanItemReason::error, false,
+         " 1 item could not be removed and stays listed."},
+    };
+    const QString kept = "/home/me/.npm";
+    const QString went = "/home/me/.cache/pip";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CleanResult result;
+        result.itemResults << CleanItemResult{kept, c.status, c.reason, 0}
+                           << CleanItemResult{went, CleanItemStatus::removed, CleanItemReason::none, 4096};
+        (c.status == CleanItemStatus::refused ? result.refusedItems : result.failedItems) << kept;
+        result.freedBytes = 4096;
+        CleanOutcome outcome;
+        outcome.take({kept, went}, result);
+
+        QList<ScannedItem> rows{ScannedItem(kept, 2'000'000, true, std::nullopt, ScanCategoryID::developerJunk,
+                                            SafetyLevel::safe, true)};
+        EXPECT_EQ(selection::untick(rows, outcome.refusedForGood()), c.unticked);
+        EXPECT_EQ(rows[0].isSelected, !c.unticked);
+        EXPECT_EQ(leftBehindSentence(outcome).toStdString(), c.said.toStdString());
+    }
+}
+
+}  // namespace
