@@ -278,6 +278,9 @@ JournalFold readRemovalJournal(const QString& path, const StatsTrackerService& l
         fold.found.setAsideAs = platform::files::setAside(path, QStringLiteral("unreadable")).value_or(QString());
         return fold;
     }
+    // A file of the user's at the journal's name (a document linked there) is neither counted nor
+    // removed: the next clean leaves it as it is too, and says why.
+    if (!RemovalJournal::holdsOnlyItsLines(*text)) return fold;
     fold.retire = true;
     QSet<QUuid> running;
     {
@@ -343,7 +346,9 @@ void retireJournalFold(const JournalFold& fold) {
     }
     // A clean of this process writes there now: the folded cleans are marked ended instead, so no
     // start counts them again.
-    platform::files::AppendedFile file(fold.path);
+    platform::files::AppendedFile file(
+        fold.path, &RemovalJournal::holdsOnlyItsLines,
+        platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal));
     if (!file.isOpen()) return;
     for (const RemovalJournal::Record& r : fold.cleans) file.append("end " + idText(r.id) + '\n');
 }

@@ -295,7 +295,11 @@ TEST(RemovalJournal, AFileOfTheUsersAtItsNameIsLeftAsItIs) {
         SCOPED_TRACE(c.what);
         ScratchLedger fx;
         // A clean while nothing is at the name makes the journal and removes it as it ends.
-        { RemovalJournal::Clean({fx.journal()}).tookWhole(4096); }
+        {
+            RemovalJournal::Clean clean(fx.journal());
+            clean.tookWhole(4096);
+            clean.recorded();
+        }
         ASSERT_FALSE(QFile::exists(fx.journal()));
         const QString document = fx.dir / "Documents/thesis.txt";
         ASSERT_TRUE(QDir().mkpath(fx.dir / "Documents"));
@@ -306,8 +310,11 @@ TEST(RemovalJournal, AFileOfTheUsersAtItsNameIsLeftAsItIs) {
         testenv::HeardNotices heard;
         {
             RemovalJournal::Clean clean(fx.journal());
-            const std::unique_ptr<platform::RemovalProgress> item = clean.item();
-            for (qint64 entry = 0; entry < RemovalJournal::kBatchEntries; ++entry) item->took(4096);
+            {
+                const std::unique_ptr<platform::RemovalProgress> item = clean.item();
+                for (qint64 entry = 0; entry < RemovalJournal::kBatchEntries; ++entry) item->took(4096);
+            }
+            clean.recorded();
         }
         QFile file(fx.journal());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -318,6 +325,13 @@ TEST(RemovalJournal, AFileOfTheUsersAtItsNameIsLeftAsItIs) {
                 EXPECT_EQ(testenv::contents(document), c.text);
             }
             EXPECT_TRUE(heard.saidContaining("Record of Removals Not Written", c.refusal));
+            if (c.text == thesis) {
+                // Nor does the next start take the document for a journal: nothing is counted and
+                // it stays where it is.
+                EXPECT_TRUE(foldRemovalJournal(fx.journal(), *fx.ledger).isEmpty());
+                EXPECT_EQ(testenv::contents(fx.journal()), c.text);
+                EXPECT_EQ(fx.ledger->totalCleanupSessions(), 0);
+            }
         } else {
             EXPECT_TRUE(after.startsWith(c.text));
             const QList<RemovalJournal::Record> records = RemovalJournal::parse(after);

@@ -103,8 +103,11 @@ void VitalsView::hideEvent(QHideEvent* event) {
 }
 
 bool VitalsView::mustWait() const {
-    // A menu or a dialog open over the screen may belong to a widget of the page.
-    return QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    // A menu or a dialog open over the screen may belong to a widget of the page. The snapshot
+    // sheet belongs to the screen itself: the page behind it keeps its shape in step with its
+    // figures (a hero counting an issue never stands above the list that lacks it).
+    QWidget* modal = QApplication::activeModalWidget();
+    return QApplication::activePopupWidget() || (modal && modal != m_sheet);
 }
 
 void VitalsView::buildFrame() {

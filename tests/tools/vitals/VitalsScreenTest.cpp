@@ -380,6 +380,32 @@ TEST(VitalsScreen, ABenchmarkShowsItsReportsThenItsResultAndPlaysTheResultsSound
     }
 }
 
+// The snapshot sheet is the screen's own, not a widget of the page: an issue that arrives while it
+// is open shows behind it at once, so the hero's count never stands above a list that lacks it.
+TEST(VitalsScreen, AnIssueArrivingBehindTheSnapshotSheetIsListedBehindIt) {
+    ScreenFixture fx;
+    fx.vm->setSelectedTab(SubsystemTab::insights);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    ASSERT_EQ(fx.view->findChild<anomaly_list::AnomalyListView*>(), nullptr);
+    fx.vm->setShowingSnapshotModal(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->snapshotSheet() && fx.view->snapshotSheet()->isVisible(); }, 2000));
+    ASSERT_EQ(QApplication::activeModalWidget(), fx.view->snapshotSheet());
+
+    fx.pass.anomalies = {SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                       AnomalySeverity::warning, "31%")};
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* list = fx.view->findChild<anomaly_list::AnomalyListView*>();
+            return list && list->isVisibleTo(fx.view.get()) && list->anomalies()->rowCount() == 1;
+        },
+        3000))
+        << "the hero counts 1 issue while the process list stands below it";
+    EXPECT_TRUE(fx.view->snapshotSheet() && fx.view->snapshotSheet()->isVisible());
+    fx.vm->setShowingSnapshotModal(false);
+}
+
 TEST(VitalsScreen, SnapshotSheetSavesAPngAndClosingClearsTheFlag) {
     ScreenFixture fx;
     fx.vm->setShowingSnapshotModal(true);
