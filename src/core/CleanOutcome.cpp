@@ -15,6 +15,7 @@ void CleanOutcome::merge(const CleanOutcome& other) {
     countedBeforeCount += other.countedBeforeCount;
     countedBeforeBytes += other.countedBeforeBytes;
     for (auto it = other.freedInPart.begin(); it != other.freedInPart.end(); ++it) freedInPart[it.key()] += it.value();
+    keptWhole.insert(other.keptWhole);
 }
 
 void CleanOutcome::take(const QStringList& attempted, const CleanResult& result) {
@@ -24,6 +25,8 @@ void CleanOutcome::take(const QStringList& attempted, const CleanResult& result)
     for (const CleanItemResult& item : result.itemResults) {
         if (item.reason == CleanItemReason::changedSinceScan) changedSince.insert(item.path);
         if (item.reason == CleanItemReason::onIgnoreList) onIgnoreList.insert(item.path);
+        if (item.reason == CleanItemReason::holdsCredential && attempted.contains(item.path))
+            keptWhole.insert(item.path, item.heldCredential);
     }
     for (const QString& path : attempted) {
         if (changedSince.contains(path)) changed << path;

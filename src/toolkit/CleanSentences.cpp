@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/CleanSentences.h"
+#include "core/PathText.h"
 #include "style/Formatters.h"
 
 #include <QStringList>
@@ -17,7 +18,10 @@ QString leftBehindSentence(const CleanOutcome& outcome) {
     if (ignored > 0)
         said += " " + Formatters::counted(ignored, QStringLiteral("item"), QStringLiteral("items")) + " on your ignore list " +
                 Formatters::nounFor(ignored, QStringLiteral("was"), QStringLiteral("were")) + " kept.";
-    const int left = outcome.leftCount() - ignored;
+    // A folder holding a credential is kept whole: said with what it holds.
+    for (auto it = outcome.keptWhole.cbegin(); it != outcome.keptWhole.cend(); ++it)
+        said += " " + PathText::inSentence(PathText::lastComponent(it.key())) + " was kept: it " + it.value() + ".";
+    const int left = outcome.leftCount() - ignored - int(outcome.keptWhole.size());
     if (left > 0)
         said += " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) +
                 " could not be removed and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) +

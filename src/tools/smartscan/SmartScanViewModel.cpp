@@ -195,7 +195,7 @@ void SmartScanViewModel::finishScan() {
 void SmartScanViewModel::selectAllGlobal(bool selected) {
     if (m_results.isEmpty()) return;
     for (CategoryScanResult& result : m_results)
-        for (ScannedItem& item : result.items) item.isSelected = selected;
+        for (ScannedItem& item : result.items) item.isSelected = selected && !item.heldCredential;
     emit categoryResultsChanged();
 }
 
@@ -204,7 +204,8 @@ void SmartScanViewModel::toggleItemSelection(ScanCategoryID category, const QStr
     if (result == m_results.end()) return;
     for (ScannedItem& item : result->items) {
         if (item.id != itemId) continue;
-        item.isSelected = !item.isSelected;
+        // A folder holding a credential is never removed whole: it cannot be ticked.
+        item.isSelected = !item.isSelected && !item.heldCredential;
         emit categoryResultsChanged();
         return;
     }
@@ -213,7 +214,7 @@ void SmartScanViewModel::toggleItemSelection(ScanCategoryID category, const QStr
 void SmartScanViewModel::toggleCategoryAll(ScanCategoryID category, bool select) {
     auto result = m_results.find(category);
     if (result == m_results.end()) return;
-    for (ScannedItem& item : result->items) item.isSelected = select;
+    for (ScannedItem& item : result->items) item.isSelected = select && !item.heldCredential;
     emit categoryResultsChanged();
 }
 

@@ -761,6 +761,7 @@ QString whyLeftoverStayed(const CleanItemResult* item) {
         case CleanItemReason::throughLink: return QStringLiteral("it is reached through a symbolic link");
         case CleanItemReason::mountPoint:
         case CleanItemReason::holdsMount: return QStringLiteral("another drive is mounted there");
+        case CleanItemReason::holdsCredential: return QStringLiteral("it ") + item->heldCredential;
         case CleanItemReason::changedSinceScan: return QStringLiteral("it changed since it was listed");
         case CleanItemReason::partlyRemoved: return QStringLiteral("only part of it could be removed");
         case CleanItemReason::noUsableTrash: return QStringLiteral("your Trash leads to a folder that is no Trash");
