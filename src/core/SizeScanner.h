@@ -46,6 +46,10 @@ public:
     // them, and from the same walk the first credential it holds (a private key, a .env file, a
     // key store, a token file; see HeldCredential). A folder holding one is never removed whole.
     struct RemovalMeasure {
+        RemovalMeasure() = default;
+        // A size alone (a caller's own measure): it judges nothing of what the place holds.
+        RemovalMeasure(qint64 size, bool wasCut = false, std::optional<HeldCredential> held = std::nullopt)
+            : bytes(size), cut(wasCut), holds(std::move(held)) {}
         qint64 bytes = 0;
         bool cut = false;  // the budget ran out: the bytes are a lower bound and the rest unjudged
         std::optional<HeldCredential> holds;

@@ -203,7 +203,8 @@ QString keptWholeNote(const QString& path, const QString& home, const HeldCreden
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,
                                                                             const catalogue::Admission& admits,
-                                                                            const platform::BaseFolders& folders) const {
+                                                                            const platform::BaseFolders& folders,
+                                                                            QStringList& keptWhole) const {
     const QString folder = catalogue::join(folders, derivedDataRelativePath);
     if (!catalogue::existsAt(folder)) return std::nullopt;
     bool listed = false;
@@ -215,8 +216,12 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
         const QString path = folder + "/" + name;
         if (!admits(path)) continue;
         const SizeScanner::RemovalMeasure measure = m_size(path);
+        if (measure.holds) {
+            keptWhole << keptWholeNote(path, m_home, *measure.holds);
+            continue;
+        }
         const qint64 size = measure.bytes;
-        if (size <= derivedDataMinimumBytes || measure.holds) continue;
+        if (size <= derivedDataMinimumBytes) continue;
         items << ScannedItem(path, size, true, contentModificationDate(path), ScanCategoryID::developerJunk,
                              SafetyLevel::safe, false, QString("Xcode build cache & module index"));
     }
@@ -254,11 +259,12 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
 
 QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches(QStringList* keptWhole) const {
     QList<DeveloperCacheGroup> groups;
-    QStringList kept;
+    QStringList keptNotes;
     const catalogue::Admission admits = m_admits.beginRun();
     const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
     for (const GroupDefinition& def : catalogue()) {
-        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits, folders) : scanRows(def, admits, folders, kept);
+        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits, folders, keptNotes)
+                                        : scanRows(def, admits, folders, keptNotes);
         if (found) groups << std::move(*found);
     }
     // A listed place inside another listed place (~/.npm/_cacache in ~/.npm) is folded into it:
@@ -278,7 +284,7 @@ QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches(QStrin
     groups.erase(std::remove_if(groups.begin(), groups.end(),
                                 [](const DeveloperCacheGroup& g) { return g.items.isEmpty(); }),
                  groups.end());
-    if (keptWhole) *keptWhole = kept;
+    if (keptWhole) *keptWhole = keptNotes;
     return groups;
 }
 
