@@ -311,6 +311,9 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 if (held) {
                     outcome.reason = CleanItemReason::holdsCredential;
                     outcome.heldCredential = held->reason();
+                } else if (platform::files::walksEnd()) {
+                    // The program quit while the folder was judged: it was not judged whole, so it stays.
+                    outcome = {candidate.item->path, CleanItemStatus::failed, CleanItemReason::none, 0};
                 } else {
                     QByteArray recordGone;
                     const std::unique_ptr<platform::RemovalProgress> progress = journal->item();
