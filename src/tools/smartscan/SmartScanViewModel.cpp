@@ -75,7 +75,7 @@ QList<ScannedItem> SmartScanViewModel::allItems() const {
 
 qint64 SmartScanViewModel::totalSelectedCleanableSize() const { return distinctSize(selectedItems(allItems())); }
 
-qint64 SmartScanViewModel::totalScannedSize() const { return distinctSize(allItems()); }
+qint64 SmartScanViewModel::totalScannedSize() const { return distinctSize(offeredItems(allItems())); }
 
 qint64 SmartScanViewModel::selectedTrashSize() const {
     const auto trash = m_results.find(ScanCategoryID::trashBins);
@@ -103,7 +103,7 @@ qint64 SmartScanViewModel::foundCachesSize() const {
     QList<ScannedItem> caches;
     for (ScanCategoryID category : {ScanCategoryID::systemJunk, ScanCategoryID::developerJunk})
         caches += m_results.value(category).items;
-    return distinctSize(caches);
+    return distinctSize(offeredItems(caches));
 }
 
 void SmartScanViewModel::setPhase(double progress, const QString& status) {

@@ -404,6 +404,9 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingAKeyIsKeptWholeAndSaidSo) {
     ASSERT_NE(find(".cache/late"), junk.end());
     const qint64 appCacheBytes = find(".cache/app-cache")->size;
     const qint64 lateBytes = find(".cache/late")->size;
+    // The kept folder is counted in no figure: neither what was found nor the caches reported.
+    EXPECT_EQ(vm.categoryResults()[ScanCategoryID::systemJunk].totalSize(), appCacheBytes + lateBytes);
+    EXPECT_EQ(captured.reports, QStringList{QString::number(appCacheBytes + lateBytes)});
 
     vm.selectAllGlobal(true);
     vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
