@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the size scanner's folder sizing against du and gdu on one generated tree of about
 // 200,000 files in 20,000 folders, then a scaling row: the scanner and du on trees of 20,000,
-// 200,000 and 1,000,000 files, with the time per entry at each.
+// 200,000 and 1,000,000 files, with the time per entry at each. Beside the plain sizing it times
+// the measure a cleaner takes before removing a folder whole (`measureForRemoval`: the same walk,
+// each entry also judged by the guard's credential rules), which must cost no more than the walk.
 // Usage: bench_size_scan [runs] [--no-scaling]
 // Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared,
 // of the wall time and of the processor time (all threads, user and system) each run used.
@@ -39,7 +41,18 @@ int main(int argc, char** argv) {
 
     const qint64 budget = std::numeric_limits<qint64>::max();
     std::vector<double> ourCpu;
+    std::vector<double> judgedCpu;
     std::vector<std::vector<double>> theirCpu(peers.size());
+    const QByteArray nativeRoot = QFile::encodeName(root);
+    auto timeJudged = [&](qint64& total) {
+        QElapsedTimer t;
+        const ProcessorTime before = processorTime();
+        t.start();
+        total = SizeScanner::shared().measureForRemoval(nativeRoot).bytes;
+        const double ms = t.nsecsElapsed() / 1e6;
+        judgedCpu.push_back(processorTime().own - before.own);
+        return ms;
+    };
     auto timeOurs = [&](qint64& total) {
         QElapsedTimer t;
         const ProcessorTime before = processorTime();
@@ -61,7 +74,9 @@ int main(int argc, char** argv) {
 
     // Warm-up: every tool reads the tree once so all of them meet warm caches.
     qint64 ourTotal = 0;
+    qint64 judgedTotal = 0;
     timeOurs(ourTotal);
+    timeJudged(judgedTotal);
     std::vector<qint64> peerTotals(peers.size(), -1);
     std::vector<bool> available(peers.size(), false);
     for (size_t i = 0; i < peers.size(); ++i) {
@@ -70,12 +85,15 @@ int main(int argc, char** argv) {
         if (!available[i]) std::printf("%s: not available, skipped\n", qPrintable(peers[i].name));
     }
     ourCpu.clear();
+    judgedCpu.clear();
     for (auto& cpu : theirCpu) cpu.clear();
 
     std::vector<double> ours;
+    std::vector<double> judged;
     std::vector<std::vector<double>> theirs(peers.size());
     for (int r = 0; r < runs; ++r) {
         ours.push_back(timeOurs(ourTotal));
+        judged.push_back(timeJudged(judgedTotal));
         for (size_t i = 0; i < peers.size(); ++i) {
             if (available[i]) theirs[i].push_back(timePeer(peers[i], peerTotals[i]));
         }
@@ -85,6 +103,9 @@ int main(int argc, char** argv) {
     std::printf("runs: %d (median reported)\n", runs);
     std::printf("calculateSize: %8.1f ms  (processor %8.1f ms)  total %lld bytes\n", median(ours), median(ourCpu),
                 (long long)ourTotal);
+    std::printf("measureForRemoval: %8.1f ms  (processor %8.1f ms)  total %lld bytes  (%.2fx the plain sizing; "
+                "goal: at most 1.10x)\n",
+                median(judged), median(judgedCpu), (long long)judgedTotal, median(judged) / median(ours));
     for (size_t i = 0; i < peers.size(); ++i) {
         if (!available[i]) continue;
         std::printf("%-13s: %8.1f ms  (processor %8.1f ms)  total %lld bytes\n", qPrintable(peers[i].name),
@@ -102,6 +123,8 @@ int main(int argc, char** argv) {
         if (!available[i]) continue;
         std::printf("vs %s: %.2fx  (processor time %.2fx)\n", qPrintable(peers[i].name), median(ours) / median(theirs[i]),
                     median(ourCpu) / median(theirCpu[i]));
+        std::printf("measureForRemoval vs %s: %.2fx  (processor time %.2fx)\n", qPrintable(peers[i].name),
+                    median(judged) / median(theirs[i]), median(judgedCpu) / median(theirCpu[i]));
     }
 
     bool scaling = true;

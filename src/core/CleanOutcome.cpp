@@ -15,6 +15,7 @@ void CleanOutcome::merge(const CleanOutcome& other) {
     countedBeforeCount += other.countedBeforeCount;
     countedBeforeBytes += other.countedBeforeBytes;
     for (auto it = other.freedInPart.begin(); it != other.freedInPart.end(); ++it) freedInPart[it.key()] += it.value();
+    keptWhole.insert(other.keptWhole);
     reasons.insert(other.reasons);
 }
 
@@ -40,6 +41,8 @@ QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
         case CleanItemReason::notConfirmed: return QStringLiteral("was not confirmed");
         case CleanItemReason::changedSinceScan: return QStringLiteral("changed since the scan");
         case CleanItemReason::noUsableTrash: return QStringLiteral("has no Trash to go to");
+        // Said with the file it holds (keptWhole), where the folder is named.
+        case CleanItemReason::holdsCredential:
         case CleanItemReason::none:
         case CleanItemReason::partlyRemoved:
         case CleanItemReason::error: return {};
@@ -57,6 +60,8 @@ void CleanOutcome::take(const QStringList& attempted, const CleanResult& result)
         if ((item.status == CleanItemStatus::refused || item.status == CleanItemStatus::failed) &&
             attempted.contains(item.path))
             reasons.insert(item.path, item.reason);
+        if (item.reason == CleanItemReason::holdsCredential && attempted.contains(item.path))
+            keptWhole.insert(item.path, item.heldCredential);
     }
     for (const QString& path : attempted) {
         if (changedSince.contains(path)) changed << path;

@@ -26,6 +26,9 @@ struct CleanOutcome {
     // Failed items of which a part went (a folder that could not be emptied whole): the bytes
     // that did go, by path. They stay listed, with what is left of them.
     QHash<QString, qint64> freedInPart;
+    // Of the refused, the folders kept whole because they hold a credential, with what they hold
+    // ("holds a private key: server.pem"), by path.
+    QHash<QString, QString> keptWhole;
     // Of what went, the Trash entries this program had moved there itself and the part of
     // freedBytes counted when they went in: the ledger holds them already.
     int countedBeforeCount = 0;

@@ -34,6 +34,8 @@ enum class CleanItemReason {
     changedSinceScan,   // what is at its place now is not the entry the scan saw (another file,
                         // a link or a mount placed since): it is not what the user chose
     noUsableTrash,      // a move to the Trash, but the user's Trash leads somewhere that is no Trash
+    holdsCredential,    // a folder that holds a credential (a private key, a .env file, a key store,
+                        // a token file): never removed whole; `heldCredential` says which
 };
 
 struct CleanItemResult {
@@ -45,6 +47,8 @@ struct CleanItemResult {
     // freedBytes counted then.
     bool countedBefore = false;
     qint64 countedBeforeBytes = 0;
+    // With `holdsCredential`: what it holds ("holds a private key: server.pem").
+    QString heldCredential{};
 
     bool operator==(const CleanItemResult&) const = default;
 };

@@ -41,6 +41,9 @@ struct ScannedItem {
     // a catalogue names. The deletion engine reaches such an item again from that folder and acts
     // only while it is still the entry the walk saw.
     std::optional<platform::WalkedPlace> walked;
+    // Why it is never removed whole, when the walk that sized it met a credential inside
+    // ("holds a private key: server.pem"); none when it holds none.
+    std::optional<QString> heldCredential;
 
     // The exact bytes of its path: `nativePath`, or `path` as the file system names it.
     QByteArray exactPath() const;

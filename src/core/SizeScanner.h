@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/DiskNode.h"
+#include "core/HeldCredential.h"
 #include "core/ScannedItem.h"
 
 class SizeScanner {
@@ -40,6 +41,21 @@ public:
     // budget: every entry (hidden ones included), each file with several names once, links measured
     // as links, other volumes inside left out. The figure the disk lens shows for the same place.
     SizeMeasure measureWhole(const QString& url) const;
+
+    // What removing a place whole would take: its allocated bytes, as calculateNativeSize counts
+    // them, and from the same walk the first credential it holds (a private key, a .env file, a
+    // key store, a token file; see HeldCredential). A folder holding one is never removed whole.
+    struct RemovalMeasure {
+        RemovalMeasure() = default;
+        // A size alone (a caller's own measure): it judges nothing of what the place holds.
+        RemovalMeasure(qint64 size, bool wasCut = false, std::optional<HeldCredential> held = std::nullopt)
+            : bytes(size), cut(wasCut), holds(std::move(held)) {}
+        qint64 bytes = 0;
+        bool cut = false;  // the budget ran out: the bytes are a lower bound and the rest unjudged
+        std::optional<HeldCredential> holds;
+    };
+    RemovalMeasure measureForRemoval(const QByteArray& nativePath,
+                                     qint64 maxItems = std::numeric_limits<qint64>::max()) const;
 
     // Sized entries of one folder that pass the safety guard, largest first (runs on a worker).
     QFuture<QList<ScannedItem>> scanDirectory(const QString& url, ScanCategoryID category, qint64 minSizeBytes,

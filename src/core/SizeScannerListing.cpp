@@ -56,12 +56,20 @@ QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategor
         const bool admitted =
             largeFiles ? guard.isUserScannableFile(entry.path, context) : guard.isSafeToDelete(entry.path, context);
         if (!admitted) return;
-        const qint64 size = files::allocatedSizeOf(entry.nativePath, kEntriesMeasuredPerListedEntry);
+        // What the user keeps is found by their own search; what a cleaner removes whole is judged
+        // by everything it holds, in the walk that sizes it.
+        const RemovalMeasure measure = largeFiles
+                                           ? RemovalMeasure{files::allocatedSizeOf(entry.nativePath,
+                                                                                   kEntriesMeasuredPerListedEntry),
+                                                            false, std::nullopt}
+                                           : measureForRemoval(entry.nativePath, kEntriesMeasuredPerListedEntry);
+        const qint64 size = measure.bytes;
         if (size < minSizeBytes) return;
         const bool isDirectory = entry.info && entry.info->isDirectory();
         const std::optional<QDateTime> date = entry.info ? entry.info->modified : std::nullopt;
         ScannedItem item(entry.path, size, isDirectory, date, category, SafetyLevel::caution, false);
         item.nativePath = entry.nativePath;
+        if (measure.holds) item.heldCredential = measure.holds->reason();
         if (qint64(kept.size()) == maxItems) {
             if (!comesBefore(item, kept.front())) return;
             std::pop_heap(kept.begin(), kept.end(), lastOnTop);
@@ -81,7 +89,11 @@ QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategor
         const SafetyContext afterMeasuring = guard.snapshot();
         const bool cache = category == ScanCategoryID::systemJunk || category == ScanCategoryID::trashBins;
         for (ScannedItem& item : items) {
-            if (guard.isSafeToDelete(item.path, afterMeasuring)) {
+            if (item.heldCredential) {
+                // Never removed whole: shown with what it holds, never ticked.
+                item.safetyLevel = SafetyLevel::danger;
+                item.isSelected = false;
+            } else if (guard.isSafeToDelete(item.path, afterMeasuring)) {
                 item.safetyLevel = cache ? SafetyLevel::safe : SafetyLevel::caution;
                 item.isSelected = cache;
             } else {

@@ -17,6 +17,7 @@
 #include "core/RemovalAnnouncer.h"
 #include "core/RemovalJournal.h"
 #include "core/SafetyGuard.h"
+#include "core/SizeScanner.h"
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
@@ -330,26 +331,38 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 // A Trash entry goes by the Trash's own rule: only while its record is there,
                 // and the record with it.
                 const bool trashEntry = isTrashEntry(candidate.where, trashFiles);
-                QByteArray recordGone;
-                const std::unique_ptr<platform::RemovalProgress> progress = journal->item();
-                const platform::RemovalReport report =
-                    mode == DeletionMode::moveToTrash
-                        ? platform::moveReachedItemToTrash(candidate.where, root, identity, layoutRoot, trash, ledger)
-                    : trashEntry ? platform::removeTrashEntry(candidate.where, root, identity, ledger, &recordGone,
-                                                              progress.get())
-                                 : platform::removeReachedItem(candidate.where, root, identity, ledger,
-                                                               platform::OwnReadOnlyFolders::leave, progress.get());
-                // A move to the Trash goes in one step.
-                if (mode == DeletionMode::moveToTrash && report.removedEntries > 0) journal->tookWhole(report.freedBytes);
-                if (!recordGone.isEmpty()) {
-                    QMutexLocker lock(&tally);
-                    gone << recordGone;
+                // A folder is judged again by what it holds now: a credential put there since the
+                // scan keeps it whole where it is. A Trash entry was thrown away by the user.
+                const std::optional<HeldCredential> held =
+                    trashEntry ? std::nullopt : SizeScanner::shared().measureForRemoval(candidate.where).holds;
+                if (held) {
+                    outcome.reason = CleanItemReason::holdsCredential;
+                    outcome.heldCredential = held->reason();
+                } else if (platform::files::walksEnd()) {
+                    // The program quit while the folder was judged: it was not judged whole, so it stays.
+                    outcome = {candidate.item->path, CleanItemStatus::failed, CleanItemReason::none, 0};
+                } else {
+                    QByteArray recordGone;
+                    const std::unique_ptr<platform::RemovalProgress> progress = journal->item();
+                    const platform::RemovalReport report =
+                        mode == DeletionMode::moveToTrash
+                            ? platform::moveReachedItemToTrash(candidate.where, root, identity, layoutRoot, trash, ledger)
+                        : trashEntry ? platform::removeTrashEntry(candidate.where, root, identity, ledger, &recordGone,
+                                                                  progress.get())
+                                     : platform::removeReachedItem(candidate.where, root, identity, ledger,
+                                                                   platform::OwnReadOnlyFolders::leave, progress.get());
+                    // A move to the Trash goes in one step.
+                    if (mode == DeletionMode::moveToTrash && report.removedEntries > 0) journal->tookWhole(report.freedBytes);
+                    if (!recordGone.isEmpty()) {
+                        QMutexLocker lock(&tally);
+                        gone << recordGone;
+                    }
+                    outcome.status = statusOf(report);
+                    outcome.reason = reasonOf(report.outcome);
+                    outcome.freedBytes = report.freedBytes;
+                    outcome.countedBefore = report.countedBefore;
+                    outcome.countedBeforeBytes = report.countedBeforeBytes;
                 }
-                outcome.status = statusOf(report);
-                outcome.reason = reasonOf(report.outcome);
-                outcome.freedBytes = report.freedBytes;
-                outcome.countedBefore = report.countedBefore;
-                outcome.countedBeforeBytes = report.countedBeforeBytes;
             }
             {
                 QMutexLocker lock(&tally);

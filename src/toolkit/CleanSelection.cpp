@@ -95,6 +95,8 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
                 case CleanItemStatus::refused:
                     (report && report->reason == CleanItemReason::onIgnoreList ? outcome.ignored : outcome.refused)
                         << item.path;
+                    if (report && report->reason == CleanItemReason::holdsCredential)
+                        outcome.keptWhole.insert(item.path, report->heldCredential);
                     break;
             }
         }

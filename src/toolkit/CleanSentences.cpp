@@ -18,7 +18,10 @@ QString leftBehindSentence(const CleanOutcome& outcome) {
     if (ignored > 0)
         said += " " + Formatters::counted(ignored, QStringLiteral("item"), QStringLiteral("items")) + " on your ignore list " +
                 Formatters::nounFor(ignored, QStringLiteral("was"), QStringLiteral("were")) + " kept.";
-    const int left = outcome.leftCount() - ignored;
+    // A folder holding a credential is kept whole: said with what it holds.
+    for (auto it = outcome.keptWhole.cbegin(); it != outcome.keptWhole.cend(); ++it)
+        said += " " + PathText::inSentence(PathText::lastComponent(it.key())) + " was kept: it " + it.value() + ".";
+    const int left = outcome.leftCount() - ignored - int(outcome.keptWhole.size());
     if (left > 0)
         said += " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) +
                 " could not be removed and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) +
@@ -68,10 +71,17 @@ QString keptBecause(CleanItemReason reason) {
         case CleanItemReason::invalidPath:
         case CleanItemReason::nameNotExact: return QStringLiteral("its name cannot be reached exactly");
         case CleanItemReason::notConfirmed: return QStringLiteral("the removal was not confirmed");
+        case CleanItemReason::holdsCredential: return QStringLiteral("it holds a private key or another secret");
         case CleanItemReason::none:
         case CleanItemReason::error: break;
     }
     return QStringLiteral("it could not be removed");
+}
+
+QString keptBecause(const CleanItemResult& item) {
+    if (item.reason == CleanItemReason::holdsCredential && !item.heldCredential.isEmpty())
+        return QStringLiteral("it ") + item.heldCredential;
+    return keptBecause(item.reason);
 }
 
 QString outcomeTitle(const QString& subject, const QString& done, qsizetype went, qsizetype left) {

@@ -29,6 +29,8 @@ QString leftInPlaceSentence(const CleanOutcome& outcome);
 // symbolic link", "it changed since it was listed" (only for a real change), ... The one wording
 // every list and toast gives a refusal in.
 QString keptBecause(CleanItemReason reason);
+// The same for one item of a clean, naming the secret a folder kept whole holds.
+QString keptBecause(const CleanItemResult& item);
 
 // A toast's title after a clean or removal, from what happened to what it was given: "AI Storage
 // Cleaned" when nothing was left, "AI Storage Partly Cleaned" when some went and some stayed,

@@ -37,6 +37,9 @@ struct DeveloperCacheGroup {
 
 struct DeveloperScanOutput {
     QList<DeveloperCacheGroup> toolchainGroups;
+    // Places left out because they hold a credential, each with why ("~/.npm holds a private key:
+    // server.key"): never removed whole.
+    QStringList keptWhole{};
 };
 
 // Bytes of a list of items, each byte once: an item lying inside another listed item adds nothing.

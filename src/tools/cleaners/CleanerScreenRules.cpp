@@ -20,6 +20,11 @@ QString developerLoadingText(bool isPerformingAction, const QString& actionMessa
                               : "Scanning toolchains, package managers, and IDE caches...";
 }
 
+QString developerKeptWholeText(const QStringList& keptWhole) {
+    if (keptWhole.isEmpty()) return {};
+    return QStringLiteral("Not offered, never removed whole: ") + keptWhole.join(QStringLiteral("; ")) + u'.';
+}
+
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {
     return "Clean up build caches, package manager downloads, and temporary IDE buffers • " +
            Formatters::formatLastUpdated(lastScanned);

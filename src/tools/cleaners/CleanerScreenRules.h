@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace CleanerScreenRules {
@@ -15,6 +16,8 @@ enum class Content { loading, list, empty };
 Content developerContent(bool isLoading, bool isPerformingAction, bool hasDisplayedGroups);
 QString developerLoadingText(bool isPerformingAction, const QString& actionMessage);
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned);
+// The line naming the places a scan left out because they hold a credential; empty when none.
+QString developerKeptWholeText(const QStringList& keptWhole);
 QString developerCleanAllTitle(const QString& formattedTotal);
 // What an empty tab says: the Xcode tab says that Xcode exists only on macOS.
 struct EmptyTexts {

@@ -187,9 +187,24 @@ qint64 DeveloperCleanerEngine::calculateAccurateSize(const QString& path) {
     return SizeScanner::shared().calculateSize(path, maxEntriesPerWalk);
 }
 
+SizeScanner::RemovalMeasure DeveloperCleanerEngine::measureForRemoval(const QString& path) {
+    return SizeScanner::shared().measureForRemoval(QFile::encodeName(path), maxEntriesPerWalk);
+}
+
+namespace {
+
+// "~/.npm holds a private key: server.key"
+QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held) {
+    const QString shown = path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
+    return shown + u' ' + held.reason();
+}
+
+}  // namespace
+
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,
                                                                             const catalogue::Admission& admits,
-                                                                            const platform::BaseFolders& folders) const {
+                                                                            const platform::BaseFolders& folders,
+                                                                            QStringList& keptWhole) const {
     const QString folder = catalogue::join(folders, derivedDataRelativePath);
     if (!catalogue::existsAt(folder)) return std::nullopt;
     bool listed = false;
@@ -200,7 +215,12 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
     for (const QString& name : names) {
         const QString path = folder + "/" + name;
         if (!admits(path)) continue;
-        const qint64 size = m_size(path);
+        const SizeScanner::RemovalMeasure measure = m_size(path);
+        if (measure.holds) {
+            keptWhole << keptWholeNote(path, m_home, *measure.holds);
+            continue;
+        }
+        const qint64 size = measure.bytes;
         if (size <= derivedDataMinimumBytes) continue;
         items << ScannedItem(path, size, true, contentModificationDate(path), ScanCategoryID::developerJunk,
                              SafetyLevel::safe, false, QString("Xcode build cache & module index"));
@@ -211,7 +231,8 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupDefinition& group,
                                                                      const catalogue::Admission& admits,
-                                                                     const platform::BaseFolders& folders) const {
+                                                                     const platform::BaseFolders& folders,
+                                                                     QStringList& keptWhole) const {
     QList<ScannedItem> items;
     QStringList seen;
     for (const Row& row : group.rows) {
@@ -219,7 +240,14 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
             if (seen.contains(path)) continue;
             seen << path;
             if (!admits(path)) continue;
-            const qint64 size = m_size(path);
+            const SizeScanner::RemovalMeasure measure = m_size(path);
+            // Never removed whole: left out, with why. A listed place inside it (~/.npm/_cacache
+            // in ~/.npm) is still offered on its own.
+            if (measure.holds) {
+                keptWhole << keptWholeNote(path, m_home, *measure.holds);
+                continue;
+            }
+            const qint64 size = measure.bytes;
             if (size <= catalogueMinimumBytes) continue;
             items << ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe,
                                  false, row.label);
@@ -229,12 +257,14 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
     return makeGroup(group, std::move(items));
 }
 
-QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches() const {
+QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches(QStringList* keptWhole) const {
     QList<DeveloperCacheGroup> groups;
+    QStringList keptNotes;
     const catalogue::Admission admits = m_admits.beginRun();
     const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
     for (const GroupDefinition& def : catalogue()) {
-        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits, folders) : scanRows(def, admits, folders);
+        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits, folders, keptNotes)
+                                        : scanRows(def, admits, folders, keptNotes);
         if (found) groups << std::move(*found);
     }
     // A listed place inside another listed place (~/.npm/_cacache in ~/.npm) is folded into it:
@@ -254,9 +284,12 @@ QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches() cons
     groups.erase(std::remove_if(groups.begin(), groups.end(),
                                 [](const DeveloperCacheGroup& g) { return g.items.isEmpty(); }),
                  groups.end());
+    if (keptWhole) *keptWhole = keptNotes;
     return groups;
 }
 
 DeveloperScanOutput DeveloperCleanerEngine::scanFullDeveloperEnvironment() const {
-    return DeveloperScanOutput{scanAllDeveloperCaches()};
+    DeveloperScanOutput output;
+    output.toolchainGroups = scanAllDeveloperCaches(&output.keptWhole);
+    return output;
 }

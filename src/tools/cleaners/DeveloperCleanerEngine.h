@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/SizeScanner.h"
 #include "toolkit/AdmissionSource.h"
 #include "toolkit/CatalogueSupport.h"
 #include "toolkit/DeveloperCacheGroup.h"
@@ -54,10 +55,10 @@ public:
     static constexpr qint64 catalogueMinimumBytes = 524'288;    // a row must be larger
     static constexpr qint64 maxEntriesPerWalk = catalogue::kWholeTree;
 
-    // `size` measures one location (calculateAccurateSize in the application).
-    using Measure = std::function<qint64(const QString& path)>;
+    // `size` measures one location and judges what it holds (measureForRemoval in the application).
+    using Measure = std::function<SizeScanner::RemovalMeasure(const QString& path)>;
 
-    DeveloperCleanerEngine(QString home, catalogue::AdmissionSource admits, Measure size = calculateAccurateSize);
+    DeveloperCleanerEngine(QString home, catalogue::AdmissionSource admits, Measure size = measureForRemoval);
 
     // The engine of the application: the user's home folder, the safety guard, the accurate size.
     static DeveloperCleanerEngine& shared();
@@ -67,12 +68,16 @@ public:
 
     // Walks the catalogue and returns the groups that found something, in catalogue order, each
     // with its items largest first. Blocks while it measures: call it from a worker thread.
-    QList<DeveloperCacheGroup> scanAllDeveloperCaches() const;
+    // A place that holds a credential is never removed whole: it is left out of the groups and
+    // named with why in `keptWhole`, when given.
+    QList<DeveloperCacheGroup> scanAllDeveloperCaches(QStringList* keptWhole = nullptr) const;
     DeveloperScanOutput scanFullDeveloperEnvironment() const;
 
     // Bytes on disk of a file or folder as the size scanner measures it (the whole tree, hidden
     // entries included, hard links once); a symbolic link counts as itself. Nothing there gives 0.
     static qint64 calculateAccurateSize(const QString& path);
+    // The same walk, also judging each entry it meets by the guard's credential rules.
+    static SizeScanner::RemovalMeasure measureForRemoval(const QString& path);
 
     const QString& home() const { return m_home; }
     // Where each scan looks for the cache, config and data folders (read once as a scan begins).
@@ -80,9 +85,9 @@ public:
 
 private:
     std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const catalogue::Admission& admits,
-                                                       const platform::BaseFolders& folders) const;
+                                                       const platform::BaseFolders& folders, QStringList& keptWhole) const;
     std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group, const catalogue::Admission& admits,
-                                                const platform::BaseFolders& folders) const;
+                                                const platform::BaseFolders& folders, QStringList& keptWhole) const;
 
     QString m_home;
     catalogue::BaseFoldersSource m_baseFolders;

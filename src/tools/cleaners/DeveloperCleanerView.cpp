@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ScanCategory.h"
 #include "platform/Symbols.h"
 #include "shell/NavigationSection.h"
 #include "shell/components/GlowingButton.h"
@@ -93,7 +94,11 @@ QWidget* DeveloperCleanerView::buildHeader() {
 
 QWidget* DeveloperCleanerView::buildTabs() {
     auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     row->setContentsMargins(28, 14, 28, 6);
     row->setSpacing(8);
     for (DevTabCategory tab : DeveloperCleanerEngine::tabsWithPlaces()) {
@@ -112,6 +117,15 @@ QWidget* DeveloperCleanerView::buildTabs() {
         row->addWidget(button);
     }
     row->addStretch();
+    // What the scan left out because it holds a credential, with why.
+    const QString kept = R::developerKeptWholeText(m_vm->keptWhole());
+    if (!kept.isEmpty()) {
+        auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
+        note->setObjectName("keptWholeNote");
+        note->setWordWrap(true);
+        note->setContentsMargins(28, 2, 28, 6);
+        column->addWidget(note);
+    }
     return bar;
 }
 

@@ -92,6 +92,7 @@ void DeveloperCleanerViewModel::startScan(std::function<void()> afterPublish) {
         [scan = m_deps.scan] { return scan(); },
         [this](DeveloperScanOutput output) {
             m_groups = std::move(output.toolchainGroups);
+            m_keptWhole = std::move(output.keptWhole);
             m_lastScannedDate = QDateTime::currentDateTime();
             emit toolchainGroupsChanged();
             emit displayChanged();

@@ -48,6 +48,8 @@ public:
     DevTabCategory selectedTab() const { return m_selectedTab; }
     void setSelectedTab(DevTabCategory tab);
     const QList<DeveloperCacheGroup>& toolchainGroups() const { return m_groups; }
+    // The places the last scan left out because they hold a credential, each with why.
+    const QStringList& keptWhole() const { return m_keptWhole; }
     bool isLoading() const { return m_scans.isRunning(); }
     bool isPerformingAction() const { return m_isPerformingAction; }
     QString actionMessage() const { return m_actionMessage; }
@@ -109,6 +111,7 @@ private:
     // in the totals of what a clean takes, until the user scans again.
     QStringList m_refused;
     QList<ScannedItem> offered(const QList<ScannedItem>& items) const;
+    QStringList m_keptWhole;
     bool m_isPerformingAction = false;
     QString m_actionMessage;
     std::optional<QDateTime> m_lastScannedDate;

@@ -80,6 +80,9 @@ QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
             return QStringLiteral("'%1' is another drive's folder or lies beyond one, so it was left in place.").arg(name);
         case CleanItemReason::holdsMount:
             return QStringLiteral("'%1' holds another drive's folder, so it was left in place.").arg(name);
+        case CleanItemReason::holdsCredential:
+            return QStringLiteral("'%1' was left in place: it %2, which is never removed with it.")
+                .arg(name, item->heldCredential);
         case CleanItemReason::notConfirmed:
             return QStringLiteral("'%1' was not deleted: the deletion was not confirmed.").arg(name);
         case CleanItemReason::noUsableTrash:

@@ -11,7 +11,14 @@ QList<ScannedItem> selectedItems(const QList<ScannedItem>& items) {
     return selected;
 }
 
-qint64 CategoryScanResult::totalSize() const { return distinctSize(items); }
+QList<ScannedItem> offeredItems(const QList<ScannedItem>& items) {
+    QList<ScannedItem> offered;
+    for (const ScannedItem& item : items)
+        if (!item.heldCredential) offered << item;
+    return offered;
+}
+
+qint64 CategoryScanResult::totalSize() const { return distinctSize(offeredItems(items)); }
 qint64 CategoryScanResult::selectedSize() const { return distinctSize(selectedItems(items)); }
 QString CategoryScanResult::formattedTotalSize() const { return Formatters::formatBytes(totalSize()); }
 QString CategoryScanResult::formattedSelectedSize() const { return Formatters::formatBytes(selectedSize()); }

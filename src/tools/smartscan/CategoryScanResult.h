@@ -13,7 +13,7 @@ struct CategoryScanResult {
     QList<ScannedItem> items;
     QString note{};  // what the scan left alone in this category and why; empty when nothing
 
-    qint64 totalSize() const;
+    qint64 totalSize() const;  // of the offered items
     qint64 selectedSize() const;
     QString formattedTotalSize() const;
     QString formattedSelectedSize() const;
@@ -23,3 +23,6 @@ struct CategoryScanResult {
 
 // The selected items of a list.
 QList<ScannedItem> selectedItems(const QList<ScannedItem>& items);
+// The items of a list that a clean may take: all but the folders kept whole for the credential
+// they hold, which are shown with why and counted in no figure.
+QList<ScannedItem> offeredItems(const QList<ScannedItem>& items);

@@ -12,6 +12,10 @@
 
 namespace SmartScanTexts {
 
+QString keptWhole(const QString& heldCredential) {
+    return QStringLiteral("Left in place: it ") + heldCredential + QStringLiteral(", which is never removed with it");
+}
+
 QString heroIconName(bool isScanning) {
     return isScanning ? "arrow.triangle.2.circlepath"_sym : "wand.and.stars"_sym;
 }

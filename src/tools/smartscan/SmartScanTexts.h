@@ -19,6 +19,9 @@ inline const QString trashStatus = "Calculating Trash storage...";
 inline const QString completeStatus = "Diagnostic complete. Review items below before cleaning.";
 inline const QString ledgerCategory = "Zeruv Iror";
 
+// The note of a folder left in place because it holds a credential ("holds a private key: x.pem").
+QString keptWhole(const QString& heldCredential);
+
 QString heroIconName(bool isScanning);
 QString heroTitle(bool isCleaning, bool isScanning);
 QString heroSubtitle(bool isCleaning, bool isScanning, const QString& statusMessage);

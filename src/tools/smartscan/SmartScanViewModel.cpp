@@ -77,7 +77,7 @@ QList<ScannedItem> SmartScanViewModel::allItems() const {
 
 qint64 SmartScanViewModel::totalSelectedCleanableSize() const { return distinctSize(selectedItems(allItems())); }
 
-qint64 SmartScanViewModel::totalScannedSize() const { return distinctSize(allItems()); }
+qint64 SmartScanViewModel::totalScannedSize() const { return distinctSize(offeredItems(allItems())); }
 
 qint64 SmartScanViewModel::selectedTrashSize() const {
     const auto trash = m_results.find(ScanCategoryID::trashBins);
@@ -105,7 +105,7 @@ qint64 SmartScanViewModel::foundCachesSize() const {
     QList<ScannedItem> caches;
     for (ScanCategoryID category : {ScanCategoryID::systemJunk, ScanCategoryID::developerJunk})
         caches += m_results.value(category).items;
-    return distinctSize(caches);
+    return distinctSize(offeredItems(caches));
 }
 
 void SmartScanViewModel::setPhase(double progress, const QString& status) {
@@ -198,7 +198,7 @@ void SmartScanViewModel::finishScan() {
 void SmartScanViewModel::selectAllGlobal(bool selected) {
     if (m_results.isEmpty()) return;
     for (CategoryScanResult& result : m_results)
-        for (ScannedItem& item : result.items) item.isSelected = selected;
+        for (ScannedItem& item : result.items) item.isSelected = selected && !item.heldCredential;
     emit categoryResultsChanged();
 }
 
@@ -207,7 +207,8 @@ void SmartScanViewModel::toggleItemSelection(ScanCategoryID category, const QStr
     if (result == m_results.end()) return;
     for (ScannedItem& item : result->items) {
         if (item.id != itemId) continue;
-        item.isSelected = !item.isSelected;
+        // A folder holding a credential is never removed whole: it cannot be ticked.
+        item.isSelected = !item.isSelected && !item.heldCredential;
         emit categoryResultsChanged();
         return;
     }
@@ -216,7 +217,7 @@ void SmartScanViewModel::toggleItemSelection(ScanCategoryID category, const QStr
 void SmartScanViewModel::toggleCategoryAll(ScanCategoryID category, bool select) {
     auto result = m_results.find(category);
     if (result == m_results.end()) return;
-    for (ScannedItem& item : result->items) item.isSelected = select;
+    for (ScannedItem& item : result->items) item.isSelected = select && !item.heldCredential;
     emit categoryResultsChanged();
 }
 

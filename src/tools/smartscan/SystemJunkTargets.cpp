@@ -10,6 +10,7 @@
 #include "platform/files/TrashContents.h"
 #include "platform/files/TreeWalk.h"
 #include "toolkit/NestedPaths.h"
+#include "tools/smartscan/SmartScanTexts.h"
 
 namespace smartscan {
 
@@ -114,7 +115,8 @@ QList<ScannedItem> scanSystemJunk(const JunkScanContext& context) {
         places += target.linuxPlaces;
         for (const JunkPlace& place : places) {
             for (ScannedItem& item : scanPlace(context, place, target.minimumBytes)) {
-                item.detailNote = target.label;
+                // A folder holding a credential is shown with why it stays, never as junk.
+                item.detailNote = item.heldCredential ? SmartScanTexts::keptWhole(*item.heldCredential) : target.label;
                 all << item;
             }
         }

@@ -794,11 +794,11 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
 
 namespace {
 
-// The reason the clean gave for the leftover at `path`; one the listing's own admission kept back
-// before the engine saw it is kept by the safety rules.
-CleanItemReason refusalReasonOf(const CleanResult& result, const QString& path) {
+// Why the leftover at `path` stayed; one the listing's own admission kept back before the engine
+// saw it is kept by the safety rules.
+QString whyLeftoverStayed(const CleanResult& result, const QString& path) {
     const CleanItemResult* item = result.resultFor(path);
-    return item ? item->reason : CleanItemReason::notAdmitted;
+    return item ? keptBecause(*item) : keptBecause(CleanItemReason::notAdmitted);
 }
 
 }  // namespace
@@ -807,7 +807,7 @@ QStringList keptWithReasons(const CleanResult& result, const QString& home) {
     QStringList kept;
     for (const QString& path : result.refusedItems + result.failedItems) {
         const QString shown = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
-        const QString entry = PathText::inSentence(shown) + " (" + keptBecause(refusalReasonOf(result, path)) + ")";
+        const QString entry = PathText::inSentence(shown) + " (" + whyLeftoverStayed(result, path) + ")";
         if (!kept.contains(entry)) kept << entry;
     }
     return kept;

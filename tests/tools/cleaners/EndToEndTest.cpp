@@ -247,4 +247,70 @@ TEST(CleanersEndToEnd, WhatTheIgnoreListKeepsIsSaidAsSuch) {
     EXPECT_FALSE(notices.toasts[0].success);
 }
 
+// A developer cache holding a private key and a .env file is never removed whole, in either
+// mode: it is not offered, and the scan says why; a listed place inside it is still offered and
+// goes; the key stays byte for byte and the ledger records what went. A key put into an offered
+// cache after the scan keeps that cache too: the engine asks again just before it goes.
+TEST(CleanersEndToEnd, ACacheHoldingACredentialIsNeverRemovedWhole) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+        const QString keyPath = fx.path(".npm/server.key");
+        {
+            QFile file(keyPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(key);
+        }
+        fx.decoy(".npm/.env");
+        testenv::NoticeRecorder notices;
+        const qint64 ledgerBefore = StatsTrackerService::shared().totalStorageFreedBytes();
+
+        DeveloperCleanerViewModel dev(
+            {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
+             catalogueClean(), services(mode, notices)});
+        dev.loadFullScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
+        QStringList listed;
+        qint64 listedBytes = 0;
+        for (const auto& g : dev.toolchainGroups())
+            for (const auto& i : g.items) {
+                listed << i.path;
+                listedBytes += i.size;
+            }
+        EXPECT_EQ(relative(listed, h), (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm/_cacache",
+                                                    ".cache/pip", "Library/Caches/Homebrew"}));
+        EXPECT_EQ(dev.keptWhole(), QStringList{"~/.npm holds a private key: server.key"});
+        EXPECT_EQ(dev.totalToolchainsSize(), listedBytes);
+
+        // Put there after the scan: the pip cache now holds a .env file.
+        const QString lateEnv = fx.decoy(".cache/pip/.env");
+        const qint64 pipBytes = [&] {
+            for (const auto& g : dev.toolchainGroups())
+                for (const auto& i : g.items)
+                    if (i.path == fx.path(".cache/pip")) return i.size;
+            return qint64(-1);
+        }();
+        ASSERT_GT(pipBytes, 0);
+        dev.cleanAllDeveloperJunk();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPerformingAction(); }, 10000));
+
+        QFile kept(keyPath);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), key);
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".npm/_cacache")));
+        EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Caches/Homebrew")));
+        EXPECT_TRUE(QFileInfo::exists(fx.path(".cache/pip/blob.bin")));
+        EXPECT_TRUE(QFileInfo::exists(lateEnv));
+        fx.expectDecoysUntouched();
+        ASSERT_EQ(notices.toasts.size(), 1);
+        EXPECT_FALSE(notices.toasts[0].success);
+        EXPECT_TRUE(notices.toasts[0].message.contains("was kept: it holds a .env file: .env."))
+            << notices.toasts[0].message.toStdString();
+        // Recorded: what went, which is what was offered less the cache kept at the last moment.
+        EXPECT_EQ(StatsTrackerService::shared().totalStorageFreedBytes() - ledgerBefore, listedBytes - pipBytes);
+    }
+}
+
 }  // namespace

@@ -368,3 +368,76 @@ TEST(SmartScanJunkTargets, AnXdgCacheValueThatIsTheUsersNeverMakesTheirFilesJunk
 }
 
 }  // namespace
+
+namespace {
+
+// A cache folder holding a private key and a .env file is shown with what it holds, never ticked
+// (not even by Select All) and never removed, in either mode; the other junk goes, and the figures
+// shown and recorded are what went. A key put into a listed folder after the scan keeps that
+// folder too: the engine asks again just before it goes.
+TEST_P(SmartScanEndToEnd, ACacheFolderHoldingAKeyIsKeptWholeAndSaidSo) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    desk.write(".cache/notesync/Cache.db", 2'000'000);
+    const QString key = desk.write(".cache/notesync/server.pem", 0,
+                                   "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n"
+                                   "-----END PRIVATE KEY-----\n");
+    desk.write(".cache/notesync/.env", 0, "API_TOKEN=abc\n");
+    desk.write(".cache/app-cache/blob.bin", 600'000);
+    desk.write(".cache/late/blob.bin", 700'000);
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+
+    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
+    const auto find = [&](const QString& relative) {
+        return std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/" + relative; });
+    };
+    const auto held = find(".cache/notesync");
+    ASSERT_NE(held, junk.end());
+    EXPECT_EQ(held->safetyLevel, SafetyLevel::danger);
+    EXPECT_FALSE(held->isSelected);
+    EXPECT_EQ(held->detailNote.value_or(QString()),
+              "Left in place: it holds a private key: server.pem, which is never removed with it");
+    ASSERT_NE(find(".cache/app-cache"), junk.end());
+    ASSERT_NE(find(".cache/late"), junk.end());
+    const qint64 appCacheBytes = find(".cache/app-cache")->size;
+    const qint64 lateBytes = find(".cache/late")->size;
+    // The kept folder is counted in no figure: neither what was found nor the caches reported.
+    EXPECT_EQ(vm.categoryResults()[ScanCategoryID::systemJunk].totalSize(), appCacheBytes + lateBytes);
+    EXPECT_EQ(captured.reports, QStringList{QString::number(appCacheBytes + lateBytes)});
+
+    vm.selectAllGlobal(true);
+    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
+    vm.toggleItemSelection(ScanCategoryID::systemJunk, held->id);
+    for (const ScannedItem& item : vm.categoryResults()[ScanCategoryID::systemJunk].items)
+        EXPECT_EQ(item.isSelected, item.path != home + "/.cache/notesync") << item.path.toStdString();
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), appCacheBytes + lateBytes);
+
+    // A token file appears in a listed folder after the scan.
+    const QString lateToken = desk.write(".cache/late/token", 0, "hf_abc\n");
+    const DeletionMode mode = GetParam();
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(mode, yesTo(vm.confirmationAct()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+
+    EXPECT_EQ(desk.damagedDecoys(), QStringList{}) << "the key, the .env file and the late token stay byte for byte";
+    EXPECT_TRUE(exists(home + "/.cache/notesync/Cache.db"));
+    EXPECT_TRUE(exists(home + "/.cache/late/blob.bin"));
+    EXPECT_FALSE(exists(home + "/.cache/app-cache"));
+    const QString trash = QFileInfo(FixtureDesktop::trashFiles()).absolutePath();
+    EXPECT_FALSE(exists(trash + "/files/notesync"));
+    EXPECT_FALSE(exists(trash + "/files/late"));
+    ASSERT_EQ(captured.ledgerBytes.size(), 1);
+    EXPECT_EQ(vm.lastCleanResult()->freedBytes, appCacheBytes);
+    EXPECT_EQ(captured.ledgerBytes[0], appCacheBytes);
+    EXPECT_EQ(captured.ledgerItems[0], 1);
+    ASSERT_EQ(captured.toasts.size(), 1);
+    EXPECT_FALSE(captured.toasts[0].success);
+    (void)key;
+    (void)lateToken;
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The measure of a place a cleaner would remove whole: its bytes and what it holds, in one walk.
+
+#include "core/SizeScanner.h"
+
+#include <QFile>
+
+#include "platform/files/TreeWalk.h"
+
+namespace files = platform::files;
+
+SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nativePath, qint64 maxItems) const {
+    RemovalMeasure measure;
+    const std::optional<files::EntryInfo> info = files::entryInfo(nativePath);
+    if (!info) return measure;
+    // A file or a link goes as itself: the guard judges its own name.
+    if (!info->isDirectory()) {
+        measure.bytes = info->allocatedSize;
+        return measure;
+    }
+    if (maxItems <= 0) {
+        measure.cut = true;
+        return measure;
+    }
+    // The walk that sizes the folder meets every entry of it: each is judged by its name as it
+    // goes, so knowing what the folder holds costs no second walk.
+    held_credential::Spotter spotter;
+    files::TreeWalkOptions options;
+    options.maxEntries = maxItems;
+    options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter.look(entry); };
+    const auto tree = files::walkTree(nativePath, options);
+    if (!tree) return measure;
+    measure.holds = spotter.found();
+    if (!tree->stopped()) {
+        measure.bytes = tree->totalBytes();
+        return measure;
+    }
+    // The budget is smaller than the tree: the figure of its first entries, as calculateNativeSize
+    // gives it, and what the rest holds is not known.
+    measure.bytes = files::allocatedSizeOf(nativePath, maxItems);
+    measure.cut = true;
+    return measure;
+}

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A folder is judged by what it holds: the walk that sizes it names the credential inside (by the
+// guard's credential rules, a private key's ".pem" by its content), a tool's own tree below it
+// stays the tool's content, and the deletion engine asks again just before removing, in both modes.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "EngineHome.h"
+#include "core/HeldCredential.h"
+#include "core/SizeScanner.h"
+#include "support/FileChecks.h"
+
+namespace {
+
+const QByteArray kPrivateKeyPem = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n-----END PRIVATE KEY-----\n";
+const QByteArray kCertificatePem = "-----BEGIN CERTIFICATE-----\nMIIDdzCCAl+gAwIBAgIEAgAAuTANBgkq\n-----END CERTIFICATE-----\n";
+
+QString put(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(content);
+    return path;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class HeldCredentialTest : public ::testing::Test, protected testenv::EngineHome {
+protected:
+    std::optional<HeldCredential> heldBy(const QString& folder) const {
+        return SizeScanner::shared().measureForRemoval(QFile::encodeName(folder)).holds;
+    }
+};
+
+TEST_F(HeldCredentialTest, TheSizingWalkNamesWhatAFolderHolds) {
+    struct Case {
+        QString entry;
+        QByteArray content;
+        std::optional<QString> reason;  // none: the folder holds no credential
+    };
+    const QList<Case> cases{
+        {"server.pem", kPrivateKeyPem, "holds a private key: server.pem"},
+        {"bundle/chain.pem", kCertificatePem + kPrivateKeyPem, "holds a private key: bundle/chain.pem"},
+        {"cacert.pem", kCertificatePem, std::nullopt},  // a public certificate
+        {"deep/er/server.key", "k", "holds a private key: deep/er/server.key"},
+        {"id_ed25519", "k", "holds a private key: id_ed25519"},
+        {"id_ed25519.pub", "ssh-ed25519 AAAA", std::nullopt},
+        {".env", "API_TOKEN=abc", "holds a .env file: .env"},
+        {".env.local", "API_TOKEN=abc", "holds a .env file: .env.local"},
+        {".environment", "x", std::nullopt},
+        {"release.JKS", "k", "holds a key store: release.JKS"},
+        {"vault.kdbx", "k", "holds a key store: vault.kdbx"},
+        {"hf/token", "hf_abc", "holds a token file: hf/token"},
+        {"site.crt", "c", std::nullopt},
+        {"Cache.db", "d", std::nullopt},
+        // A tool's own trees below the folder: a package's test keys, a Git checkout, a virtual
+        // environment (by the mark its tool writes).
+        {"_npx/1/node_modules/agent/test/server.key", "k", std::nullopt},
+        {"repo/.git/hooks/.env", "k", std::nullopt},
+        {"venvs/a/lib/site/fixtures/client.key", "k", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        const QString folder = dir(".cache/probe");
+        file(".cache/probe/Cache.db", 4000);
+        if (c.entry.startsWith("venvs/")) file(".cache/probe/venvs/a/pyvenv.cfg");
+        const QString entry = at(".cache/probe/" + c.entry);
+        dir(".cache/probe/" + QFileInfo(c.entry).path());
+        put(entry, c.content);
+        const SizeScanner::RemovalMeasure measure = SizeScanner::shared().measureForRemoval(QFile::encodeName(folder));
+        EXPECT_EQ(measure.holds ? std::optional(measure.holds->reason()) : std::nullopt, c.reason);
+        // The same walk sizes it, as the plain sizing does.
+        EXPECT_EQ(measure.bytes, SizeScanner::shared().calculateSize(folder, std::numeric_limits<qint64>::max()));
+        QDir(folder).removeRecursively();
+    }
+}
+
+TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
+    const QString folder = dir(".cache/notesync");
+    put(at(".cache/notesync/.env"), "API_TOKEN=abc");
+    put(at(".cache/notesync/server.pem"), kPrivateKeyPem);
+    ASSERT_TRUE(heldBy(folder));
+    EXPECT_EQ(heldBy(folder)->reason(), "holds a private key: server.pem");
+    // A file or a link is judged by the guard's own name rules, not by this walk.
+    EXPECT_FALSE(heldBy(at(".cache/notesync/server.pem")));
+}
+
+// A key put into a folder after the scan listed it is not taken with it: the engine walks the
+// folder again just before it goes and refuses it, naming the key; the rest of the selection goes.
+TEST_F(HeldCredentialTest, TheEngineRefusesAFolderThatHoldsACredentialNow) {
+    for (DeletionMode mode : DeletionModes::allCases()) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        const QString held = dir(".cache/notesync");
+        file(".cache/notesync/Cache.db", 2'000'000);
+        const QString key = put(at(".cache/notesync/server.pem"), kPrivateKeyPem);
+        const QString other = file(".cache/other/blob.bin", 30'000);
+        const qint64 otherBytes = testenv::allocatedBytes(at(".cache/other")) + testenv::allocatedBytes(other);
+        const CleanResult r =
+            engine->cleanItems({item(held, 2'000'000), item(at(".cache/other"), 30'000)}, mode, false, false);
+        EXPECT_EQ(r.deletedCount, 1);
+        EXPECT_EQ(r.freedBytes, otherBytes);
+        EXPECT_EQ(r.refusedItems, QStringList{held});
+        const auto refused = std::find_if(r.itemResults.begin(), r.itemResults.end(),
+                                          [&](const CleanItemResult& i) { return i.path == held; });
+        ASSERT_NE(refused, r.itemResults.end());
+        EXPECT_EQ(refused->reason, CleanItemReason::holdsCredential);
+        EXPECT_EQ(refused->heldCredential, "holds a private key: server.pem");
+        EXPECT_EQ(contentOf(key), kPrivateKeyPem);
+        EXPECT_TRUE(QFileInfo::exists(at(".cache/notesync/Cache.db")));
+        EXPECT_FALSE(testenv::existsAt(at(".cache/other")));
+        // The user's own pick (the disk lens) is held to the same rule.
+        const CleanResult byHand = engine->cleanItems({item(held)}, mode, true, false);
+        EXPECT_EQ(byHand.refusedItems, QStringList{held});
+        EXPECT_EQ(contentOf(key), kPrivateKeyPem);
+        QDir(held).removeRecursively();
+    }
+}
+
+}  // namespace
