@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BenchEvents.h"
 #include "tools/system/MaintenanceView.h"
 #include "tools/system/MaintenanceViewModel.h"
 
@@ -67,21 +68,8 @@ bool makeChain(const QString& top, int levels, bool leafEmpty) {
     return true;
 }
 
-template <typename Done>
-bool waitFor(Done done) {
-    QDeadlineTimer deadline(std::chrono::minutes(10));
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void settle() {
-    QThreadPool::globalInstance()->waitForDone();
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using bench_events::settle;
+using bench_events::waitFor;
 
 // Removes the chain from its deepest folder up, climbing by ".." from open folders (rm -r and
 // QDir::removeRecursively would recurse as deep as the chain).

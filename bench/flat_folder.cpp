@@ -20,6 +20,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "BenchEvents.h"
 #include "app/SmartScanWiring.h"
 #include "shell/AppState.h"
 #include "style/Formatters.h"
@@ -60,24 +61,8 @@ bool makeFlatFolder(const QString& folder, int files) {
     return true;
 }
 
-// Runs the event loop until `done` holds (false after ten minutes).
-template <typename Done>
-bool waitFor(Done done) {
-    QDeadlineTimer deadline(std::chrono::minutes(10));
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// Lets queued work and paints land. The bench gives nothing back to the system itself: what is
-// resident after a step is what the program keeps as it runs.
-void settle() {
-    QThreadPool::globalInstance()->waitForDone();
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using bench_events::settle;
+using bench_events::waitFor;
 
 }  // namespace
 
