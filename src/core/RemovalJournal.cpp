@@ -343,7 +343,8 @@ void retireJournalFold(const JournalFold& fold) {
     }
     // A clean of this process writes there now: the folded cleans are marked ended instead, so no
     // start counts them again.
-    platform::files::AppendedFile file(fold.path);
+    platform::files::AppendedFile file(fold.path, &RemovalJournal::holdsOnlyItsLines,
+                                       platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal));
     if (!file.isOpen()) return;
     for (const RemovalJournal::Record& r : fold.cleans) file.append("end " + idText(r.id) + '\n');
 }
