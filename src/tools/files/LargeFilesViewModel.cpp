@@ -43,6 +43,7 @@ void LargeFilesViewModel::listSurvivors(const QList<ScannedItem>& dropped) {
         if (!others.isEmpty()) asks.append({item, others});
     }
     if (asks.isEmpty() || !m_deps.survivor) return;
+    // A look at the other names: removes nothing.
     runOffMainThread(
         this,
         [survivor = m_deps.survivor, asks] {

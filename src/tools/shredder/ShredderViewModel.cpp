@@ -177,6 +177,7 @@ void ShredderViewModel::measureForQuestion(std::function<void()> then) {
     QPointer<ShredderViewModel> guard(this);
     const Environment env = m_env;
     const QList<ShredItem> listed = m_items;
+    // A measure for the question: removes nothing.
     (void)QtConcurrent::run(&workerPool(), [guard, env, listed, then = std::move(then)] {
         QList<ShredItem> measured = listed;
         for (ShredItem& item : measured) {
