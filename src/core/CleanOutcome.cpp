@@ -21,12 +21,13 @@ void CleanOutcome::merge(const CleanOutcome& other) {
 
 QStringList CleanOutcome::refusedForGood() const {
     QStringList kept = refused + ignored + changed;
-    for (const QString& path : failed) {
-        const CleanItemReason reason = reasons.value(path, CleanItemReason::error);
-        if (reason != CleanItemReason::error && reason != CleanItemReason::partlyRemoved && reason != CleanItemReason::none)
-            kept << path;
-    }
+    for (const QString& path : failed)
+        if (failedForGood(reasons.value(path, CleanItemReason::error))) kept << path;
     return kept;
+}
+
+bool CleanOutcome::failedForGood(CleanItemReason reason) {
+    return reason != CleanItemReason::error && reason != CleanItemReason::partlyRemoved && reason != CleanItemReason::none;
 }
 
 QString CleanOutcome::reasonPhrase(CleanItemReason reason) {

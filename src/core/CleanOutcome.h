@@ -53,6 +53,9 @@ struct CleanOutcome {
     // change since the scan): a second try would be refused the same way, so the screen unticks
     // them. A failure of the file system (a busy entry) may go on a second try and is not here.
     QStringList refusedForGood() const;
+    // Whether an item failed for a reason a second try would meet again (not a passing fault of
+    // the file system).
+    static bool failedForGood(CleanItemReason reason);
     // Why an item stayed, as a phrase that follows its name ("is on your ignore list"); empty when
     // there is nothing more to say than that it could not be removed.
     static QString reasonPhrase(CleanItemReason reason);

@@ -3,23 +3,52 @@
 // The clean of a tool's selection: one at a time, off the main thread, in the deletion mode of the
 // moment it began; the scans under way when it begins are out of date, and its outcome reaches the
 // main thread once the cleaning flag is down again, as the recording of one removal (RecordedRemoval).
+// What a clean refused for good is unticked before the tool hears of the outcome.
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
+#include "core/CleanOutcome.h"
+#include "core/CleanResult.h"
 #include "toolkit/RecordedRemoval.h"
+#include "toolkit/SelectableList.h"
 #include "toolkit/ScanRunner.h"
+
+namespace clean_flow {
+// What a clean refused for good (the ignore list, the safety rules, a link or a mount in the way,
+// a change since the scan): a second try would be refused the same way. A passing failure of the
+// file system is not here, so its row stays ticked for another try.
+inline QStringList refusedForGood(const CleanOutcome& outcome) { return outcome.refusedForGood(); }
+inline QStringList refusedForGood(const CleanResult& result) {
+    QStringList kept = result.refusedItems;
+    for (const CleanItemResult& item : result.itemResults)
+        if (item.status == CleanItemStatus::failed && CleanOutcome::failedForGood(item.reason) && !kept.contains(item.path))
+            kept << item.path;
+    return kept;
+}
+}  // namespace clean_flow
 
 class CleanFlow {
 public:
-    // `owner` holds this flow and `scans`; `cleaningChanged` is called each time isCleaning() turns.
-    CleanFlow(QObject* owner, ScanRunner& scans, std::function<void()> cleaningChanged = {})
-        : m_owner(owner), m_scans(scans), m_cleaningChanged(std::move(cleaningChanged)) {}
+    // Unticks the tool's rows at the paths given (selection::untick over its lists).
+    using Untick = std::function<void(const QStringList& refused)>;
+
+    // `owner` holds this flow and `scans`; `cleaningChanged` is called each time isCleaning() turns;
+    // `untick` is how the tool unticks its rows, given what its cleans refused for good.
+    CleanFlow(QObject* owner, ScanRunner& scans, std::function<void()> cleaningChanged, Untick untick)
+        : m_owner(owner), m_scans(scans), m_cleaningChanged(std::move(cleaningChanged)), m_untick(std::move(untick)) {}
     CleanFlow(const CleanFlow&) = delete;
     CleanFlow& operator=(const CleanFlow&) = delete;
 
     bool isCleaning() const { return m_cleaning; }
+
+    // Unticks again every row the last clean refused for good: a rescan lists them afresh, and
+    // what was refused is not offered again.
+    void untickRefused() const {
+        if (m_untick && !m_refused.isEmpty()) m_untick(m_refused);
+    }
 
     // Runs `work()` on a worker and `done(outcome)` on the main thread; nothing while a clean runs.
     // Answers whether it began. A quit stops the work at its next item and waits a moment for
@@ -28,10 +57,16 @@ public:
     bool start(Work work, Done done) {
         if (m_cleaning) return false;
         setCleaning(true);
+        m_refused.clear();
         m_scans.invalidate();
         // A quit meanwhile waits until the outcome is handled (what went is recorded).
         runRemoval(m_owner, std::move(work), [this, done = std::move(done)](auto outcome) mutable {
             setCleaning(false);
+            if constexpr (requires(const decltype(outcome)& o) { clean_flow::refusedForGood(o); }) {
+                for (const QString& path : clean_flow::refusedForGood(outcome))
+                    if (!m_refused.contains(path)) m_refused << path;
+                untickRefused();
+            }
             done(std::move(outcome));
         });
         return true;
@@ -46,5 +81,7 @@ private:
     QObject* m_owner;
     ScanRunner& m_scans;
     std::function<void()> m_cleaningChanged;
+    Untick m_untick;
+    QStringList m_refused;  // by the last clean
     bool m_cleaning = false;
 };

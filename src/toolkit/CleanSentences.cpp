@@ -55,7 +55,7 @@ QString leftInPlaceSentence(const CleanOutcome& outcome) {
     if (!outcome.refused.isEmpty()) reasons << QString("%1 refused by the safety rules").arg(outcome.refused.size());
     if (!outcome.failed.isEmpty()) reasons << QString("%1 could not be removed").arg(outcome.failed.size());
     if (reasons.isEmpty()) return {};
-    return " Left in place: " + reasons.join(", ") + ".";
+    return " Left in place: " + reasons.join(", ") + "." + keptReasonsSentence(outcome);
 }
 
 QString keptBecause(CleanItemReason reason) {

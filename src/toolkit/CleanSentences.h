@@ -22,7 +22,8 @@ QString leftBehindSentence(const CleanOutcome& outcome);
 QString keptReasonsSentence(const CleanOutcome& outcome);
 
 // " Left in place: 1 changed since the scan, 1 on your ignore list, 2 refused by the safety rules." with only the reasons
-// that occurred (the file tools' form); empty when nothing was left.
+// that occurred (the file tools' form), then the first few kept items named with their reason
+// (keptReasonsSentence); empty when nothing was left.
 QString leftInPlaceSentence(const CleanOutcome& outcome);
 
 // Why a clean keeps an item, as a clause: "the safety rules keep it", "it is reached through a

@@ -43,7 +43,7 @@ TEST(QuitDuringClean, TheCleanStopsAtItsNextEntryAndTheLedgerRecordsWhatWent) {
     StatsTrackerService ledger(*home.store);
     QObject owner;
     ScanRunner scans{&owner, [] {}};
-    CleanFlow clean{&owner, scans};
+    CleanFlow clean{&owner, scans, {}, {}};
     bool recorded = false;
     bool loopEnded = false;
     QuitSequence quit([&] { loopEnded = true; }, std::chrono::milliseconds(5000));

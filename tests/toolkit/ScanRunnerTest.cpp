@@ -35,7 +35,7 @@ struct Tool {
     QList<int> published;
     QStringList after;
     ScanRunner scans{&owner, [this] { ++loadingChanges; }};
-    CleanFlow clean{&owner, scans, [this] { ++cleaningChanges; }};
+    CleanFlow clean{&owner, scans, [this] { ++cleaningChanges; }, {}};
 
     auto publish() {
         return [this](int value) { published << value; };

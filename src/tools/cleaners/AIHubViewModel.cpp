@@ -67,6 +67,8 @@ void AIHubViewModel::startScan(std::function<void()> afterPublish) {
         [scan = m_deps.scan] { return scan(); },
         [this](QList<AIItem> found) {
             m_items = std::move(found);
+            // What the last clean refused is listed again, and stays unticked.
+            m_clean.untickRefused();
             m_lastScannedDate = QDateTime::currentDateTime();
             emit itemsChanged();
             emit lastScannedDateChanged();

@@ -105,5 +105,7 @@ private:
     QSet<QString> m_iconOwnersAsked;  // owners whose picture was looked up or is on its way
     QHash<QString, QIcon> m_icons;    // built once per owner, on the main thread
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    CleanFlow m_clean{this, m_scans};
+    CleanFlow m_clean{this, m_scans, {}, [this](const QStringList& refused) {
+                          if (selection::untick(m_items, refused)) emit itemsChanged();
+                      }};
 };

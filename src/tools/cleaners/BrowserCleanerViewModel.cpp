@@ -153,8 +153,7 @@ void BrowserCleanerViewModel::cleanSelectedCaches() {
 
 void BrowserCleanerViewModel::finishClean(const CleanOutcome& outcome) {
     removeGone(outcome.removed + outcome.goneWithFolder);
-    // What the clean refused stays listed unticked, its reason in the toast.
-    if (selection::untick(m_items, outcome.refusedForGood())) changed();
+    // What the clean refused stays listed, unticked by the clean's flow, its reason in the toast.
     if (outcome.freedBytes >= 1)
         m_deps.services.record("Browser Privacy", outcome.freedBytes, outcome.clearedCount(),
                                "Cleaned disposable web caches and buffers across browsers", "globe"_sym);

@@ -99,5 +99,7 @@ private:
     BrowserFamily m_selectedFamily = BrowserFamily::all;
     std::optional<QDateTime> m_lastScannedDate;
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }};
+    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QStringList& refused) {
+                          if (selection::untick(m_items, refused)) changed();
+                      }};
 };

@@ -116,5 +116,6 @@ private:
     QString m_actionMessage;
     std::optional<QDateTime> m_lastScannedDate;
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    CleanFlow m_clean{this, m_scans};
+    // Its rows bear no ticks: what a clean refused leaves what its cleans offer (m_refused).
+    CleanFlow m_clean{this, m_scans, {}, {}};
 };

@@ -139,6 +139,10 @@ private:
     std::optional<QDateTime> m_lastScannedDate;
     DuplicateScanProgress m_progress;
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }};
+    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QStringList& refused) {
+                          bool any = false;
+                          for (DuplicateGroup& group : m_groups) any |= selection::untick(group.files, refused);
+                          if (any) changed();
+                      }};
     quint64 m_latestScan = 0;  // the newest scan's number, whose progress is shown
 };

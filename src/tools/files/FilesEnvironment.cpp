@@ -14,12 +14,16 @@ void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, const 
     // The guard's rules read text: a name that is not UTF-8 is judged in its decoded form.
     QStringList judged;
     for (const ScannedItem& item : items) judged << QFile::decodeName(item.exactPath());
-    const QStringList refusedNow = notListableNow ? notListableNow(judged) : QStringList{};
+    const QHash<QString, CleanItemReason> refusedNow = notListableNow ? notListableNow(judged) : QHash<QString, CleanItemReason>{};
     QList<ScannedItem> listed;
     QStringList attempted;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (refusedNow.contains(judged[i])) {
-            outcome.refused << items[i].path;
+        const auto refusal = refusedNow.constFind(judged[i]);
+        if (refusal != refusedNow.constEnd()) {
+            // Said as the guard's reason: the user's own ignore list, or the safety rules.
+            if (*refusal == CleanItemReason::onIgnoreList) outcome.ignored << items[i].path;
+            else outcome.refused << items[i].path;
+            outcome.reasons.insert(items[i].path, *refusal);
             continue;
         }
         listed << items[i];
@@ -58,10 +62,12 @@ bool holdSameContent(const ScannedItem& copy, const ScannedItem& kept) {
     return platform::files::holdSameBytes(copy.path, kept.path);
 }
 
-QStringList notListableBy(const SafetyGuard& guard, const QStringList& paths) {
+QHash<QString, CleanItemReason> notListableBy(const SafetyGuard& guard, const QStringList& paths) {
     const SafetyContext context = guard.snapshot();
-    QStringList refused;
+    QHash<QString, CleanItemReason> refused;
     for (const QString& path : paths)
-        if (!guard.isUserScannableFile(path, context)) refused << path;
+        if (!guard.isUserScannableFile(path, context))
+            refused.insert(path, guard.isOnIgnoreList(path, context) ? CleanItemReason::onIgnoreList
+                                                                     : CleanItemReason::notAdmitted);
     return refused;
 }

@@ -4,6 +4,7 @@
 // deletion engine and the checks that a file is still as the scan saw it. The application uses
 // standard(); tests give their own.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -23,8 +24,8 @@ struct FilesEnvironment {
     // Whether a copy about to go and a copy that stays hold the same bytes now; none: not checked.
     std::function<bool(const ScannedItem& copy, const ScannedItem& kept)> sameBytes;
     // The paths the guard would not list at this moment (the ignore list as it is now), judged
-    // against one snapshot of its context; none: every path is still listed.
-    std::function<QStringList(const QStringList& paths)> notListableNow;
+    // against one snapshot of its context, each with why; none: every path is still listed.
+    std::function<QHash<QString, CleanItemReason>(const QStringList& paths)> notListableNow;
 
     // Removes the items the guard would still list now (a file added to the ignore list since the
     // scan stays, refused) and adds what happened to `outcome`. Runs on a worker thread.
@@ -48,5 +49,6 @@ bool holdSameContent(const ScannedItem& copy, const ScannedItem& kept);
 QString removedFilesMessage(const CleanOutcome& outcome, const QString& singular, const QString& plural);
 
 class SafetyGuard;
-// The guard's listing test of this moment for a batch of paths: those it would not list now.
-QStringList notListableBy(const SafetyGuard& guard, const QStringList& paths);
+// The guard's listing test of this moment for a batch of paths: those it would not list now, each
+// with why (the ignore list, or the safety rules).
+QHash<QString, CleanItemReason> notListableBy(const SafetyGuard& guard, const QStringList& paths);

@@ -78,6 +78,8 @@ void ExtensionsManagerViewModel::startScan(std::function<void()> then) {
         [scan = m_deps.scan] { return scan(); },
         [this](QList<ExtensionItem> found) {
             m_items = std::move(found);
+            // What the last removal refused is listed again, and stays unticked.
+            m_removal.untickRefused();
             m_lastScannedDate = QDateTime::currentDateTime();
             emit itemsChanged();
             emit lastScannedDateChanged();

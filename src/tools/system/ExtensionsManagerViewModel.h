@@ -90,5 +90,7 @@ private:
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }, ScanRunner::Decides::lastToEnd};
-    CleanFlow m_removal{this, m_scans};
+    CleanFlow m_removal{this, m_scans, {}, [this](const QStringList& refused) {
+                            if (selection::untick(m_items, refused)) emit itemsChanged();
+                        }};
 };

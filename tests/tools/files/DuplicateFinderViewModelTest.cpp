@@ -235,6 +235,8 @@ TEST(DuplicateFinderViewModel, CleanWithNothingSelectedDoesNothing) {
     EXPECT_TRUE(fx.world.sounds.isEmpty());
 }
 
+// What could not go stays listed; only a copy that failed for a passing reason stays ticked for
+// another try, what was refused or changed is unticked.
 TEST(DuplicateFinderViewModel, WhatCouldNotGoStaysListedAndTheToastSaysSo) {
     Fixture fx;
     ASSERT_TRUE(fx.scan({group("f", 3, 1000, "f"), group("r", 2, 1000, "r"), group("c", 2, 1000, "c"), group("k", 2, 1000, "k")}));
@@ -247,8 +249,8 @@ TEST(DuplicateFinderViewModel, WhatCouldNotGoStaysListedAndTheToastSaysSo) {
     EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/home/u/f-1.bin", "/home/u/f-2.bin", "/home/u/r-1.bin"}));
     EXPECT_EQ(fx.groupIds(), (QStringList{"f", "r", "c", "k"}));  // "f" lost one copy and keeps two
     EXPECT_EQ(fx.vm->groups()[0].files.size(), 2);
-    EXPECT_EQ(fx.selectedPaths(),
-              (QStringList{"/home/u/f-1.bin", "/home/u/r-1.bin", "/home/u/c-1.bin", "/home/u/k-1.bin"}));
+    EXPECT_EQ(fx.selectedPaths(), QStringList{"/home/u/f-1.bin"});
+    EXPECT_EQ(fx.vm->totalDuplicatesCount(), 1);
     EXPECT_EQ(fx.world.toasts[0].message,
               "Moved 1 duplicate copy (1 KB) to Trash. Left in place: 2 changed since the scan, "
               "1 refused by the safety rules, 1 could not be removed.");
@@ -342,7 +344,7 @@ TEST(DuplicateFinderViewModel, APermanentCleanAsksFirstAndIgnoredCopiesStay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.world.cleanCallCount() == 1 && !fx.vm->isCleaning(); }, 5000));
     EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/home/u/a-1.bin"});
     ASSERT_EQ(fx.world.toasts.size(), 1);
-    EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
+    EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 on your ignore list."))
         << fx.world.toasts[0].message.toStdString();
 }
 

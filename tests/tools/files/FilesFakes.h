@@ -60,9 +60,9 @@ struct FakeWorld : testenv::NoticeRecorder {
         };
         env.isUnchanged = [this](const ScannedItem& item) { return !changed.contains(item.path); };
         env.notListableNow = [this](const QStringList& paths) {
-            QStringList refused;
+            QHash<QString, CleanItemReason> refused;
             for (const QString& path : paths)
-                if (ignoredAtClean.contains(path)) refused << path;
+                if (ignoredAtClean.contains(path)) refused.insert(path, CleanItemReason::onIgnoreList);
             return refused;
         };
         return env;

@@ -512,7 +512,7 @@ TEST(DuplicateFinderScreen, AFolderIgnoredSinceTheScanIsJudgedAgainAtCleanTime) 
     EXPECT_TRUE(QFile::exists(b));
     EXPECT_TRUE(d.desk.trashed().isEmpty());
     ASSERT_EQ(d.desk.world.toasts.size(), 1);
-    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 on your ignore list."))
         << d.desk.world.toasts[0].message.toStdString();
 }
 
@@ -993,5 +993,79 @@ TEST(FilesScreenRules, NamesAndPathsAreDrawnSoTheyCannotDisguiseThemselves) {
         EXPECT_EQ(R::shownName(item), c.shown);
         EXPECT_EQ(R::shownPath(item), "/home/u/" + c.shown);
         EXPECT_FALSE(R::shownPath(item).contains('\n'));
+    }
+}
+
+// What a clean refused stays listed unticked, out of the Clean button's figure, and the toast says
+// why: a file put on the ignore list after the scan, through the real guard and deletion engine, in
+// both finders and both deletion modes.
+TEST(FilesScreens, WhatTheCleanRefusedIsUntickedWithItsReason) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(mode == DeletionMode::moveToTrash ? "into the Trash" : "permanently");
+        {
+            SCOPED_TRACE("Large Files");
+            FixtureDesk desk;
+            desk.world.mode = mode;
+            const QString kept = writeAt(desk.dir.path() + "/Videos/kept.mkv", bytes(8000, 1));
+            const QString goes = writeAt(desk.dir.path() + "/Videos/goes.mkv", bytes(8000, 2));
+            for (const QString& path : {kept, goes}) ASSERT_TRUE(QFile(path).resize(60'000'000));
+            LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
+                QList<ScannedItem> found;
+                for (const QString& path : {kept, goes}) {
+                    const QFileInfo info(path);
+                    found << file(path, info.size(), info.lastModified());
+                }
+                return found;
+            }));
+            const WorkersDrained drained;
+            vm.scanLargeFiles();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 2 && !vm.isLoading(); }, 10000));
+            vm.selectAllFiltered(true);
+            ASSERT_EQ(vm.totalSelectedBytes(), 120'000'000);
+            // The user puts it on the ignore list after the scan.
+            desk.settings.setStringList(SafetyGuard::ignorePathsKey, {kept});
+            vm.cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && !desk.world.toasts.isEmpty(); }, 10000));
+
+            EXPECT_TRUE(QFile::exists(kept));
+            EXPECT_FALSE(QFile::exists(goes));
+            ASSERT_EQ(vm.allItems().size(), 1);
+            EXPECT_EQ(vm.allItems()[0].path, kept);
+            EXPECT_FALSE(vm.allItems()[0].isSelected) << "a refused file is not offered again";
+            EXPECT_EQ(vm.totalSelectedBytes(), 0);
+            EXPECT_FALSE(static_cast<ToolViewModel&>(vm).hasWorkFor(ToolViewModel::Command::primaryAction));
+            EXPECT_TRUE(desk.world.toasts[0].message.contains("on your ignore list"))
+                << desk.world.toasts[0].message.toStdString();
+        }
+        {
+            SCOPED_TRACE("duplicate finder");
+            DuplicateDesk d("Documents");
+            d.desk.world.mode = mode;
+            const QByteArray doc = bytes(60000, 6);
+            const QString first = writeAt(d.folder + "/a.pdf", doc);
+            writeAt(d.folder + "/b.pdf", doc);
+            const QString kept = writeAt(d.folder + "/keep/c.pdf", doc);
+            ASSERT_TRUE(setModified(first, QDateTime::currentDateTime().addDays(-3)));  // the oldest stays
+            ASSERT_TRUE(d.scan());
+            ASSERT_EQ(d.vm->groups().size(), 1);
+            ASSERT_EQ(d.vm->totalDuplicatesCount(), 2);
+            d.desk.settings.setStringList(SafetyGuard::ignorePathsKey, {kept});
+            ASSERT_TRUE(d.cleanConfirmed());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !d.desk.world.toasts.isEmpty(); }, 10000));
+
+            EXPECT_TRUE(QFile::exists(kept));
+            ASSERT_EQ(d.vm->groups().size(), 1);
+            QStringList listed, ticked;
+            for (const ScannedItem& copy : d.vm->groups()[0].files) {
+                listed << copy.path;
+                if (copy.isSelected) ticked << copy.path;
+            }
+            EXPECT_EQ(listed, (QStringList{first, kept}));
+            EXPECT_TRUE(ticked.isEmpty()) << "a refused copy is not offered again: " << ticked.join(", ").toStdString();
+            EXPECT_EQ(d.vm->totalDuplicatesCount(), 0);
+            EXPECT_EQ(d.vm->totalReclaimableBytes(), 0);
+            EXPECT_TRUE(d.desk.world.toasts[0].message.contains("on your ignore list"))
+                << d.desk.world.toasts[0].message.toStdString();
+        }
     }
 }

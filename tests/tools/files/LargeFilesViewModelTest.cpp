@@ -161,7 +161,9 @@ TEST(LargeFilesViewModel, CleanRemovesWhatWentAndReports) {
     EXPECT_EQ(fx.world.sounds.last(), Theme::SoundName::hero);
 }
 
-TEST(LargeFilesViewModel, FilesThatCouldNotGoStayListedAndSelected) {
+// Every file that could not go stays listed; only one that failed for a passing reason stays
+// ticked for another try, what was refused or changed leaves the button's figure.
+TEST(LargeFilesViewModel, FilesThatCouldNotGoStayListedAndOnlyAFailureStaysSelected) {
     Fixture fx;
     fx.world.mode = DeletionMode::permanentDelete;
     ASSERT_TRUE(fx.scan({file("/h/failed.iso", 90 * MB), file("/h/refused.iso", 80 * MB), file("/h/changed.iso", 70 * MB)}));
@@ -173,7 +175,8 @@ TEST(LargeFilesViewModel, FilesThatCouldNotGoStayListedAndSelected) {
     ASSERT_EQ(fx.world.cleanCalls.size(), 1);
     EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/h/failed.iso", "/h/refused.iso"}));  // the changed one never goes
     EXPECT_EQ(fx.listedNames(), (QStringList{"failed.iso", "refused.iso", "changed.iso"}));
-    EXPECT_EQ(fx.vm->totalSelectedBytes(), 240 * MB);
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 90 * MB);
+    for (const ScannedItem& item : fx.vm->allItems()) EXPECT_EQ(item.isSelected, item.name == "failed.iso") << item.name.toStdString();
     ASSERT_EQ(fx.world.toasts.size(), 1);
     EXPECT_EQ(fx.world.toasts[0].title, "Deletion Failed");
     EXPECT_EQ(fx.world.toasts[0].message,
@@ -248,7 +251,7 @@ TEST(LargeFilesViewModel, AFileIgnoredSinceTheScanIsLeftInPlace) {
     EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/h/b.iso"});
     EXPECT_EQ(fx.listedNames(), QStringList{"a.iso"});
     ASSERT_EQ(fx.world.toasts.size(), 1);
-    EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
+    EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 on your ignore list."))
         << fx.world.toasts[0].message.toStdString();
 }
 
