@@ -100,6 +100,17 @@ QStringList listNames(const QString& folder, bool includeHidden, bool* ok) {
     return names;
 }
 
+SizeFunction removalMeasure() {
+    return [](const QString& path, int maxItems) {
+        return SizeScanner::shared().measureForRemoval(QFile::encodeName(path), maxItems);
+    };
+}
+
+QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held) {
+    const QString shown = path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
+    return shown + u' ' + held.reason();
+}
+
 qint64 allocatedSize(const QString& path, qint64 maxItems, bool includeHidden) {
     return platform::allocatedTreeBytes(path, maxItems, includeHidden);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/SizeScanner.h"
 #include "platform/Locations.h"
 
 namespace catalogue {
@@ -16,8 +17,28 @@ namespace catalogue {
 // a fixture rule in tests).
 using Admission = std::function<bool(const QString& path)>;
 
-// Bytes a location occupies, measured over at most `maxItems` entries of its tree.
-using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
+// What removing a location whole would take, measured over at most `maxItems` entries of its
+// tree: its bytes and, from the same walk, the first credential it holds (the size scanner's
+// measureForRemoval in the application). A bare byte count (a fixture's) judges nothing held.
+using SizeFunction = std::function<SizeScanner::RemovalMeasure(const QString& path, int maxItems)>;
+
+// The application's measure: the size scanner's walk, judging every entry it meets as the clean's
+// own check will (a link in the catalogue's place is measured as itself, since cleaning it frees
+// only the link).
+SizeFunction removalMeasure();
+
+// A catalogue scan's rows and the places it left out because they hold a credential, each named
+// with why ("~/.cache/chromium holds a private key: server.pem"): a folder holding one is never
+// offered, since its clean would remove it whole.
+template <typename Item>
+struct ScanOutput {
+    ScanOutput(QList<Item> found = {}, QStringList kept = {}) : items(std::move(found)), keptWhole(std::move(kept)) {}
+    QList<Item> items;
+    QStringList keptWhole;
+};
+
+// "~/.npm holds a private key: server.key": a place left out, named below home with a tilde.
+QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held);
 
 // The budget that measures a row's whole tree: a catalogue row shows its full figure, never an
 // estimate over its first entries.

@@ -244,8 +244,9 @@ const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {
     return rows;
 }
 
-QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
+QList<AIItem> AIAppsEngine::scanAllAIStorage(QStringList* keptWhole) const {
     QSet<QString> listed;
+    QStringList keptNotes;
     QList<AIItem> items;
     const catalogue::Admission admits = m_admits.beginRun();
     const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
@@ -254,7 +255,14 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
         for (const QString& path : catalogue::existingLocations(folders, row.places())) {
             if (listed.contains(path)) continue;
             if (!admits(path)) continue;
-            const qint64 size = m_size(path, maxEntriesPerWalk);
+            const SizeScanner::RemovalMeasure measure = m_size(path, maxEntriesPerWalk);
+            // Never offered: its clean would take the credential with it. Left out, with why.
+            if (measure.holds) {
+                listed.insert(path);
+                keptNotes << catalogue::keptWholeNote(path, m_home, *measure.holds);
+                continue;
+            }
+            const qint64 size = measure.bytes;
             if (size <= minimumBytes) continue;
             listed.insert(path);
             items << AIItem(row.name, row.appSource, path, size, row.type, row.note, false, row.bundleIdentifier,
@@ -271,5 +279,12 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
     QList<AIItem> outer;
     for (int index : NestedPaths::outermost(paths)) outer << items[index];
     std::stable_sort(outer.begin(), outer.end(), [](const AIItem& a, const AIItem& b) { return a.size > b.size; });
+    if (keptWhole) *keptWhole = keptNotes;
     return outer;
+}
+
+catalogue::ScanOutput<AIItem> AIAppsEngine::scan() const {
+    catalogue::ScanOutput<AIItem> output;
+    output.items = scanAllAIStorage(&output.keptWhole);
+    return output;
 }

@@ -69,7 +69,9 @@ public:
 
     // Every qualifying folder, largest first (equal sizes in walking order). Blocks while it
     // measures: call it from a worker thread.
-    QList<AIItem> scanAllAIStorage() const;
+    // A folder that holds a credential is left out and named with why in `keptWhole`, when given.
+    QList<AIItem> scanAllAIStorage(QStringList* keptWhole = nullptr) const;
+    catalogue::ScanOutput<AIItem> scan() const;
 
     const QString& home() const { return m_home; }
     // Where each scan looks for the cache, config and data folders (read once as a scan begins).

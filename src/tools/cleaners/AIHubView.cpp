@@ -12,6 +12,7 @@
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
+#include "core/ScanCategory.h"
 #include "style/Typography.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/CleanerRowList.h"
@@ -44,6 +45,13 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
     });
     row->addWidget(search);
     root->addWidget(filterBar);
+    // What the scan left out because it holds a credential, with why (shown while there is any).
+    m_keptNote = text(QString(), Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
+    m_keptNote->setObjectName("keptWholeNote");
+    m_keptNote->setWordWrap(true);
+    m_keptNote->setContentsMargins(28, 2, 28, 6);
+    m_keptNote->hide();
+    root->addWidget(m_keptNote);
 
     m_list = new CleanerRowList(QMargins(28, 8, 28, 8));
     QPointer<AIHubViewModel> vm = m_vm;
@@ -88,6 +96,9 @@ void AIHubView::rebuild() {
     paintScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     updateHeader();
+    const QString kept = R::keptWholeText(m_vm->keptWhole());
+    if (m_keptNote->text() != kept) m_keptNote->setText(kept);
+    m_keptNote->setVisible(!kept.isEmpty());
     updateFilterButtons();
     updateContent();
     updateBottomBar();

@@ -61,4 +61,5 @@ private:
     CleanerRowList* m_list = nullptr;  // built once: it keeps its scroll position and current row
     QVBoxLayout* m_bottom = nullptr;
     QLineEdit* m_search = nullptr;  // never rebuilt, so typing keeps its focus
+    QLabel* m_keptNote = nullptr;   // built once: the places left out for a credential they hold
 };

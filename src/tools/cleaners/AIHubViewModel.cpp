@@ -65,8 +65,9 @@ void AIHubViewModel::scanAIStorage() { startScan(); }
 void AIHubViewModel::startScan(std::function<void()> afterPublish) {
     m_scans.run(
         [scan = m_deps.scan] { return scan(); },
-        [this](QList<AIItem> found) {
-            m_items = std::move(found);
+        [this](catalogue::ScanOutput<AIItem> found) {
+            m_items = std::move(found.items);
+            m_keptWhole = std::move(found.keptWhole);
             // What the last clean refused is listed again, and stays unticked.
             m_clean.untickRefused();
             m_lastScannedDate = QDateTime::currentDateTime();

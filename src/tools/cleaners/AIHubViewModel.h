@@ -13,6 +13,7 @@
 
 #include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
+#include "toolkit/CatalogueSupport.h"
 #include "toolkit/CleanFlow.h"
 #include "toolkit/CleanSelection.h"
 #include "toolkit/ScanRunner.h"
@@ -28,7 +29,7 @@ class AIHubViewModel : public ToolViewModel {
 
 public:
     struct Dependencies {
-        std::function<QList<AIItem>()> scan;  // runs on a worker thread
+        std::function<catalogue::ScanOutput<AIItem>()> scan;  // runs on a worker thread
         SelectionClean clean;                 // runs on a worker thread
         ToolServices services;
         // The picture file of an item's owner application; empty when it has none. Runs on a
@@ -41,6 +42,8 @@ public:
     AIHubViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     const QList<AIItem>& items() const { return m_items; }
+    // The places the last scan left out because they hold a credential, each with why.
+    const QStringList& keptWhole() const { return m_keptWhole; }
     bool isLoading() const { return m_scans.isRunning(); }
     std::optional<AICategoryType> selectedFilter() const { return m_selectedFilter; }
     void setSelectedFilter(std::optional<AICategoryType> filter);
@@ -99,6 +102,7 @@ private:
 
     Dependencies m_deps;
     QList<AIItem> m_items;
+    QStringList m_keptWhole;
     std::optional<AICategoryType> m_selectedFilter;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;

@@ -155,8 +155,17 @@ QList<QPair<QString, QString>> BrowserCleanerService::linuxGeckoCacheFolders(con
     return folders;
 }
 
-QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
+QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWhole) const {
     QList<BrowserItem> items;
+    QStringList keptNotes;
+    // A folder that holds a credential is never offered: its clean would take the credential with
+    // it. It is left out and named with why (its -1 is below every minimum, so no row is made).
+    const auto measure = [&](const QString& path, int maxEntries) -> qint64 {
+        const SizeScanner::RemovalMeasure found = m_size(path, maxEntries);
+        if (!found.holds) return found.bytes;
+        keptNotes << catalogue::keptWholeNote(path, m_home, *found.holds);
+        return -1;
+    };
     QSet<QString> seen;
     const catalogue::Admission admits = m_admits.beginRun();
     const platform::BaseFolders baseFolders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
@@ -170,7 +179,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
             if (!catalogue::existsAt(path) || seen.contains(path)) continue;
             seen.insert(path);
             if (!admits(path)) continue;
-            const qint64 size = m_size(path, catalogueMaxEntries);
+            const qint64 size = measure(path, catalogueMaxEntries);
             if (size <= catalogueMinimumBytes) continue;
             items << BrowserItem(root.browserName, "Profile Cache2 (" + profile + ")", path, size, true, root.icon);
         }
@@ -181,7 +190,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
             if (seen.contains(path)) continue;
             seen.insert(path);
             if (!admits(path)) continue;
-            const qint64 size = m_size(path, catalogueMaxEntries);
+            const qint64 size = measure(path, catalogueMaxEntries);
             if (size <= catalogueMinimumBytes) continue;
             QString category = row.category;
             // A Gecko profile's start-up cache says whose it is, as its cache2 row does.
@@ -205,7 +214,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
             if (seen.contains(path)) continue;
             seen.insert(path);
             if (!admits(path)) continue;
-            const qint64 size = m_size(path, catalogueMaxEntries);
+            const qint64 size = measure(path, catalogueMaxEntries);
             if (size <= catalogueMinimumBytes) continue;
             items << BrowserItem(root.browserName, "Profile Cache2 (" + profile + ")", path, size, true, root.icon);
         }
@@ -224,7 +233,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
             seen.insert(path);
             if (path == m_ownCacheFolder) continue;
             if (!admits(path)) continue;
-            const qint64 size = m_size(path, cachesFolderMaxEntries);
+            const qint64 size = measure(path, cachesFolderMaxEntries);
             if (size <= cachesFolderMinimumBytes) continue;
             items << BrowserItem(browserNameForCacheEntry(name), "Browser Cache", path, size, true, "globe"_sym);
         }
@@ -237,5 +246,12 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
     for (int index : NestedPaths::outermost(paths)) outer << items[index];
     std::stable_sort(outer.begin(), outer.end(),
                      [](const BrowserItem& a, const BrowserItem& b) { return a.size > b.size; });
+    if (keptWhole) *keptWhole = keptNotes;
     return outer;
+}
+
+catalogue::ScanOutput<BrowserItem> BrowserCleanerService::scan() const {
+    catalogue::ScanOutput<BrowserItem> output;
+    output.items = scanBrowserCaches(&output.keptWhole);
+    return output;
 }

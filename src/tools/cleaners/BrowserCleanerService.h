@@ -63,8 +63,10 @@ public:
     static QString browserNameForCacheEntry(const QString& entryName);
 
     // Every qualifying folder, all selected, largest first (equal sizes in the order found).
-    // Blocks while it measures: call it from a worker thread.
-    QList<BrowserItem> scanBrowserCaches() const;
+    // Blocks while it measures: call it from a worker thread. A folder that holds a credential is
+    // left out and named with why in `keptWhole`, when given.
+    QList<BrowserItem> scanBrowserCaches(QStringList* keptWhole = nullptr) const;
+    catalogue::ScanOutput<BrowserItem> scan() const;
 
     const QString& home() const { return m_home; }
     // Where each scan looks for the cache, config and data folders (read once as a scan begins).

@@ -15,6 +15,7 @@
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
+#include "core/ScanCategory.h"
 #include "style/Typography.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
 #include "tools/cleaners/CleanerRowList.h"
@@ -129,6 +130,15 @@ void BrowserCleanerView::rebuild() {
     // No access banner: the places it warned about (Safari, sandbox containers) exist only on
     // macOS, and Linux has no such gate; the banner slot stays empty.
     clearLayout(m_banner);
+    // What the scan left out because it holds a credential, with why.
+    const QString kept = R::keptWholeText(m_vm->keptWhole());
+    if (!kept.isEmpty()) {
+        auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
+        note->setObjectName("keptWholeNote");
+        note->setWordWrap(true);
+        note->setContentsMargins(24, 2, 24, 6);
+        showIn(m_banner, note);
+    }
     updateContent();
     clearLayout(m_bottom);
     if (m_vm->totalSelectedSize() >= 1) showIn(m_bottom, buildBottomBar());

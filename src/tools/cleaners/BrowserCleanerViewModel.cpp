@@ -94,8 +94,9 @@ void BrowserCleanerViewModel::toggleSelectAllFiltered() {
 
 void BrowserCleanerViewModel::scanBrowserCaches() {
     m_scans.run([scan = m_deps.scan] { return scan(); },
-                [this](QList<BrowserItem> found) {
-                    m_items = std::move(found);
+                [this](catalogue::ScanOutput<BrowserItem> found) {
+                    m_items = std::move(found.items);
+            m_keptWhole = std::move(found.keptWhole);
                     m_lastScannedDate = QDateTime::currentDateTime();
                     changed();
                     emit lastScannedDateChanged();

@@ -12,6 +12,7 @@
 #include "tools/cleaners/BrowserFamily.h"
 #include "tools/cleaners/BrowserItem.h"
 #include "shell/ToolServices.h"
+#include "toolkit/CatalogueSupport.h"
 #include "toolkit/CleanFlow.h"
 #include "toolkit/CleanSelection.h"
 #include "toolkit/ScanRunner.h"
@@ -27,7 +28,7 @@ class BrowserCleanerViewModel : public ToolViewModel {
 
 public:
     struct Dependencies {
-        std::function<QList<BrowserItem>()> scan;  // runs on a worker thread
+        std::function<catalogue::ScanOutput<BrowserItem>()> scan;  // runs on a worker thread
         SelectionClean clean;                      // runs on a worker thread
         ToolServices services;
         static Dependencies standard();
@@ -50,6 +51,8 @@ public:
     void primaryAction(DeletionMode mode) override;
 
     const QList<BrowserItem>& items() const { return m_items; }
+    // The places the last scan left out because they hold a credential, each with why.
+    const QStringList& keptWhole() const { return m_keptWhole; }
     bool isLoading() const { return m_scans.isRunning(); }
     bool isCleaning() const { return m_clean.isCleaning(); }
     QString searchQuery() const { return m_searchQuery; }
@@ -95,6 +98,7 @@ private:
 
     Dependencies m_deps;
     QList<BrowserItem> m_items;
+    QStringList m_keptWhole;
     QString m_searchQuery;
     BrowserFamily m_selectedFamily = BrowserFamily::all;
     std::optional<QDateTime> m_lastScannedDate;

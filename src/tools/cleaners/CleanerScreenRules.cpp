@@ -20,7 +20,7 @@ QString developerLoadingText(bool isPerformingAction, const QString& actionMessa
                               : "Scanning toolchains, package managers, and IDE caches...";
 }
 
-QString developerKeptWholeText(const QStringList& keptWhole) {
+QString keptWholeText(const QStringList& keptWhole) {
     if (keptWhole.isEmpty()) return {};
     return QStringLiteral("Not offered, never removed whole: ") + keptWhole.join(QStringLiteral("; ")) + u'.';
 }

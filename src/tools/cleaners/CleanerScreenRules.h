@@ -16,8 +16,9 @@ enum class Content { loading, list, empty };
 Content developerContent(bool isLoading, bool isPerformingAction, bool hasDisplayedGroups);
 QString developerLoadingText(bool isPerformingAction, const QString& actionMessage);
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned);
-// The line naming the places a scan left out because they hold a credential; empty when none.
-QString developerKeptWholeText(const QStringList& keptWhole);
+// Every catalogue cleaner: the line naming the places a scan left out because they hold a
+// credential; empty when none.
+QString keptWholeText(const QStringList& keptWhole);
 QString developerCleanAllTitle(const QString& formattedTotal);
 // What an empty tab says: the Xcode tab says that Xcode exists only on macOS.
 struct EmptyTexts {

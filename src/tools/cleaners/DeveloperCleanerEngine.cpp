@@ -191,16 +191,6 @@ SizeScanner::RemovalMeasure DeveloperCleanerEngine::measureForRemoval(const QStr
     return SizeScanner::shared().measureForRemoval(QFile::encodeName(path), maxEntriesPerWalk);
 }
 
-namespace {
-
-// "~/.npm holds a private key: server.key"
-QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held) {
-    const QString shown = path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
-    return shown + u' ' + held.reason();
-}
-
-}  // namespace
-
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,
                                                                             const catalogue::Admission& admits,
                                                                             const platform::BaseFolders& folders,
@@ -217,7 +207,7 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
         if (!admits(path)) continue;
         const SizeScanner::RemovalMeasure measure = m_size(path);
         if (measure.holds) {
-            keptWhole << keptWholeNote(path, m_home, *measure.holds);
+            keptWhole << catalogue::keptWholeNote(path, m_home, *measure.holds);
             continue;
         }
         const qint64 size = measure.bytes;
@@ -244,7 +234,7 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
             // Never removed whole: left out, with why. A listed place inside it (~/.npm/_cacache
             // in ~/.npm) is still offered on its own.
             if (measure.holds) {
-                keptWhole << keptWholeNote(path, m_home, *measure.holds);
+                keptWhole << catalogue::keptWholeNote(path, m_home, *measure.holds);
                 continue;
             }
             const qint64 size = measure.bytes;

@@ -118,7 +118,7 @@ QWidget* DeveloperCleanerView::buildTabs() {
     }
     row->addStretch();
     // What the scan left out because it holds a credential, with why.
-    const QString kept = R::developerKeptWholeText(m_vm->keptWhole());
+    const QString kept = R::keptWholeText(m_vm->keptWhole());
     if (!kept.isEmpty()) {
         auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
         note->setObjectName("keptWholeNote");

@@ -22,11 +22,8 @@ namespace {
 // Each scan run judges its paths against one snapshot of the guard's context, taken as it begins.
 catalogue::AdmissionSource guardAdmission() { return catalogue::AdmissionSource::catalogueRemoval(); }
 
-catalogue::SizeFunction scannerSize() {
-    // One walker sizes every row: the size scanner's (a link in the catalogue's place is measured
-    // as itself, since cleaning it frees only the link).
-    return [](const QString& path, int maxItems) -> qint64 { return SizeScanner::shared().calculateSize(path, maxItems); };
-}
+// One walker sizes every row and judges all it holds, the walk the clean's own check makes.
+catalogue::SizeFunction scannerSize() { return catalogue::removalMeasure(); }
 
 // The user's cache, config and data folders as the environment gives them, read as each scan begins.
 template <typename Engine>
@@ -62,7 +59,7 @@ DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies:
 
 AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
     // The desktop's icon theme is read here, on the main thread; the files are found on workers.
-    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, catalogueClean(), ToolServices::standard(),
+    return {[] { return AIAppsEngine::shared().scan(); }, catalogueClean(), ToolServices::standard(),
             [search = platform::apps::IconSearch::current()](const AIItem& item) {
                 return item.desktopIconKey.isEmpty() ? QString()
                                                      : platform::apps::cachedIconFileForKey(item.desktopIconKey, search);
@@ -70,5 +67,5 @@ AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
 }
 
 BrowserCleanerViewModel::Dependencies BrowserCleanerViewModel::Dependencies::standard() {
-    return {[] { return BrowserCleanerService::shared().scanBrowserCaches(); }, catalogueClean(), ToolServices::standard()};
+    return {[] { return BrowserCleanerService::shared().scan(); }, catalogueClean(), ToolServices::standard()};
 }

@@ -384,6 +384,8 @@ QWidget* AppInspectorPane::filesTab() {
                                                });
             tick->setObjectName("leftover-tick");
             tick->setToolTip(on ? "Remove with the application" : "Keep on disk");
+            // One holding a credential is never removed whole: its box cannot be ticked.
+            if (leftover->heldCredential) tick->setEnabled(false);
             line->addWidget(tick);
         }
         line->addWidget(W::symbol(icon, 11, colour));
@@ -392,6 +394,12 @@ QWidget* AppInspectorPane::filesTab() {
         QLabel* pathLabel = elided(path, monospaced(9), L::mutedText());
         pathLabel->setToolTip(path);
         words->addWidget(pathLabel);
+        if (leftover && leftover->heldCredential) {
+            QLabel* kept = W::text(leftover->detailNote.value_or(QString()), system(9.5), L::systemOrange());
+            kept->setObjectName("leftover-kept");
+            kept->setWordWrap(true);
+            words->addWidget(kept);
+        }
         line->addWidget(W::text(Formatters::formatBytes(size), monospaced(10.5, QFont::Bold), L::primaryText()));
         col->addWidget(frame);
     };

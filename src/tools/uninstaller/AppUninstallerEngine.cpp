@@ -185,10 +185,19 @@ private:
     QMultiHash<QString, int> m_byKey;
 };
 
+// A leftover that holds a credential is never removed whole: it stays listed, unticked and never
+// tickable, its note saying why (the size counts in no figure while it is unticked).
+void keptForWhatItHolds(ScannedItem& item, const SizeScanner::RemovalMeasure& measured) {
+    if (!measured.holds) return;
+    item.isSelected = false;
+    item.heldCredential = measured.holds->reason();
+    item.detailNote = QStringLiteral("Kept: it ") + *item.heldCredential;
+}
+
 QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::optional<QString>& identifier,
                                const QStringList& names, const QString& snapName,
                                const catalogue::AdmissionSource::Admission& admits,
-                               const std::function<qint64(const QString&, qint64)>& measure) {
+                               const decltype(UninstallerEnvironment::measure)& measure) {
     QList<ScannedItem> found;
     for (const int index : listing.candidates(QStringList{identifier.value_or(QString()), snapName} + names)) {
         const LeftoverListing::Entry& entry = listing.entries()[index];
@@ -203,10 +212,11 @@ QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::option
             matches = isLeftoverOf(entry.name, identifier, names);
         }
         if (!matches || !admits(entry.path)) continue;
-        const qint64 size = measure(entry.path, kLeftoverMeasureCap);
-        if (size < 1) continue;
-        found << ScannedItem(entry.path, size, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
-                             SafetyLevel::safe, true, entry.place->label);
+        const SizeScanner::RemovalMeasure measured = measure(entry.path, kLeftoverMeasureCap);
+        if (measured.bytes < 1) continue;
+        found << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
+                             SafetyLevel::safe, !measured.holds, entry.place->label);
+        keptForWhatItHolds(found.last(), measured);
     }
     return found;
 }
@@ -396,7 +406,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             // Its size is what its removal takes: the AppImage, and its launcher when that is this
             // user's own and goes with it.
             for (const QString& file : planRemoval(app, m_env.userApplicationsFolder).files)
-                app.appSize += m_env.measure(file, 1);
+                app.appSize += m_env.measure(file, 1).bytes;
             app.version = appImageNameAndVersion(QFileInfo(c.program).fileName()).second;
             referencedAppImages.insert(c.program);
             usedPlaces << c.program;
@@ -404,8 +414,8 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.kind = InstallKind::userEntry;
             app.bundleURL = c.entry.filePath;
             app.ownIconFiles = userIconFiles(c.entry.icon, iconUsers.value(c.entry.icon));
-            app.appSize = m_env.measure(c.entry.filePath, 1);
-            for (const QString& icon : app.ownIconFiles) app.appSize += m_env.measure(icon, 1);
+            app.appSize = m_env.measure(c.entry.filePath, 1).bytes;
+            for (const QString& icon : app.ownIconFiles) app.appSize += m_env.measure(icon, 1).bytes;
             // A launcher is used when the program it starts runs: folders named like it may have
             // been made by whatever installed it, and say nothing of a run. A program other
             // launchers start too says nothing of this one.
@@ -481,14 +491,14 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.executablePath = path;
             app.version = version;
             app.kind = InstallKind::appImage;
-            app.appSize = m_env.measure(path, 1);
+            app.appSize = m_env.measure(path, 1).bytes;
             finish(app, {path}, path);
         }
     }
 
     // 5. ".app" bundles where such folders exist.
     for (InstalledAppInfo app : appBundles()) {
-        app.appSize = m_env.measure(app.bundleURL, kBundleMeasureCap);
+        app.appSize = m_env.measure(app.bundleURL, kBundleMeasureCap).bytes;
         finish(app, {app.bundleURL});
     }
 
@@ -671,10 +681,11 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claim
             orphan = isRecordedOrphan(entry.name) || isOrphanCandidate(entry.name, false, claims);
         }
         if (!orphan || !admits(entry.path)) return;
-        const qint64 size = m_env.measure(entry.path, kOrphanMeasureCap);
-        if (size <= kOrphanMinimumBytes) return;
-        orphans << ScannedItem(entry.path, size, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
+        const SizeScanner::RemovalMeasure measured = m_env.measure(entry.path, kOrphanMeasureCap);
+        if (measured.bytes <= kOrphanMinimumBytes) return;
+        orphans << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
                                SafetyLevel::caution, false, entry.place->label);
+        keptForWhatItHolds(orphans.last(), measured);
     });
     std::stable_sort(orphans.begin(), orphans.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     return orphans;
@@ -763,7 +774,7 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
             QList<ScannedItem> items;
             for (const QString& file : plan.files) {
                 const bool bundle = file == app.bundleURL && app.kind == InstallKind::appBundle;
-                items << ScannedItem(file, bundle ? app.appSize : m_env.measure(file, 1), bundle, std::nullopt,
+                items << ScannedItem(file, bundle ? app.appSize : m_env.measure(file, 1).bytes, bundle, std::nullopt,
                                      ScanCategoryID::appLeftovers, SafetyLevel::safe, true);
             }
             // The program goes first and alone: when it stays, nothing else of it goes (a launcher

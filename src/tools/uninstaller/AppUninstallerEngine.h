@@ -17,6 +17,7 @@
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
 #include "core/ScannedItem.h"
+#include "core/SizeScanner.h"
 #include "platform/Consent.h"
 #include "platform/Locations.h"
 #include "platform/apps/PackageTools.h"
@@ -51,7 +52,10 @@ struct UninstallerEnvironment {
     QStringList programSearchFolders;   // PATH
     QString ownExecutable;              // this program: never listed
     platform::apps::CommandRunnerFunction run;
-    std::function<qint64(const QString& path, qint64 maxItems)> measure;
+    // The bytes of a place over at most `maxItems` entries and, from the same walk, the first
+    // credential it holds (the size scanner's measureForRemoval): a leftover holding one is listed
+    // unticked with why, since removing it whole would take the credential with it.
+    std::function<SizeScanner::RemovalMeasure(const QString& path, qint64 maxItems)> measure;
     // The rule leftovers are listed, ticked and removed by (the guard as for an uninstall, and what
     // `deleteItems` admits); one snapshot per scan or removal.
     catalogue::AdmissionSource admitLeftover;

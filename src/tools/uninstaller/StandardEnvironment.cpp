@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
@@ -76,7 +77,9 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     env.programSearchFolders = pp::programSearchFolders();
     env.ownExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     env.run = platform::apps::systemCommandRunner();
-    env.measure = [](const QString& path, qint64 maxItems) { return SizeScanner::shared().calculateSize(path, maxItems); };
+    env.measure = [](const QString& path, qint64 maxItems) {
+        return SizeScanner::shared().measureForRemoval(QFile::encodeName(path), maxItems);
+    };
     // Listed and ticked by the rule the removal applies, so nothing ticked is kept unsaid.
     env.admitLeftover = catalogue::AdmissionSource::leftoverRemoval();
     env.runningApplications = [] {

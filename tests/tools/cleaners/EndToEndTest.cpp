@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 
 #include "core/SafetyGuard.h"
@@ -17,8 +18,10 @@
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/AIHubView.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerService.h"
+#include "tools/cleaners/BrowserCleanerView.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
@@ -310,6 +313,89 @@ TEST(CleanersEndToEnd, ACacheHoldingACredentialIsNeverRemovedWhole) {
             << notices.toasts[0].message.toStdString();
         // Recorded: what went, which is what was offered less the cache kept at the last moment.
         EXPECT_EQ(StatsTrackerService::shared().totalStorageFreedBytes() - ledgerBefore, listedBytes - pipBytes);
+    }
+}
+
+// A browser cache and an AI model store that hold a private key are never offered, in either mode:
+// the lists the real guard and the application's own measure make leave them out, no figure counts
+// them, the screen says why, and a clean of all that is offered leaves the key byte for byte.
+TEST(CleanersEndToEnd, ABrowserCacheOrModelStoreHoldingAKeyIsNotOffered) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        const QByteArray key = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n-----END PRIVATE KEY-----\n";
+        fx.cache(".config/google-chrome/Default/GPUCache", 200'000);
+        const QStringList keys{fx.path(".config/google-chrome/Default/GPUCache/server.pem"),
+                               fx.path(".ollama/models/server.pem")};
+        for (const QString& keyPath : keys) {
+            QFile file(keyPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(key);
+        }
+        testenv::NoticeRecorder notices;
+
+        BrowserCleanerViewModel browserVM(
+            {[h] { return BrowserCleanerService(h, realGuard(), catalogue::removalMeasure()).scan(); },
+             catalogueClean(), services(mode, notices)});
+        browserVM.scanBrowserCaches();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isLoading(); }, 10000));
+        QStringList listed;
+        qint64 listedBytes = 0;
+        for (const BrowserItem& item : browserVM.items()) {
+            listed << item.path;
+            listedBytes += item.size;
+        }
+        EXPECT_EQ(relative(listed, h),
+                  (QStringList{"Library/Caches/Firefox",
+                               "Library/Application Support/Firefox/Profiles/ab12.default-release/cache2",
+                               "Library/Application Support/zen/Profiles/zz99.default/cache2"}));
+        const QStringList browserKept{"~/.config/google-chrome/Default/GPUCache holds a private key: server.pem"};
+        EXPECT_EQ(browserVM.keptWhole(), browserKept);
+        browserVM.selectAll(true);
+        EXPECT_EQ(browserVM.totalSelectedSize(), listedBytes);
+        {
+            BrowserCleanerView view(&browserVM, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QLabel*>("keptWholeNote") != nullptr; }, 5000));
+            EXPECT_EQ(view.findChild<QLabel*>("keptWholeNote")->text(),
+                      "Not offered, never removed whole: " + browserKept[0] + ".");
+        }
+
+        AIHubViewModel aiVM({[h] { return AIAppsEngine(h, realGuard(), catalogue::removalMeasure()).scan(); },
+                             catalogueClean(), services(mode, notices)});
+        aiVM.scanAIStorage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aiVM.isLoading(); }, 10000));
+        QStringList aiListed;
+        for (const AIItem& item : aiVM.items()) aiListed << item.path;
+        EXPECT_EQ(relative(aiListed, h), (QStringList{".cache/huggingface/hub", "Library/Caches/ollama"}));
+        const QStringList aiKept{"~/.ollama/models holds a private key: server.pem"};
+        EXPECT_EQ(aiVM.keptWhole(), aiKept);
+        aiVM.selectAll(true);
+        qint64 aiBytes = 0;
+        for (const AIItem& item : aiVM.items()) aiBytes += item.size;
+        EXPECT_EQ(aiVM.selectedSize(), aiBytes);
+        {
+            AIHubView view(&aiVM);
+            auto* note = view.findChild<QLabel*>("keptWholeNote");
+            ASSERT_NE(note, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !note->isHidden(); }, 5000));
+            EXPECT_EQ(note->text(), "Not offered, never removed whole: " + aiKept[0] + ".");
+        }
+
+        browserVM.cleanSelectedCaches();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isCleaning(); }, 10000));
+        aiVM.cleanSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.toasts.size() == 2; }, 10000));
+        for (const QString& keyPath : keys) {
+            QFile kept(keyPath);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << keyPath.toStdString();
+            EXPECT_EQ(kept.readAll(), key);
+        }
+        EXPECT_TRUE(QFileInfo::exists(fx.path(".config/google-chrome/Default/GPUCache/blob.bin")));
+        EXPECT_TRUE(QFileInfo::exists(fx.path(".ollama/models/blob.bin")));
+        EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Caches/Firefox")));
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".cache/huggingface/hub")));
+        fx.expectDecoysUntouched();
     }
 }
 

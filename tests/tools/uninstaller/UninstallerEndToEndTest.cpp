@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 
@@ -17,6 +19,7 @@
 #include "style/Formatters.h"
 #include "support/TestConsent.h"
 #include "toolkit/AdmissionSource.h"
+#include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace {
@@ -55,7 +58,9 @@ struct EndToEnd {
 
         auto env = m.environment();
         if (allocated)
-            env.measure = [](const QString& path, qint64 maxItems) { return SizeScanner::shared().calculateSize(path, maxItems); };
+            env.measure = [](const QString& path, qint64 maxItems) {
+                return SizeScanner::shared().measureForRemoval(QFile::encodeName(path), maxItems);
+            };
         // Listed and ticked by the rule the removal applies, as the application wires it.
         env.admitLeftover = catalogue::AdmissionSource::leftoverRemoval(*deletion);
         env.deleteItems = [this](const QList<ScannedItem>& items, DeletionMode mode) {
@@ -120,6 +125,48 @@ TEST(UninstallerEndToEnd, ListsSelectsRemovesAndRecordsExactlyWhatItShouldInBoth
         EXPECT_LT(bytes, 1000 + 300 + 400'000 + 300'000 + 10 * 4096);
         EXPECT_EQ(e.notices.titles(), (QStringList{"Uninstall Complete"}));
         EXPECT_TRUE(e.vm->apps().isEmpty());
+    }
+}
+
+// A leftover folder holding a private key is listed unticked with why, cannot be ticked, counts in
+// no figure, and the uninstall leaves it, the key byte for byte, in either mode.
+TEST(UninstallerEndToEnd, ALeftoverHoldingAKeyIsListedUntickedWithWhy) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        EndToEnd e(mode, /*allocated=*/true);
+        const QByteArray key = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n-----END PRIVATE KEY-----\n";
+        const QString keyPath = e.m.file(e.h(".local/share/Obsidian/server.pem"), 0, key);
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        ASSERT_FALSE(e.vm->apps().isEmpty());
+        const InstalledAppInfo obsidian = e.vm->apps()[0];
+        ASSERT_EQ(obsidian.name, "Obsidian");
+        ASSERT_EQ(obsidian.leftovers.size(), 1);
+        const ScannedItem& data = obsidian.leftovers[0];
+        EXPECT_EQ(data.path, e.h(".local/share/Obsidian"));
+        EXPECT_FALSE(data.isSelected);
+        EXPECT_EQ(data.heldCredential.value_or(QString()), "holds a private key: server.pem");
+        EXPECT_EQ(obsidian.selectedLeftoversSize(), 0);
+        e.vm->toggleLeftoverSelection(obsidian.id, data.id);
+        EXPECT_FALSE(e.vm->apps()[0].leftovers[0].isSelected);
+
+        {
+            AppInspectorPane pane(e.vm.get(), {});
+            pane.setApp(e.vm->apps()[0]);
+            e.vm->setActiveInspectorTab(AppInspectorTab::files);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pane.findChild<QLabel*>("leftover-kept") != nullptr; }, 5000));
+            EXPECT_EQ(pane.findChild<QLabel*>("leftover-kept")->text(), "Kept: it holds a private key: server.pem");
+            EXPECT_FALSE(pane.findChild<QPushButton*>("leftover-tick")->isEnabled());
+        }
+
+        e.vm->uninstallSingleApp(e.vm->apps()[0], yesTo(platform::IrreversibleAct::uninstall));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+        EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
+        QFile kept(keyPath);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), key);
+        EXPECT_TRUE(QFileInfo::exists(e.h(".local/share/Obsidian/vault.json")));
     }
 }
 
