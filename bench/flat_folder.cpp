@@ -33,20 +33,8 @@
 
 namespace {
 
-double statusMegabytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray wanted = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(wanted)) return line.mid(wanted.size()).trimmed().split(' ').value(0).toDouble() / 1024;
-    return -1;
-}
-
-// The kernel's peak mark starts again from what is resident now.
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
+using bench_events::resetPeak;
+using bench_events::statusMegabytes;
 
 bool makeFlatFolder(const QString& folder, int files) {
     if (!QDir().mkpath(folder)) return false;

@@ -17,7 +17,7 @@ QString MountedDiskVolumeInfo::kindText() const {
     const QString kind = isNetwork    ? QStringLiteral("Network")
                          : isInternal ? QStringLiteral("Internal")
                                       : QStringLiteral("External");
-    // The file system the kernel names, where the volume's place says "APFS" on the other system.
+    // The file system the kernel names (ext4, btrfs, vfat), so the chip says what the volume is.
     return fileSystemType.isEmpty() ? kind : kind + QLatin1Char(' ') + fileSystemType;
 }
 
