@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QHash>
 #include <QList>
 
@@ -45,7 +47,8 @@ TEST(ProportionalShares, AShareIsReadAgainOnlyWhenItsProcessOrFamilyChanged) {
         reports[10] = 900;  // what a walk would find now
         read.clear();
         EXPECT_EQ(cache.shares(c.asked, reader), c.shares);
-        EXPECT_EQ(read, c.reads);
+        // As standard vectors: Qt's own comparison hands an empty list's null data to memcmp.
+        EXPECT_EQ(std::vector<qint32>(read.begin(), read.end()), std::vector<qint32>(c.reads.begin(), c.reads.end()));
     }
 
     // However quiet the machine, a share is walked again once it is old enough.

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QTest>
 
 #include "BuiltWindow.h"
@@ -278,10 +279,14 @@ TEST(WindowOverlays, SectionsCrossFade) {
     EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(after->graphicsEffect(), nullptr);
     EXPECT_TRUE(after->isEnabled());
-    const double start = picture->property("opacity").toDouble();
-    QTest::qWait(80);
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_LT(picture->property("opacity").toDouble(), start);
+    // It fades from whole to nothing (asked of its animation, not of a moment a loaded machine may
+    // not reach in time).
+    EXPECT_EQ(picture->property("opacity").toDouble(), 1.0);
+    const auto* fade = picture->findChild<QPropertyAnimation*>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->propertyName(), QByteArray("opacity"));
+    EXPECT_EQ(fade->endValue().toDouble(), 0.0);
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
     ASSERT_TRUE(QTest::qWaitFor([&] { return before.isNull() && picture.isNull(); }, 3000));
     EXPECT_EQ(area->leavingScreen(), nullptr);
 
