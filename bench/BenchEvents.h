@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benches that drive a screen's view model share: running the event loop until a step is
-// done, letting queued work and paints land before a figure is read, and the process's own memory
-// marks.
+// done, letting queued work and paints land before a figure is read, the process's own memory
+// marks, and a scratch home.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -46,6 +46,17 @@ inline double statusMegabytes(const char* key) {
 inline void resetPeak() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// Points HOME and the XDG base folders at their defaults below `home`, before anything asks where
+// they are, and draws offscreen unless a platform was asked for.
+inline void pointHomeAt(const QString& home) {
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 }  // namespace bench_events

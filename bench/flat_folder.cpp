@@ -60,13 +60,7 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch(QDir::tempPath() + "/harborstead-bench-flat-XXXXXX");
     if (!scratch.isValid()) return 1;
     const QString home = scratch.path();
-    // Before anything asks where the home is.
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_events::pointHomeAt(home);
     QApplication app(argc, argv);
 
     QElapsedTimer clock;

@@ -3,6 +3,7 @@
 // Gives every test process a private home, settings and Trash so no test can touch the user's own.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -54,6 +55,17 @@ private:
     const char* m_name;
     bool m_wasSet;
     QByteArray m_previous;
+};
+
+// Points HOME and the XDG base folders at their defaults below `home` for the object's lifetime.
+struct HomeVariables {
+    explicit HomeVariables(const QString& home)
+        : homeVariable("HOME", QFile::encodeName(home)),
+          configVariable("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config")),
+          cacheVariable("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache")),
+          dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share")),
+          stateVariable("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state")) {}
+    VariableOverride homeVariable, configVariable, cacheVariable, dataVariable, stateVariable;
 };
 
 }  // namespace testenv

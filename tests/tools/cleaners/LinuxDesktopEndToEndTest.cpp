@@ -463,11 +463,7 @@ TEST_P(LinuxDesktopEndToEnd, MovedCacheConfigAndDataFoldersAreFollowed) {
 TEST_P(LinuxDesktopEndToEnd, ALinkedConfigFolderIsListedAndCleanedAtItsRealPlace) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home/me");
-    const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
-    const testenv::VariableOverride configVariable("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    const testenv::VariableOverride cacheVariable("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
-    const testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    const testenv::VariableOverride stateVariable("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
+    const testenv::HomeVariables homeVariables(home);
     const QString real = home + "/dotfiles/config";
     const QStringList junk{"google-chrome/Default/GPUCache", "google-chrome/Default/Code Cache"};
     const QStringList profileData{"google-chrome/Default/Cookies", "google-chrome/Default/Preferences",
@@ -510,11 +506,7 @@ TEST_P(LinuxDesktopEndToEnd, ALinkedConfigFolderIsListedAndCleanedAtItsRealPlace
 TEST_P(LinuxDesktopEndToEnd, ALinkedCacheFolderIsListedAndCleanedAtItsRealPlace) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home/me");
-    const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
-    const testenv::VariableOverride configVariable("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    const testenv::VariableOverride cacheVariable("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
-    const testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    const testenv::VariableOverride stateVariable("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
+    const testenv::HomeVariables homeVariables(home);
     const QString real = scratch.makeDir("home/me/scratch-disk/cache");
     scratch.writeFile("home/me/scratch-disk/cache/pip/http/junk.bin", junkBytes, 'j');
     scratch.writeFile("home/me/scratch-disk/cache/huggingface/token", 333, 'k');
