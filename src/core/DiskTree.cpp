@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "core/HeldCredential.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/WalkedPlace.h"
@@ -24,6 +25,7 @@ struct WalkedName {
     quint32 links;
     quint8 nameLength;
     bool regular;
+    bool credentialName;  // a name the credential rules look at
 };
 
 // Turns one walk into the compact tree: the walk's folder records, then the files its workers met.
@@ -58,9 +60,14 @@ struct DiskTreeAssembly {
             Names& arena = haul.names;
             const size_t length = std::min<size_t>(std::char_traits<char>::length(e.name), 255);
             haul.growFor(length);
+            const bool regular = e.kind == files::EntryKind::RegularFile;
+            // One name test per file: what a folder holds is judged from the tree, never by a
+            // second walk.
+            bool pem = false;
+            const bool credentialName = regular && held_credential::kindOfName(e.name, &pem) != nullptr;
             haul.met.push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
                                                        quint64(e.inode), quint32(arena.size()), quint32(e.links),
-                                                       quint8(length), e.kind == files::EntryKind::RegularFile});
+                                                       quint8(length), regular, credentialName});
             arena.insert(arena.end(), e.name, e.name + length);
         };
         const auto walked = files::walkTree(rootPath, options);
@@ -108,6 +115,7 @@ struct DiskTreeAssembly {
         // A file on another device than its folder (a file bound over another) is rare: its
         // device gets a slot once the fillers are done.
         std::vector<std::vector<std::pair<DiskTree::Index, quint64>>> otherDevice(hauls.size());
+        std::vector<std::vector<DiskTree::Index>> credentialNames(hauls.size());
         auto fill = [&](size_t w) {
             if (!hauls[w].names.empty()) std::memcpy(tree->m_names.data() + nameBase[w], hauls[w].names.data(), hauls[w].names.size());
             const files::WalkedFolder* lastFolder = nullptr;
@@ -129,7 +137,9 @@ struct DiskTreeAssembly {
                     if (!walked->countsName(n.folder, name, dev_t(n.device), ino_t(n.inode), nlink_t(n.links))) entry.size = 0;
                 }
                 entry.modifiedMs = n.modifiedMs;
-                entry.flags = quint8((n.regular ? DiskTree::kRegular : 0) | (n.links > 1 ? DiskTree::kSeveralNames : 0));
+                entry.flags = quint8((n.regular ? DiskTree::kRegular : 0) | (n.links > 1 ? DiskTree::kSeveralNames : 0) |
+                                     (n.credentialName ? DiskTree::kCredentialName : 0));
+                if (n.credentialName) credentialNames[w].push_back(at);
                 entry.inode = n.inode;
                 entry.nameOffset = quint32(nameBase[w] + n.nameOffset);
                 entry.nameLength = n.nameLength;
@@ -162,6 +172,8 @@ struct DiskTreeAssembly {
         }
         for (const auto& list : otherDevice)
             for (const auto& [at, device] : list) tree->m_entries[at].deviceSlot = tree->deviceSlotFor(device);
+        for (const auto& list : credentialNames)
+            tree->m_credentialNames.insert(tree->m_credentialNames.end(), list.begin(), list.end());
         return tree;
     }
 };
@@ -170,7 +182,7 @@ std::shared_ptr<DiskTree> DiskTree::walk(const QByteArray& rootPath) { return Di
 
 size_t DiskTree::memoryBytes() const {
     return sizeof(*this) + m_entries.capacity() * sizeof(Entry) + m_names.capacity() +
-           m_devices.capacity() * sizeof(quint64);
+           m_devices.capacity() * sizeof(quint64) + m_credentialNames.capacity() * sizeof(Index);
 }
 
 quint16 DiskTree::deviceSlotFor(quint64 device) {
@@ -350,6 +362,7 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
                 same = it->second;
                 held.erase(it);
                 Entry& e = m_entries[same];
+                if ((facts.flags & kCredentialName) && !(e.flags & kCredentialName)) m_credentialNames.push_back(same);
                 e.size = facts.size;
                 e.modifiedMs = facts.modifiedMs;
                 e.inode = facts.inode;
@@ -360,6 +373,7 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
                 made.deviceSlot = deviceSlotFor(fresh.device(c));
                 same = append(into, n, made);
                 if (fresh.isDirectory(c)) m_entries[same].firstChild = kNone;
+                if (facts.flags & kCredentialName) m_credentialNames.push_back(same);
             }
             m_entries[same].nextSibling = kept;
             kept = same;

@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "core/HeldCredential.h"
 #include "platform/LargeArrays.h"
 
 class DiskTree {
@@ -82,11 +84,27 @@ public:
     // `path` is not inside the tree.
     Index graft(const QByteArray& path, const DiskTree& fresh);
 
+    // The credential (a private key, a .env file, a key store, a token file) the folder `i` holds,
+    // judged as a walk of that folder just before its removal judges it (held_credential::Spotter):
+    // a name test the tree's own walk made of every file, then, for the few names it caught, the
+    // tool-tree marks on the way and a ".pem" file's head, read from the disk when first asked.
+    // None for a file, or a folder that holds none.
+    std::optional<HeldCredential> heldCredential(Index i) const;
+
     // Counts every change, so holders of the tree's figures can tell they are behind.
     quint64 generation() const { return m_generation; }
 
 private:
-    enum Flag : quint8 { kFolder = 1, kMount = 2, kVirtual = 4, kPartial = 8, kGone = 16, kRegular = 32, kSeveralNames = 64 };
+    enum Flag : quint8 {
+        kFolder = 1,
+        kMount = 2,
+        kVirtual = 4,
+        kPartial = 8,
+        kGone = 16,
+        kRegular = 32,
+        kSeveralNames = 64,
+        kCredentialName = 128,  // a regular file whose name the credential rules look at
+    };
     // A plain record (made with `{}`, which zeroes it): the array of them grows without being
     // written, and the walk's fillers write every field.
     struct Entry {
@@ -112,4 +130,11 @@ private:
     std::vector<char, platform::LargeArrayAllocator<char>> m_names;
     std::vector<quint64> m_devices;
     quint64 m_generation = 0;
+    // Every entry that was ever given kCredentialName (some may be gone or changed since): few, so
+    // a folder's verdict looks through them rather than through everything below it.
+    std::vector<Index> m_credentialNames;
+    // What heldCredential read from the disk, until the tree next takes a new walk in.
+    mutable std::unordered_map<Index, bool> m_toolTreeTops;
+    mutable std::unordered_map<Index, bool> m_privateKeyPems;
+    mutable quint64 m_judgedGeneration = 0;
 };

@@ -103,6 +103,16 @@ const char* kindOfName(const char* name, bool* pemName) {
 
 bool pemHoldsPrivateKey(const QByteArray& head) { return head.contains("PRIVATE KEY-----"); }
 
+bool pemAtHoldsPrivateKey(const QByteArray& path) {
+    const auto head = platform::files::readOutsideFileHead(QFile::decodeName(path), kPemHeadBytes);
+    return !head || pemHoldsPrivateKey(*head);
+}
+
+bool namedBefore(const HeldCredential& a, const HeldCredential& b) {
+    const int rankA = rankOf(a.kind), rankB = rankOf(b.kind);
+    return rankA != rankB ? rankA < rankB : a.relative < b.relative;
+}
+
 void Spotter::look(const platform::files::WalkedEntry& entry) {
     if (entry.kind != platform::files::EntryKind::RegularFile || !entry.name || !entry.folder) return;
     bool pem = false;
@@ -111,22 +121,14 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
     // Rare from here on: a name the rules look at.
     if (liesInToolTree(entry.folder)) return;
     if (pem) {
-        // A ".pem" that cannot be read is taken for a key: it may be one.
         std::string path = entry.folder->path();
         if (path.empty() || path.back() != '/') path += '/';
         path += entry.name;
-        const auto head = platform::files::readOutsideFileHead(QFile::decodeName(QByteArray::fromStdString(path)),
-                                                               kPemHeadBytes);
-        if (head && !pemHoldsPrivateKey(*head)) return;
+        if (!pemAtHoldsPrivateKey(QByteArray::fromStdString(path))) return;
     }
     HeldCredential held{QString::fromLatin1(kind), relativePath(entry.folder, entry.name)};
     const std::lock_guard lock(m_lock);
-    // The same credential is named whatever order the walk's threads meet them in.
-    const auto before = [](const HeldCredential& a, const HeldCredential& b) {
-        const int rankA = rankOf(a.kind), rankB = rankOf(b.kind);
-        return rankA != rankB ? rankA < rankB : a.relative < b.relative;
-    };
-    if (!m_found || before(held, *m_found)) m_found = std::move(held);
+    if (!m_found || namedBefore(held, *m_found)) m_found = std::move(held);
     m_any = true;
 }
 

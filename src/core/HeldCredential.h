@@ -33,6 +33,13 @@ const char* kindOfName(const char* name, bool* pemName);
 
 // Whether the head of a ".pem" file holds a private key.
 bool pemHoldsPrivateKey(const QByteArray& head);
+// Whether the ".pem" file at `path` (exact bytes) holds a private key: one that cannot be read is
+// taken for a key, since it may be one.
+bool pemAtHoldsPrivateKey(const QByteArray& path);
+
+// Which of two credentials a folder holding both is named by: a private key first, a .env file
+// last, then by path. The same one is named whatever order a walk meets them in.
+bool namedBefore(const HeldCredential& a, const HeldCredential& b);
 
 // Collects, from a walk's entries (on any of its threads), the credential a folder holds. Entries
 // inside a tree a tool made and keeps for itself below the folder (a package's test keys in

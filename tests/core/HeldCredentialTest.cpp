@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "EngineHome.h"
+#include "core/DiskTree.h"
 #include "core/HeldCredential.h"
 #include "core/SizeScanner.h"
 #include "support/FileChecks.h"
@@ -75,6 +76,14 @@ TEST_F(HeldCredentialTest, TheSizingWalkNamesWhatAFolderHolds) {
         EXPECT_EQ(measure.holds ? std::optional(measure.holds->reason()) : std::nullopt, c.reason);
         // The same walk sizes it, as the plain sizing does.
         EXPECT_EQ(measure.bytes, SizeScanner::shared().calculateSize(folder, std::numeric_limits<qint64>::max()));
+        // The tree the disk lens holds, walked from above, judges the folder as this walk does,
+        // and the folder holding it with it.
+        const auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
+        ASSERT_TRUE(tree);
+        const auto inTree = tree->heldCredential(tree->find(QFile::encodeName(folder)));
+        EXPECT_EQ(inTree ? std::optional(inTree->reason()) : std::nullopt, c.reason);
+        EXPECT_EQ(tree->heldCredential(DiskTree::kRoot).has_value(), c.reason.has_value());
+        EXPECT_FALSE(tree->heldCredential(tree->find(QFile::encodeName(at(".cache/probe/Cache.db")))));
         QDir(folder).removeRecursively();
     }
 }
@@ -87,6 +96,34 @@ TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
     EXPECT_EQ(heldBy(folder)->reason(), "holds a private key: server.pem");
     // A file or a link is judged by the guard's own name rules, not by this walk.
     EXPECT_FALSE(heldBy(at(".cache/notesync/server.pem")));
+}
+
+// The lens's tree follows what happens after its walk: a key that went is no longer held, a key a
+// new walk of the folder met is, and its name is the one the removal's walk gives.
+TEST_F(HeldCredentialTest, TheTreeFollowsARemovalAndANewWalk) {
+    file(".cache/notesync/Cache.db", 4000);
+    put(at(".cache/notesync/.env"), "API_TOKEN=abc");
+    auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
+    ASSERT_TRUE(tree);
+    const DiskTree::Index folder = tree->find(QFile::encodeName(at(".cache/notesync")));
+    ASSERT_TRUE(tree->heldCredential(folder));
+    EXPECT_EQ(tree->heldCredential(folder)->reason(), "holds a .env file: .env");
+    ASSERT_TRUE(QFile::remove(at(".cache/notesync/.env")));
+    tree->remove(tree->find(QFile::encodeName(at(".cache/notesync/.env"))));
+    EXPECT_FALSE(tree->heldCredential(folder));
+    EXPECT_FALSE(tree->heldCredential(DiskTree::kRoot));
+
+    dir(".cache/notesync/keys");
+    put(at(".cache/notesync/keys/server.pem"), kPrivateKeyPem);
+    const auto fresh = DiskTree::walk(QFile::encodeName(at(".cache/notesync")));
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(tree->graft(QFile::encodeName(at(".cache/notesync")), *fresh), folder);
+    ASSERT_TRUE(tree->heldCredential(folder));
+    EXPECT_EQ(tree->heldCredential(folder), heldBy(at(".cache/notesync")));
+    EXPECT_EQ(tree->heldCredential(folder)->reason(), "holds a private key: keys/server.pem");
+    // The folder that held the key went whole: nothing it held is held any more.
+    tree->remove(tree->find(QFile::encodeName(at(".cache/notesync/keys"))));
+    EXPECT_FALSE(tree->heldCredential(folder));
 }
 
 // A key put into a folder after the scan listed it is not taken with it: the engine walks the

@@ -538,6 +538,16 @@ SafetyEvaluation keptByTheLens(const QString& why) {
                             QStringLiteral("Locked: Harborstead never deletes or moves this folder.")};
 }
 
+// The badge of a folder kept whole because it holds a credential: the deletion engine's walk refuses
+// it just before it would go, so the lens never offers it.
+SafetyEvaluation keptForTheCredential(const QString& why) {
+    return SafetyEvaluation{SafetyTier::systemLocked, SafetyStatusCategory::securitySigningOrKeystore, false, false,
+                            QStringLiteral("Holds a Credential"), why,
+                            QStringLiteral("A private key or token cannot be recreated once it is gone."),
+                            QStringLiteral("Locked: Harborstead never removes a folder whole while it holds a "
+                                           "credential.")};
+}
+
 // The guard's verdict on the Trash itself or one of its parts, as opposed to an entry in it.
 bool isTheTrashItself(const SafetyEvaluation& evaluation) {
     return evaluation.status == SafetyStatusCategory::trashItem && !evaluation.isSafeToDelete;
@@ -578,6 +588,14 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
         return verdict;
     } else if (!canRemove(node) || verdict.evaluation.tier == SafetyTier::systemLocked) {
         verdict.whyKept = name + QStringLiteral(" is a protected location and is never deleted.");
+    } else if (const auto held = node->isDirectory && node->tree ? node->tree->heldCredential(node->index) : std::nullopt) {
+        // What the removal's own walk would refuse: a folder goes whole or not at all.
+        verdict.keptBy = InspectorRules::KeptReason::holdsCredential;
+        verdict.whyKept = QStringLiteral("'%1' %2, which is never removed with it, so the folder is never deleted or "
+                                         "moved to the Trash whole.")
+                              .arg(name, held->reason());
+        verdict.evaluation = keptForTheCredential(verdict.whyKept);
+        return verdict;
     } else {
         verdict.removable = true;
         return verdict;

@@ -103,6 +103,8 @@ RemovalAction keptNotice(KeptReason why) {
             return {RemovalKind::notice, "trash.circle.fill"_sym, QStringLiteral("Part of the Trash (Empty the Trash to Free It)"), {}};
         case KeptReason::otherDrive:
             return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Another Drive (Never Deleted or Moved)"), {}};
+        case KeptReason::holdsCredential:
+            return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds a Credential (Never Removed Whole)"), {}};
         case KeptReason::locked: break;
     }
     return {RemovalKind::notice, "lock.shield.fill"_sym, QStringLiteral("System Protected (Deletion Blocked)"), {}};
@@ -114,6 +116,7 @@ QString keptTitle(KeptReason why) {
         case KeptReason::alreadyInTrash: return QStringLiteral("Already in the Trash");
         case KeptReason::theTrash: return QStringLiteral("Part of the Trash");
         case KeptReason::otherDrive: return QStringLiteral("Another Drive");
+        case KeptReason::holdsCredential: return QStringLiteral("Holds a Credential");
         case KeptReason::locked: break;
     }
     return QStringLiteral("System Protected");

@@ -49,6 +49,7 @@ enum class KeptReason {
     alreadyInTrash,  // an entry of a Trash, offered a move into the Trash
     theTrash,        // a Trash or a part of one, freed only by emptying it
     otherDrive,      // another volume's mount point
+    holdsCredential, // a folder holding a private key or another secret: never removed whole
 };
 // The notice in the button's place for an item the lens keeps: it names the rule that keeps it.
 RemovalAction keptNotice(KeptReason why);

@@ -14,6 +14,7 @@
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/DiskTreeEdits.h"
+#include "tools/disklens/InspectorRules.h"
 #include "core/TrashEngine.h"
 #include "support/SentenceNames.h"
 #include "support/TestConsent.h"
@@ -426,6 +427,59 @@ TEST(DiskLensOneVerdict, WhereALinkInsideAProtectedPlaceLeadsIsLocked) {
     for (const char* kept : {"keys/id_ed25519", "vault/gnupg/private-keys/0A1B2C3D4E5F", "dotfiles/vscode/settings.json",
                              "dotfiles/idea/options/ide.general.xml"})
         EXPECT_TRUE(QFileInfo::exists(fx.at(kept))) << kept;
+}
+
+// A folder is judged by what it holds: a cache folder holding a private key and a .env file is
+// locked with what it holds named, and so is every folder holding it; a tool's own tree below a
+// folder (a package's test key in node_modules) and a public certificate hold nothing of the user's.
+TEST(DiskLensOneVerdict, AFolderHoldingACredentialIsLockedWithWhatItHolds) {
+    const auto put = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+               file.write(content) == content.size();
+    };
+    LinkedLens fx([&](testenv::ScratchDir& scratch, const QString& home) {
+        scratch.writeFile("home/.cache/notesync/Cache.db", 20000);
+        scratch.writeFile("home/.cache/builder/node_modules/agent/test/server.key", 300);
+        scratch.writeFile("home/.cache/builder/blob.bin", 20000);
+        scratch.writeFile("home/projects/app/src/main.c", 3000);
+        return put(home + "/.cache/notesync/server.pem", "-----BEGIN PRIVATE KEY-----\nMIIEvQ\n-----END PRIVATE KEY-----\n") &&
+               put(home + "/.cache/notesync/.env", "API_TOKEN=abc") &&
+               put(home + "/.cache/certs/ca.pem", "-----BEGIN CERTIFICATE-----\nMIID\n-----END CERTIFICATE-----\n") &&
+               put(home + "/projects/app/.env", "DATABASE_URL=postgres://me:secret@db");
+    });
+    ASSERT_TRUE(fx.linked);
+    ASSERT_TRUE(fx.loadHome());
+    checkOffered(fx, {{".cache/notesync", false},
+                      {".cache", false},
+                      {"projects/app", false},
+                      {"projects", false},
+                      {".cache/notesync/Cache.db", true},
+                      {".cache/certs", true},
+                      {".cache/builder", true},
+                      {"projects/app/src", true}});
+    // The reason is the one the removal's own walk gives, on the badge and in the refusal.
+    const auto notesync = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(".cache/notesync"));
+    ASSERT_TRUE(notesync);
+    const DiskLensViewModel::Verdict verdict = fx.vm->verdictFor(notesync);
+    EXPECT_EQ(verdict.keptBy, InspectorRules::KeptReason::holdsCredential);
+    EXPECT_TRUE(verdict.whyKept.contains("holds a private key: server.pem")) << verdict.whyKept.toStdString();
+    EXPECT_EQ(verdict.evaluation.headline, "Holds a Credential");
+    EXPECT_EQ(InspectorRules::safetyBadge(verdict.evaluation).subtitle, verdict.whyKept);
+    fx.toasts.clear();
+    fx.vm->stageItem(notesync);
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Holds a Credential");
+    EXPECT_EQ(fx.toasts[0].message, verdict.whyKept);
+    EXPECT_TRUE(QFileInfo::exists(fx.at(".cache/notesync/server.pem")));
+    EXPECT_TRUE(QFileInfo::exists(fx.at("projects/app/.env")));
+
+    // Once the secrets are gone (another screen's removal announced), the folder is the user's to
+    // remove again.
+    ASSERT_TRUE(QFile::remove(fx.at(".cache/notesync/server.pem")) && QFile::remove(fx.at(".cache/notesync/.env")));
+    fx.vm->dropRemovedPaths({QFile::encodeName(fx.at(".cache/notesync/server.pem")),
+                             QFile::encodeName(fx.at(".cache/notesync/.env"))});
+    EXPECT_TRUE(fx.vm->verdictFor(notesync).removable);
 }
 
 TEST(DiskLensOneVerdict, ASearchThatHidesTheSelectionLeavesNothingLiveOnIt) {

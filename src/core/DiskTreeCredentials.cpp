@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The credential a folder of the tree holds: the tree's side of the judgement the deletion engine's
+// walk makes just before it removes a folder, so the lens shows locked what that walk would refuse.
+#include "core/DiskTree.h"
+
+#include <algorithm>
+
+#include "platform/files/ToolTreeMarks.h"
+
+std::optional<HeldCredential> DiskTree::heldCredential(Index folder) const {
+    if (folder >= m_entries.size() || !isDirectory(folder) || isGone(folder) || m_credentialNames.empty()) return std::nullopt;
+    if (m_judgedGeneration != m_generation) {
+        // A new walk taken in may have put other files and marks where the old ones were.
+        m_toolTreeTops.clear();
+        m_privateKeyPems.clear();
+        m_judgedGeneration = m_generation;
+    }
+    const auto isToolTreeTop = [&](Index at) {
+        auto found = m_toolTreeTops.find(at);
+        if (found == m_toolTreeTops.end())
+            found = m_toolTreeTops.emplace(at, platform::files::toolTreeMarkAt(path(at)) != nullptr).first;
+        return found->second;
+    };
+    std::optional<HeldCredential> first;
+    std::vector<Index> between;  // the folders from the file's own up to, not including, `folder`
+    for (const Index file : m_credentialNames) {
+        const Entry& e = m_entries[file];
+        if (!(e.flags & kCredentialName) || !(e.flags & kRegular) || (e.flags & kGone)) continue;
+        between.clear();
+        bool below = false;
+        for (Index at = e.parent; at != kNone; at = m_entries[at].parent) {
+            if (at == folder) {
+                below = true;
+                break;
+            }
+            if (m_entries[at].flags & kGone) break;  // it went with a folder above it
+            between.push_back(at);
+        }
+        if (!below) continue;
+        bool pem = false;
+        const std::string fileName(name(file));
+        const char* kind = held_credential::kindOfName(fileName.c_str(), &pem);
+        if (!kind) continue;
+        // A tree a tool made and keeps for itself below the folder holds that tool's content.
+        if (std::any_of(between.begin(), between.end(), isToolTreeTop)) continue;
+        QByteArray relative = QByteArray::fromStdString(fileName);
+        for (const Index at : between) relative = nameBytes(at) + '/' + relative;
+        HeldCredential held{QString::fromLatin1(kind), relative};
+        if (first && !held_credential::namedBefore(held, *first)) continue;
+        if (pem) {
+            auto known = m_privateKeyPems.find(file);
+            if (known == m_privateKeyPems.end())
+                known = m_privateKeyPems.emplace(file, held_credential::pemAtHoldsPrivateKey(path(file))).first;
+            if (!known->second) continue;
+        }
+        first = std::move(held);
+    }
+    return first;
+}
