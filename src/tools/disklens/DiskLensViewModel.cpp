@@ -591,8 +591,8 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     } else if (const auto held = node->isDirectory && node->tree ? node->tree->heldCredential(node->index) : std::nullopt) {
         // What the removal's own walk would refuse: a folder goes whole or not at all.
         verdict.keptBy = InspectorRules::KeptReason::holdsCredential;
-        verdict.whyKept = QStringLiteral("'%1' %2, which is never removed with it, so the folder is never deleted or "
-                                         "moved to the Trash whole.")
+        verdict.whyKept = QStringLiteral("'%1' %2. A folder holding a credential is never deleted or moved to the "
+                                         "Trash whole.")
                               .arg(name, held->reason());
         verdict.evaluation = keptForTheCredential(verdict.whyKept);
         return verdict;
