@@ -494,12 +494,14 @@ void RightPanelDock::inspect(const DiskNode::Ptr& node) {
     const I::StageToggle toggle = I::stageToggle(staged);
     // The same verdict stages it: what may not be acted on now is not offered to the stage either
     // (what is staged can always be taken off it).
-    m_stage->setEnabled(staged || verdict.removable);
-    m_stage->setToolTip(staged || verdict.removable ? QString() : verdict.whyKept);
+    const bool offered = staged || verdict.removable;
+    m_stage->setEnabled(offered);
+    m_stage->setToolTip(offered ? QString() : verdict.whyKept);
     const QColor green = Color::appGreen();
-    // The staged toggle wears a green outline.
+    // The staged toggle wears a green outline; one that offers nothing looks it (its fixed style
+    // sheet would otherwise draw it as live as any other).
     setPlainLook(m_stage, toggle.icon, toggle.text, Typography::system(11, QFont::DemiBold),
-                 staged ? green : primaryText(),
+                 staged ? green : offered ? primaryText() : Color::withOpacity(secondaryText(), 0.6),
                  staged ? Color::withOpacity(green, dark ? 0.2 : 0.12) : (dark ? white(0.08) : black(0.05)), 7, 8, 7,
                  staged ? "1px solid " + css(Color::withOpacity(green, 0.4)) : QStringLiteral("none"));
 }
