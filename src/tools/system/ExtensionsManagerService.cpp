@@ -164,11 +164,17 @@ QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
             item.id = roundTrips ? entry.path : QString::fromLatin1(entry.native.toPercentEncoding("/"));
             item.name = displayName(entry, folder.kind);
             item.kind = folder.kind;
-            item.size = m_size ? m_size(item.nativePath, kSizeItemLimit) : 0;
+            const SizeScanner::RemovalMeasure measure =
+                m_size ? m_size(item.nativePath, kSizeItemLimit) : SizeScanner::RemovalMeasure();
+            item.size = measure.bytes;
             item.canRemove = canRemove;
             // Offered only where the removal will act: a plug-in folder linked into a protected
-            // place (~/.ssh) lists what the removal keeps, and says why.
-            if (canRemove && refusal) {
+            // place (~/.ssh) lists what the removal keeps, and says why; so does one holding a
+            // private key or a token, which the removal's own walk refuses.
+            if (canRemove && measure.holds) {
+                item.canRemove = false;
+                item.keptBecause = QStringLiteral("it ") + measure.holds->reason();
+            } else if (canRemove && refusal) {
                 const CleanItemReason kept = refusal(roundTrips ? entry.path : QFile::decodeName(entry.native));
                 if (kept != CleanItemReason::none) {
                     item.canRemove = false;

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/CleanResult.h"
+#include "core/SizeScanner.h"
 #include "platform/Locations.h"
 
 #include "tools/system/ExtensionItem.h"
@@ -28,8 +29,9 @@ public:
         ExtensionKind kind;
     };
 
-    // Sizes an entry named by its exact bytes.
-    using SizeFunction = std::function<qint64(const QByteArray& nativePath, int maxItems)>;
+    // Sizes an entry named by its exact bytes and, from the same walk, names the credential it
+    // holds (the removal's own walk refuses a folder holding one); a bare byte count judges nothing.
+    using SizeFunction = std::function<SizeScanner::RemovalMeasure(const QByteArray& nativePath, int maxItems)>;
 
     static ExtensionsManagerService& shared();
     // `folders` replaces the standard table (tests); relative places lie in the home folder, those

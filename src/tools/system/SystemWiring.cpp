@@ -62,7 +62,7 @@ ExtensionsManagerService& ExtensionsManagerService::shared() {
     // scanner measures every link.
     static ExtensionsManagerService& service = [] () -> ExtensionsManagerService& {
         auto* made = new ExtensionsManagerService(platform::homeDirectory(), [](const QByteArray& nativePath, int maxItems) {
-            return SizeScanner::shared().calculateNativeSize(nativePath, maxItems);
+            return SizeScanner::shared().measureForRemoval(nativePath, maxItems);
         }, {}, platform::baseFolders());
         // Listed by the admission of the engine the screen removes with.
         made->setRefusal(removalBy(TrashEngine::shared()));

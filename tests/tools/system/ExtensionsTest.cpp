@@ -440,12 +440,17 @@ TEST(ExtensionsRemoval, WhatTheRemovalKeepsIsNeverOfferedAndSaysWhy) {
     ASSERT_TRUE(QFile::link(home + "/dotfiles/nemo-scripts", home + "/.local/share/nemo/scripts"));
     SafetyGuard guard(home);
     TrashEngine engine(guard, dir / "Trash");
-    ExtensionsManagerService service(home, [](const QByteArray&, int) { return qint64(1); },
-                                     {{".local/share/nautilus/scripts", K::userScripts},
-                                      {".local/share/nemo/scripts", K::userScripts}});
+    // An extension whose folder holds the token it syncs with: its removal's own walk refuses it.
+    const QString token = dir.writeFile("home/.local/share/gnome-shell/extensions/sync@me/.env", 5);
+    dir.writeFile("home/.local/share/gnome-shell/extensions/sync@me/extension.js", 500);
+    ExtensionsManagerService service(home, [](const QByteArray& path, int limit) {
+        return SizeScanner::shared().measureForRemoval(path, limit);
+    }, {{".local/share/nautilus/scripts", K::userScripts},
+        {".local/share/nemo/scripts", K::userScripts},
+        {".local/share/gnome-shell/extensions", K::desktopShell}});
     service.setRefusal(ExtensionsManagerService::removalBy(engine));
     const QList<ExtensionItem> found = service.scanExtensions();
-    ASSERT_EQ(found.size(), 2);
+    ASSERT_EQ(found.size(), 3);
     const auto at = [&](const QString& path) {
         return *std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) { return i.path == path; });
     };
@@ -454,6 +459,9 @@ TEST(ExtensionsRemoval, WhatTheRemovalKeepsIsNeverOfferedAndSaysWhy) {
     EXPECT_EQ(kept.viewOnlyNote(), "Not removable: the safety rules keep it or something it holds");
     EXPECT_TRUE(at(script).canRemove);
     EXPECT_EQ(at(script).viewOnlyNote(), "System-managed · view only");  // shown only for what cannot go
+    const ExtensionItem holding = at(home + "/.local/share/gnome-shell/extensions/sync@me");
+    EXPECT_FALSE(holding.canRemove);
+    EXPECT_EQ(holding.viewOnlyNote(), "Not removable: it holds a .env file: .env");
 
     // The kept key cannot be ticked; the script goes, the key stays.
     VMRecorder rec;
@@ -467,6 +475,7 @@ TEST(ExtensionsRemoval, WhatTheRemovalKeepsIsNeverOfferedAndSaysWhy) {
     vm.scanExtensions();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     vm.toggleSelection(kept.id);
+    vm.toggleSelection(holding.id);
     EXPECT_EQ(vm.selectedCount(), 0);
     vm.toggleSelection(at(script).id);
     EXPECT_EQ(vm.selectedCount(), 1);
@@ -475,6 +484,7 @@ TEST(ExtensionsRemoval, WhatTheRemovalKeepsIsNeverOfferedAndSaysWhy) {
     EXPECT_TRUE(rec.toasts.last().success) << rec.toasts.last().text().toStdString();
     EXPECT_FALSE(QFileInfo::exists(script));
     EXPECT_TRUE(QFileInfo::exists(key));
+    EXPECT_TRUE(QFileInfo::exists(token));
 }
 
 namespace {
