@@ -96,7 +96,7 @@ void AIHubView::rebuild() {
     paintScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     updateHeader();
-    const QString kept = R::keptWholeText(m_vm->keptWhole());
+    const QString kept = R::keptWholeText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (m_keptNote->text() != kept) m_keptNote->setText(kept);
     m_keptNote->setVisible(!kept.isEmpty());
     updateFilterButtons();
