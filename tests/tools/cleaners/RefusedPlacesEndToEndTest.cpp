@@ -42,6 +42,8 @@ struct Case {
     const char* note;        // what the screen's note says of it
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const Case kCases[] = {
     {"DeveloperIgnored", Screen::developer, ".cache/pip", "~/.cache/pip", nullptr, nullptr, ".cache/pip",
      "~/.cache/pip (it is on your ignore list)"},
