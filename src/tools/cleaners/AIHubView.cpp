@@ -45,7 +45,8 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
     });
     row->addWidget(search);
     root->addWidget(filterBar);
-    // What the scan left out because it holds a credential, with why (shown while there is any).
+    // What the scan left out because it holds a credential or its clean would refuse it, with why
+    // (shown while there is any).
     m_keptNote = text(QString(), Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
     m_keptNote->setObjectName("keptWholeNote");
     m_keptNote->setWordWrap(true);
