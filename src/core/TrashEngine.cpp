@@ -220,19 +220,28 @@ bool TrashEngine::isAdmitted(const QString& path, bool allowUserOverride, const 
 CleanItemReason TrashEngine::refusalOf(const QString& path, bool allowUserOverride, const SafetyContext& context) const {
     const QByteArray exact = QFile::encodeName(path);
     if (!exact.startsWith('/')) return CleanItemReason::invalidPath;
-    if (!isAdmitted(path, allowUserOverride, context))
-        return safetyGuard.isOnIgnoreList(path, context) ? CleanItemReason::onIgnoreList : CleanItemReason::notAdmitted;
     // The way the removal will take, looked at without acting: a link or a mount on it is refused
     // there, so it is refused here with that reason.
     const QByteArray where = platform::lexicallyNormalisedBytes(exact);
     const QByteArray root = trustedRootOf(where, QFile::encodeName(context.home), context);
-    if (where == root) return CleanItemReason::notAdmitted;
-    switch (platform::reachWalked(root, where).failure) {
-        case platform::ReachFailure::throughLink: return CleanItemReason::throughLink;
-        case platform::ReachFailure::throughMount: return CleanItemReason::mountPoint;
-        case platform::ReachFailure::invalidPath: return CleanItemReason::invalidPath;
-        default: return CleanItemReason::none;
+    const auto wayRefusal = [&] {
+        if (where == root) return CleanItemReason::notAdmitted;
+        switch (platform::reachWalked(root, where).failure) {
+            case platform::ReachFailure::throughLink: return CleanItemReason::throughLink;
+            case platform::ReachFailure::throughMount: return CleanItemReason::mountPoint;
+            case platform::ReachFailure::invalidPath: return CleanItemReason::invalidPath;
+            default: return CleanItemReason::none;
+        }
+    };
+    if (!isAdmitted(path, allowUserOverride, context)) {
+        if (safetyGuard.isOnIgnoreList(path, context)) return CleanItemReason::onIgnoreList;
+        // The guard judges a path where its links lead, where a cache row's place is no cache
+        // (~/.gradle linked to ~/disks/gradle): the link on the way is then why, and the reason
+        // the user can act on; the rules' own refusal only when the way is clear.
+        const CleanItemReason way = wayRefusal();
+        return way == CleanItemReason::none ? CleanItemReason::notAdmitted : way;
     }
+    return wayRefusal();
 }
 
 bool TrashEngine::trashItem(const QString& at, bool allowUserOverride) {

@@ -17,7 +17,7 @@ AdmissionSource AdmissionSource::catalogueRemoval() { return catalogueRemoval(Tr
 AdmissionSource AdmissionSource::catalogueRemoval(TrashEngine& engine) {
     return perRun([&engine]() -> Admission {
         return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
-            return engine.refusalOf(path, /*allowUserOverride=*/false, context) == CleanItemReason::none;
+            return AdmissionVerdict(engine.refusalOf(path, /*allowUserOverride=*/false, context));
         };
     });
 }
@@ -27,14 +27,16 @@ AdmissionSource AdmissionSource::leftoverRemoval() { return leftoverRemoval(Tras
 AdmissionSource AdmissionSource::leftoverRemoval(TrashEngine& engine) {
     return perRun([&engine]() -> Admission {
         return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
-            return engine.safetyGuard.isSafeToDelete(path, context, true) &&
-                   engine.refusalOf(path, /*allowUserOverride=*/true, context) == CleanItemReason::none;
+            if (!engine.safetyGuard.isSafeToDelete(path, context, true))
+                return AdmissionVerdict(engine.safetyGuard.isOnIgnoreList(path, context) ? CleanItemReason::onIgnoreList
+                                                                                         : CleanItemReason::notAdmitted);
+            return AdmissionVerdict(engine.refusalOf(path, /*allowUserOverride=*/true, context));
         };
     });
 }
 
 AdmissionSource::Admission AdmissionSource::beginRun() const {
-    if (!m_begin) return [](const QString&) { return true; };
+    if (!m_begin) return [](const QString&) { return AdmissionVerdict(); };
     return m_begin();
 }
 

@@ -9,20 +9,22 @@
 #include <functional>
 #include <utility>
 
+#include "toolkit/AdmissionVerdict.h"
+
 class TrashEngine;
 
 namespace catalogue {
 
 class AdmissionSource {
 public:
-    using Admission = std::function<bool(const QString& path)>;
+    using Admission = catalogue::Admission;
 
     // No rule: every path is admitted (callers test `hasRule()` where that matters).
     AdmissionSource() = default;
 
-    // The same rule for every run.
+    // The same rule for every run: one that gives a verdict, or one that says only yes or no.
     template <typename Rule>
-        requires std::is_invocable_r_v<bool, Rule&, const QString&>
+        requires std::is_invocable_r_v<AdmissionVerdict, Rule&, const QString&>
     AdmissionSource(Rule rule) : m_begin([admits = Admission(std::move(rule))] { return admits; }) {}
 
     // `beginRun` is asked once at the start of each run for the rule of that run.
@@ -31,7 +33,8 @@ public:
     // The rule a catalogue's rows are listed and ticked by: the deletion engine's own admission
     // for a catalogue clean (TrashEngine::refusalOf without the user's override: the guard, the
     // ignore list, no link or mount on the way), each run judging against one snapshot taken when
-    // it begins. The engine asks it again of each item as the clean begins.
+    // it begins. The engine asks it again of each item as the clean begins. Its verdict carries
+    // the engine's own reason, so a list says why it left a place out as the clean would.
     static AdmissionSource catalogueRemoval();
     static AdmissionSource catalogueRemoval(TrashEngine& engine);
 

@@ -7,9 +7,12 @@
 
 #include <utility>
 
+#include "core/PathText.h"
 #include "platform/StandingLinks.h"
 #include "platform/files/PathFacts.h"
 #include "platform/files/TreeWalk.h"
+#include "toolkit/CleanSentences.h"
+#include "toolkit/NestedPaths.h"
 
 namespace catalogue {
 
@@ -31,7 +34,13 @@ QStringList Places::all() const {
 QStringList expandPlace(const platform::BaseFolders& folders, const QString& place) {
     // The base folders are literal paths: only the components after them are patterns.
     QStringList found{QString()};
-    for (const QString& component : folders.place(place).split('/', Qt::SkipEmptyParts)) {
+    const QStringList components = folders.place(place).split('/', Qt::SkipEmptyParts);
+    for (qsizetype level = 0; level < components.size(); ++level) {
+        const QString& component = components[level];
+        // A link standing at a "*" level with more of the place below it (a browser profile the
+        // user keeps elsewhere and linked back) is named, so the scan asks the admission of the
+        // place below it and says why that is not offered; a link never matches as an item.
+        const bool linkLeadsOn = component == "*" && level + 1 < components.size();
         QStringList next;
         for (const QString& base : found) {
             const bool everyFolder = component == "*";
@@ -44,7 +53,11 @@ QStringList expandPlace(const platform::BaseFolders& folders, const QString& pla
             for (const QString& name : listNames(base, /*includeHidden=*/true, &listed)) {
                 const QString candidate = base + "/" + name;
                 const auto facts = platform::entryFacts(candidate);
-                if (!facts || facts->kind == platform::PathKind::link) continue;
+                if (!facts) continue;
+                if (facts->kind == platform::PathKind::link) {
+                    if (linkLeadsOn) next << candidate;
+                    continue;
+                }
                 if (everyFolder ? facts->kind == platform::PathKind::folder : pattern.match(name).hasMatch())
                     next << candidate;
             }
@@ -106,9 +119,42 @@ SizeFunction removalMeasure() {
     };
 }
 
+namespace {
+
+// A place as the notes name it: below home with a tilde.
+QString belowHome(const QString& path, const QString& home) {
+    return path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
+}
+
+}  // namespace
+
 QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held) {
-    const QString shown = path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
-    return shown + u' ' + held.reason();
+    return belowHome(path, home) + u' ' + held.reason();
+}
+
+bool RefusedPlaces::admits(const Admission& admission, const QString& path) {
+    const AdmissionVerdict verdict = admission(path);
+    if (verdict) return true;
+    // The guard's standing rules refuse some catalogue places on every machine that has them: a
+    // tool's whole data folder whose disposable parts are rows of their own (~/.cache/huggingface
+    // beside its hub, holding the sign-in token; GPT4All's chats beside its models; Copilot's
+    // sign-in beside its logs). Naming those on every scan would make the note a constant line the
+    // user learns to skip, and hide what it is for: what this home's own setup keeps (the ignore
+    // list, a link or a mount on the way, a name that cannot be reached exactly), said always.
+    if (verdict.refusal == CleanItemReason::notAdmitted) return false;
+    if (!m_paths.contains(path)) {
+        m_paths << path;
+        m_reasons << verdict.refusal;
+    }
+    return false;
+}
+
+QStringList RefusedPlaces::notes(const QString& home) const {
+    QStringList notes;
+    for (const int index : NestedPaths::outermost(m_paths))
+        notes << PathText::visibleName(belowHome(m_paths[index], home)) + QStringLiteral(" (") +
+                     keptBecause(m_reasons[index]) + u')';
+    return notes;
 }
 
 qint64 allocatedSize(const QString& path, qint64 maxItems, bool includeHidden) {

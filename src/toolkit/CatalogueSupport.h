@@ -10,12 +10,10 @@
 
 #include "core/SizeScanner.h"
 #include "platform/Locations.h"
+#include "toolkit/AdmissionVerdict.h"
 
 namespace catalogue {
 
-// Whether a location may be listed and cleaned (the safety guard's verdict in the application,
-// a fixture rule in tests).
-using Admission = std::function<bool(const QString& path)>;
 
 // What removing a location whole would take, measured over at most `maxItems` entries of its
 // tree: its bytes and, from the same walk, the first credential it holds (the size scanner's
@@ -29,12 +27,32 @@ SizeFunction removalMeasure();
 
 // A catalogue scan's rows and the places it left out because they hold a credential, each named
 // with why ("~/.cache/chromium holds a private key: server.pem"): a folder holding one is never
-// offered, since its clean would remove it whole.
+// offered, since its clean would remove it whole. `refused` names the places there that the act's
+// own admission refuses, with its reason ("~/.npm (it is on your ignore list)").
 template <typename Item>
 struct ScanOutput {
-    ScanOutput(QList<Item> found = {}, QStringList kept = {}) : items(std::move(found)), keptWhole(std::move(kept)) {}
+    ScanOutput(QList<Item> found = {}, QStringList kept = {}, QStringList refusedPlaces = {})
+        : items(std::move(found)), keptWhole(std::move(kept)), refused(std::move(refusedPlaces)) {}
     QList<Item> items;
     QStringList keptWhole;
+    QStringList refused;
+};
+
+// The places one scan leaves out because its act's admission refuses them, each with the reason
+// that admission gave. Every place a scan meets is asked here, so none this home's own setup keeps
+// (its ignore list, a link or a mount on the way) is left out unsaid; the safety rules' standing
+// refusal (notAdmitted), the same on every machine, is not named.
+class RefusedPlaces {
+public:
+    // The admission's verdict on `path`, remembering a refusal.
+    bool admits(const Admission& admission, const QString& path);
+    // "~/.npm (it is on your ignore list)", in the order met, each place once; a place inside
+    // another one named (~/.npm/_cacache in ~/.npm) is not named again.
+    QStringList notes(const QString& home) const;
+
+private:
+    QStringList m_paths;
+    QList<CleanItemReason> m_reasons;
 };
 
 // "~/.npm holds a private key: server.key": a place left out, named below home with a tilde.
@@ -60,8 +78,9 @@ struct Places {
 // The existing locations a home-relative place names, in name order: ".cache/…", ".config/…" and
 // ".local/share/…" are looked for in the user's cache, config and data folders (wherever the XDG
 // variables put them), anything else below home. A "*" component expands to every folder at that
-// level (a link standing there is not followed); a plain place gives its one path when something
-// is there.
+// level, and to a link standing there when more of the place lies below it (the place below is
+// named through the link, for the admission to refuse with that reason: nothing is listed through
+// it); a plain place gives its one path when something is there.
 QStringList expandPlace(const platform::BaseFolders& folders, const QString& place);
 
 // Every existing location of a row's places, each once, macOS place first.

@@ -40,6 +40,9 @@ struct DeveloperScanOutput {
     // Places left out because they hold a credential, each with why ("~/.npm holds a private key:
     // server.key"): never removed whole.
     QStringList keptWhole{};
+    // Places left out because the clean's own admission refuses them, each with its reason
+    // ("~/.npm (it is on your ignore list)").
+    QStringList refused{};
 };
 
 // Bytes of a list of items, each byte once: an item lying inside another listed item adds nothing.

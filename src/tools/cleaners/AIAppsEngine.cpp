@@ -244,17 +244,18 @@ const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {
     return rows;
 }
 
-QList<AIItem> AIAppsEngine::scanAllAIStorage(QStringList* keptWhole) const {
+QList<AIItem> AIAppsEngine::scanAllAIStorage(QStringList* keptWhole, QStringList* refusedNotes) const {
     QSet<QString> listed;
     QStringList keptNotes;
     QList<AIItem> items;
     const catalogue::Admission admits = m_admits.beginRun();
+    catalogue::RefusedPlaces refused;
     const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
     for (const Row& row : catalogue()) {
         if (row.type == AICategoryType::appStorage || row.type == AICategoryType::sessionHistory) continue;
         for (const QString& path : catalogue::existingLocations(folders, row.places())) {
             if (listed.contains(path)) continue;
-            if (!admits(path)) continue;
+            if (!refused.admits(admits, path)) continue;
             const SizeScanner::RemovalMeasure measure = m_size(path, maxEntriesPerWalk);
             // Never offered: its clean would take the credential with it. Left out, with why.
             if (measure.holds) {
@@ -280,11 +281,12 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage(QStringList* keptWhole) const {
     for (int index : NestedPaths::outermost(paths)) outer << items[index];
     std::stable_sort(outer.begin(), outer.end(), [](const AIItem& a, const AIItem& b) { return a.size > b.size; });
     if (keptWhole) *keptWhole = keptNotes;
+    if (refusedNotes) *refusedNotes = refused.notes(m_home);
     return outer;
 }
 
 catalogue::ScanOutput<AIItem> AIAppsEngine::scan() const {
     catalogue::ScanOutput<AIItem> output;
-    output.items = scanAllAIStorage(&output.keptWhole);
+    output.items = scanAllAIStorage(&output.keptWhole, &output.refused);
     return output;
 }

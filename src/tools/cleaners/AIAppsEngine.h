@@ -69,8 +69,9 @@ public:
 
     // Every qualifying folder, largest first (equal sizes in walking order). Blocks while it
     // measures: call it from a worker thread.
-    // A folder that holds a credential is left out and named with why in `keptWhole`, when given.
-    QList<AIItem> scanAllAIStorage(QStringList* keptWhole = nullptr) const;
+    // A folder that holds a credential is left out and named with why in `keptWhole`, when given;
+    // one the clean's admission refuses, with the reason it gives, in `refused`.
+    QList<AIItem> scanAllAIStorage(QStringList* keptWhole = nullptr, QStringList* refused = nullptr) const;
     catalogue::ScanOutput<AIItem> scan() const;
 
     const QString& home() const { return m_home; }

@@ -45,7 +45,8 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
     });
     row->addWidget(search);
     root->addWidget(filterBar);
-    // What the scan left out because it holds a credential, with why (shown while there is any).
+    // What the scan left out because it holds a credential or its clean would refuse it, with why
+    // (shown while there is any).
     m_keptNote = text(QString(), Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
     m_keptNote->setObjectName("keptWholeNote");
     m_keptNote->setWordWrap(true);
@@ -96,7 +97,7 @@ void AIHubView::rebuild() {
     paintScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     updateHeader();
-    const QString kept = R::keptWholeText(m_vm->keptWhole());
+    const QString kept = R::keptWholeText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (m_keptNote->text() != kept) m_keptNote->setText(kept);
     m_keptNote->setVisible(!kept.isEmpty());
     updateFilterButtons();

@@ -68,6 +68,7 @@ void AIHubViewModel::startScan(std::function<void()> afterPublish) {
         [this](catalogue::ScanOutput<AIItem> found) {
             m_items = std::move(found.items);
             m_keptWhole = std::move(found.keptWhole);
+            m_refusedPlaces = std::move(found.refused);
             // What the last clean refused is listed again, and stays unticked.
             m_clean.untickRefused();
             m_lastScannedDate = QDateTime::currentDateTime();

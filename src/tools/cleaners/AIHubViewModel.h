@@ -44,6 +44,8 @@ public:
     const QList<AIItem>& items() const { return m_items; }
     // The places the last scan left out because they hold a credential, each with why.
     const QStringList& keptWhole() const { return m_keptWhole; }
+    // What the last scan left out because the clean's admission refuses it, with the reason.
+    const QStringList& refusedPlaces() const { return m_refusedPlaces; }
     bool isLoading() const { return m_scans.isRunning(); }
     std::optional<AICategoryType> selectedFilter() const { return m_selectedFilter; }
     void setSelectedFilter(std::optional<AICategoryType> filter);
@@ -103,6 +105,7 @@ private:
     Dependencies m_deps;
     QList<AIItem> m_items;
     QStringList m_keptWhole;
+    QStringList m_refusedPlaces;
     std::optional<AICategoryType> m_selectedFilter;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;

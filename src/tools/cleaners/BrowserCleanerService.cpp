@@ -155,7 +155,7 @@ QList<QPair<QString, QString>> BrowserCleanerService::linuxGeckoCacheFolders(con
     return folders;
 }
 
-QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWhole) const {
+QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWhole, QStringList* refusedNotes) const {
     QList<BrowserItem> items;
     QStringList keptNotes;
     // A folder that holds a credential is never offered: its clean would take the credential with
@@ -167,7 +167,9 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWho
         return -1;
     };
     QSet<QString> seen;
-    const catalogue::Admission admits = m_admits.beginRun();
+    const catalogue::Admission admission = m_admits.beginRun();
+    catalogue::RefusedPlaces refused;
+    const auto admits = [&](const QString& path) { return refused.admits(admission, path); };
     const platform::BaseFolders baseFolders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
 
     // The caches of the profiles a Gecko browser's profiles.ini names come first, so that their
@@ -247,11 +249,12 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWho
     std::stable_sort(outer.begin(), outer.end(),
                      [](const BrowserItem& a, const BrowserItem& b) { return a.size > b.size; });
     if (keptWhole) *keptWhole = keptNotes;
+    if (refusedNotes) *refusedNotes = refused.notes(m_home);
     return outer;
 }
 
 catalogue::ScanOutput<BrowserItem> BrowserCleanerService::scan() const {
     catalogue::ScanOutput<BrowserItem> output;
-    output.items = scanBrowserCaches(&output.keptWhole);
+    output.items = scanBrowserCaches(&output.keptWhole, &output.refused);
     return output;
 }

@@ -64,8 +64,9 @@ public:
 
     // Every qualifying folder, all selected, largest first (equal sizes in the order found).
     // Blocks while it measures: call it from a worker thread. A folder that holds a credential is
-    // left out and named with why in `keptWhole`, when given.
-    QList<BrowserItem> scanBrowserCaches(QStringList* keptWhole = nullptr) const;
+    // left out and named with why in `keptWhole`, when given; one the clean's admission refuses,
+    // with the reason it gives, in `refused`.
+    QList<BrowserItem> scanBrowserCaches(QStringList* keptWhole = nullptr, QStringList* refused = nullptr) const;
     catalogue::ScanOutput<BrowserItem> scan() const;
 
     const QString& home() const { return m_home; }

@@ -130,8 +130,8 @@ void BrowserCleanerView::rebuild() {
     // No access banner: the places it warned about (Safari, sandbox containers) exist only on
     // macOS, and Linux has no such gate; the banner slot stays empty.
     clearLayout(m_banner);
-    // What the scan left out because it holds a credential, with why.
-    const QString kept = R::keptWholeText(m_vm->keptWhole());
+    // What the scan left out because it holds a credential or its clean would refuse it, with why.
+    const QString kept = R::keptWholeText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (!kept.isEmpty()) {
         auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
         note->setObjectName("keptWholeNote");

@@ -96,7 +96,8 @@ void BrowserCleanerViewModel::scanBrowserCaches() {
     m_scans.run([scan = m_deps.scan] { return scan(); },
                 [this](catalogue::ScanOutput<BrowserItem> found) {
                     m_items = std::move(found.items);
-            m_keptWhole = std::move(found.keptWhole);
+                    m_keptWhole = std::move(found.keptWhole);
+                    m_refusedPlaces = std::move(found.refused);
                     m_lastScannedDate = QDateTime::currentDateTime();
                     changed();
                     emit lastScannedDateChanged();

@@ -53,6 +53,8 @@ public:
     const QList<BrowserItem>& items() const { return m_items; }
     // The places the last scan left out because they hold a credential, each with why.
     const QStringList& keptWhole() const { return m_keptWhole; }
+    // What the last scan left out because the clean's admission refuses it, with the reason.
+    const QStringList& refusedPlaces() const { return m_refusedPlaces; }
     bool isLoading() const { return m_scans.isRunning(); }
     bool isCleaning() const { return m_clean.isCleaning(); }
     QString searchQuery() const { return m_searchQuery; }
@@ -99,6 +101,7 @@ private:
     Dependencies m_deps;
     QList<BrowserItem> m_items;
     QStringList m_keptWhole;
+    QStringList m_refusedPlaces;
     QString m_searchQuery;
     BrowserFamily m_selectedFamily = BrowserFamily::all;
     std::optional<QDateTime> m_lastScannedDate;

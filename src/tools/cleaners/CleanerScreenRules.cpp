@@ -20,9 +20,21 @@ QString developerLoadingText(bool isPerformingAction, const QString& actionMessa
                               : "Scanning toolchains, package managers, and IDE caches...";
 }
 
-QString keptWholeText(const QStringList& keptWhole) {
-    if (keptWhole.isEmpty()) return {};
-    return QStringLiteral("Not offered, never removed whole: ") + keptWhole.join(QStringLiteral("; ")) + u'.';
+QString keptWholeText(const QStringList& keptWhole, const QStringList& refused) {
+    QStringList sentences;
+    if (!keptWhole.isEmpty())
+        sentences << QStringLiteral("Not offered, never removed whole: ") + keptWhole.join(QStringLiteral("; ")) + u'.';
+    if (!refused.isEmpty()) {
+        // A home with many refused places (a whole ignored tree) names a few and counts the rest,
+        // so the note stays a line or two.
+        constexpr qsizetype kNamed = 3;
+        QString named = refused.mid(0, kNamed).join(QStringLiteral("; "));
+        if (refused.size() > kNamed)
+            named += QStringLiteral(" and ") +
+                     Formatters::counted(int(refused.size() - kNamed), QStringLiteral("other"), QStringLiteral("others"));
+        sentences << QStringLiteral("Not offered: ") + named + u'.';
+    }
+    return sentences.join(u' ');
 }
 
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {

@@ -192,9 +192,8 @@ SizeScanner::RemovalMeasure DeveloperCleanerEngine::measureForRemoval(const QStr
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,
-                                                                            const catalogue::Admission& admits,
                                                                             const platform::BaseFolders& folders,
-                                                                            QStringList& keptWhole) const {
+                                                                            Run& run) const {
     const QString folder = catalogue::join(folders, derivedDataRelativePath);
     if (!catalogue::existsAt(folder)) return std::nullopt;
     bool listed = false;
@@ -204,10 +203,10 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
     QList<ScannedItem> items;
     for (const QString& name : names) {
         const QString path = folder + "/" + name;
-        if (!admits(path)) continue;
+        if (!run.refused.admits(run.admits, path)) continue;
         const SizeScanner::RemovalMeasure measure = m_size(path);
         if (measure.holds) {
-            keptWhole << catalogue::keptWholeNote(path, m_home, *measure.holds);
+            run.keptWhole << catalogue::keptWholeNote(path, m_home, *measure.holds);
             continue;
         }
         const qint64 size = measure.bytes;
@@ -220,21 +219,20 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupDefinition& group,
-                                                                     const catalogue::Admission& admits,
                                                                      const platform::BaseFolders& folders,
-                                                                     QStringList& keptWhole) const {
+                                                                     Run& run) const {
     QList<ScannedItem> items;
     QStringList seen;
     for (const Row& row : group.rows) {
         for (const QString& path : catalogue::existingLocations(folders, row.places())) {
             if (seen.contains(path)) continue;
             seen << path;
-            if (!admits(path)) continue;
+            if (!run.refused.admits(run.admits, path)) continue;
             const SizeScanner::RemovalMeasure measure = m_size(path);
             // Never removed whole: left out, with why. A listed place inside it (~/.npm/_cacache
             // in ~/.npm) is still offered on its own.
             if (measure.holds) {
-                keptWhole << catalogue::keptWholeNote(path, m_home, *measure.holds);
+                run.keptWhole << catalogue::keptWholeNote(path, m_home, *measure.holds);
                 continue;
             }
             const qint64 size = measure.bytes;
@@ -247,14 +245,13 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
     return makeGroup(group, std::move(items));
 }
 
-QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches(QStringList* keptWhole) const {
+QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches(QStringList* keptWhole,
+                                                                          QStringList* refused) const {
     QList<DeveloperCacheGroup> groups;
-    QStringList keptNotes;
-    const catalogue::Admission admits = m_admits.beginRun();
+    Run run{m_admits.beginRun(), {}, {}};
     const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
     for (const GroupDefinition& def : catalogue()) {
-        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits, folders, keptNotes)
-                                        : scanRows(def, admits, folders, keptNotes);
+        auto found = def.rows.isEmpty() ? scanDerivedData(def, folders, run) : scanRows(def, folders, run);
         if (found) groups << std::move(*found);
     }
     // A listed place inside another listed place (~/.npm/_cacache in ~/.npm) is folded into it:
@@ -274,12 +271,13 @@ QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches(QStrin
     groups.erase(std::remove_if(groups.begin(), groups.end(),
                                 [](const DeveloperCacheGroup& g) { return g.items.isEmpty(); }),
                  groups.end());
-    if (keptWhole) *keptWhole = keptNotes;
+    if (keptWhole) *keptWhole = run.keptWhole;
+    if (refused) *refused = run.refused.notes(m_home);
     return groups;
 }
 
 DeveloperScanOutput DeveloperCleanerEngine::scanFullDeveloperEnvironment() const {
     DeveloperScanOutput output;
-    output.toolchainGroups = scanAllDeveloperCaches(&output.keptWhole);
+    output.toolchainGroups = scanAllDeveloperCaches(&output.keptWhole, &output.refused);
     return output;
 }

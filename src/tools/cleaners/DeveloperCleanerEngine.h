@@ -69,8 +69,9 @@ public:
     // Walks the catalogue and returns the groups that found something, in catalogue order, each
     // with its items largest first. Blocks while it measures: call it from a worker thread.
     // A place that holds a credential is never removed whole: it is left out of the groups and
-    // named with why in `keptWhole`, when given.
-    QList<DeveloperCacheGroup> scanAllDeveloperCaches(QStringList* keptWhole = nullptr) const;
+    // named with why in `keptWhole`, when given; a place the clean's admission refuses is left out
+    // and named with the reason it gives in `refused`, when given.
+    QList<DeveloperCacheGroup> scanAllDeveloperCaches(QStringList* keptWhole = nullptr, QStringList* refused = nullptr) const;
     DeveloperScanOutput scanFullDeveloperEnvironment() const;
 
     // Bytes on disk of a file or folder as the size scanner measures it (the whole tree, hidden
@@ -84,10 +85,17 @@ public:
     void setBaseFolders(catalogue::BaseFoldersSource source) { m_baseFolders = std::move(source); }
 
 private:
-    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const catalogue::Admission& admits,
-                                                       const platform::BaseFolders& folders, QStringList& keptWhole) const;
-    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group, const catalogue::Admission& admits,
-                                                const platform::BaseFolders& folders, QStringList& keptWhole) const;
+    // What one scan asks and leaves out: the run's admission, the places it refused, and those
+    // kept whole for what they hold.
+    struct Run {
+        catalogue::Admission admits;
+        catalogue::RefusedPlaces refused;
+        QStringList keptWhole;
+    };
+    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const platform::BaseFolders& folders,
+                                                       Run& run) const;
+    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group, const platform::BaseFolders& folders,
+                                                Run& run) const;
 
     QString m_home;
     catalogue::BaseFoldersSource m_baseFolders;

@@ -117,8 +117,8 @@ QWidget* DeveloperCleanerView::buildTabs() {
         row->addWidget(button);
     }
     row->addStretch();
-    // What the scan left out because it holds a credential, with why.
-    const QString kept = R::keptWholeText(m_vm->keptWhole());
+    // What the scan left out because it holds a credential or its clean would refuse it, with why.
+    const QString kept = R::keptWholeText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (!kept.isEmpty()) {
         auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
         note->setObjectName("keptWholeNote");

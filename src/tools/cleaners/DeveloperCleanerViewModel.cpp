@@ -93,6 +93,7 @@ void DeveloperCleanerViewModel::startScan(std::function<void()> afterPublish) {
         [this](DeveloperScanOutput output) {
             m_groups = std::move(output.toolchainGroups);
             m_keptWhole = std::move(output.keptWhole);
+            m_refusedPlaces = std::move(output.refused);
             m_lastScannedDate = QDateTime::currentDateTime();
             emit toolchainGroupsChanged();
             emit displayChanged();

@@ -50,6 +50,8 @@ public:
     const QList<DeveloperCacheGroup>& toolchainGroups() const { return m_groups; }
     // The places the last scan left out because they hold a credential, each with why.
     const QStringList& keptWhole() const { return m_keptWhole; }
+    // What the last scan left out because the clean's admission refuses it, with the reason.
+    const QStringList& refusedPlaces() const { return m_refusedPlaces; }
     bool isLoading() const { return m_scans.isRunning(); }
     bool isPerformingAction() const { return m_isPerformingAction; }
     QString actionMessage() const { return m_actionMessage; }
@@ -112,6 +114,7 @@ private:
     QStringList m_refused;
     QList<ScannedItem> offered(const QList<ScannedItem>& items) const;
     QStringList m_keptWhole;
+    QStringList m_refusedPlaces;
     bool m_isPerformingAction = false;
     QString m_actionMessage;
     std::optional<QDateTime> m_lastScannedDate;

@@ -26,15 +26,23 @@ CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode)
     const auto deleteBatch = [](const QList<ScannedItem>& batch, DeletionMode m) {
         QList<ScannedItem> junk;
         QList<ScannedItem> leftovers;
+        // A leftover the uninstaller's rules refuse never reaches the engine and stays in place,
+        // refused with the reason its admission gave.
+        CleanResult kept;
         const catalogue::AdmissionSource::Admission admitsLeftover = catalogue::AdmissionSource::leftoverRemoval().beginRun();
         for (const ScannedItem& item : batch) {
-            if (item.category != ScanCategoryID::appLeftovers) junk << item;
-            // A leftover the uninstaller's rules refuse never reaches the engine and stays in place.
-            else if (admitsLeftover(item.path)) leftovers << item;
+            if (item.category != ScanCategoryID::appLeftovers) {
+                junk << item;
+            } else if (const catalogue::AdmissionVerdict verdict = admitsLeftover(item.path)) {
+                leftovers << item;
+            } else {
+                kept.refusedItems << item.path;
+                kept.itemResults << CleanItemResult{item.path, CleanItemStatus::refused, verdict.refusal};
+            }
         }
-        CleanResult result;
+        CleanResult result = kept;
         if (!junk.isEmpty())
-            result = TrashEngine::shared().cleanItems(junk, m, /*allowUserOverride=*/false, /*dryRun=*/false);
+            result = joined(result, TrashEngine::shared().cleanItems(junk, m, /*allowUserOverride=*/false, /*dryRun=*/false));
         if (!leftovers.isEmpty())
             result = joined(result, TrashEngine::shared().cleanItems(leftovers, m, /*allowUserOverride=*/true,
                                                                      /*dryRun=*/false));

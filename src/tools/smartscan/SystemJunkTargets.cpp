@@ -89,7 +89,7 @@ bool overlapsAny(const QString& path, const QStringList& places) {
 }
 
 QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
-                                const std::function<bool(const QString&)>& admits) {
+                                const catalogue::Admission& admits) {
     using namespace platform::files;
     QList<ScannedItem> items;
     // Every entry is read (hidden ones too): a log past any budget would go unlisted unsaid.

@@ -14,6 +14,7 @@
 #include "core/ScannedItem.h"
 #include "platform/Locations.h"
 #include "platform/files/TrashFolders.h"
+#include "toolkit/AdmissionVerdict.h"
 
 namespace smartscan {
 
@@ -55,7 +56,7 @@ struct JunkScanContext {
     std::function<QList<ScannedItem>(const QString& folder, ScanCategoryID category, qint64 minimumBytes,
                                       qint64 maxItems)>
         scanDirectory;
-    std::function<bool(const QString& path)> admits;  // the safety guard's deletion test
+    catalogue::Admission admits;  // the deletion engine's admission for a catalogue clean
     // Places other catalogues list (AI model stores, developer caches), as paths: they are left to
     // those catalogues, so an entry that is one of them, lies inside one or holds one is no junk.
     QStringList placesListedElsewhere;
@@ -72,7 +73,7 @@ QString resolvePlace(const JunkScanContext& context, const QString& place);
 QList<ScannedItem> scanSystemJunk(const JunkScanContext& context);
 
 // The "*.log" files below `folder` of at least `minimumBytes`, largest first, that the guard admits.
-QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const std::function<bool(const QString&)>& admits);
+QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const catalogue::Admission& admits);
 
 // Every entry of each Trash's files/ folder (dot-named ones included, whatever its size), largest
 // first, named by the original name its record keeps and sized as the tree walk sizes it; those

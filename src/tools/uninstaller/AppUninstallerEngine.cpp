@@ -805,8 +805,8 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
 
 namespace {
 
-// Why the leftover at `path` stayed; one the listing's own admission kept back before the engine
-// saw it is kept by the safety rules.
+// Why the leftover at `path` stayed, as the listing's own admission (before the engine saw it) or
+// the engine said; one that neither names is kept by the safety rules.
 QString whyLeftoverStayed(const CleanResult& result, const QString& path) {
     const CleanItemResult* item = result.resultFor(path);
     return item ? keptBecause(*item) : keptBecause(CleanItemReason::notAdmitted);
@@ -867,15 +867,22 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
 CleanResult AppUninstallerEngine::removeLeftovers(const QList<ScannedItem>& items, DeletionMode mode) const {
     QList<ScannedItem> admitted;
     QStringList refused;
+    // Each refused leftover keeps the reason its admission gave, so what stayed is said truly.
+    QList<CleanItemResult> refusals;
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
     for (const ScannedItem& item : items) {
         if (!item.isSelected) continue;
-        if (!admits(item.path)) refused << item.path;
-        else admitted << item;
+        if (const catalogue::AdmissionVerdict verdict = admits(item.path)) {
+            admitted << item;
+        } else {
+            refused << item.path;
+            refusals << CleanItemResult{item.path, CleanItemStatus::refused, verdict.refusal};
+        }
     }
     CleanResult result;
     result.mode = mode;
     if (!admitted.isEmpty()) result = m_env.deleteItems(admitted, mode);
     result.refusedItems = refused + result.refusedItems;
+    result.itemResults = refusals + result.itemResults;
     return result;
 }

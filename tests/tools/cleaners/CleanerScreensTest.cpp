@@ -432,6 +432,38 @@ TEST(CleanerRows, RowsCarryTheFullPathForTheTooltipAndTheMarks) {
     EXPECT_TRUE(ai[0].revealable);
 }
 
+// The note under each catalogue screen's header: what holds a credential, then what the clean
+// would refuse with the reason, a few named and the rest counted so a long list never floods it.
+TEST(CleanerScreenRules, TheNoteNamesWhatIsNotOfferedAndCountsBeyondAFew) {
+    const QString key = "~/.npm holds a private key: server.key";
+    const auto refused = [](int count) {
+        QStringList notes;
+        for (int i = 1; i <= count; ++i) notes << QString("~/c%1 (it is on your ignore list)").arg(i);
+        return notes;
+    };
+    const struct Case {
+        QStringList keptWhole;
+        QStringList refused;
+        QString note;
+    } cases[] = {
+        {{}, {}, ""},
+        {{key}, {}, "Not offered, never removed whole: " + key + "."},
+        {{}, refused(1), "Not offered: ~/c1 (it is on your ignore list)."},
+        {{key}, refused(1),
+         "Not offered, never removed whole: " + key + ". Not offered: ~/c1 (it is on your ignore list)."},
+        {{}, refused(3),
+         "Not offered: ~/c1 (it is on your ignore list); ~/c2 (it is on your ignore list); ~/c3 (it is on your "
+         "ignore list)."},
+        {{}, refused(4),
+         "Not offered: ~/c1 (it is on your ignore list); ~/c2 (it is on your ignore list); ~/c3 (it is on your "
+         "ignore list) and 1 other."},
+        {{}, refused(40),
+         "Not offered: ~/c1 (it is on your ignore list); ~/c2 (it is on your ignore list); ~/c3 (it is on your "
+         "ignore list) and 37 others."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(R::keptWholeText(c.keptWhole, c.refused), c.note);
+}
+
 TEST(CleanerScreenRules, TextsAndStates) {
     EXPECT_EQ(R::developerContent(false, true, true), R::Content::loading);
     EXPECT_EQ(R::developerContent(false, false, false), R::Content::empty);

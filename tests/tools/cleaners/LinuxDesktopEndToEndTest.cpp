@@ -459,7 +459,8 @@ TEST_P(LinuxDesktopEndToEnd, MovedCacheConfigAndDataFoldersAreFollowed) {
 // A ~/.config kept in a dotfiles repository (the user's standing link): Browser Privacy names
 // Chrome's profile caches where they really are and ticks them, and the clean removes exactly
 // them in either mode; the profile's own data stays, and so does a profile that is a link of its
-// own (a catalogue place is never followed below the user's base folders).
+// own (a catalogue place is never followed below the user's base folders), which the screen names
+// with why.
 TEST_P(LinuxDesktopEndToEnd, ALinkedConfigFolderIsListedAndCleanedAtItsRealPlace) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home/me");
@@ -488,6 +489,9 @@ TEST_P(LinuxDesktopEndToEnd, ALinkedConfigFolderIsListedAndCleanedAtItsRealPlace
     }
     listed.sort();
     EXPECT_EQ(listed, (QStringList{real + "/google-chrome/Default/Code Cache", real + "/google-chrome/Default/GPUCache"}));
+    // (The application's engine names it from the home it was made with, which is not this test's.)
+    EXPECT_EQ(vm.refusedPlaces(),
+              QStringList{real + "/google-chrome/Profile 1/GPUCache (it is reached through a symbolic link)"});
 
     vm.cleanSelectedCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 20000));

@@ -12,6 +12,7 @@
 
 #include "support/NoticeRecorder.h"
 #include "UninstallerFixture.h"
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "core/SizeScanner.h"
 #include "core/TrashEngine.h"
@@ -168,6 +169,28 @@ TEST(UninstallerEndToEnd, ALeftoverHoldingAKeyIsListedUntickedWithWhy) {
         EXPECT_EQ(kept.readAll(), key);
         EXPECT_TRUE(QFileInfo::exists(e.h(".local/share/Obsidian/vault.json")));
     }
+}
+
+// A leftover the user puts on the ignore list after the listing is kept by the removal's own
+// admission, and what stayed is said with that reason, not as a refusal of the safety rules.
+TEST(UninstallerEndToEnd, ALeftoverIgnoredAfterTheListingIsKeptWithThatReason) {
+    EndToEnd e(DeletionMode::permanentDelete);
+    e.vm->loadApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+    ASSERT_FALSE(e.vm->apps().isEmpty());
+    const InstalledAppInfo obsidian = e.vm->apps()[0];
+    ASSERT_EQ(obsidian.name, "Obsidian");
+    ASSERT_EQ(obsidian.leftovers.size(), 1);
+    ASSERT_TRUE(obsidian.leftovers[0].isSelected);
+    e.store->setStringList(SafetyGuard::ignorePathsKey, {"~/.local/share/Obsidian"});
+
+    const UninstallResult result = e.engine->uninstallApp(obsidian, DeletionMode::permanentDelete,
+                                                          yesTo(platform::IrreversibleAct::uninstall));
+    EXPECT_TRUE(result.success);
+    EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
+    EXPECT_TRUE(QFileInfo::exists(e.h(".local/share/Obsidian/vault.json")));
+    EXPECT_EQ(result.keptLeftovers,
+              QStringList{PathText::inSentence(QStringLiteral("~/.local/share/Obsidian")) + " (it is on your ignore list)"});
 }
 
 TEST(UninstallerEndToEnd, ATrashNameClashNeverOverwritesWhatIsAlreadyThere) {
