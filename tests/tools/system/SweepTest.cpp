@@ -20,6 +20,7 @@
 #include <QThreadPool>
 
 #include "core/SafetyGuard.h"
+#include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "core/WorkerPool.h"
 #include "platform/Locations.h"
@@ -27,12 +28,15 @@
 #include "tools/system/MaintenanceViewModel.h"
 #include "platform/SettingsStore.h"
 #include "support/CrowdedTree.h"
+#include "support/DotHome.h"
 #include "support/GateAnswers.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceView.h"
 #include "support/SentenceNames.h"
+#include "support/StoppedRemoval.h"
+#include "support/FileChecks.h"
 
 namespace {
 
@@ -292,6 +296,59 @@ TEST(Sweep, MissingRootsAndAHomeRootSweepNothing) {
     const SweepResult result = fx.sweep();
     EXPECT_EQ(result.folders, 0);
     EXPECT_TRUE(fx.exists("emptyInHome"));
+}
+
+// A sweep for good writes what goes entry by entry into its removal's record: stopped at any
+// point (a kill -9 in the middle, a quit that did not wait), the next start's ledger holds what it
+// removed, once, as a finished sweep records it.
+TEST(Sweep, ASweepCutShortIsFoldedAtTheNextStartOnce) {
+    for (const testenv::StopPoint& c : testenv::kStopPoints) {
+        SCOPED_TRACE(c.what);
+        SweepFixture fx;
+        // More entries than one batch of the journal: nested empty folders and broken links.
+        constexpr int kFolders = 700;
+        for (int i = 0; i < kFolders; ++i) fx.home.makeDir(QString("Downloads/unpacked/d%1/inner").arg(i));
+        ASSERT_TRUE(fx.link("/nonexistent/target", "Downloads/unpacked/stale"));
+        ASSERT_TRUE(fx.link("/nonexistent/target", "Documents/stale"));
+        fx.home.writeFile("Documents/kept.txt", 10);
+        const qint64 held = testenv::referenceAllocatedBytes(fx.home / "Downloads/unpacked") +
+                            testenv::allocatedBytes(fx.home / "Documents/stale");
+        const int entries = 2 * kFolders + 1 + 1 + 1;  // the folders, "unpacked" and the two links
+        ASSERT_TRUE(QDir().mkpath(fx.home / "settings"));
+        const QString journal = fx.home / "settings/removals.journal";
+        platform::SettingsStore store(fx.home / "settings/Harborstead.conf");
+        StatsTrackerService ledger(store);
+
+        MaintenanceService::Environment env;
+        env.home = fx.home.path();
+        env.sweepRoots = fx.roots;
+        env.admitSweepCandidate = fx.admit;
+        const MaintenanceService service(env);
+        const SweepPlan plan = service.planSweep();
+        ASSERT_EQ(plan.entries.size(), entries);
+        MaintenanceOutcome outcome;
+        testenv::runStopped(
+            journal, c.stop,
+            [&] {
+                outcome = MaintenanceService::sweepOutcome(
+                    service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete)), false);
+            },
+            [&] {
+                ASSERT_TRUE(outcome.removal);
+                ledger.recordCleanup("Maintenance", outcome.removal->ledgerBytes(), outcome.removal->ledgerItems(),
+                                     "swept", "wrench");
+            });
+        ASSERT_FALSE(fx.exists("Downloads/unpacked"));
+        ASSERT_FALSE(fx.exists("Documents/stale"));
+
+        platform::SettingsStore reread(store.filePath());
+        StatsTrackerService next(reread);
+        foldRemovalJournal(journal, next, std::nullopt);
+        EXPECT_EQ(next.totalStorageFreedBytes(), held);
+        EXPECT_EQ(next.totalItemsCleaned(), entries);
+        EXPECT_EQ(next.totalCleanupSessions(), 1);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
 }
 
 // The real guard approves only what its cleaning rules call disposable: the user's own empty
