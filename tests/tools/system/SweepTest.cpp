@@ -351,6 +351,48 @@ TEST(Sweep, ASweepCutShortIsFoldedAtTheNextStartOnce) {
     }
 }
 
+// The record is written while the sweep goes, not only as it ends: what a kill -9 midway finds
+// in the journal is what had gone, less at most one batch.
+TEST(Sweep, ASweepWritesWhatWentIntoItsRecordWhileItGoes) {
+    SweepFixture fx;
+    constexpr int kFolders = 2500;
+    for (int i = 0; i < kFolders; ++i) fx.home.makeDir(QString("Downloads/unpacked/d%1").arg(i));
+    const qint64 perFolder = testenv::allocatedBytes(fx.home / "Downloads/unpacked/d0");
+    ASSERT_GT(perFolder, 0);
+    const QString journal = fx.home / "removals.journal";
+    constexpr int kLookAt = 1800;  // the candidate judged when the journal is read
+    int judged = 0;
+    int goneThen = -1;
+    QList<RemovalJournal::Record> then;
+    fx.admit = [&](const QString&) {
+        if (++judged == kLookAt) {
+            goneThen = kFolders - int(QDir(fx.home / "Downloads/unpacked").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+            QFile file(journal);
+            if (file.open(QIODevice::ReadOnly)) then = RemovalJournal::parse(file.readAll());
+        }
+        return true;
+    };
+    MaintenanceService::Environment env;
+    env.home = fx.home.path();
+    env.sweepRoots = fx.roots;
+    env.admitSweepCandidate = fx.admit;
+    const MaintenanceService service(env);
+    const SweepPlan plan = service.planSweep();
+    judged = 0;
+    testenv::runStopped(
+        journal, testenv::StopsAt::beforeTheLedger,
+        [&] { (void)service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete)); }, [] {});
+    ASSERT_GE(judged, kLookAt);
+    ASSERT_EQ(goneThen, kLookAt - 1);
+    ASSERT_EQ(then.size(), 1);
+    EXPECT_FALSE(then[0].ended);
+    EXPECT_LE(then[0].entries, goneThen);
+    EXPECT_GE(then[0].entries, goneThen - RemovalJournal::kBatchEntries);
+    EXPECT_GT(then[0].entries, 0);
+    EXPECT_EQ(then[0].items, then[0].entries);
+    EXPECT_EQ(then[0].bytes, then[0].entries * perFolder);
+}
+
 // The real guard approves only what its cleaning rules call disposable: the user's own empty
 // folders and links in Downloads and Documents are theirs and stay, while what lies below a
 // safe-to-clean marker (a build's intermediates, the cache home) goes.
