@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include "core/SafetyGuard.h"
@@ -349,6 +350,68 @@ TEST(Sweep, ASweepCutShortIsFoldedAtTheNextStartOnce) {
         EXPECT_EQ(next.totalCleanupSessions(), 1);
         EXPECT_FALSE(QFile::exists(journal));
     }
+}
+
+// A sweep for good started from its card whose result never reaches the ledger (the program
+// ended first: a kill -9, a quit that did not wait) leaves what went in the removal journal, and
+// the next start's ledger holds it, once.
+TEST(Sweep, ARunWhoseResultNeverArrivesIsInTheNextStartsLedger) {
+    SweepFixture fx;
+    for (int i = 0; i < 300; ++i) fx.home.makeDir(QString("Downloads/unpacked/d%1/inner").arg(i));
+    ASSERT_TRUE(fx.link("/nonexistent/target", "Documents/stale"));
+    const qint64 held = testenv::referenceAllocatedBytes(fx.home / "Downloads/unpacked") +
+                        testenv::allocatedBytes(fx.home / "Documents/stale");
+    const int entries = 2 * 300 + 1 + 1;
+    const QString journal = RemovalJournal::defaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+    // What earlier tests of this process left in the journal is no part of this one.
+    {
+        platform::SettingsStore elsewhere(fx.home / "earlier.conf");
+        StatsTrackerService earlier(elsewhere);
+        foldRemovalJournal(journal, earlier, std::nullopt);
+    }
+    MaintenanceService::Environment env;
+    env.home = fx.home.path();
+    env.sweepRoots = fx.roots;
+    env.admitSweepCandidate = fx.admit;
+    const MaintenanceService service(env);
+
+    QSemaphore entered, release;
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.planSweep = [&service] { return service.planSweep(); };
+    deps.sweep = [&](const SweepPlan& plan, std::optional<platform::Consent> yes) {
+        entered.release();
+        release.acquire();
+        return MaintenanceService::sweepOutcome(service.sweepForGood(plan, *yes), false);
+    };
+    deps.ask = [](const IrreversibleGate::Question&, IrreversibleGate::OnYes onYes, std::function<void()>) {
+        onYes(yesTo(platform::IrreversibleAct::permanentDelete), 0);
+    };
+    deps.services.deletionMode = [] { return DeletionMode::permanentDelete; };
+    int recorded = 0;
+    deps.services.recordCleanup = [&recorded](const QString&, qint64, int, const QString&, const QString&) { ++recorded; };
+    auto vm = std::make_unique<MaintenanceViewModel>(deps);
+    vm->runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entered.available() > 0; }, 10000));
+    // The program ends before the result is back on the main thread: the sweep still runs to its
+    // end, and nothing records it.
+    vm.reset();
+    release.release();
+    workerPool().waitForDone();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(fx.exists("Downloads/unpacked"));
+    ASSERT_FALSE(fx.exists("Documents/stale"));
+    EXPECT_EQ(recorded, 0);
+
+    platform::SettingsStore store(fx.home / "Harborstead.conf");
+    StatsTrackerService next(store);
+    const InterruptedCleans found = foldRemovalJournal(journal, next, std::nullopt);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(next.totalStorageFreedBytes(), held);
+    EXPECT_EQ(next.totalItemsCleaned(), entries);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(foldRemovalJournal(journal, next, std::nullopt).isEmpty());
 }
 
 // The record is written while the sweep goes, not only as it ends: what a kill -9 midway finds
