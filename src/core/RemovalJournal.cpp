@@ -50,13 +50,23 @@ class ItemProgress final : public platform::RemovalProgress {
 public:
     explicit ItemProgress(RemovalJournal::Clean& clean) : m_clean(clean) {}
     void took(qint64 bytes) override {
-        m_clean.took(bytes, !m_counted);
+        const qint64 countedThen = std::min(std::max<qint64>(0, bytes), m_countedBefore);
+        m_countedBefore -= countedThen;
+        m_clean.took(bytes - countedThen, !m_counted);
+        m_counted = true;
+    }
+    // The ledger holds the item and these bytes of it already (a Trash entry this program moved
+    // there): its entries still count as removed, but only what they free beyond that is added,
+    // as the ledger does when the removal's result is recorded.
+    void countedBefore(qint64 bytes) override {
+        m_countedBefore = std::max<qint64>(0, bytes);
         m_counted = true;
     }
 
 private:
     RemovalJournal::Clean& m_clean;
     bool m_counted = false;  // one item runs on one thread at a time
+    qint64 m_countedBefore = 0;  // what is left of the bytes counted when it went in
 };
 
 QString RemovalJournal::defaultPath() {

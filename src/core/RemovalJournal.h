@@ -42,18 +42,19 @@ public:
     // disk, a journal at its limit), leaves the clean unrecorded from then on: its end is written
     // at once, so what it had written is never counted as an interrupted clean, and its result
     // is counted only when its caller records it. It still runs.
-    class Clean {
+    class Clean final : public platform::RemovalItemsProgress {
     public:
         explicit Clean(const QString& journalPath = defaultPath());
         // Writes what is pending. A clean whose result was not recorded (see recorded()) and that
         // removed something keeps its record open, for the next start to fold.
-        ~Clean();
+        ~Clean() override;
         Clean(const Clean&) = delete;
         Clean& operator=(const Clean&) = delete;
 
         // A listener for one item of the clean: each entry it hears of is added to the totals, and
-        // the first one counts the item.
-        std::unique_ptr<platform::RemovalProgress> item();
+        // the first one counts the item (unless the item was counted when it went into the Trash:
+        // then neither it nor the bytes counted then are added again).
+        std::unique_ptr<platform::RemovalProgress> item() override;
         // An item that went whole in one step (a move to the Trash): its bytes and one entry; the
         // entry counts as an item unless `countsAsItem` says otherwise (an item that went in part).
         void tookWhole(qint64 bytes, bool countsAsItem = true);

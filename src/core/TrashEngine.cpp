@@ -133,9 +133,12 @@ QList<QByteArray> withRecordsGone(const QList<QByteArray>& entries) {
 }
 
 // Empties one Trash and announces the entries that are no longer there and their records, by
-// their exact bytes.
+// their exact bytes. What goes is written down entry by entry in the record of the removal this
+// call is part of (which ends once the ledger holds its result), so an emptying cut short is still
+// recorded, and only what was not counted when it went into the Trash.
 EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
-    const platform::TrashEmptyReport report = platform::emptyTrashReporting(trash, trustedRoot);
+    const platform::TrashEmptyReport report =
+        platform::emptyTrashReporting(trash, trustedRoot, RemovalJournal::Clean::current());
     RemovalAnnouncer::shared().announce(withRecordsGone(report.removedEntryPaths));
     // A Trash that is not there is nothing to do; one that is there but could not be opened (a
     // link in its way, no permission) is never reported as emptied.

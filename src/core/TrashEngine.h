@@ -69,8 +69,9 @@ public:
     // from there without following a link, and asks the monitoring service for a fresh Trash scan.
     // A Trash that is there but cannot be opened is reported (`unopenedCount`), never as emptied.
     // Folders of the user's own inside a Trash entry are made writable first, as their owner's
-    // `rm -rf` would need. Reports what really went and what stayed. Only with the user's yes to
-    // emptying the Trash; any other answer empties nothing.
+    // `rm -rf` would need. Reports what really went and what stayed; while it goes, each entry is
+    // written to the record of the removal it is part of (RemovalJournal::Clean::current()), if
+    // any. Only with the user's yes to emptying the Trash; any other answer empties nothing.
     virtual EmptiedTrash emptyTrashBin(const platform::Consent& yes);
     // The same for every Trash the engine moves items into: the user's and each mounted volume's
     // (`$top/.Trash/$uid`, `$top/.Trash-$uid`, tmpfs and FUSE volumes included), as

@@ -459,6 +459,57 @@ TEST(RemovalJournal, ACleanKilledMidwayIsFoldedWithWhatItRemoved) {
     EXPECT_FALSE(QFile::exists(journal));
 }
 
+// An emptying of the Trash in a process of its own, run as a screen runs it and killed (SIGKILL)
+// once it has written its first totals: the fold records what left the disk, less at most one
+// batch of entries, once.
+TEST(RemovalJournal, AnEmptyingKilledMidwayIsFoldedWithWhatItRemoved) {
+    testenv::EngineHome fx;
+    constexpr int kFiles = 30'000;
+    const QString folder = fx.dir(".local/share/Trash/files/bulk");
+    fx.file(".local/share/Trash/info/bulk.trashinfo");
+    for (int i = 0; i < kFiles; ++i) {
+        const int fd = ::open(QFile::encodeName(folder + QString("/f%1").arg(i)).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    const qint64 perFile = testenv::allocatedBytes(folder + "/f0");
+    const qint64 before = testenv::referenceAllocatedBytes(folder);
+    ASSERT_GT(perFile, 0);
+    const QString journal = fx.scratch / "config/Harborstead/removals.journal";
+    ASSERT_TRUE(QDir().mkpath(fx.scratch / "config/Harborstead"));
+
+    QProcess emptying;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", fx.scratch / "config");
+    emptying.setProcessEnvironment(environment);
+    emptying.start(HARBORSTEAD_TRASH_EMPTYING, {fx.home, fx.scratch / "clean.conf"});
+    ASSERT_TRUE(emptying.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsTotals(journal) || emptying.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_TRUE(holdsTotals(journal)) << "the emptying wrote nothing of what went while it went";
+    emptying.kill();
+    ASSERT_TRUE(emptying.waitForFinished(10000));
+    ASSERT_EQ(emptying.exitStatus(), QProcess::CrashExit) << "the emptying ended before it could be killed";
+
+    const qint64 left = QFile::exists(folder) ? testenv::referenceAllocatedBytes(folder) : 0;
+    const qint64 gone = before - left;
+    ASSERT_GT(left, 0);
+    ASSERT_GT(gone, 0);
+
+    ScratchLedger ledger;
+    const InterruptedCleans found = foldRemovalJournal(journal, *ledger.ledger);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_LE(found.bytes, gone);
+    EXPECT_GE(found.bytes, gone - RemovalJournal::kBatchEntries * perFile);
+    EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
+    EXPECT_EQ(ledger.ledger->totalItemsCleaned(), 1);
+    EXPECT_FALSE(QFile::exists(journal));
+    // The next start finds nothing more.
+    ledger.restart();
+    EXPECT_TRUE(foldRemovalJournal(journal, *ledger.ledger).isEmpty());
+    EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
+}
+
 // A record is bounded by what the machine's disks hold and sums never wrap: a line claiming 10 PB
 // on a 270 GB machine counts nothing and is said as such; lines at the largest figure leave the
 // ledger at its largest, never below zero.

@@ -14,13 +14,16 @@
 #include <QUuid>
 #include <atomic>
 
+#include "core/RemovalJournal.h"
 #include "core/SafetyGuard.h"
+#include "core/WorkerPool.h"
 #include "core/TrashEngine.h"
 #include "monitoring/sampling/TrashScan.h"
 #include "toolkit/IrreversibleQuestions.h"
 #include "toolkit/TrashQuestion.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Locations.h"
+#include "platform/SettingsStore.h"
 #include "settings/IgnorePathDialog.h"
 #include "settings/SettingsView.h"
 #include "settings/TrashEmptier.h"
@@ -32,6 +35,8 @@
 #include "style/Color.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
+#include "support/DotHome.h"
+#include "support/FileChecks.h"
 
 using namespace shelltest;
 using S = NavigationSection;
@@ -352,6 +357,55 @@ TEST(TrashEmptying, TheEngineEmptiesTheTrashWithItsRecords) {
     EXPECT_TRUE(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(trash + "/info").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_EQ(s.state->currentToast()->title, "Trash Emptied");
+}
+
+// "Empty Trash Now" whose result never reaches the ledger (the program ended first: a kill -9, a
+// quit that did not wait) leaves what went in the removal journal, and the next start's ledger
+// holds it, once.
+TEST(TrashEmptying, AnEmptyingWhoseResultNeverArrivesIsInTheNextStartsLedger) {
+    Sheet s;
+    const QString journal = RemovalJournal::defaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+    testenv::ScratchDir scratch;
+    // What earlier tests of this process left in the journal is no part of this one.
+    {
+        platform::SettingsStore elsewhere(scratch / "earlier.conf");
+        StatsTrackerService earlier(elsewhere);
+        foldRemovalJournal(journal, earlier, std::nullopt);
+    }
+    const QString home = scratch.makeDir("home/me");
+    const QString trash = home + "/.local/share/Trash";
+    for (int i = 0; i < 1500; ++i) scratch.writeFile(QString("home/me/.local/share/Trash/files/photos/p%1").arg(i), 1);
+    scratch.writeFile("home/me/.local/share/Trash/info/photos.trashinfo", 1);
+    scratch.writeFile("home/me/.local/share/Trash/files/old.iso", 30'000);
+    scratch.writeFile("home/me/.local/share/Trash/info/old.iso.trashinfo", 1);
+    const qint64 held = testenv::referenceAllocatedBytes(trash + "/files") - testenv::allocatedBytes(trash + "/files");
+    platform::SettingsStore settings(scratch / "settings.conf");
+    SafetyGuard guard(home, &settings);
+    TrashEngine engine(guard, trash);
+    StatsTrackerService& shared = StatsTrackerService::shared();
+    const qint64 sharedBefore = shared.totalStorageFreedBytes();
+
+    auto* emptier = new TrashEmptier(
+        *s.state, [&engine](const platform::Consent& yes) { return engine.emptyTrashBin(yes); }, s.state.get());
+    ASSERT_TRUE(emptier->start(yesToEmptyTrash()));
+    // The program ends before the result is back on the main thread: the emptying still runs to
+    // its end, and nothing records it.
+    delete emptier;
+    workerPool().waitForDone();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_EQ(shared.totalStorageFreedBytes(), sharedBefore);
+
+    platform::SettingsStore store(scratch / "Harborstead.conf");
+    StatsTrackerService next(store);
+    const InterruptedCleans found = foldRemovalJournal(journal, next, std::nullopt);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(next.totalStorageFreedBytes(), held);
+    EXPECT_EQ(next.totalItemsCleaned(), 2);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(foldRemovalJournal(journal, next, std::nullopt).isEmpty());
+    EXPECT_EQ(next.totalStorageFreedBytes(), held);
 }
 
 // The question about emptying the Trash states what is there when it is asked: right after a

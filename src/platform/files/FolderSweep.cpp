@@ -81,7 +81,9 @@ struct Sweep {
 
     void note(bool folder, const struct stat& st) {
         ++(folder ? counts.folders : counts.links);
-        counts.freedBytes += qint64(st.st_blocks) * 512;
+        const qint64 bytes = qint64(st.st_blocks) * 512;
+        counts.freedBytes += bytes;
+        if (!rules.listOnly && rules.progress) rules.progress->item()->took(bytes);
         counts.entries << SweptEntry{path.text, folder, path.bytes};
     }
 

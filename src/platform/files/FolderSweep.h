@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/files/RemovalProgress.h"
+
 namespace platform {
 
 struct FolderSweepRules {
@@ -28,6 +30,9 @@ struct FolderSweepRules {
     // Removes nothing: lists what a sweep would remove now (a folder that would be left empty once
     // the entries listed inside it went counts as empty).
     bool listOnly = false;
+    // Where set, hears of each entry removed, as an item of its own, right after it went: what
+    // went is known even if the sweep never returns.
+    RemovalItemsProgress* progress = nullptr;
 };
 
 // One entry the sweep removed (or, listing only, would remove).

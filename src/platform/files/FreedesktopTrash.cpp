@@ -312,7 +312,7 @@ bool moveToTrash(const QString& path, const QString& homeTrash) {
     return moveItemToTrash(bytes, "/", homeTrash, ledger).isRemoved();
 }
 
-TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& trustedRoot) {
+TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& trustedRoot, RemovalItemsProgress* items) {
     TrashEmptyReport report;
     const QByteArray trashBytes = lexicallyNormalisedBytes(QFile::encodeName(trash));
     if (!trashBytes.startsWith('/')) return report;
@@ -335,7 +335,10 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
             continue;
         }
         const std::optional<qint64> counted = countedBytesAt(infoFd.get(), entryName);
-        const RemovalReport removal = removeEntryAt(filesFd.get(), entryName, ledger, OwnReadOnlyFolders::makeWritable);
+        const std::unique_ptr<RemovalProgress> progress = items ? items->item() : nullptr;
+        if (progress && counted) progress->countedBefore(*counted);
+        const RemovalReport removal =
+            removeEntryAt(filesFd.get(), entryName, ledger, OwnReadOnlyFolders::makeWritable, progress.get());
         report.freedBytes += removal.freedBytes;
         if (!removal.isRemoved()) {
             if (removal.outcome != RemovalOutcome::alreadyGone) ++report.failures;
@@ -376,6 +379,7 @@ RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, c
         return report;
     }
     const std::optional<qint64> counted = countedBytesAt(infoFd.get(), reached.name);
+    if (progress && counted) progress->countedBefore(*counted);
     report = removeEntryAt(reached.folder.get(), reached.name, ledger, OwnReadOnlyFolders::makeWritable, progress);
     if (report.isRemoved() && counted) {
         report.countedBefore = true;

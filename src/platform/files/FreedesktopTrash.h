@@ -51,8 +51,8 @@ QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deleti
 // info/<name>.trashinfo is there beside it, judged at the act; the record goes with it and, when
 // it went, `recordRemoved` gets its exact path; the record's mark of counted bytes is reported
 // (countedBefore, countedBeforeBytes). An entry without its record is not the Trash's: it
-// stays and the answer is RemovalOutcome::changed. `progress`, when given, hears of each entry as
-// it goes.
+// stays and the answer is RemovalOutcome::changed. `progress`, when given, hears of the mark
+// before anything goes and of each entry as it goes.
 RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, const std::optional<EntryIdentity>& expected,
                                HardLinkLedger& ledger, QByteArray* recordRemoved, RemovalProgress* progress = nullptr);
 
@@ -74,8 +74,11 @@ struct TrashEmptyReport {
 // and, for each entry removed, its record in `trash`/info; an entry without a record is not the
 // Trash's and stays, named in the report, reaching both from `trustedRoot` without following a link at any level (a linked
 // or missing Trash is nothing to do), and reports what really went. Folders of the user's own
-// inside an entry are made writable first (OwnReadOnlyFolders::makeWritable). Only the deletion
-// engine calls it, with the user's yes.
-TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& trustedRoot);
+// inside an entry are made writable first (OwnReadOnlyFolders::makeWritable). `items`, when given,
+// gives each entry a listener that hears of its record's mark before anything goes and of each
+// entry of it as it goes, so what went is known even if the emptying never returns. Only the
+// deletion engine calls it, with the user's yes.
+TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& trustedRoot,
+                                     RemovalItemsProgress* items = nullptr);
 
 }  // namespace platform

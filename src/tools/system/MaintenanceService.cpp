@@ -10,6 +10,7 @@
 
 #include "core/PathText.h"
 #include "core/RemovalAnnouncer.h"
+#include "core/RemovalJournal.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
 #include "platform/files/TreeWalk.h"
@@ -303,6 +304,9 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
     rules.listOnly = listOnly;
     rules.wasListed = listed;
     rules.consider = [](const QString& name) { return !excludedFromSweep(QLatin1Char('/') + name); };
+    // What goes is written down entry by entry in the record of the removal this sweep is part of
+    // (which ends once the ledger holds its result), so a sweep cut short is still recorded.
+    if (!listOnly) rules.progress = RemovalJournal::Clean::current();
     const QString home = QDir::cleanPath(m_env.home);
     QStringList roots;
     for (const QString& root : m_env.sweepRoots) roots << QDir::cleanPath(root);

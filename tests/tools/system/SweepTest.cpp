@@ -17,9 +17,11 @@
 
 #include <QDir>
 #include <QTest>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include "core/SafetyGuard.h"
+#include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "core/WorkerPool.h"
 #include "platform/Locations.h"
@@ -27,12 +29,15 @@
 #include "tools/system/MaintenanceViewModel.h"
 #include "platform/SettingsStore.h"
 #include "support/CrowdedTree.h"
+#include "support/DotHome.h"
 #include "support/GateAnswers.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceView.h"
 #include "support/SentenceNames.h"
+#include "support/StoppedRemoval.h"
+#include "support/FileChecks.h"
 
 namespace {
 
@@ -292,6 +297,163 @@ TEST(Sweep, MissingRootsAndAHomeRootSweepNothing) {
     const SweepResult result = fx.sweep();
     EXPECT_EQ(result.folders, 0);
     EXPECT_TRUE(fx.exists("emptyInHome"));
+}
+
+// A sweep for good writes what goes entry by entry into its removal's record: stopped at any
+// point (a kill -9 in the middle, a quit that did not wait), the next start's ledger holds what it
+// removed, once, as a finished sweep records it.
+TEST(Sweep, ASweepCutShortIsFoldedAtTheNextStartOnce) {
+    for (const testenv::StopPoint& c : testenv::kStopPoints) {
+        SCOPED_TRACE(c.what);
+        SweepFixture fx;
+        // More entries than one batch of the journal: nested empty folders and broken links.
+        constexpr int kFolders = 700;
+        for (int i = 0; i < kFolders; ++i) fx.home.makeDir(QString("Downloads/unpacked/d%1/inner").arg(i));
+        ASSERT_TRUE(fx.link("/nonexistent/target", "Downloads/unpacked/stale"));
+        ASSERT_TRUE(fx.link("/nonexistent/target", "Documents/stale"));
+        fx.home.writeFile("Documents/kept.txt", 10);
+        const qint64 held = testenv::referenceAllocatedBytes(fx.home / "Downloads/unpacked") +
+                            testenv::allocatedBytes(fx.home / "Documents/stale");
+        const int entries = 2 * kFolders + 1 + 1 + 1;  // the folders, "unpacked" and the two links
+        ASSERT_TRUE(QDir().mkpath(fx.home / "settings"));
+        const QString journal = fx.home / "settings/removals.journal";
+        platform::SettingsStore store(fx.home / "settings/Harborstead.conf");
+        StatsTrackerService ledger(store);
+
+        MaintenanceService::Environment env;
+        env.home = fx.home.path();
+        env.sweepRoots = fx.roots;
+        env.admitSweepCandidate = fx.admit;
+        const MaintenanceService service(env);
+        const SweepPlan plan = service.planSweep();
+        ASSERT_EQ(plan.entries.size(), entries);
+        MaintenanceOutcome outcome;
+        testenv::runStopped(
+            journal, c.stop,
+            [&] {
+                outcome = MaintenanceService::sweepOutcome(
+                    service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete)), false);
+            },
+            [&] {
+                ASSERT_TRUE(outcome.removal);
+                ledger.recordCleanup("Maintenance", outcome.removal->ledgerBytes(), outcome.removal->ledgerItems(),
+                                     "swept", "wrench");
+            });
+        ASSERT_FALSE(fx.exists("Downloads/unpacked"));
+        ASSERT_FALSE(fx.exists("Documents/stale"));
+
+        platform::SettingsStore reread(store.filePath());
+        StatsTrackerService next(reread);
+        foldRemovalJournal(journal, next, std::nullopt);
+        EXPECT_EQ(next.totalStorageFreedBytes(), held);
+        EXPECT_EQ(next.totalItemsCleaned(), entries);
+        EXPECT_EQ(next.totalCleanupSessions(), 1);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+// A sweep for good started from its card whose result never reaches the ledger (the program
+// ended first: a kill -9, a quit that did not wait) leaves what went in the removal journal, and
+// the next start's ledger holds it, once.
+TEST(Sweep, ARunWhoseResultNeverArrivesIsInTheNextStartsLedger) {
+    SweepFixture fx;
+    for (int i = 0; i < 300; ++i) fx.home.makeDir(QString("Downloads/unpacked/d%1/inner").arg(i));
+    ASSERT_TRUE(fx.link("/nonexistent/target", "Documents/stale"));
+    const qint64 held = testenv::referenceAllocatedBytes(fx.home / "Downloads/unpacked") +
+                        testenv::allocatedBytes(fx.home / "Documents/stale");
+    const int entries = 2 * 300 + 1 + 1;
+    const QString journal = RemovalJournal::defaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+    // What earlier tests of this process left in the journal is no part of this one.
+    {
+        platform::SettingsStore elsewhere(fx.home / "earlier.conf");
+        StatsTrackerService earlier(elsewhere);
+        foldRemovalJournal(journal, earlier, std::nullopt);
+    }
+    MaintenanceService::Environment env;
+    env.home = fx.home.path();
+    env.sweepRoots = fx.roots;
+    env.admitSweepCandidate = fx.admit;
+    const MaintenanceService service(env);
+
+    QSemaphore entered, release;
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.planSweep = [&service] { return service.planSweep(); };
+    deps.sweep = [&](const SweepPlan& plan, std::optional<platform::Consent> yes) {
+        entered.release();
+        release.acquire();
+        return MaintenanceService::sweepOutcome(service.sweepForGood(plan, *yes), false);
+    };
+    deps.ask = [](const IrreversibleGate::Question&, IrreversibleGate::OnYes onYes, std::function<void()>) {
+        onYes(yesTo(platform::IrreversibleAct::permanentDelete), 0);
+    };
+    deps.services.deletionMode = [] { return DeletionMode::permanentDelete; };
+    int recorded = 0;
+    deps.services.recordCleanup = [&recorded](const QString&, qint64, int, const QString&, const QString&) { ++recorded; };
+    auto vm = std::make_unique<MaintenanceViewModel>(deps);
+    vm->runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entered.available() > 0; }, 10000));
+    // The program ends before the result is back on the main thread: the sweep still runs to its
+    // end, and nothing records it.
+    vm.reset();
+    release.release();
+    workerPool().waitForDone();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(fx.exists("Downloads/unpacked"));
+    ASSERT_FALSE(fx.exists("Documents/stale"));
+    EXPECT_EQ(recorded, 0);
+
+    platform::SettingsStore store(fx.home / "Harborstead.conf");
+    StatsTrackerService next(store);
+    const InterruptedCleans found = foldRemovalJournal(journal, next, std::nullopt);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(next.totalStorageFreedBytes(), held);
+    EXPECT_EQ(next.totalItemsCleaned(), entries);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(foldRemovalJournal(journal, next, std::nullopt).isEmpty());
+}
+
+// The record is written while the sweep goes, not only as it ends: what a kill -9 midway finds
+// in the journal is what had gone, less at most one batch.
+TEST(Sweep, ASweepWritesWhatWentIntoItsRecordWhileItGoes) {
+    SweepFixture fx;
+    constexpr int kFolders = 2500;
+    for (int i = 0; i < kFolders; ++i) fx.home.makeDir(QString("Downloads/unpacked/d%1").arg(i));
+    const qint64 perFolder = testenv::allocatedBytes(fx.home / "Downloads/unpacked/d0");
+    ASSERT_GT(perFolder, 0);
+    const QString journal = fx.home / "removals.journal";
+    constexpr int kLookAt = 1800;  // the candidate judged when the journal is read
+    int judged = 0;
+    int goneThen = -1;
+    QList<RemovalJournal::Record> then;
+    fx.admit = [&](const QString&) {
+        if (++judged == kLookAt) {
+            goneThen = kFolders - int(QDir(fx.home / "Downloads/unpacked").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+            QFile file(journal);
+            if (file.open(QIODevice::ReadOnly)) then = RemovalJournal::parse(file.readAll());
+        }
+        return true;
+    };
+    MaintenanceService::Environment env;
+    env.home = fx.home.path();
+    env.sweepRoots = fx.roots;
+    env.admitSweepCandidate = fx.admit;
+    const MaintenanceService service(env);
+    const SweepPlan plan = service.planSweep();
+    judged = 0;
+    testenv::runStopped(
+        journal, testenv::StopsAt::beforeTheLedger,
+        [&] { (void)service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete)); }, [] {});
+    ASSERT_GE(judged, kLookAt);
+    ASSERT_EQ(goneThen, kLookAt - 1);
+    ASSERT_EQ(then.size(), 1);
+    EXPECT_FALSE(then[0].ended);
+    EXPECT_LE(then[0].entries, goneThen);
+    EXPECT_GE(then[0].entries, goneThen - RemovalJournal::kBatchEntries);
+    EXPECT_GT(then[0].entries, 0);
+    EXPECT_EQ(then[0].items, then[0].entries);
+    EXPECT_EQ(then[0].bytes, then[0].entries * perFolder);
 }
 
 // The real guard approves only what its cleaning rules call disposable: the user's own empty
