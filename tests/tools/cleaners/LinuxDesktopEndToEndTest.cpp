@@ -489,9 +489,13 @@ TEST_P(LinuxDesktopEndToEnd, ALinkedConfigFolderIsListedAndCleanedAtItsRealPlace
     }
     listed.sort();
     EXPECT_EQ(listed, (QStringList{real + "/google-chrome/Default/Code Cache", real + "/google-chrome/Default/GPUCache"}));
-    // (The application's engine names it from the home it was made with, which is not this test's.)
-    EXPECT_EQ(vm.refusedPlaces(),
-              QStringList{real + "/google-chrome/Profile 1/GPUCache (it is reached through a symbolic link)"});
+    // (The application's engine names it from the home it was made with: this test's when it runs
+    // alone, with a tilde; an earlier test's when the whole program runs, in full.)
+    ASSERT_EQ(vm.refusedPlaces().size(), 1);
+    EXPECT_TRUE(vm.refusedPlaces()[0] == "~/dotfiles/config/google-chrome/Profile 1/GPUCache (it is reached through a "
+                                         "symbolic link)" ||
+                vm.refusedPlaces()[0] == real + "/google-chrome/Profile 1/GPUCache (it is reached through a symbolic link)")
+        << vm.refusedPlaces()[0].toStdString();
 
     vm.cleanSelectedCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 20000));
