@@ -73,6 +73,11 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
             // An item the engine says nothing about was not removed by it.
             const CleanItemStatus status = report ? report->status : CleanItemStatus::refused;
             if (report) outcome.freedBytes += report->freedBytes;
+            // Why it stayed, as the engine said: the toast names it, and a reason that holds for
+            // good unticks the row.
+            if (report && report->reason != CleanItemReason::none &&
+                (status == CleanItemStatus::failed || status == CleanItemStatus::refused))
+                outcome.reasons.insert(item.path, report->reason);
             // A Trash entry this program had moved there was counted when it went in.
             if (report && report->countedBefore) {
                 ++outcome.countedBeforeCount;

@@ -18,6 +18,7 @@
 #include "support/TestEnvironment.h"
 #include "toolkit/CatalogueSupport.h"
 #include "toolkit/CleanSelection.h"
+#include "toolkit/CleanSentences.h"
 
 namespace {
 
@@ -134,6 +135,12 @@ TEST_P(CleanSelectionOnTheEngine, AnItemReachedThroughALinkIsNotCountedTwiceAndR
     EXPECT_EQ(QSet<QString>(outcome.refused.begin(), outcome.refused.end()), (QSet<QString>{viaLink, absentRefused}));
     EXPECT_FALSE(outcome.isGone(absentRefused));
     EXPECT_TRUE(QFileInfo(home + "/.cache/pip/alias").isSymLink());
+    // Each keeps the engine's own reason, which the toast says.
+    EXPECT_EQ(outcome.reasons.value(viaLink), CleanItemReason::throughLink);
+    EXPECT_EQ(outcome.reasons.value(absentRefused), CleanItemReason::notAdmitted);
+    const QString said = keptReasonsSentence(outcome);
+    EXPECT_TRUE(said.contains("http\u2069 is reached through a symbolic link")) << said.toStdString();
+    EXPECT_TRUE(said.contains("never-there.bin\u2069 is kept by the safety rules")) << said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, CleanSelectionOnTheEngine,
