@@ -50,7 +50,7 @@ JunkScanContext standardJunkScanContext() {
 
 SmartScanViewModel::Dependencies standardDependencies() {
     SmartScanViewModel::Dependencies deps;
-    deps.scanSystemJunk = [] { return scanSystemJunk(standardJunkScanContext()); };
+    deps.scanSystemJunk = [](QStringList* leftOut) { return scanSystemJunk(standardJunkScanContext(), leftOut); };
     deps.scanDeveloperCaches = [] { return DeveloperCleanerEngine::shared().scanAllDeveloperCaches(); };
     deps.scanOrphanedLeftovers = [] { return AppUninstallerEngine::shared().scanOrphanedLeftovers(); };
     deps.scanTrash = [] { return scanTrashFolders(platform::trashFolders(), standardJunkScanContext()); };

@@ -11,6 +11,7 @@
 #include "platform/StandingLinks.h"
 #include "platform/files/PathFacts.h"
 #include "platform/files/TreeWalk.h"
+#include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
 #include "toolkit/NestedPaths.h"
 
@@ -155,6 +156,16 @@ QStringList RefusedPlaces::notes(const QString& home) const {
         notes << PathText::visibleName(belowHome(m_paths[index], home)) + QStringLiteral(" (") +
                      keptBecause(m_reasons[index]) + u')';
     return notes;
+}
+
+QString notOfferedSentence(const QStringList& refused) {
+    if (refused.isEmpty()) return {};
+    constexpr qsizetype kNamed = 3;
+    QString named = refused.mid(0, kNamed).join(QStringLiteral("; "));
+    if (refused.size() > kNamed)
+        named += QStringLiteral(" and ") +
+                 Formatters::counted(int(refused.size() - kNamed), QStringLiteral("other"), QStringLiteral("others"));
+    return QStringLiteral("Not offered: ") + named + u'.';
 }
 
 qint64 allocatedSize(const QString& path, qint64 maxItems, bool includeHidden) {

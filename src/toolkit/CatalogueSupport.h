@@ -55,6 +55,11 @@ private:
     QList<CleanItemReason> m_reasons;
 };
 
+// "Not offered: ~/.npm (it is on your ignore list); … and 2 others." naming the first few places a
+// list left out because its act would refuse them (RefusedPlaces::notes) and counting the rest, so
+// the note stays a line or two; empty when none was.
+QString notOfferedSentence(const QStringList& refused);
+
 // "~/.npm holds a private key: server.key": a place left out, named below home with a tilde.
 QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held);
 

@@ -449,7 +449,7 @@ TEST(IrreversibleButtons, TheSmartScanAsksFromTheButtonAndTheShortcut) {
     Desk desk;
     std::atomic<int> cleans{0};
     SmartScanViewModel::Dependencies deps;
-    deps.scanSystemJunk = [] {
+    deps.scanSystemJunk = [](QStringList*) {
         return QList<ScannedItem>{testenv::scanned("/h/.cache/app", 4'000'000, ScanCategoryID::systemJunk, true)};
     };
     deps.scanDeveloperCaches = [] { return QList<DeveloperCacheGroup>{}; };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/cleaners/CleanerScreenRules.h"
 
+#include "toolkit/CatalogueSupport.h"
+
 #include "platform/Symbols.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/BrowserFamily.h"
@@ -24,16 +26,7 @@ QString keptWholeText(const QStringList& keptWhole, const QStringList& refused) 
     QStringList sentences;
     if (!keptWhole.isEmpty())
         sentences << QStringLiteral("Not offered, never removed whole: ") + keptWhole.join(QStringLiteral("; ")) + u'.';
-    if (!refused.isEmpty()) {
-        // A home with many refused places (a whole ignored tree) names a few and counts the rest,
-        // so the note stays a line or two.
-        constexpr qsizetype kNamed = 3;
-        QString named = refused.mid(0, kNamed).join(QStringLiteral("; "));
-        if (refused.size() > kNamed)
-            named += QStringLiteral(" and ") +
-                     Formatters::counted(int(refused.size() - kNamed), QStringLiteral("other"), QStringLiteral("others"));
-        sentences << QStringLiteral("Not offered: ") + named + u'.';
-    }
+    if (!refused.isEmpty()) sentences << catalogue::notOfferedSentence(refused);
     return sentences.join(u' ');
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/smartscan/SmartScanViewModel.h"
 
+#include "toolkit/CatalogueSupport.h"
+
 #include <memory>
 
 #include <QElapsedTimer>
@@ -155,7 +157,14 @@ void SmartScanViewModel::runPhase(int index, quint64 generation) {
     std::function<QList<ScannedItem>()> work;
     const auto note = std::make_shared<QString>();  // written by the work, read once it is done
     switch (step.category) {
-        case ScanCategoryID::systemJunk: work = m_deps.scanSystemJunk; break;
+        case ScanCategoryID::systemJunk:
+            work = [scan = m_deps.scanSystemJunk, note] {
+                QStringList leftOut;
+                QList<ScannedItem> items = scan ? scan(&leftOut) : QList<ScannedItem>{};
+                *note = catalogue::notOfferedSentence(leftOut);
+                return items;
+            };
+            break;
         case ScanCategoryID::developerJunk:
             work = [scan = m_deps.scanDeveloperCaches] {
                 QList<ScannedItem> items;

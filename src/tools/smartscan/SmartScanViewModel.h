@@ -36,7 +36,9 @@ class SmartScanViewModel : public ToolViewModel {
 public:
     struct Dependencies {
         // Each runs on a worker thread.
-        std::function<QList<ScannedItem>()> scanSystemJunk;
+        // The junk found; `leftOut` receives the places left out because the clean would refuse
+        // them, each with why, for the card's note.
+        std::function<QList<ScannedItem>(QStringList* leftOut)> scanSystemJunk;
         std::function<QList<DeveloperCacheGroup>()> scanDeveloperCaches;
         // Leftovers of applications that are no longer installed.
         std::function<QList<ScannedItem>()> scanOrphanedLeftovers;

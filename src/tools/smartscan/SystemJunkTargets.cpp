@@ -4,11 +4,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "core/PathText.h"
 #include "platform/files/TrashContents.h"
 #include "platform/files/TreeWalk.h"
+#include "toolkit/CatalogueSupport.h"
 #include "toolkit/NestedPaths.h"
 #include "tools/smartscan/SmartScanTexts.h"
 
@@ -53,11 +55,16 @@ bool excludedName(const QString& name, const QStringList& excluded) {
     });
 }
 
-QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& place, qint64 minimumBytes) {
+QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& place, qint64 minimumBytes,
+                             catalogue::RefusedPlaces& refused) {
     const QString folder = resolvePlace(context, place.path);
     if (!existsAt(folder)) return {};
+    // The clean's own admission, asked of every entry offered: what it would refuse (an entry
+    // reached through a link on the way, one holding a mount, one on the ignore list) is never
+    // listed, and the home's own reasons for it are kept to be said.
+    const auto admitted = [&](const QString& path) { return !context.admits || refused.admits(context.admits, path); };
     if (place.kind == PlaceKind::logFiles) {
-        QList<ScannedItem> logs = scanLogFiles(folder, minimumBytes, context.admits);
+        QList<ScannedItem> logs = scanLogFiles(folder, minimumBytes, [&](const QString& path) { return admitted(path); });
         logs.erase(std::remove_if(logs.begin(), logs.end(),
                                   [&](const ScannedItem& item) {
                                       return overlapsAny(item.path, context.placesListedElsewhere);
@@ -68,15 +75,28 @@ QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& pl
 
     QList<ScannedItem> items =
         context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes, kEntriesPerJunkFolder);
+    const auto leftToOthers = [&](const QString& name, const QString& path) {
+        if (excludedName(name, place.excludedNames)) return true;
+        if (overlapsAny(path, context.placesListedElsewhere)) return true;
+        if (place.kind != PlaceKind::ownEntries) return false;
+        const QFileInfo info(path);
+        return info.isSymLink() || info.ownerId() != context.owner;
+    };
     items.erase(std::remove_if(items.begin(), items.end(),
                                [&](const ScannedItem& item) {
-                                   if (excludedName(item.name, place.excludedNames)) return true;
-                                   if (overlapsAny(item.path, context.placesListedElsewhere)) return true;
-                                   if (place.kind != PlaceKind::ownEntries) return false;
-                                   const QFileInfo info(item.path);
-                                   return info.isSymLink() || info.ownerId() != context.owner;
+                                   return leftToOthers(item.name, item.path) || !admitted(item.path);
                                }),
                 items.end());
+    // The listing leaves out what the guard keeps before anything is measured; of those, the ones
+    // this home's own setup keeps (the ignore list) are named too, asked of the same admission.
+    if (context.admits) {
+        QSet<QString> listed;
+        for (const ScannedItem& item : items) listed.insert(item.path);
+        for (const QString& name : catalogue::listNames(folder, /*includeHidden=*/true, nullptr)) {
+            const QString path = folder + u'/' + name;
+            if (!listed.contains(path) && !leftToOthers(name, path)) admitted(path);
+        }
+    }
     return items;
 }
 
@@ -108,19 +128,21 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
     return items;
 }
 
-QList<ScannedItem> scanSystemJunk(const JunkScanContext& context) {
+QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* leftOut) {
     QList<ScannedItem> all;
+    catalogue::RefusedPlaces refused;
     for (const SystemJunkTarget& target : systemJunkTargets()) {
         QList<JunkPlace> places{{target.macPlace, PlaceKind::folderEntries, {}}};
         places += target.linuxPlaces;
         for (const JunkPlace& place : places) {
-            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes)) {
+            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes, refused)) {
                 // A folder holding a credential is shown with why it stays, never as junk.
                 item.detailNote = item.heldCredential ? SmartScanTexts::keptWhole(*item.heldCredential) : target.label;
                 all << item;
             }
         }
     }
+    if (leftOut) *leftOut = refused.notes(context.home);
     return all;
 }
 

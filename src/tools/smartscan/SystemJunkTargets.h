@@ -68,9 +68,12 @@ bool overlapsAny(const QString& path, const QStringList& places);
 // The place a target's path names in this context.
 QString resolvePlace(const JunkScanContext& context, const QString& place);
 
-// Items of every target in table order; each item carries its target's label as its note.
+// Items of every target in table order; each item carries its target's label as its note. An
+// entry the clean's own admission (`context.admits`) would refuse is never listed: when
+// `leftOut` is given, it receives those this home's setup keeps (the ignore list, a link or a
+// mount on the way), each once, named below home with why (catalogue::RefusedPlaces).
 // Blocks while it measures: call it from a worker thread.
-QList<ScannedItem> scanSystemJunk(const JunkScanContext& context);
+QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* leftOut = nullptr);
 
 // The "*.log" files below `folder` of at least `minimumBytes`, largest first, that the guard admits.
 QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const catalogue::Admission& admits);

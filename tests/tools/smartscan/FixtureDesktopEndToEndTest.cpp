@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+#include "core/SafetyGuard.h"
 #include "core/StatsTrackerService.h"
 #include "platform/SettingsStore.h"
 
@@ -38,7 +40,7 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
     SmartScanViewModel::Dependencies deps = smartscan::standardDependencies();
     smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
     context.systemRoot = desk.root();
-    deps.scanSystemJunk = [context] { return smartscan::scanSystemJunk(context); };
+    deps.scanSystemJunk = [context](QStringList* leftOut) { return smartscan::scanSystemJunk(context, leftOut); };
     deps.scanTrash = [context, volume = desk.volumeTrash(), top = desk.root() + "/media/usb"] {
         const QString home = FixtureDesktop::home();
         return smartscan::scanTrashFolders({{QFileInfo(FixtureDesktop::trashFiles()).path(), home, "/"}, {volume, top, top}},
@@ -365,6 +367,38 @@ TEST(SmartScanJunkTargets, AnXdgCacheValueThatIsTheUsersNeverMakesTheirFilesJunk
             EXPECT_FALSE(context.admits(QFileInfo(path).path())) << path.toStdString();
         }
     }
+}
+
+// What the clean's own admission would refuse is never offered, and the card says why where the
+// home's own setup is the reason: a cache on the ignore list stays the user's choice. A thumbnails
+// folder the user linked to another place is never listed through the link.
+TEST(SmartScanJunkTargets, WhatTheCleanWouldRefuseIsNotListedAndTheCardSaysWhy) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    desk.write("thumbs-elsewhere/large/a.png", 300'000);
+    desk.write("thumbs-elsewhere/normal/b.png", 300'000);
+    QDir(home + "/.cache/thumbnails").removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(home + "/.cache"));
+    ASSERT_TRUE(QFile::link(home + "/thumbs-elsewhere", home + "/.cache/thumbnails"));
+    desk.write(".cache/kept-by-me/blob.bin", 600'000);
+    desk.write(".cache/app-cache/blob.bin", 600'000);
+    platform::SettingsStore& settings = platform::SettingsStore::shared();
+    settings.setStringList(SafetyGuard::ignorePathsKey, {"~/.cache/kept-by-me"});
+
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    const bool done = QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000);
+    settings.remove(SafetyGuard::ignorePathsKey);
+    ASSERT_TRUE(done);
+    const CategoryScanResult junk = vm.categoryResults()[ScanCategoryID::systemJunk];
+    QStringList listed;
+    for (const ScannedItem& item : junk.items) listed << item.path;
+    EXPECT_TRUE(listed.contains(home + "/.cache/app-cache")) << listed.join(", ").toStdString();
+    for (const char* refused : {"/.cache/thumbnails/large", "/.cache/thumbnails/normal", "/.cache/kept-by-me"})
+        EXPECT_FALSE(listed.contains(home + refused)) << refused;
+    EXPECT_EQ(junk.note, "Not offered: ~/.cache/kept-by-me (it is on your ignore list).");
+    EXPECT_TRUE(QFile::remove(home + "/.cache/thumbnails"));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
     SmartScanScreen() : store(dir.path() + "/Harborstead.conf") {
         registry.registerViewModel(NavigationSection::smartScan, [this](QObject* parent) {
             SmartScanViewModel::Dependencies d;
-            d.scanSystemJunk = [this] {
+            d.scanSystemJunk = [this](QStringList*) {
                 gate.acquire();  // the test decides when the first phase ends
                 QList<ScannedItem> junk{item("/h/.cache/google-chrome", 412'000'000, ScanCategoryID::systemJunk, true, "User Application Cache"),
                                         item("/h/.cache/thumbnails/large", 86'000'000, ScanCategoryID::systemJunk, true, "Preview Thumbnails"),

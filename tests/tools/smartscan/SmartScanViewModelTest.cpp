@@ -64,7 +64,7 @@ CleanOutcome fakeClean(Recorder* r, const QList<ScannedItem>& items, DeletionMod
 SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QList<ScannedItem> dev,
                                        QList<ScannedItem> orphans, QList<ScannedItem> trash) {
     SmartScanViewModel::Dependencies d;
-    d.scanSystemJunk = [junk] { return junk; };
+    d.scanSystemJunk = [junk](QStringList*) { return junk; };
     d.scanDeveloperCaches = [dev] {
         DeveloperCacheGroup g;
         g.id = "npm";
@@ -424,9 +424,9 @@ TEST(SmartScanViewModel, ShellPrimaryScansThenCleansAndAsksBeforeAPermanentClean
     Recorder r;
     auto deps = fakes(&r, {scanned("/h/.cache/a", 900, J, true)}, {}, {}, {});
     auto scans = std::make_shared<std::atomic<int>>(0);
-    deps.scanSystemJunk = [scans, inner = deps.scanSystemJunk] {
+    deps.scanSystemJunk = [scans, inner = deps.scanSystemJunk](QStringList* leftOut) {
         ++*scans;
-        return inner();
+        return inner(leftOut);
     };
     SmartScanViewModel vm(deps);
     ToolViewModel& tool = vm;
@@ -532,7 +532,7 @@ TEST(SmartScanViewModel, AQuitDuringACleanLeavesWhatWentInTheNextStartsLedger) {
         auto ledger = std::make_unique<StatsTrackerService>(*home.store);
         TrashEngine& engine = *home.engine;
         SmartScanViewModel::Dependencies deps;
-        deps.scanSystemJunk = [big] { return QList<ScannedItem>{testenv::EngineHome::item(big, 1 << 20)}; };
+        deps.scanSystemJunk = [big](QStringList*) { return QList<ScannedItem>{testenv::EngineHome::item(big, 1 << 20)}; };
         deps.clean = [&engine](const QList<ScannedItem>& items, DeletionMode mode) {
             return cleanSelection(items, mode, [&engine](const QList<ScannedItem>& batch, DeletionMode m) {
                 return engine.cleanItems(batch, m, false, false);
@@ -580,7 +580,7 @@ TEST(SmartScanViewModel, WhatTheCleanRefusedIsUntickedWithItsReason) {
     TrashEngine& engine = *home.engine;
     Recorder r;
     SmartScanViewModel::Dependencies deps = fakes(&r, {}, {}, {}, {});
-    deps.scanSystemJunk = [kept, goes] {
+    deps.scanSystemJunk = [kept, goes](QStringList*) {
         return QList<ScannedItem>{testenv::EngineHome::item(kept, 2'000'000), testenv::EngineHome::item(goes, 4096)};
     };
     deps.clean = [&engine](const QList<ScannedItem>& items, DeletionMode mode) {
