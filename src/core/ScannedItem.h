@@ -44,6 +44,11 @@ struct ScannedItem {
     // Why it is never removed whole, when the walk that sized it met a credential inside
     // ("holds a private key: server.pem"); none when it holds none.
     std::optional<QString> heldCredential;
+    // Why the act's own admission keeps it, for an item listed to say so ("it is on your ignore
+    // list"); none when that admission lets it go.
+    std::optional<QString> keptBecause;
+    // Listed but never removed: never ticked, counted in no figure, its note saying why.
+    bool isKept() const { return heldCredential || keptBecause; }
 
     // The exact bytes of its path: `nativePath`, or `path` as the file system names it.
     QByteArray exactPath() const;

@@ -14,7 +14,7 @@ QList<ScannedItem> selectedItems(const QList<ScannedItem>& items) {
 QList<ScannedItem> offeredItems(const QList<ScannedItem>& items) {
     QList<ScannedItem> offered;
     for (const ScannedItem& item : items)
-        if (!item.heldCredential) offered << item;
+        if (!item.isKept()) offered << item;
     return offered;
 }
 

@@ -23,6 +23,7 @@ struct CategoryScanResult {
 
 // The selected items of a list.
 QList<ScannedItem> selectedItems(const QList<ScannedItem>& items);
-// The items of a list that a clean may take: all but the folders kept whole for the credential
-// they hold, which are shown with why and counted in no figure.
+// The items of a list that a clean may take: all but those listed as kept (a folder kept whole for
+// the credential it holds, a leftover the removal's admission keeps), shown with why and counted in
+// no figure.
 QList<ScannedItem> offeredItems(const QList<ScannedItem>& items);

@@ -207,7 +207,7 @@ void SmartScanViewModel::finishScan() {
 void SmartScanViewModel::selectAllGlobal(bool selected) {
     if (m_results.isEmpty()) return;
     for (CategoryScanResult& result : m_results)
-        for (ScannedItem& item : result.items) item.isSelected = selected && !item.heldCredential;
+        for (ScannedItem& item : result.items) item.isSelected = selected && !item.isKept();
     emit categoryResultsChanged();
 }
 
@@ -217,7 +217,7 @@ void SmartScanViewModel::toggleItemSelection(ScanCategoryID category, const QStr
     for (ScannedItem& item : result->items) {
         if (item.id != itemId) continue;
         // A folder holding a credential is never removed whole: it cannot be ticked.
-        item.isSelected = !item.isSelected && !item.heldCredential;
+        item.isSelected = !item.isSelected && !item.isKept();
         emit categoryResultsChanged();
         return;
     }
@@ -226,7 +226,7 @@ void SmartScanViewModel::toggleItemSelection(ScanCategoryID category, const QStr
 void SmartScanViewModel::toggleCategoryAll(ScanCategoryID category, bool select) {
     auto result = m_results.find(category);
     if (result == m_results.end()) return;
-    for (ScannedItem& item : result->items) item.isSelected = select && !item.heldCredential;
+    for (ScannedItem& item : result->items) item.isSelected = select && !item.isKept();
     emit categoryResultsChanged();
 }
 

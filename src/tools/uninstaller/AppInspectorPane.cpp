@@ -384,8 +384,9 @@ QWidget* AppInspectorPane::filesTab() {
                                                });
             tick->setObjectName("leftover-tick");
             tick->setToolTip(on ? "Remove with the application" : "Keep on disk");
-            // One holding a credential is never removed whole: its box cannot be ticked.
-            if (leftover->heldCredential) tick->setEnabled(false);
+            // One holding a credential, or one the removal's admission keeps, never goes: its box
+            // cannot be ticked.
+            if (leftover->isKept()) tick->setEnabled(false);
             line->addWidget(tick);
         }
         line->addWidget(W::symbol(icon, 11, colour));
@@ -394,7 +395,7 @@ QWidget* AppInspectorPane::filesTab() {
         QLabel* pathLabel = elided(path, monospaced(9), L::mutedText());
         pathLabel->setToolTip(path);
         words->addWidget(pathLabel);
-        if (leftover && leftover->heldCredential) {
+        if (leftover && leftover->isKept()) {
             QLabel* kept = W::text(leftover->detailNote.value_or(QString()), system(9.5), L::systemOrange());
             kept->setObjectName("leftover-kept");
             kept->setWordWrap(true);

@@ -185,13 +185,27 @@ private:
     QMultiHash<QString, int> m_byKey;
 };
 
-// A leftover that holds a credential is never removed whole: it stays listed, unticked and never
-// tickable, its note saying why (the size counts in no figure while it is unticked).
-void keptForWhatItHolds(ScannedItem& item, const SizeScanner::RemovalMeasure& measured) {
-    if (!measured.holds) return;
-    item.isSelected = false;
-    item.heldCredential = measured.holds->reason();
-    item.detailNote = QStringLiteral("Kept: it ") + *item.heldCredential;
+// A leftover that holds a credential is never removed whole, and one the removal's admission keeps
+// never goes: it stays listed, unticked and never tickable, its note saying why (the size counts in
+// no figure while it is unticked).
+void keptForWhy(ScannedItem& item, const catalogue::AdmissionVerdict& verdict,
+                const SizeScanner::RemovalMeasure& measured) {
+    if (!verdict) {
+        item.isSelected = false;
+        item.keptBecause = keptBecause(verdict.refusal);
+        item.detailNote = QStringLiteral("Kept: ") + *item.keptBecause;
+    } else if (measured.holds) {
+        item.isSelected = false;
+        item.heldCredential = measured.holds->reason();
+        item.detailNote = QStringLiteral("Kept: it ") + *item.heldCredential;
+    }
+}
+
+// Whether a place the leftover search met is listed: what the removal's admission keeps because of
+// this home's setup (the ignore list, a link or a mount on the way) is listed as kept, with why, so
+// the user knows it stays; what the safety rules keep on every machine is no leftover to list.
+bool listedAsLeftover(const catalogue::AdmissionVerdict& verdict) {
+    return verdict || verdict.refusal != CleanItemReason::notAdmitted;
 }
 
 QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::optional<QString>& identifier,
@@ -211,12 +225,14 @@ QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::option
         } else {
             matches = isLeftoverOf(entry.name, identifier, names);
         }
-        if (!matches || !admits(entry.path)) continue;
+        if (!matches) continue;
+        const catalogue::AdmissionVerdict verdict = admits(entry.path);
+        if (!listedAsLeftover(verdict)) continue;
         const SizeScanner::RemovalMeasure measured = measure(entry.path, kLeftoverMeasureCap);
         if (measured.bytes < 1) continue;
         found << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
-                             SafetyLevel::safe, !measured.holds, entry.place->label);
-        keptForWhatItHolds(found.last(), measured);
+                             SafetyLevel::safe, true, entry.place->label);
+        keptForWhy(found.last(), verdict, measured);
     }
     return found;
 }
@@ -680,12 +696,14 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claim
         } else {
             orphan = isRecordedOrphan(entry.name) || isOrphanCandidate(entry.name, false, claims);
         }
-        if (!orphan || !admits(entry.path)) return;
+        if (!orphan) return;
+        const catalogue::AdmissionVerdict verdict = admits(entry.path);
+        if (!listedAsLeftover(verdict)) return;
         const SizeScanner::RemovalMeasure measured = m_env.measure(entry.path, kOrphanMeasureCap);
         if (measured.bytes <= kOrphanMinimumBytes) return;
         orphans << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
                                SafetyLevel::caution, false, entry.place->label);
-        keptForWhatItHolds(orphans.last(), measured);
+        keptForWhy(orphans.last(), verdict, measured);
     });
     std::stable_sort(orphans.begin(), orphans.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     return orphans;

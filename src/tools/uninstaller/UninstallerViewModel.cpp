@@ -240,7 +240,7 @@ void UninstallerViewModel::selectAllApps(bool selected) {
 
 void UninstallerViewModel::selectAllOrphans(bool selected) {
     // One holding a credential is never ticked: removing it whole would take the credential.
-    for (ScannedItem& item : m_orphans) item.isSelected = selected && !item.heldCredential;
+    for (ScannedItem& item : m_orphans) item.isSelected = selected && !item.isKept();
     emit listChanged();
 }
 
@@ -267,7 +267,7 @@ void UninstallerViewModel::toggleAppSelection(const QString& id) {
 void UninstallerViewModel::toggleLeftoverSelection(const QString& appId, const QString& leftoverId) {
     auto flip = [&](InstalledAppInfo& app) {
         for (ScannedItem& item : app.leftovers)
-            if (item.id == leftoverId) item.isSelected = !item.isSelected && !item.heldCredential;
+            if (item.id == leftoverId) item.isSelected = !item.isSelected && !item.isKept();
     };
     updateApp(appId, flip);
     // The inspector shows a copy; the tick it shows must be the one the uninstall uses.

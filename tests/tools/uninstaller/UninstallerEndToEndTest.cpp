@@ -193,6 +193,40 @@ TEST(UninstallerEndToEnd, ALeftoverIgnoredAfterTheListingIsKeptWithThatReason) {
               QStringList{PathText::inSentence(QStringLiteral("~/.local/share/Obsidian")) + " (it is on your ignore list)"});
 }
 
+// A leftover already on the ignore list when the application is listed is shown as what stays:
+// unticked, its box dead, its note naming the reason, in no figure; the application goes and the
+// leftover stays.
+TEST(UninstallerEndToEnd, ALeftoverOnTheIgnoreListIsListedAsKeptWithWhy) {
+    EndToEnd e(DeletionMode::permanentDelete);
+    e.store->setStringList(SafetyGuard::ignorePathsKey, {"~/.local/share/Obsidian"});
+    e.vm->loadApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+    ASSERT_FALSE(e.vm->apps().isEmpty());
+    const InstalledAppInfo obsidian = e.vm->apps()[0];
+    ASSERT_EQ(obsidian.name, "Obsidian");
+    ASSERT_EQ(obsidian.leftovers.size(), 1);
+    const ScannedItem& data = obsidian.leftovers[0];
+    EXPECT_EQ(data.path, e.h(".local/share/Obsidian"));
+    EXPECT_FALSE(data.isSelected);
+    EXPECT_EQ(data.keptBecause.value_or(QString()), "it is on your ignore list");
+    EXPECT_EQ(obsidian.selectedLeftoversSize(), 0);
+    e.vm->toggleLeftoverSelection(obsidian.id, data.id);
+    EXPECT_FALSE(e.vm->apps()[0].leftovers[0].isSelected);
+    {
+        AppInspectorPane pane(e.vm.get(), {});
+        pane.setApp(e.vm->apps()[0]);
+        e.vm->setActiveInspectorTab(AppInspectorTab::files);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane.findChild<QLabel*>("leftover-kept") != nullptr; }, 5000));
+        EXPECT_EQ(pane.findChild<QLabel*>("leftover-kept")->text(), "Kept: it is on your ignore list");
+        EXPECT_FALSE(pane.findChild<QPushButton*>("leftover-tick")->isEnabled());
+    }
+    e.vm->uninstallSingleApp(e.vm->apps()[0], yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
+    EXPECT_TRUE(QFileInfo::exists(e.h(".local/share/Obsidian/vault.json")));
+}
+
 TEST(UninstallerEndToEnd, ATrashNameClashNeverOverwritesWhatIsAlreadyThere) {
     EndToEnd e(DeletionMode::moveToTrash);
     const QString earlier = e.m.file(e.trash + "/files/Obsidian", 0, "earlier");
