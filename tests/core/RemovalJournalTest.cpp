@@ -414,82 +414,41 @@ TEST(RemovalJournal, ATrashEntryRemovedForGoodIsRecordedEntryByEntry) {
     EXPECT_GE(text.count("\ntook "), kFiles / RemovalJournal::kBatchEntries) << text.toStdString();
 }
 
-// A real permanent clean of one folder of 30,000 files in a process of its own, killed (SIGKILL)
-// once it has written its first totals: the fold records what left the disk, less at most one
-// batch of entries.
-TEST(RemovalJournal, ACleanKilledMidwayIsFoldedWithWhatItRemoved) {
-    testenv::EngineHome fx;
-    constexpr int kFiles = 30'000;
-    const QString folder = fx.dir(".cache/bulk");
-    for (int i = 0; i < kFiles; ++i) {
+namespace {
+
+// Fills `folder` with `count` files of one byte each.
+void fillWithSmallFiles(const QString& folder, int count) {
+    for (int i = 0; i < count; ++i) {
         const int fd = ::open(QFile::encodeName(folder + QString("/f%1").arg(i)).constData(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, "x", 1), 1);
         ::close(fd);
     }
-    const qint64 perFile = testenv::allocatedBytes(folder + "/f0");
-    const qint64 before = testenv::referenceAllocatedBytes(folder);
-    ASSERT_GT(perFile, 0);
-    const QString journal = fx.scratch / "config/Harborstead/removals.journal";
-    ASSERT_TRUE(QDir().mkpath(fx.scratch / "config/Harborstead"));
-
-    QProcess clean;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", fx.scratch / "config");
-    clean.setProcessEnvironment(environment);
-    clean.start(HARBORSTEAD_PERMANENT_CLEAN, {fx.home, fx.scratch / "clean.conf", folder});
-    ASSERT_TRUE(clean.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsTotals(journal) || clean.state() == QProcess::NotRunning; }, 60000));
-    clean.kill();
-    ASSERT_TRUE(clean.waitForFinished(10000));
-    ASSERT_EQ(clean.exitStatus(), QProcess::CrashExit) << "the clean ended before it could be killed";
-
-    const qint64 left = QFile::exists(folder) ? testenv::referenceAllocatedBytes(folder) : 0;
-    const qint64 gone = before - left;
-    ASSERT_GT(left, 0);
-    ASSERT_GT(gone, 0);
-
-    ScratchLedger ledger;
-    const InterruptedCleans found = foldRemovalJournal(journal, *ledger.ledger);
-    EXPECT_EQ(found.cleans, 1);
-    EXPECT_LE(found.bytes, gone);
-    EXPECT_GE(found.bytes, gone - RemovalJournal::kBatchEntries * perFile);
-    EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
-    EXPECT_EQ(ledger.ledger->totalItemsCleaned(), 1);
-    EXPECT_FALSE(QFile::exists(journal));
 }
 
-// An emptying of the Trash in a process of its own, run as a screen runs it and killed (SIGKILL)
-// once it has written its first totals: the fold records what left the disk, less at most one
+// Runs a helper program that removes `folder` as a screen's removal does, in a process of its own
+// whose journal lies beside the scratch's settings, kills it (SIGKILL) once it has written its
+// first totals, and checks that the next start's fold records what left the disk, less at most one
 // batch of entries, once.
-TEST(RemovalJournal, AnEmptyingKilledMidwayIsFoldedWithWhatItRemoved) {
-    testenv::EngineHome fx;
-    constexpr int kFiles = 30'000;
-    const QString folder = fx.dir(".local/share/Trash/files/bulk");
-    fx.file(".local/share/Trash/info/bulk.trashinfo");
-    for (int i = 0; i < kFiles; ++i) {
-        const int fd = ::open(QFile::encodeName(folder + QString("/f%1").arg(i)).constData(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, "x", 1), 1);
-        ::close(fd);
-    }
+void expectKilledRunFoldedOnce(const testenv::EngineHome& fx, const QString& folder, const QString& program,
+                               const QStringList& arguments) {
     const qint64 perFile = testenv::allocatedBytes(folder + "/f0");
     const qint64 before = testenv::referenceAllocatedBytes(folder);
     ASSERT_GT(perFile, 0);
     const QString journal = fx.scratch / "config/Harborstead/removals.journal";
     ASSERT_TRUE(QDir().mkpath(fx.scratch / "config/Harborstead"));
 
-    QProcess emptying;
+    QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", fx.scratch / "config");
-    emptying.setProcessEnvironment(environment);
-    emptying.start(HARBORSTEAD_TRASH_EMPTYING, {fx.home, fx.scratch / "clean.conf"});
-    ASSERT_TRUE(emptying.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsTotals(journal) || emptying.state() == QProcess::NotRunning; }, 60000));
-    ASSERT_TRUE(holdsTotals(journal)) << "the emptying wrote nothing of what went while it went";
-    emptying.kill();
-    ASSERT_TRUE(emptying.waitForFinished(10000));
-    ASSERT_EQ(emptying.exitStatus(), QProcess::CrashExit) << "the emptying ended before it could be killed";
+    run.setProcessEnvironment(environment);
+    run.start(program, arguments);
+    ASSERT_TRUE(run.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsTotals(journal) || run.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_TRUE(holdsTotals(journal)) << "the removal wrote nothing of what went while it went";
+    run.kill();
+    ASSERT_TRUE(run.waitForFinished(10000));
+    ASSERT_EQ(run.exitStatus(), QProcess::CrashExit) << "the removal ended before it could be killed";
 
     const qint64 left = QFile::exists(folder) ? testenv::referenceAllocatedBytes(folder) : 0;
     const qint64 gone = before - left;
@@ -508,6 +467,25 @@ TEST(RemovalJournal, AnEmptyingKilledMidwayIsFoldedWithWhatItRemoved) {
     ledger.restart();
     EXPECT_TRUE(foldRemovalJournal(journal, *ledger.ledger).isEmpty());
     EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
+}
+
+}  // namespace
+
+// A real permanent clean of one folder of 30,000 files in a process of its own, killed midway.
+TEST(RemovalJournal, ACleanKilledMidwayIsFoldedWithWhatItRemoved) {
+    testenv::EngineHome fx;
+    const QString folder = fx.dir(".cache/bulk");
+    fillWithSmallFiles(folder, 30'000);
+    expectKilledRunFoldedOnce(fx, folder, HARBORSTEAD_PERMANENT_CLEAN, {fx.home, fx.scratch / "clean.conf", folder});
+}
+
+// An emptying of the Trash in a process of its own, run as a screen runs it and killed midway.
+TEST(RemovalJournal, AnEmptyingKilledMidwayIsFoldedWithWhatItRemoved) {
+    testenv::EngineHome fx;
+    const QString folder = fx.dir(".local/share/Trash/files/bulk");
+    fx.file(".local/share/Trash/info/bulk.trashinfo");
+    fillWithSmallFiles(folder, 30'000);
+    expectKilledRunFoldedOnce(fx, folder, HARBORSTEAD_TRASH_EMPTYING, {fx.home, fx.scratch / "clean.conf"});
 }
 
 // A record is bounded by what the machine's disks hold and sums never wrap: a line claiming 10 PB

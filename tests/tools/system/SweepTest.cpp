@@ -53,13 +53,15 @@ struct SweepFixture {
 
     SweepFixture() { roots = {home / "Downloads", home / "Documents"}; }
 
-    SweepResult sweep() {
+    // The service's surroundings: this home, its sweep roots and the fixture's admission.
+    MaintenanceService::Environment environment() const {
         MaintenanceService::Environment env;
         env.home = home.path();
         env.sweepRoots = roots;
         env.admitSweepCandidate = admit;
-        return forGood(MaintenanceService(env));
+        return env;
     }
+    SweepResult sweep() { return forGood(MaintenanceService(environment())); }
     bool exists(const QString& relative) const { return QFileInfo(home / relative).exists() || QFileInfo(home / relative).isSymLink(); }
     // Whether the link was made; the test asserts it.
     [[nodiscard]] bool link(const QString& target, const QString& relative) {
@@ -320,11 +322,7 @@ TEST(Sweep, ASweepCutShortIsFoldedAtTheNextStartOnce) {
         platform::SettingsStore store(fx.home / "settings/Harborstead.conf");
         StatsTrackerService ledger(store);
 
-        MaintenanceService::Environment env;
-        env.home = fx.home.path();
-        env.sweepRoots = fx.roots;
-        env.admitSweepCandidate = fx.admit;
-        const MaintenanceService service(env);
+        const MaintenanceService service(fx.environment());
         const SweepPlan plan = service.planSweep();
         ASSERT_EQ(plan.entries.size(), entries);
         MaintenanceOutcome outcome;
@@ -370,11 +368,7 @@ TEST(Sweep, ARunWhoseResultNeverArrivesIsInTheNextStartsLedger) {
         StatsTrackerService earlier(elsewhere);
         foldRemovalJournal(journal, earlier, std::nullopt);
     }
-    MaintenanceService::Environment env;
-    env.home = fx.home.path();
-    env.sweepRoots = fx.roots;
-    env.admitSweepCandidate = fx.admit;
-    const MaintenanceService service(env);
+    const MaintenanceService service(fx.environment());
 
     QSemaphore entered, release;
     MaintenanceViewModel::Dependencies deps;
@@ -435,11 +429,7 @@ TEST(Sweep, ASweepWritesWhatWentIntoItsRecordWhileItGoes) {
         }
         return true;
     };
-    MaintenanceService::Environment env;
-    env.home = fx.home.path();
-    env.sweepRoots = fx.roots;
-    env.admitSweepCandidate = fx.admit;
-    const MaintenanceService service(env);
+    const MaintenanceService service(fx.environment());
     const SweepPlan plan = service.planSweep();
     judged = 0;
     testenv::runStopped(

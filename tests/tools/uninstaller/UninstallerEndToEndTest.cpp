@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "support/NoticeRecorder.h"
 #include "UninstallerFixture.h"
@@ -129,45 +130,71 @@ TEST(UninstallerEndToEnd, ListsSelectsRemovesAndRecordsExactlyWhatItShouldInBoth
     }
 }
 
-// A leftover folder holding a private key is listed unticked with why, cannot be ticked, counts in
-// no figure, and the uninstall leaves it, the key byte for byte, in either mode.
-TEST(UninstallerEndToEnd, ALeftoverHoldingAKeyIsListedUntickedWithWhy) {
-    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
-        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
-        EndToEnd e(mode, /*allocated=*/true);
-        const QByteArray key = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n-----END PRIVATE KEY-----\n";
-        const QString keyPath = e.m.file(e.h(".local/share/Obsidian/server.pem"), 0, key);
-        e.vm->loadApps();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
-        ASSERT_FALSE(e.vm->apps().isEmpty());
-        const InstalledAppInfo obsidian = e.vm->apps()[0];
-        ASSERT_EQ(obsidian.name, "Obsidian");
-        ASSERT_EQ(obsidian.leftovers.size(), 1);
-        const ScannedItem& data = obsidian.leftovers[0];
-        EXPECT_EQ(data.path, e.h(".local/share/Obsidian"));
-        EXPECT_FALSE(data.isSelected);
-        EXPECT_EQ(data.heldCredential.value_or(QString()), "holds a private key: server.pem");
-        EXPECT_EQ(obsidian.selectedLeftoversSize(), 0);
-        e.vm->toggleLeftoverSelection(obsidian.id, data.id);
-        EXPECT_FALSE(e.vm->apps()[0].leftovers[0].isSelected);
-
-        {
-            AppInspectorPane pane(e.vm.get(), {});
-            pane.setApp(e.vm->apps()[0]);
-            e.vm->setActiveInspectorTab(AppInspectorTab::files);
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return pane.findChild<QLabel*>("leftover-kept") != nullptr; }, 5000));
-            EXPECT_EQ(pane.findChild<QLabel*>("leftover-kept")->text(), "Kept: it holds a private key: server.pem");
-            EXPECT_FALSE(pane.findChild<QPushButton*>("leftover-tick")->isEnabled());
+// A leftover its removal would never take is listed as what stays: one holding a private key (its
+// removal's own walk keeps it whole), one on the ignore list (its admission keeps it). It is
+// unticked, its box dead, its note naming the reason, in no figure; in either mode the application
+// goes and the leftover stays byte for byte.
+TEST(UninstallerEndToEnd, ALeftoverItsRemovalKeepsIsListedUntickedWithWhy) {
+    const QByteArray key = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n-----END PRIVATE KEY-----\n";
+    const struct Case {
+        const char* what;
+        std::function<void(EndToEnd&)> arrange;
+        QString note;
+    } cases[] = {
+        {"a private key inside", [&](EndToEnd& e) { e.m.file(e.h(".local/share/Obsidian/server.pem"), 0, key); },
+         "Kept: it holds a private key: server.pem"},
+        {"on the ignore list",
+         [](EndToEnd& e) { e.store->setStringList(SafetyGuard::ignorePathsKey, {"~/.local/share/Obsidian"}); },
+         "Kept: it is on your ignore list"},
+    };
+    for (const Case& c : cases) {
+        for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+            SCOPED_TRACE(std::string(c.what) + " " + DeletionModes::rawValue(mode).toStdString());
+            EndToEnd e(mode, /*allocated=*/true);
+            c.arrange(e);
+            const QByteArray vault = [&] {
+                QFile file(e.h(".local/share/Obsidian/vault.json"));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            }();
+            e.vm->loadApps();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+            const auto shown = [&] {
+                return *std::find_if(e.vm->apps().begin(), e.vm->apps().end(),
+                                     [](const InstalledAppInfo& app) { return app.name == "Obsidian"; });
+            };
+            ASSERT_TRUE(std::any_of(e.vm->apps().begin(), e.vm->apps().end(),
+                                    [](const InstalledAppInfo& app) { return app.name == "Obsidian"; }));
+            const InstalledAppInfo obsidian = shown();
+            ASSERT_EQ(obsidian.leftovers.size(), 1);
+            const ScannedItem& data = obsidian.leftovers[0];
+            EXPECT_EQ(data.path, e.h(".local/share/Obsidian"));
+            EXPECT_FALSE(data.isSelected);
+            EXPECT_TRUE(data.isKept());
+            EXPECT_EQ(obsidian.selectedLeftoversSize(), 0);
+            e.vm->toggleLeftoverSelection(obsidian.id, data.id);
+            EXPECT_FALSE(shown().leftovers[0].isSelected);
+            {
+                AppInspectorPane pane(e.vm.get(), {});
+                pane.setApp(shown());
+                e.vm->setActiveInspectorTab(AppInspectorTab::files);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return pane.findChild<QLabel*>("leftover-kept") != nullptr; }, 5000));
+                EXPECT_EQ(pane.findChild<QLabel*>("leftover-kept")->text(), c.note);
+                EXPECT_FALSE(pane.findChild<QPushButton*>("leftover-tick")->isEnabled());
+            }
+            e.vm->uninstallSingleApp(shown(), yesTo(platform::IrreversibleAct::uninstall));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+            EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
+            QFile kept(e.h(".local/share/Obsidian/vault.json"));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), vault);
+            if (c.note.contains("private key")) {
+                QFile pem(e.h(".local/share/Obsidian/server.pem"));
+                ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+                EXPECT_EQ(pem.readAll(), key);
+            }
+            e.store->remove(SafetyGuard::ignorePathsKey);
         }
-
-        e.vm->uninstallSingleApp(e.vm->apps()[0], yesTo(platform::IrreversibleAct::uninstall));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
-        EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
-        QFile kept(keyPath);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), key);
-        EXPECT_TRUE(QFileInfo::exists(e.h(".local/share/Obsidian/vault.json")));
     }
 }
 
@@ -191,40 +218,6 @@ TEST(UninstallerEndToEnd, ALeftoverIgnoredAfterTheListingIsKeptWithThatReason) {
     EXPECT_TRUE(QFileInfo::exists(e.h(".local/share/Obsidian/vault.json")));
     EXPECT_EQ(result.keptLeftovers,
               QStringList{PathText::inSentence(QStringLiteral("~/.local/share/Obsidian")) + " (it is on your ignore list)"});
-}
-
-// A leftover already on the ignore list when the application is listed is shown as what stays:
-// unticked, its box dead, its note naming the reason, in no figure; the application goes and the
-// leftover stays.
-TEST(UninstallerEndToEnd, ALeftoverOnTheIgnoreListIsListedAsKeptWithWhy) {
-    EndToEnd e(DeletionMode::permanentDelete);
-    e.store->setStringList(SafetyGuard::ignorePathsKey, {"~/.local/share/Obsidian"});
-    e.vm->loadApps();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
-    ASSERT_FALSE(e.vm->apps().isEmpty());
-    const InstalledAppInfo obsidian = e.vm->apps()[0];
-    ASSERT_EQ(obsidian.name, "Obsidian");
-    ASSERT_EQ(obsidian.leftovers.size(), 1);
-    const ScannedItem& data = obsidian.leftovers[0];
-    EXPECT_EQ(data.path, e.h(".local/share/Obsidian"));
-    EXPECT_FALSE(data.isSelected);
-    EXPECT_EQ(data.keptBecause.value_or(QString()), "it is on your ignore list");
-    EXPECT_EQ(obsidian.selectedLeftoversSize(), 0);
-    e.vm->toggleLeftoverSelection(obsidian.id, data.id);
-    EXPECT_FALSE(e.vm->apps()[0].leftovers[0].isSelected);
-    {
-        AppInspectorPane pane(e.vm.get(), {});
-        pane.setApp(e.vm->apps()[0]);
-        e.vm->setActiveInspectorTab(AppInspectorTab::files);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return pane.findChild<QLabel*>("leftover-kept") != nullptr; }, 5000));
-        EXPECT_EQ(pane.findChild<QLabel*>("leftover-kept")->text(), "Kept: it is on your ignore list");
-        EXPECT_FALSE(pane.findChild<QPushButton*>("leftover-tick")->isEnabled());
-    }
-    e.vm->uninstallSingleApp(e.vm->apps()[0], yesTo(platform::IrreversibleAct::uninstall));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
-    EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
-    EXPECT_TRUE(QFileInfo::exists(e.h(".local/share/Obsidian/vault.json")));
 }
 
 TEST(UninstallerEndToEnd, ATrashNameClashNeverOverwritesWhatIsAlreadyThere) {
