@@ -51,7 +51,12 @@ JunkScanContext standardJunkScanContext() {
 SmartScanViewModel::Dependencies standardDependencies() {
     SmartScanViewModel::Dependencies deps;
     deps.scanSystemJunk = [](QStringList* leftOut) { return scanSystemJunk(standardJunkScanContext(), leftOut); };
-    deps.scanDeveloperCaches = [] { return DeveloperCleanerEngine::shared().scanAllDeveloperCaches(); };
+    deps.scanDeveloperCaches = [](QString* leftOut) {
+        QStringList keptWhole, refused;
+        QList<DeveloperCacheGroup> groups = DeveloperCleanerEngine::shared().scanAllDeveloperCaches(&keptWhole, &refused);
+        if (leftOut) *leftOut = catalogue::leftOutText(keptWhole, refused);
+        return groups;
+    };
     deps.scanOrphanedLeftovers = [] { return AppUninstallerEngine::shared().scanOrphanedLeftovers(); };
     deps.scanTrash = [] { return scanTrashFolders(platform::trashFolders(), standardJunkScanContext()); };
     deps.trashNote = [] {

@@ -168,6 +168,14 @@ QString notOfferedSentence(const QStringList& refused) {
     return QStringLiteral("Not offered: ") + named + u'.';
 }
 
+QString leftOutText(const QStringList& keptWhole, const QStringList& refused) {
+    QStringList sentences;
+    if (!keptWhole.isEmpty())
+        sentences << QStringLiteral("Not offered, never removed whole: ") + keptWhole.join(QStringLiteral("; ")) + u'.';
+    if (!refused.isEmpty()) sentences << notOfferedSentence(refused);
+    return sentences.join(u' ');
+}
+
 qint64 allocatedSize(const QString& path, qint64 maxItems, bool includeHidden) {
     return platform::allocatedTreeBytes(path, maxItems, includeHidden);
 }

@@ -60,6 +60,11 @@ private:
 // the note stays a line or two; empty when none was.
 QString notOfferedSentence(const QStringList& refused);
 
+// What a catalogue list says it left out, under the list: "Not offered, never removed whole: …" for
+// the places kept whole for the credential they hold, then notOfferedSentence; empty when nothing
+// was left out.
+QString leftOutText(const QStringList& keptWhole, const QStringList& refused = {});
+
 // "~/.npm holds a private key: server.key": a place left out, named below home with a tilde.
 QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held);
 

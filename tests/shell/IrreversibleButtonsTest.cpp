@@ -452,7 +452,7 @@ TEST(IrreversibleButtons, TheSmartScanAsksFromTheButtonAndTheShortcut) {
     deps.scanSystemJunk = [](QStringList*) {
         return QList<ScannedItem>{testenv::scanned("/h/.cache/app", 4'000'000, ScanCategoryID::systemJunk, true)};
     };
-    deps.scanDeveloperCaches = [] { return QList<DeveloperCacheGroup>{}; };
+    deps.scanDeveloperCaches = [](QString*) { return QList<DeveloperCacheGroup>{}; };
     deps.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
     deps.scanTrash = [] { return QList<ScannedItem>{}; };
     deps.cleanTrashItems = [](const QList<ScannedItem>&, const platform::Consent&) { return CleanOutcome{}; };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/cleaners/AIHubView.h"
+#include "toolkit/CatalogueSupport.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ void AIHubView::rebuild() {
     paintScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     updateHeader();
-    const QString kept = R::keptWholeText(m_vm->keptWhole(), m_vm->refusedPlaces());
+    const QString kept = catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (m_keptNote->text() != kept) m_keptNote->setText(kept);
     m_keptNote->setVisible(!kept.isEmpty());
     updateFilterButtons();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/cleaners/BrowserCleanerView.h"
+#include "toolkit/CatalogueSupport.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -131,7 +132,7 @@ void BrowserCleanerView::rebuild() {
     // macOS, and Linux has no such gate; the banner slot stays empty.
     clearLayout(m_banner);
     // What the scan left out because it holds a credential or its clean would refuse it, with why.
-    const QString kept = R::keptWholeText(m_vm->keptWhole(), m_vm->refusedPlaces());
+    const QString kept = catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (!kept.isEmpty()) {
         auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
         note->setObjectName("keptWholeNote");

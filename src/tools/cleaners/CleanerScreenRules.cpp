@@ -22,14 +22,6 @@ QString developerLoadingText(bool isPerformingAction, const QString& actionMessa
                               : "Scanning toolchains, package managers, and IDE caches...";
 }
 
-QString keptWholeText(const QStringList& keptWhole, const QStringList& refused) {
-    QStringList sentences;
-    if (!keptWhole.isEmpty())
-        sentences << QStringLiteral("Not offered, never removed whole: ") + keptWhole.join(QStringLiteral("; ")) + u'.';
-    if (!refused.isEmpty()) sentences << catalogue::notOfferedSentence(refused);
-    return sentences.join(u' ');
-}
-
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {
     return "Clean up build caches, package manager downloads, and temporary IDE buffers • " +
            Formatters::formatLastUpdated(lastScanned);

@@ -16,10 +16,6 @@ enum class Content { loading, list, empty };
 Content developerContent(bool isLoading, bool isPerformingAction, bool hasDisplayedGroups);
 QString developerLoadingText(bool isPerformingAction, const QString& actionMessage);
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned);
-// Every catalogue cleaner: the line naming the places a scan left out because they hold a
-// credential, then those its clean's admission refuses with the reason ("Not offered: ~/.npm (it
-// is on your ignore list)."), the first few named and the rest counted; empty when none.
-QString keptWholeText(const QStringList& keptWhole, const QStringList& refused = {});
 QString developerCleanAllTitle(const QString& formattedTotal);
 // What an empty tab says: the Xcode tab says that Xcode exists only on macOS.
 struct EmptyTexts {

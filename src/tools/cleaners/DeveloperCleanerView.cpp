@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/cleaners/DeveloperCleanerView.h"
+#include "toolkit/CatalogueSupport.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -118,7 +119,7 @@ QWidget* DeveloperCleanerView::buildTabs() {
     }
     row->addStretch();
     // What the scan left out because it holds a credential or its clean would refuse it, with why.
-    const QString kept = R::keptWholeText(m_vm->keptWhole(), m_vm->refusedPlaces());
+    const QString kept = catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (!kept.isEmpty()) {
         auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
         note->setObjectName("keptWholeNote");

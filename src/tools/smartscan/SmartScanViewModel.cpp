@@ -166,10 +166,10 @@ void SmartScanViewModel::runPhase(int index, quint64 generation) {
             };
             break;
         case ScanCategoryID::developerJunk:
-            work = [scan = m_deps.scanDeveloperCaches] {
+            work = [scan = m_deps.scanDeveloperCaches, note] {
                 QList<ScannedItem> items;
                 if (scan)
-                    for (const DeveloperCacheGroup& group : scan()) items += group.items;
+                    for (const DeveloperCacheGroup& group : scan(note.get())) items += group.items;
                 return reviewedByUser(items);
             };
             break;

@@ -39,7 +39,9 @@ public:
         // The junk found; `leftOut` receives the places left out because the clean would refuse
         // them, each with why, for the card's note.
         std::function<QList<ScannedItem>(QStringList* leftOut)> scanSystemJunk;
-        std::function<QList<DeveloperCacheGroup>()> scanDeveloperCaches;
+        // The developer caches found; `leftOut` receives what the developer catalogue left out and
+        // why (kept whole for a credential, refused by the clean's admission), as its screen says it.
+        std::function<QList<DeveloperCacheGroup>(QString* leftOut)> scanDeveloperCaches;
         // Leftovers of applications that are no longer installed.
         std::function<QList<ScannedItem>()> scanOrphanedLeftovers;
         std::function<QList<ScannedItem>()> scanTrash;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/CatalogueSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -461,7 +463,7 @@ TEST(CleanerScreenRules, TheNoteNamesWhatIsNotOfferedAndCountsBeyondAFew) {
          "Not offered: ~/c1 (it is on your ignore list); ~/c2 (it is on your ignore list); ~/c3 (it is on your "
          "ignore list) and 37 others."},
     };
-    for (const Case& c : cases) EXPECT_EQ(R::keptWholeText(c.keptWhole, c.refused), c.note);
+    for (const Case& c : cases) EXPECT_EQ(catalogue::leftOutText(c.keptWhole, c.refused), c.note);
 }
 
 TEST(CleanerScreenRules, TextsAndStates) {

@@ -401,6 +401,30 @@ TEST(SmartScanJunkTargets, WhatTheCleanWouldRefuseIsNotListedAndTheCardSaysWhy) 
     EXPECT_TRUE(QFile::remove(home + "/.cache/thumbnails"));
 }
 
+// The developer card says what the developer catalogue left out and why, as the developer cleaner
+// does: a package cache holding a key is never removed whole, an ignored cache stays the user's.
+TEST(SmartScanJunkTargets, TheDeveloperCardSaysWhatItsCatalogueLeftOut) {
+    FixtureDesktop desk;
+    desk.write(".npm/_logs/debug.log", 300'000);
+    desk.write(".npm/server.key", 0, "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n");
+    desk.write(".cache/pip/http/blob.bin", 700'000);
+    platform::SettingsStore& settings = platform::SettingsStore::shared();
+    settings.setStringList(SafetyGuard::ignorePathsKey, {"~/.cache/pip"});
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    const bool done = QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000);
+    settings.remove(SafetyGuard::ignorePathsKey);
+    ASSERT_TRUE(done);
+    const CategoryScanResult developer = vm.categoryResults()[ScanCategoryID::developerJunk];
+    EXPECT_EQ(developer.note, "Not offered, never removed whole: ~/.npm holds a private key: server.key. "
+                              "Not offered: ~/.cache/pip (it is on your ignore list).");
+    for (const ScannedItem& item : developer.items) {
+        EXPECT_NE(item.path, FixtureDesktop::home() + "/.npm");
+        EXPECT_NE(item.path, FixtureDesktop::home() + "/.cache/pip");
+    }
+}
+
 }  // namespace
 
 namespace {

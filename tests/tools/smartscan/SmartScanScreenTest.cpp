@@ -50,7 +50,7 @@ protected:
                     junk << item(QString("/h/.cache/app%1").arg(i), 600'000 + i, ScanCategoryID::systemJunk, true, "User Application Cache");
                 return junk;
             };
-            d.scanDeveloperCaches = [] {
+            d.scanDeveloperCaches = [](QString*) {
                 DeveloperCacheGroup g;
                 g.items = {item("/h/.cache/pip", 730'000'000, ScanCategoryID::developerJunk, false)};
                 return QList<DeveloperCacheGroup>{g};

@@ -65,7 +65,7 @@ SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QLi
                                        QList<ScannedItem> orphans, QList<ScannedItem> trash) {
     SmartScanViewModel::Dependencies d;
     d.scanSystemJunk = [junk](QStringList*) { return junk; };
-    d.scanDeveloperCaches = [dev] {
+    d.scanDeveloperCaches = [dev](QString*) {
         DeveloperCacheGroup g;
         g.id = "npm";
         g.items = dev;
