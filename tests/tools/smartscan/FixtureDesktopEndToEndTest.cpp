@@ -369,6 +369,21 @@ TEST(SmartScanJunkTargets, AnXdgCacheValueThatIsTheUsersNeverMakesTheirFilesJunk
     }
 }
 
+// The smart scan's results over the fixture desktop, scanned with `ignored` on the user's ignore
+// list (taken off again after); none when the scan does not end.
+std::optional<QMap<ScanCategoryID, CategoryScanResult>> scannedIgnoring(const FixtureDesktop& desk,
+                                                                        const QStringList& ignored) {
+    platform::SettingsStore& settings = platform::SettingsStore::shared();
+    settings.setStringList(SafetyGuard::ignorePathsKey, ignored);
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    const bool done = QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000);
+    settings.remove(SafetyGuard::ignorePathsKey);
+    if (!done) return std::nullopt;
+    return vm.categoryResults();
+}
+
 // What the clean's own admission would refuse is never offered, and the card says why where the
 // home's own setup is the reason: a cache on the ignore list stays the user's choice. A thumbnails
 // folder the user linked to another place is never listed through the link.
@@ -382,16 +397,9 @@ TEST(SmartScanJunkTargets, WhatTheCleanWouldRefuseIsNotListedAndTheCardSaysWhy) 
     ASSERT_TRUE(QFile::link(home + "/thumbs-elsewhere", home + "/.cache/thumbnails"));
     desk.write(".cache/kept-by-me/blob.bin", 600'000);
     desk.write(".cache/app-cache/blob.bin", 600'000);
-    platform::SettingsStore& settings = platform::SettingsStore::shared();
-    settings.setStringList(SafetyGuard::ignorePathsKey, {"~/.cache/kept-by-me"});
-
-    Captured captured;
-    SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    const bool done = QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000);
-    settings.remove(SafetyGuard::ignorePathsKey);
-    ASSERT_TRUE(done);
-    const CategoryScanResult junk = vm.categoryResults()[ScanCategoryID::systemJunk];
+    const auto results = scannedIgnoring(desk, {"~/.cache/kept-by-me"});
+    ASSERT_TRUE(results);
+    const CategoryScanResult junk = results->value(ScanCategoryID::systemJunk);
     QStringList listed;
     for (const ScannedItem& item : junk.items) listed << item.path;
     EXPECT_TRUE(listed.contains(home + "/.cache/app-cache")) << listed.join(", ").toStdString();
@@ -408,15 +416,9 @@ TEST(SmartScanJunkTargets, TheDeveloperCardSaysWhatItsCatalogueLeftOut) {
     desk.write(".npm/_logs/debug.log", 300'000);
     desk.write(".npm/server.key", 0, "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n");
     desk.write(".cache/pip/http/blob.bin", 700'000);
-    platform::SettingsStore& settings = platform::SettingsStore::shared();
-    settings.setStringList(SafetyGuard::ignorePathsKey, {"~/.cache/pip"});
-    Captured captured;
-    SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    const bool done = QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000);
-    settings.remove(SafetyGuard::ignorePathsKey);
-    ASSERT_TRUE(done);
-    const CategoryScanResult developer = vm.categoryResults()[ScanCategoryID::developerJunk];
+    const auto results = scannedIgnoring(desk, {"~/.cache/pip"});
+    ASSERT_TRUE(results);
+    const CategoryScanResult developer = results->value(ScanCategoryID::developerJunk);
     EXPECT_EQ(developer.note, "Not offered, never removed whole: ~/.npm holds a private key: server.key. "
                               "Not offered: ~/.cache/pip (it is on your ignore list).");
     for (const ScannedItem& item : developer.items) {

@@ -139,17 +139,25 @@ bool makeChain(const QString& top, int levels, int fileAt, const QList<int>& bro
     return true;
 }
 
-// How many "d" levels there are below `top`, and whether the deepest holds `name`.
-std::pair<int, bool> chainDepth(const QString& top, const char* name) {
+// The deepest folder of the chain of "d" folders below `top`, open (or -1), and how many levels
+// down it lies.
+int deepestOfChain(const QString& top, int* depth) {
     int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int depth = 0;
+    *depth = 0;
     while (fd >= 0) {
         const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) break;
         ::close(fd);
         fd = next;
-        ++depth;
+        ++*depth;
     }
+    return fd;
+}
+
+// How many "d" levels there are below `top`, and whether the deepest holds `name`.
+std::pair<int, bool> chainDepth(const QString& top, const char* name) {
+    int depth = 0;
+    const int fd = deepestOfChain(top, &depth);
     struct stat st {};
     const bool holds = fd >= 0 && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (fd >= 0) ::close(fd);
@@ -159,15 +167,8 @@ std::pair<int, bool> chainDepth(const QString& top, const char* name) {
 // Takes the chain down from its deepest folder, climbing by "..": a scratch folder's own removal
 // goes by whole paths, which a chain this deep outgrows.
 void removeChain(const QString& top) {
-    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int depth = 0;
-    while (fd >= 0) {
-        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) break;
-        ::close(fd);
-        fd = next;
-        ++depth;
-    }
+    int fd = deepestOfChain(top, &depth);
     for (; fd >= 0 && depth >= 0; --depth) {
         for (const char* name : {"keep.txt", "broken"}) (void)::unlinkat(fd, name, 0);
         const int parent = depth > 0 ? ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
