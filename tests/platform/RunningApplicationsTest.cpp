@@ -176,14 +176,17 @@ TEST(RunningApplications, RecognisesApplicationsByTheirResolvedProgram) {
         process(60, 50, "/usr/bin/sleep"),
     };
     const auto apps = pp::findRunningApplications(processes, entries, 1000, 50, {dir / "bin"});
-    ASSERT_EQ(apps.size(), 2);
+    ASSERT_EQ(apps.size(), 3);
     EXPECT_EQ(apps[0].pid, 20);
     EXPECT_EQ(apps[0].bundleIdentifier, "org.mozilla.firefox");
     EXPECT_EQ(apps[0].localizedName, "Firefox");
     EXPECT_EQ(apps[0].startTicks, 120u);
-    EXPECT_EQ(apps[1].pid, 50);  // this program always counts
-    EXPECT_EQ(apps[1].bundleIdentifier, "com.harborstead");
-    EXPECT_EQ(apps[1].localizedName, "Harborstead");
+    // A terminal's launcher: its program runs whatever window draws it.
+    EXPECT_EQ(apps[1].pid, 40);
+    EXPECT_EQ(apps[1].bundleIdentifier, "vim");
+    EXPECT_EQ(apps[2].pid, 50);  // this program always counts
+    EXPECT_EQ(apps[2].bundleIdentifier, "com.harborstead");
+    EXPECT_EQ(apps[2].localizedName, "Harborstead");
 
     const auto owners = pp::applicationOwners(processes, apps);
     EXPECT_EQ(owners.value(21), 20);
@@ -345,8 +348,9 @@ std::optional<QString> runningAs(const QList<pp::RunningApplication>& running, q
 
 // Programs started as their launchers start them, by processes the test starts itself: while an
 // interpreter runs the script of `Exec=python3 <script>` it is that launcher's application, and
-// the program a shell's exec replaced itself with (`Exec=bash -c 'exec htop'`) is htop's.
-TEST(RunningApplications, ProgramsStartedThroughAnInterpreterOrAShellsExecAreTheirLaunchers) {
+// the program a shell's exec replaced itself with (`Exec=bash -c 'exec htop'`) is htop's, and a
+// program its launcher runs in a terminal (`Terminal=true`) is that launcher's.
+TEST(RunningApplications, ProgramsStartedThroughAnInterpreterAShellsExecOrATerminalAreTheirLaunchers) {
     testenv::ScratchDir fx;
     // The interpreter is a shell under the name python3 (it reads the script as commands and waits
     // on its input); htop is a copy of sleep.
@@ -368,6 +372,10 @@ TEST(RunningApplications, ProgramsStartedThroughAnInterpreterOrAShellsExecAreThe
     };
     ASSERT_TRUE(entry("tool", "Name=Tool\nExec=python3 " + script.toUtf8() + "\n"));
     ASSERT_TRUE(entry("htop", "Name=Htop\nExec=bash -c 'exec htop 300'\n"));
+    // A program its launcher runs in a terminal, started here as a terminal's shell would start it.
+    const QString top = programNamed(fx / "bin", "top", "/bin/sleep");
+    ASSERT_FALSE(top.isEmpty());
+    ASSERT_TRUE(entry("top", "Name=Top\nExec=top\nTerminal=true\n"));
     testenv::VariableOverride dataHome("XDG_DATA_HOME", (fx / "home").toUtf8());
     testenv::VariableOverride dataDirs("XDG_DATA_DIRS", (fx / "system").toUtf8());
     testenv::VariableOverride path("PATH", (fx / "bin").toUtf8() + ':' + qgetenv("PATH"));
@@ -383,6 +391,18 @@ TEST(RunningApplications, ProgramsStartedThroughAnInterpreterOrAShellsExecAreThe
 
     const QList<pp::RunningApplication> running = pp::runningApplications(pp::readAllProcesses());
     EXPECT_EQ(runningAs(running, interpreter.processId()), QString("tool"));
+    const auto waitForExec = [&](const QProcess& process, const QString& program) {
+        const QString exe = "/proc/" + QString::number(process.processId()) + "/exe";
+        return QTest::qWaitFor([&] { return QFileInfo(exe).symLinkTarget() == QFileInfo(program).canonicalFilePath(); }, 5000);
+    };
+    QProcess inTerminal;
+    inTerminal.start(top, {QStringLiteral("300")});
+    ASSERT_TRUE(inTerminal.waitForStarted(5000));
+    ASSERT_TRUE(waitForExec(inTerminal, top));
+    const QList<pp::RunningApplication> withTop = pp::runningApplications(pp::readAllProcesses());
+    EXPECT_EQ(runningAs(withTop, inTerminal.processId()), QString("top"));
+    inTerminal.kill();
+    inTerminal.waitForFinished(5000);
     EXPECT_EQ(runningAs(running, shell.processId()), QString("htop"));
     // A process is known by what it runs: the same interpreter running another script is no one's.
     QProcess stranger;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/RemovalPermission.h"
 
+#include "platform/files/FileAttributes.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -18,11 +20,27 @@ RemovalPermission refusalOf(int error) {
 
 }  // namespace
 
+RemovalPermission removalPermissionByAttributes(std::optional<unsigned> entryFlags, std::optional<unsigned> folderFlags) {
+    // Unlinking or renaming the entry changes the folder; either one marked keeps it, for root too.
+    if (folderFlags && isImmutable(*folderFlags)) return RemovalPermission::folderImmutable;
+    if (folderFlags && isAppendOnly(*folderFlags)) return RemovalPermission::folderAppendOnly;
+    if (entryFlags && isImmutable(*entryFlags)) return RemovalPermission::entryImmutable;
+    if (entryFlags && isAppendOnly(*entryFlags)) return RemovalPermission::entryAppendOnly;
+    return RemovalPermission::allowed;
+}
+
 RemovalPermission removalPermission(const QString& path) {
     const QString clean = QDir::cleanPath(path);
     const qsizetype slash = clean.lastIndexOf('/');
-    const QByteArray folder = QFile::encodeName(slash <= 0 ? QStringLiteral("/") : clean.left(slash));
+    const QString folderPath = slash <= 0 ? QStringLiteral("/") : clean.left(slash);
+    const QByteArray folder = QFile::encodeName(folderPath);
     const QByteArray entry = QFile::encodeName(clean);
+    // The attributes first: an immutable folder also refuses writing, and would be called merely
+    // not writable.
+    if (const RemovalPermission marked =
+            removalPermissionByAttributes(fileAttributeFlags(clean), fileAttributeFlags(folderPath));
+        marked != RemovalPermission::allowed)
+        return marked;
     // Removing or renaming an entry (into the Trash as well) changes the folder that holds it.
     if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) return refusalOf(errno);
     struct stat folderInfo {}, entryInfo {};

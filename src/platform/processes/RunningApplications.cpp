@@ -36,7 +36,8 @@ DesktopProgramIndex indexDesktopPrograms(const QList<DesktopEntry>& entries, con
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const DesktopEntry& entry = entries[i];
         if (entry.isApplication && !entry.hidden && !index.byId.contains(entry.id)) index.byId.insert(entry.id, i);
-        if (!entry.isApplication || entry.terminal || entry.hidden) continue;
+        // A terminal's launcher counts as any other: its program runs whatever window draws it.
+        if (!entry.isApplication || entry.hidden) continue;
         const QString resolved = resolveProgram(entry.program, searchFolders);
         if (resolved.isEmpty()) continue;
         QString canonical = QFileInfo(resolved).canonicalFilePath();

@@ -26,7 +26,8 @@ struct RunningApplication {
 };
 
 // Recognises the applications among `processes`: a process of user `uid` whose executable is the
-// resolved (symbolic links followed) program of a desktop entry that is a graphical application.
+// resolved (symbolic links followed) program of a desktop entry that is an application (one run in
+// a terminal too: htop in a terminal window is htop running).
 // A process below another process of the same entry is part of that one, not a second
 // application. This program's own process (`ownPid`) always counts, as "Harborstead" with the id
 // "com.harborstead" when no entry names it. A process whose executable names no entry is still
