@@ -365,7 +365,10 @@ QWidget* AppInspectorPane::filesTab() {
     QWidget* headerRow = row(&header, 6);
     header->addWidget(W::text("INSTALLATION ASSETS & LEFTOVERS", system(10, QFont::Bold), L::mutedText()));
     header->addStretch();
-    header->addWidget(W::text(T::filesCount(int(m_app.leftovers.size())), system(10), L::mutedText()));
+    // What the removal itself takes, from the plan its question and act use.
+    const QList<RemovedFile> own =
+        m_vm ? m_vm->filesItsRemovalTakes(m_app) : filesItsRemovalTakes(m_app, planRemoval(m_app, QString()));
+    header->addWidget(W::text(T::filesCount(int(m_app.leftovers.size()), int(own.size())), system(10), L::mutedText()));
     col->addWidget(headerRow);
 
     auto fileRow = [&](const QString& name, const QString& path, qint64 size, const QString& icon, const QColor& colour,
@@ -404,8 +407,9 @@ QWidget* AppInspectorPane::filesTab() {
         line->addWidget(W::text(Formatters::formatBytes(size), monospaced(10.5, QFont::Bold), L::primaryText()));
         col->addWidget(frame);
     };
-    fileRow(PathText::visibleName(PathText::lastComponent(m_app.bundleURL)), PathText::visibleName(m_app.bundleURL),
-            m_app.appSize, "app.fill"_sym, L::accentBlue(), nullptr);
+    for (const RemovedFile& file : own)
+        fileRow(PathText::visibleName(PathText::lastComponent(file.path)), PathText::visibleName(file.path), file.bytes,
+                "app.fill"_sym, L::accentBlue(), nullptr);
     for (const ScannedItem& item : m_app.leftovers)
         fileRow(ShownNames::name(item), ShownNames::path(item), item.size, "folder.fill"_sym, L::systemOrange(), &item);
     return box;

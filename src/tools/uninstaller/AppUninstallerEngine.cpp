@@ -94,6 +94,14 @@ std::optional<QString> whyFileStays(const QString& file) {
             return file + " cannot be removed: it is on a read-only file system.";
         case platform::RemovalPermission::contentsNotWritable:
             return file + " cannot be removed: you cannot change what it holds.";
+        case platform::RemovalPermission::entryImmutable:
+            return file + " cannot be removed: it is marked immutable (chattr +i); clear that mark first.";
+        case platform::RemovalPermission::entryAppendOnly:
+            return file + " cannot be removed: it is marked append-only (chattr +a); clear that mark first.";
+        case platform::RemovalPermission::folderImmutable:
+            return file + " cannot be removed: the folder " + folder + " is marked immutable (chattr +i).";
+        case platform::RemovalPermission::folderAppendOnly:
+            return file + " cannot be removed: the folder " + folder + " is marked append-only (chattr +a).";
     }
     return std::nullopt;
 }
@@ -370,6 +378,16 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         }
     }
 
+    // The files a removal by the deletion engine takes, each measured once: what the Files tab
+    // lists, the question counts and the act removes.
+    auto measureOwnFiles = [&](InstalledAppInfo& app) {
+        app.appSize = 0;
+        for (const QString& file : planRemoval(app, m_env.userApplicationsFolder).files) {
+            const qint64 bytes = m_env.measure(file, 1).bytes;
+            app.ownFileSizes.insert(file, bytes);
+            app.appSize += bytes;
+        }
+    };
     QList<InstalledAppInfo> apps;
     QSet<QString> referencedAppImages;
     // `architectureOf`: the program whose header says the architecture; `packageSays`: what its
@@ -419,10 +437,12 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         if (isAppImage(c)) {
             app.kind = InstallKind::appImage;
             app.bundleURL = c.program;
-            // Its size is what its removal takes: the AppImage, and its launcher when that is this
-            // user's own and goes with it.
-            for (const QString& file : planRemoval(app, m_env.userApplicationsFolder).files)
-                app.appSize += m_env.measure(file, 1).bytes;
+            // Its launcher goes with it when that is this user's own, and with the launcher the
+            // icons only it shows, as for any launcher of this user.
+            if (isInsideFolder(c.entry.filePath, m_env.userApplicationsFolder))
+                app.ownIconFiles = userIconFiles(c.entry.icon, iconUsers.value(c.entry.icon));
+            // Its size is what its removal takes.
+            measureOwnFiles(app);
             app.version = appImageNameAndVersion(QFileInfo(c.program).fileName()).second;
             referencedAppImages.insert(c.program);
             usedPlaces << c.program;
@@ -430,8 +450,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.kind = InstallKind::userEntry;
             app.bundleURL = c.entry.filePath;
             app.ownIconFiles = userIconFiles(c.entry.icon, iconUsers.value(c.entry.icon));
-            app.appSize = m_env.measure(c.entry.filePath, 1).bytes;
-            for (const QString& icon : app.ownIconFiles) app.appSize += m_env.measure(icon, 1).bytes;
+            measureOwnFiles(app);
             // A launcher is used when the program it starts runs: folders named like it may have
             // been made by whatever installed it, and say nothing of a run. A program other
             // launchers start too says nothing of this one.
@@ -507,7 +526,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.executablePath = path;
             app.version = version;
             app.kind = InstallKind::appImage;
-            app.appSize = m_env.measure(path, 1).bytes;
+            measureOwnFiles(app);
             finish(app, {path}, path);
         }
     }
@@ -515,6 +534,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     // 5. ".app" bundles where such folders exist.
     for (InstalledAppInfo app : appBundles()) {
         app.appSize = m_env.measure(app.bundleURL, kBundleMeasureCap).bytes;
+        app.ownFileSizes.insert(app.bundleURL, app.appSize);
         finish(app, {app.bundleURL});
     }
 
@@ -765,6 +785,8 @@ UninstallPlan AppUninstallerEngine::plan(const InstalledAppInfo& app) const {
 UninstallPlan AppUninstallerEngine::checkedPlan(const InstalledAppInfo& app) const {
     UninstallPlan checked = plan(app);
     checked.obstacle = removalObstacle(app);
+    // Looked at again: it may have started or ended since it was listed.
+    if (m_env.runsNow) checked.programRuns = removalTakesTheProgram(app.kind) && m_env.runsNow(app);
     return checked;
 }
 

@@ -70,6 +70,9 @@ struct UninstallerEnvironment {
     // session runs on, this session's display server or an ancestor of this program (the terminal
     // it was started from).
     std::function<bool(const InstalledAppInfo& app)> runsSession;
+    // Whether any of the application's own processes runs now (as quitApplication would find
+    // them): the check before the question says so.
+    std::function<bool(const InstalledAppInfo& app)> runsNow;
     // Whether a program a removal needs (pkexec, flatpak, snap) is there.
     std::function<bool(const QString& program)> programExists = [](const QString& program) {
         return QFileInfo(program).isExecutable();

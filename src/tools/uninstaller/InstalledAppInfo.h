@@ -75,7 +75,10 @@ struct InstalledAppInfo {
     bool flatpakSystemWide = true;
     QString desktopFilePath;  // the launcher entry, when it has one
     QString executablePath;   // the program it starts, links resolved
-    QStringList ownIconFiles; // a user entry's icons no other entry uses: they go with it
+    QStringList ownIconFiles; // icons of this user's launcher no other entry uses: they go with it
+    // The bytes of each file a removal by the deletion engine takes (an AppImage, its launcher and
+    // icons; a user's launcher and icons; a bundle), as measured when listed.
+    QHash<QString, qint64> ownFileSizes;
     // The other launchers of the same package, Flatpak or snap: its removal takes their programs
     // too, so they are asked to quit with its own.
     QList<LauncherProgram> otherLaunchers;

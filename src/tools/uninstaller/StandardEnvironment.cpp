@@ -92,6 +92,7 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
         return samples;
     };
     env.quitApplication = quitApplicationProcesses;
+    env.runsNow = [](const InstalledAppInfo& app) { return !applicationProcesses(app).isEmpty(); };
     env.runsSession = [](const InstalledAppInfo& app) {
         const auto processes = applicationProcesses(app);
         return std::any_of(processes.cbegin(), processes.cend(), [](const pp::ProcessInfo& process) {

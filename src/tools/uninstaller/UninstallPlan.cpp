@@ -10,6 +10,7 @@
 
 UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplicationsFolder) {
     UninstallPlan plan;
+    plan.programRuns = app.isRunning && removalTakesTheProgram(app.kind);
     for (const ScannedItem& item : app.leftovers)
         if (item.isSelected) ++plan.leftoverCount;
     switch (app.kind) {
@@ -35,9 +36,10 @@ UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplic
         case InstallKind::appImage:
             plan.way = UninstallPlan::Way::files;
             plan.files << app.bundleURL;
-            // Its launcher goes with it only when it is this user's own entry.
+            // Its launcher goes with it only when it is this user's own entry, and with the
+            // launcher the icons only it shows.
             if (!app.desktopFilePath.isEmpty() && isInsideFolder(app.desktopFilePath, userApplicationsFolder))
-                plan.files << app.desktopFilePath;
+                plan.files << app.desktopFilePath << app.ownIconFiles;
             break;
         case InstallKind::userEntry:
             plan.way = UninstallPlan::Way::files;
@@ -55,6 +57,13 @@ UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplic
     return plan;
 }
 
+QList<RemovedFile> filesItsRemovalTakes(const InstalledAppInfo& app, const UninstallPlan& plan) {
+    if (plan.way != UninstallPlan::Way::files || plan.files.isEmpty()) return {{app.bundleURL, app.appSize}};
+    QList<RemovedFile> files;
+    for (const QString& file : plan.files) files << RemovedFile{file, app.ownFileSizes.value(file)};
+    return files;
+}
+
 namespace UninstallerTexts {
 
 namespace {
@@ -68,6 +77,11 @@ QString namesInSentence(const QStringList& names) {
 }  // namespace
 
 QString whatGoes(const UninstallPlan& plan) {
+    if (plan.programRuns && plan.way != UninstallPlan::Way::none) {
+        UninstallPlan quiet = plan;
+        quiet.programRuns = false;
+        return whatGoes(quiet) + QStringLiteral(" It is running and will be asked to quit first.");
+    }
     if (plan.way == UninstallPlan::Way::packageTool) {
         const QString admin = plan.asAdministrator ? QStringLiteral(", as administrator") : QString();
         if (plan.tool == QLatin1String("flatpak"))
@@ -86,6 +100,7 @@ QString whatGoes(const UninstallPlan& plan) {
                ") stays installed.";
     }
     const QString first = plan.files.value(0);
+    if (plan.files.size() > 2) return "The file " + first + ", its launcher and its own icons will be removed.";
     if (plan.files.size() > 1) return "The file " + first + " and its launcher will be removed.";
     return (QFileInfo(first).suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0 ? "The folder "
                                                                                                 : "The file ") +

@@ -29,6 +29,7 @@ struct UninstallPlan {
     bool launcherOnly = false;   // a user's launcher: the program it starts stays
     QString programThatStays;    // the program such a launcher starts; may be empty
     int leftoverCount = 0;       // leftovers still ticked: they go once the application is gone
+    bool programRuns = false;    // the program it takes runs: it is asked to quit before anything goes
     // Why the removal cannot go ahead, when that was checked before asking (see
     // AppUninstallerEngine::checkedPlan); nothing when it can or was not checked.
     std::optional<QString> obstacle;
@@ -36,6 +37,15 @@ struct UninstallPlan {
 
 // `userApplicationsFolder` is this user's launcher folder: an AppImage's launcher there goes with it.
 UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplicationsFolder);
+
+// One file the removal itself takes, with its bytes as listed.
+struct RemovedFile {
+    QString path;
+    qint64 bytes = 0;
+};
+// What the application's removal itself takes, as its Files tab lists it: every file of a removal
+// by files, in the plan's order; else the place of the package the tool removes, with its size.
+QList<RemovedFile> filesItsRemovalTakes(const InstalledAppInfo& app, const UninstallPlan& plan);
 
 namespace UninstallerTexts {
 

@@ -87,8 +87,8 @@ QString memoryChartValue(bool live, qint64 bytes) { return live ? formatBytes(by
 
 QString supportFilesSubtitle(qint64 bytes) { return formatBytes(bytes) + " on disk"; }
 
-QString filesCount(int leftoverCount) {
-    return Formatters::counted(qMax(leftoverCount, 0) + 1, QStringLiteral("file"), QStringLiteral("files"));
+QString filesCount(int leftoverCount, int ownFiles) {
+    return Formatters::counted(qMax(leftoverCount, 0) + qMax(ownFiles, 0), QStringLiteral("file"), QStringLiteral("files"));
 }
 
 QString uninstallButton(const QString& name, qint64 bytes) { return "Uninstall " + name + " (" + formatBytes(bytes) + ")"; }

@@ -43,7 +43,7 @@ QString memoryNow(qint64 bytes);                    // byte text, or "N/A" below
 QString peakMemory(bool live, qint64 bytes);        // byte text, or "N/A"
 QString memoryChartValue(bool live, qint64 bytes);  // byte text (zero included), or "N/A"
 QString supportFilesSubtitle(qint64 bytes);         // "1.2 MB on disk"
-QString filesCount(int leftoverCount);              // leftovers plus the application: "3 files"
+QString filesCount(int leftoverCount, int ownFiles = 1); // leftovers plus the application's own: "3 files"
 QString uninstallButton(const QString& name, qint64 bytes);
 // The confirmation window's own title: short, so no title bar cuts it.
 QString confirmWindowTitle();

@@ -89,7 +89,16 @@ UninstallPlan UninstallerViewModel::planOf(const InstalledAppInfo& app) const {
 }
 
 UninstallerTexts::Question UninstallerViewModel::uninstallQuestion(const InstalledAppInfo& app) const {
-    return UninstallerTexts::uninstallQuestion(app.name, planOf(app), m_deps.services.mode(), removableBytes(app));
+    // Whether it runs as last seen (the check before the question looks again), not as the copy
+    // the screen held when it asked.
+    InstalledAppInfo asSeen = app;
+    for (const InstalledAppInfo& listed : m_apps)
+        if (listed.id == app.id) asSeen.isRunning = listed.isRunning;
+    return UninstallerTexts::uninstallQuestion(app.name, planOf(asSeen), m_deps.services.mode(), removableBytes(app));
+}
+
+QList<RemovedFile> UninstallerViewModel::filesItsRemovalTakes(const InstalledAppInfo& app) const {
+    return ::filesItsRemovalTakes(app, planOf(app));
 }
 
 QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) const {
@@ -396,13 +405,31 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
     runOffMainThread(
         this,
         [checkedPlan = m_deps.checkedPlan, apps] {
-            QHash<QString, QString> obstacles;  // by application id
-            for (const InstalledAppInfo& app : apps)
-                if (const auto obstacle = checkedPlan(app).obstacle) obstacles.insert(app.id, *obstacle);
-            return obstacles;
+            Checked checked;
+            for (const InstalledAppInfo& app : apps) {
+                const UninstallPlan plan = checkedPlan(app);
+                if (plan.obstacle) checked.obstacles.insert(app.id, *plan.obstacle);
+                checked.running.insert(app.id, plan.programRuns);
+            }
+            return checked;
         },
-        [this, apps, ask = std::move(ask), orTickedOrphans](QHash<QString, QString> obstacles) {
+        [this, apps, ask = std::move(ask), orTickedOrphans](Checked checked) {
             setChecking(false);
+            const QHash<QString, QString>& obstacles = checked.obstacles;
+            // A program found running (or ended) since the listing is shown so, and the question
+            // says it is asked to quit.
+            for (auto it = checked.running.cbegin(); it != checked.running.cend(); ++it) {
+                const bool runs = it.value();
+                const auto changed = std::find_if(m_apps.begin(), m_apps.end(), [&](const InstalledAppInfo& app) {
+                    return app.id == it.key() && removalTakesTheProgram(app.kind) && app.isRunning != runs;
+                });
+                if (changed == m_apps.end()) continue;
+                updateApp(it.key(), [runs](InstalledAppInfo& app) { app.isRunning = runs; });
+                if (m_selectedApp && m_selectedApp->id == it.key()) {
+                    m_selectedApp->isRunning = runs;
+                    emit selectedAppChanged();
+                }
+            }
             QStringList refused;
             QSet<QString> refusedIdentities;
             QSet<QString> refusedPackages;  // a removal joined from several launchers stands for each of them

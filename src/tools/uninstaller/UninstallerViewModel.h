@@ -114,6 +114,8 @@ public:
     // The question asked before uninstalling the application: what goes and how, in the user's
     // deletion mode of this moment, from the plan the engine acts on.
     UninstallerTexts::Question uninstallQuestion(const InstalledAppInfo& app) const;
+    // The files the application's removal itself takes, from the same plan: its Files tab.
+    QList<RemovedFile> filesItsRemovalTakes(const InstalledAppInfo& app) const;
     // The batch question's text: what each ticked application's removal takes, and how; then the
     // applications taken out of the batch because their removal cannot go ahead, with why.
     QString batchQuestionMessage(const QStringList& refused = {}) const;
@@ -150,6 +152,11 @@ signals:
 
 private:
     UninstallPlan planOf(const InstalledAppInfo& app) const;
+    // What the check before a question found, by application id.
+    struct Checked {
+        QHash<QString, QString> obstacles;  // why its removal cannot go ahead
+        QHash<QString, bool> running;       // whether the program it takes runs now
+    };
     // The ticked applications as removals: launchers of one package, Flatpak or snap as one, and
     // Debian removals sharing a package joined into one removal of all their packages.
     QList<InstalledAppInfo> removalsOf(const QList<InstalledAppInfo>& ticked) const;

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <linux/fs.h>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <functional>
 
+#include "support/AttributeMark.h"
 #include "support/NoticeRecorder.h"
 #include "UninstallerFixture.h"
 #include "core/PathText.h"
@@ -41,7 +44,9 @@ struct EndToEnd {
 
     // `allocated`: the engine measures as the application does (allocated blocks, SizeScanner), so
     // the bytes a question states can be compared with the bytes the deletion engine reports.
-    explicit EndToEnd(DeletionMode mode, bool allocated = false) {
+    // `adjust` changes the machine's environment before the engine is made of it.
+    explicit EndToEnd(DeletionMode mode, bool allocated = false,
+                      const std::function<void(UninstallerEnvironment&)>& adjust = {}) {
         trash = m.home() + "/.local/share/Trash";
         store = std::make_unique<platform::SettingsStore>(m.root / "settings.conf");
         guard = std::make_unique<SafetyGuard>(m.home(), store.get());
@@ -68,6 +73,7 @@ struct EndToEnd {
         env.deleteItems = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             return deletion->cleanItems(items, mode, /*allowUserOverride=*/true, false);
         };
+        if (adjust) adjust(env);
         engine = std::make_unique<AppUninstallerEngine>(env);
 
         UninstallerViewModel::Dependencies deps;
@@ -79,6 +85,10 @@ struct EndToEnd {
         deps.removeOrphans = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             return engine->removeLeftovers(items, mode);
         };
+        // The plan the questions and the Files tab show, and the check before a question, as the
+        // application wires them.
+        deps.plan = [this](const InstalledAppInfo& app) { return engine->plan(app); };
+        deps.checkedPlan = [this](const InstalledAppInfo& app) { return engine->checkedPlan(app); };
         deps.services.deletionMode = [mode] { return mode; };
         deps.services.showToast = notices.toastSink();
         deps.services.recordCleanup = [this](const QString&, qint64 bytes, int items, const QString& notes, const QString&) {
@@ -306,6 +316,191 @@ TEST(UninstallerEndToEnd, ALeftoverBehindALinkedConfigFolderGoesAsListed) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling() && !e.notices.toasts.isEmpty(); }, 10000));
         EXPECT_TRUE(e.notices.toasts.last().success) << e.notices.toasts.last().text().toStdString();
         EXPECT_FALSE(QFileInfo::exists(real + "/com.removed.Editor"));
+    }
+}
+
+// The file a label of the Files tab names (its tooltip is the whole path).
+QStringList filesTabPaths(UninstallerViewModel& vm, const InstalledAppInfo& app) {
+    AppInspectorPane pane(&vm, {});
+    pane.setApp(app);
+    vm.setActiveInspectorTab(AppInspectorTab::files);
+    QCoreApplication::processEvents();
+    QStringList paths;
+    for (QLabel* label : pane.findChildren<QLabel*>())
+        if (!label->toolTip().isEmpty()) paths << label->toolTip();
+    return paths;
+}
+
+// An AppImage with this user's launcher and an icon only that launcher shows: the icon goes with
+// the launcher. What the question says goes, what the Files tab lists, what goes and what the
+// ledger records are the same three files, in either mode; an icon another entry shows stays.
+TEST(UninstallerEndToEnd, AnAppImagesOwnIconGoesWithItsLauncherAsTheFilesTabSays) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        EndToEnd e(mode, /*allocated=*/true);
+        e.m.lay({desk::homeFile("Applications/Tooly-2.0-x86_64.AppImage", 300'000),
+                 desk::launcher(desk::Launchers::user, "tooly",
+                                "Name=Tooly\nExec={home}/Applications/Tooly-2.0-x86_64.AppImage\nIcon=tooly\n"),
+                 desk::homeFile(".local/share/icons/hicolor/48x48/apps/tooly.png", 5'000),
+                 desk::homeFile("Applications/Gadget-1.0-x86_64.AppImage", 100'000),
+                 desk::launcher(desk::Launchers::user, "gadget",
+                                "Name=Gadget\nExec={home}/Applications/Gadget-1.0-x86_64.AppImage\nIcon=shared\n"),
+                 desk::launcher(desk::Launchers::system, "viewer", "Name=Viewer\nExec=viewer\nIcon=shared\n"),
+                 desk::homeFile(".local/share/icons/hicolor/48x48/apps/shared.png", 5'000)});
+        const QString image = e.h("Applications/Tooly-2.0-x86_64.AppImage");
+        const QString launcher = e.m.userApps() + "/tooly.desktop";
+        const QString icon = e.h(".local/share/icons/hicolor/48x48/apps/tooly.png");
+        const QString shared = e.h(".local/share/icons/hicolor/48x48/apps/shared.png");
+        qint64 three = 0;
+        for (const QString& file : {image, launcher, icon}) three += SizeScanner::shared().calculateSize(file, 1);
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        const auto named = [&](const QString& name) {
+            const auto found = std::find_if(e.vm->apps().begin(), e.vm->apps().end(),
+                                            [&](const InstalledAppInfo& app) { return app.name == name; });
+            return found == e.vm->apps().end() ? std::optional<InstalledAppInfo>() : std::optional(*found);
+        };
+        const std::optional<InstalledAppInfo> tooly = named("Tooly");
+        const std::optional<InstalledAppInfo> gadget = named("Gadget");
+        ASSERT_TRUE(tooly && gadget);
+        EXPECT_EQ(e.engine->plan(*tooly).files, (QStringList{image, launcher, icon}));
+        EXPECT_EQ(e.engine->plan(*gadget).files,
+                  (QStringList{e.h("Applications/Gadget-1.0-x86_64.AppImage"), e.m.userApps() + "/gadget.desktop"}));
+
+        const QStringList tab = filesTabPaths(*e.vm, *tooly);
+        for (const QString& file : {image, launcher, icon}) EXPECT_TRUE(tab.contains(file)) << file.toStdString();
+        const auto question = e.vm->uninstallQuestion(*tooly);
+        EXPECT_TRUE(question.message.contains("its launcher and its own icons")) << question.message.toStdString();
+        EXPECT_TRUE(question.action.endsWith("(" + Formatters::formatBytes(three) + ")")) << question.action.toStdString();
+        EXPECT_EQ(UninstallerViewModel::removableBytes(*tooly), three);
+
+        e.vm->uninstallSingleApp(*tooly, yesTo(platform::IrreversibleAct::uninstall));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+        for (const QString& file : {image, launcher, icon}) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(shared));
+        EXPECT_EQ(e.trashed(), mode == DeletionMode::moveToTrash ? 3 : 0);
+        ASSERT_EQ(e.records.size(), 1);
+        EXPECT_EQ(std::get<0>(e.records[0]), three);
+    }
+}
+
+// An AppImage marked immutable cannot be removed by anyone (root included) until the mark is
+// cleared: its check before the question says so, alone it is never asked about, in a batch it is
+// unticked and named with why, and the act itself refuses it too. Nothing goes, in either mode.
+TEST(UninstallerEndToEnd, AnImmutableAppImageIsRefusedBeforeTheQuestion) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        EndToEnd e(mode);
+        const QString image = e.h("Applications/Obsidian-1.4.16-x86_64.AppImage");
+        const testenv::AttributeMark immutable(image, FS_IMMUTABLE_FL);
+        if (!immutable.isSet()) GTEST_SKIP() << "this file system or user cannot mark files immutable";
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        ASSERT_EQ(e.vm->apps().size(), 2);
+        const InstalledAppInfo obsidian = e.vm->apps()[0];
+        ASSERT_EQ(obsidian.name, "Obsidian");
+
+        bool asked = false;
+        e.vm->checkBeforeAsking({obsidian}, [&](const QStringList&) { asked = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isCheckingRemovals(); }, 10000));
+        EXPECT_FALSE(asked);
+        ASSERT_EQ(e.notices.titles(), QStringList{"Cannot Uninstall"});
+        EXPECT_TRUE(e.notices.toasts[0].message.contains("marked immutable")) << e.notices.toasts[0].text().toStdString();
+
+        for (const InstalledAppInfo& app : e.vm->apps()) e.vm->toggleAppSelection(app.id);
+        QStringList refused;
+        e.vm->checkBeforeAsking(
+            e.vm->selectedRemovals(), [&](const QStringList& why) {
+                refused = why;
+                asked = true;
+            }, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isCheckingRemovals(); }, 10000));
+        EXPECT_TRUE(asked);
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_TRUE(refused[0].contains("Obsidian") && refused[0].contains("marked immutable")) << refused[0].toStdString();
+        EXPECT_FALSE(e.vm->apps()[0].isSelected);
+        EXPECT_TRUE(e.vm->apps()[1].isSelected);
+
+        const UninstallResult act = e.engine->uninstallApp(obsidian, mode, yesTo(platform::IrreversibleAct::uninstall));
+        EXPECT_FALSE(act.success);
+        EXPECT_TRUE(act.error.contains("marked immutable")) << act.error.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(image));
+        EXPECT_TRUE(QFileInfo::exists(e.h(".local/share/Obsidian/vault.json")));
+        EXPECT_EQ(e.trashed(), 0);
+    }
+}
+
+// A program run in a terminal (its launcher says Terminal=true) runs whatever window draws it: a
+// process of it the test starts itself is found by the check before the question and by the
+// listing, the question says it is asked to quit first, and the removal asks it to, in either mode.
+// Once it ended, the next check shows it ended and the question says nothing of it.
+TEST(UninstallerEndToEnd, ATerminalProgramIsSeenRunningBeforeTheQuestion) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        // The machine's running applications and processes, as the application reads them.
+        const UninstallerEnvironment standard = UninstallerEnvironment::standard();
+        EndToEnd e(mode, false, [&](UninstallerEnvironment& env) {
+            env.runningApplications = standard.runningApplications;
+            env.runsNow = standard.runsNow;
+        });
+        // htop is a copy of sleep, started by the test.
+        const QString htop = e.m.at("usr/bin/htop");
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), htop));
+        QFile::setPermissions(htop, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        e.m.lay({desk::launcher(desk::Launchers::system, "htop", "Name=Htop\nExec=htop\nTerminal=true\nIcon=htop\n", "htop")});
+        e.m.tools.owners.insert(htop, "htop");
+        e.m.tools.aptSimulation.insert("htop", "Remv htop [3.2.2-2]\n");
+        testenv::VariableOverride dataHome("XDG_DATA_HOME", (e.h(".local/share")).toUtf8());
+        testenv::VariableOverride dataDirs("XDG_DATA_DIRS", e.m.at("usr/share").toUtf8());
+        testenv::VariableOverride path("PATH", e.m.at("usr/bin").toUtf8() + ':' + qgetenv("PATH"));
+
+        const auto shown = [&] {
+            const auto found = std::find_if(e.vm->apps().begin(), e.vm->apps().end(),
+                                            [](const InstalledAppInfo& app) { return app.name == "Htop"; });
+            return found == e.vm->apps().end() ? std::optional<InstalledAppInfo>() : std::optional(*found);
+        };
+        const QString runs = QStringLiteral("It is running and will be asked to quit first.");
+        const auto check = [&] {
+            bool asked = false;
+            e.vm->checkBeforeAsking({*shown()}, [&](const QStringList&) { asked = true; });
+            return QTest::qWaitFor([&] { return asked; }, 10000);
+        };
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        ASSERT_TRUE(shown());
+        EXPECT_FALSE(shown()->isRunning);
+
+        // Started after the listing: the check before the question finds it and the row shows it.
+        QProcess running;
+        running.start(htop, {QStringLiteral("300")});
+        ASSERT_TRUE(running.waitForStarted(5000));
+        const QString exe = "/proc/" + QString::number(running.processId()) + "/exe";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(exe).symLinkTarget() == QFileInfo(htop).canonicalFilePath(); }, 5000));
+        ASSERT_TRUE(check());
+        EXPECT_TRUE(shown()->isRunning);
+        EXPECT_TRUE(e.vm->uninstallQuestion(*shown()).message.contains(runs)) << e.vm->uninstallQuestion(*shown()).message.toStdString();
+        e.vm->toggleAppSelection(shown()->id);
+        EXPECT_TRUE(e.vm->batchQuestionMessage().contains(runs)) << e.vm->batchQuestionMessage().toStdString();
+
+        // The listing itself sees it running, with its process.
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        ASSERT_TRUE(shown());
+        EXPECT_TRUE(shown()->isRunning);
+        EXPECT_EQ(shown()->liveProcessCount, 1);
+
+        e.vm->uninstallSingleApp(*shown(), yesTo(platform::IrreversibleAct::uninstall));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling() && !e.vm->isLoading(); }, 10000));
+        ASSERT_EQ(e.m.quitRequests.size(), 1);
+        EXPECT_EQ(e.m.quitRequests[0].name, "Htop");
+
+        // Ended: the next check shows it ended, and the question says nothing of it.
+        running.kill();
+        running.waitForFinished(5000);
+        ASSERT_TRUE(shown());
+        ASSERT_TRUE(check());
+        EXPECT_FALSE(shown()->isRunning);
+        EXPECT_FALSE(e.vm->uninstallQuestion(*shown()).message.contains(runs));
     }
 }
 
