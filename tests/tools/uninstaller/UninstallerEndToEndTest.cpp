@@ -98,6 +98,12 @@ struct EndToEnd {
     }
 
     QString h(const QString& relative) const { return m.home() + "/" + relative; }
+    // The listed application of that name, as the list holds it now.
+    std::optional<InstalledAppInfo> listed(const QString& name) const {
+        const auto found = std::find_if(vm->apps().begin(), vm->apps().end(),
+                                        [&](const InstalledAppInfo& app) { return app.name == name; });
+        return found == vm->apps().end() ? std::nullopt : std::optional(*found);
+    }
     int trashed() const { return int(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size()); }
 };
 
@@ -355,13 +361,8 @@ TEST(UninstallerEndToEnd, AnAppImagesOwnIconGoesWithItsLauncherAsTheFilesTabSays
         for (const QString& file : {image, launcher, icon}) three += SizeScanner::shared().calculateSize(file, 1);
         e.vm->loadApps();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
-        const auto named = [&](const QString& name) {
-            const auto found = std::find_if(e.vm->apps().begin(), e.vm->apps().end(),
-                                            [&](const InstalledAppInfo& app) { return app.name == name; });
-            return found == e.vm->apps().end() ? std::optional<InstalledAppInfo>() : std::optional(*found);
-        };
-        const std::optional<InstalledAppInfo> tooly = named("Tooly");
-        const std::optional<InstalledAppInfo> gadget = named("Gadget");
+        const std::optional<InstalledAppInfo> tooly = e.listed("Tooly");
+        const std::optional<InstalledAppInfo> gadget = e.listed("Gadget");
         ASSERT_TRUE(tooly && gadget);
         EXPECT_EQ(e.engine->plan(*tooly).files, (QStringList{image, launcher, icon}));
         EXPECT_EQ(e.engine->plan(*gadget).files,
@@ -454,11 +455,7 @@ TEST(UninstallerEndToEnd, ATerminalProgramIsSeenRunningBeforeTheQuestion) {
         testenv::VariableOverride dataDirs("XDG_DATA_DIRS", e.m.at("usr/share").toUtf8());
         testenv::VariableOverride path("PATH", e.m.at("usr/bin").toUtf8() + ':' + qgetenv("PATH"));
 
-        const auto shown = [&] {
-            const auto found = std::find_if(e.vm->apps().begin(), e.vm->apps().end(),
-                                            [](const InstalledAppInfo& app) { return app.name == "Htop"; });
-            return found == e.vm->apps().end() ? std::optional<InstalledAppInfo>() : std::optional(*found);
-        };
+        const auto shown = [&] { return e.listed("Htop"); };
         const QString runs = QStringLiteral("It is running and will be asked to quit first.");
         const auto check = [&] {
             bool asked = false;
