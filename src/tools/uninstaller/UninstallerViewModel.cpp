@@ -424,9 +424,14 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
                     return app.id == it.key() && removalTakesTheProgram(app.kind) && app.isRunning != runs;
                 });
                 if (changed == m_apps.end()) continue;
-                updateApp(it.key(), [runs](InstalledAppInfo& app) { app.isRunning = runs; });
+                // Its count of processes follows, so that a running row never says 0 processes.
+                const auto seen = [runs](InstalledAppInfo& app) {
+                    app.isRunning = runs;
+                    app.liveProcessCount = runs ? qMax(app.liveProcessCount, 1) : 0;
+                };
+                updateApp(it.key(), seen);
                 if (m_selectedApp && m_selectedApp->id == it.key()) {
-                    m_selectedApp->isRunning = runs;
+                    seen(*m_selectedApp);
                     emit selectedAppChanged();
                 }
             }

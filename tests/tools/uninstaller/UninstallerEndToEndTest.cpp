@@ -475,6 +475,7 @@ TEST(UninstallerEndToEnd, ATerminalProgramIsSeenRunningBeforeTheQuestion) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(exe).symLinkTarget() == QFileInfo(htop).canonicalFilePath(); }, 5000));
         ASSERT_TRUE(check());
         EXPECT_TRUE(shown()->isRunning);
+        EXPECT_EQ(shown()->liveProcessCount, 1);
         EXPECT_TRUE(e.vm->uninstallQuestion(*shown()).message.contains(runs)) << e.vm->uninstallQuestion(*shown()).message.toStdString();
         e.vm->toggleAppSelection(shown()->id);
         EXPECT_TRUE(e.vm->batchQuestionMessage().contains(runs)) << e.vm->batchQuestionMessage().toStdString();
@@ -497,6 +498,7 @@ TEST(UninstallerEndToEnd, ATerminalProgramIsSeenRunningBeforeTheQuestion) {
         ASSERT_TRUE(shown());
         ASSERT_TRUE(check());
         EXPECT_FALSE(shown()->isRunning);
+        EXPECT_EQ(shown()->liveProcessCount, 0);
         EXPECT_FALSE(e.vm->uninstallQuestion(*shown()).message.contains(runs));
     }
 }
