@@ -65,6 +65,11 @@ SmartScanViewModel::Dependencies standardDependencies() {
     };
     deps.cleanTrashItems = deleteTrashItems;
     deps.clean = deleteSelection;
+    // Each category is judged as its clean judges it: leftovers by the uninstaller's rule.
+    deps.admissionNow = [](ScanCategoryID category) {
+        return category == ScanCategoryID::appLeftovers ? catalogue::AdmissionSource::leftoverRemoval().beginRun()
+                                                        : catalogue::AdmissionSource::catalogueRemoval().beginRun();
+    };
     deps.services = ToolServices::standard();
     return deps;
 }

@@ -79,6 +79,9 @@ struct DevProjectServerInfo {
     QString processName;
     QString command;
     bool isLocalhost = false;
+    // The process's start time when the server was found: with its id, the process's identity
+    // (0: not known, the id alone is then all there is to go by).
+    quint64 startTicks = 0;
 
     bool operator==(const DevProjectServerInfo& other) const { return id == other.id; }
 };

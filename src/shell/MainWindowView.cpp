@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -19,6 +20,7 @@
 #include "shell/SectionArea.h"
 #include "shell/SectionPlaceholder.h"
 #include "shell/SidebarView.h"
+#include "shell/ToastLane.h"
 #include "shell/ToastView.h"
 #include "shell/ToolRegistry.h"
 #include "shell/state/StandingNotices.h"
@@ -111,6 +113,10 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
 
     connect(&m_state, &AppState::isSidebarVisibleChanged, this, [this] { applySidebarVisibility(true); });
     connect(&m_state, &AppState::currentToastChanged, this, &MainWindowView::applyToast);
+    // The new section's screen is in place on the next turn: whether it gives the toast a band.
+    connect(&m_state, &AppState::currentSectionChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] { fitToastLane(); });
+    });
     connect(&m_state, &AppState::showingSettingsChanged, this, &MainWindowView::applySettings);
     connect(&m_permissions, &PermissionsManager::showingOnboardingChanged, this, &MainWindowView::applyOnboarding);
     applySidebarVisibility(false);
@@ -285,7 +291,8 @@ void MainWindowView::applyOnboarding() {
 
 void MainWindowView::fitToastLane() {
     const bool resting = m_toast && m_state.currentToast();
-    m_toastLane->setFixedHeight(resting ? m_toast->height() + kToastBottomMargin + kToastGap : 0);
+    const bool band = resting && toast_lane::givesBand(m_sectionArea ? m_sectionArea->currentScreen() : nullptr);
+    m_toastLane->setFixedHeight(band ? m_toast->height() + kToastBottomMargin + kToastGap : 0);
 }
 
 void MainWindowView::placeOverlays() {

@@ -117,8 +117,11 @@ QMessageBox* askQuitApp(QWidget* parent, VitalsFeed* feed, const AggregatedAppPr
     });
 }
 
-QMessageBox* askStopServers(QWidget* parent, VitalsFeed* feed, const QList<DevProjectServerInfo>& servers,
+QMessageBox* askStopServers(QWidget* parent, VitalsFeed* feed, const QList<DevProjectServerInfo>& asked,
                             std::function<void()> then) {
+    // A server whose process has ended since it was listed is shown ended, never asked about.
+    const QList<DevProjectServerInfo> servers = feed ? feed->stillRunningServers(asked) : asked;
+    if (servers.isEmpty()) return nullptr;
     QPointer<VitalsFeed> target(feed);
     QPointer<QWidget> over(parent);
     return IrreversibleGate::ask(parent, stopServers(servers), [target, over, servers, then](const platform::Consent& yes, int) {

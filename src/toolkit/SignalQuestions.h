@@ -33,7 +33,8 @@ IrreversibleGate::Question freePort(const ListeningPortInfo& port);
 
 // Ask, and with the user's yes send the signal through `feed`; `then` runs after a yes. A server
 // (or a port's process) asked to stop that is still running a few seconds later is named in a
-// second question, which forces it only with the user's yes.
+// second question, which forces it only with the user's yes. Servers whose process has ended are
+// left out (their rows show them ended); with none left nothing is asked and nullptr returned.
 QMessageBox* askQuitApp(QWidget* parent, VitalsFeed* feed, const AggregatedAppProcessInfo& app,
                         std::function<void()> then = {});
 QMessageBox* askStopServers(QWidget* parent, VitalsFeed* feed, const QList<DevProjectServerInfo>& servers,

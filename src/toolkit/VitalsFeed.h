@@ -39,6 +39,10 @@ public:
     // Without `force`, asks the server's process to stop (SIGTERM) and watches it for a few seconds
     // (serverStopEnded says how it went); with `force`, ends one that did not stop (SIGKILL).
     virtual void stopDevProject(const DevProjectServerInfo& project, bool force, const platform::Consent& yes) = 0;
+    // The servers among `servers` whose process (its id and start time) still runs. One whose
+    // process ended is withdrawn from the figures at once, so its row shows it ended and nothing
+    // asks about it; a question asks this when it is asked. Reads a line per server.
+    virtual QList<DevProjectServerInfo> stillRunningServers(const QList<DevProjectServerInfo>& servers) = 0;
     // Asks the process holding a listening port to end, only while it still holds that port, as a
     // server is stopped (the port's row stands for a server here).
     virtual void freePort(const ListeningPortInfo& port, const platform::Consent& yes) = 0;

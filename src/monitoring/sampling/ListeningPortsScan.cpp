@@ -6,6 +6,8 @@
 #include <QSet>
 #include <algorithm>
 
+#include "platform/processes/ProcessTable.h"
+
 namespace ListeningPortsScan {
 
 namespace {
@@ -80,6 +82,10 @@ QString serverLabel(const QString& command) {
     for (const auto& [needle, label] : labels)
         if (lower.contains(needle)) return label;
     return capitalised(command);
+}
+
+void noteStartTimes(QList<DevProjectServerInfo>& servers, const QString& procRoot) {
+    for (DevProjectServerInfo& s : servers) s.startTicks = platform::processes::processStartTicks(s.pid, procRoot).value_or(0);
 }
 
 QString projectFolderName(const QString& workingFolder, const QString& homePath) {

@@ -37,6 +37,10 @@ QList<ListenerLine> linesFromSockets(const QList<platform::machine::ListeningSoc
 // a project); else by its program (serverLabel). Its project path is that folder, else the home.
 Result classify(const QList<ListenerLine>& lines, const QString& homePath);
 
+// Notes each server's process start time as the process folder gives it now, so that a later look
+// can tell the server's process from another that took its id.
+void noteStartTimes(QList<DevProjectServerInfo>& servers, const QString& procRoot = QStringLiteral("/proc"));
+
 // The project a working folder names: its last component when it lies below `homePath`, else empty.
 QString projectFolderName(const QString& workingFolder, const QString& homePath);
 

@@ -384,6 +384,7 @@ void SystemMonitorService::runPortsScan() {
         const auto& finder = platform::processes::sessionProcessFinder();
         result.ports.removeIf([&](const ListeningPortInfo& p) { return finder.isProtected(p.pid); });
         result.servers.removeIf([&](const DevProjectServerInfo& s) { return finder.isProtected(s.pid); });
+        ListeningPortsScan::noteStartTimes(result.servers);
     }
     std::lock_guard guard(m_lock);
     for (auto it = m_endedListeners.begin(); it != m_endedListeners.end();) {

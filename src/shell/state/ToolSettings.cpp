@@ -3,6 +3,7 @@
 
 #include <QDir>
 
+#include "core/IgnoreListAnnouncer.h"
 #include "core/PathText.h"
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
@@ -36,7 +37,10 @@ void ToolSettings::setIgnorePaths(const QStringList& paths) {
     const bool changed = paths != m_ignorePaths;
     m_ignorePaths = paths;
     if (m_hooks.settings) m_hooks.settings->setStringList(QString::fromLatin1(ignorePathsKey), m_ignorePaths);
-    if (changed) emit ignorePathsChanged();
+    if (!changed) return;
+    emit ignorePathsChanged();
+    // Every open list judges its rows again against the list as it is now.
+    IgnoreListAnnouncer::shared().announce();
 }
 
 QString ToolSettings::normalizedIgnorePath(const QString& path, const QString& home) {

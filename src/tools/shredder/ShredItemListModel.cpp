@@ -6,6 +6,14 @@
 #include "core/PathText.h"
 #include "platform/FileIcons.h"
 
+namespace {
+// Everything a row draws from; a row's identity (its id) is what `==` compares.
+bool sameContent(const ShredItem& a, const ShredItem& b) {
+    return a.path == b.path && a.nativePath == b.nativePath && a.name == b.name && a.size == b.size &&
+           a.fileCount == b.fileCount && a.isDirectory == b.isDirectory;
+}
+}  // namespace
+
 ShredItemListModel::ShredItemListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int ShredItemListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_items.size()); }
@@ -32,6 +40,13 @@ void ShredItemListModel::setItems(const QList<ShredItem>& items) {
         beginRemoveRows({}, row, row);
         m_items.removeAt(row);
         endRemoveRows();
+    }
+    // A row that stays takes what was measured since it was listed, and says so to its view.
+    for (int row = 0; row < int(m_items.size()); ++row) {
+        const qsizetype at = items.indexOf(m_items[row]);
+        if (at < 0 || sameContent(items[at], m_items[row])) continue;
+        m_items[row] = items[at];
+        emit dataChanged(index(row), index(row));
     }
     // The rows that stayed are in the same relative order; anything else is new and goes last.
     QList<ShredItem> added;

@@ -13,7 +13,8 @@ public:
     enum Role { IdRole = Qt::UserRole + 1, PathRole, SizeTextRole, IsDirectoryRole };
 
     explicit ShredItemListModel(QObject* parent = nullptr);
-    // Removes rows that are gone and appends new ones, so the rows that stay keep their place.
+    // Removes rows that are gone and appends new ones, so the rows that stay keep their place;
+    // a row that stays shows the item as given now (its size measured again).
     void setItems(const QList<ShredItem>& items);
     void setShowsRemoveButtons(bool shows);
     bool showsRemoveButtons() const { return m_showsRemove; }

@@ -314,6 +314,8 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
     emit itemsChanged();
     emit stateChanged();
     emit summaryChanged();
+    // What stays listed lost part of what it held: its row and the totals show what is left.
+    if (!stillThere.isEmpty()) measureForQuestion([] {});
 
     if (freedBytes > 0 || erased >= 1)
         m_env.services.record("File Shredder", freedBytes, int(erased), "Destroyed via " + ShredMethods::rawValue(method),

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 
+#include "core/IgnoreListAnnouncer.h"
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "platform/machine/MemoryPressure.h"
@@ -59,6 +60,32 @@ SmartScanViewModel::SmartScanViewModel(Dependencies dependencies, QObject* paren
     : ToolViewModel(parent), m_deps(std::move(dependencies)), m_statusMessage(SmartScanTexts::readyStatus) {
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &SmartScanViewModel::dropRemovedPaths);
+    connect(&IgnoreListAnnouncer::shared(), &IgnoreListAnnouncer::ignoreListChanged, this,
+            &SmartScanViewModel::recheckAdmission);
+}
+
+void SmartScanViewModel::recheckAdmission() {
+    if (!m_deps.admissionNow || m_results.isEmpty()) return;
+    QMap<ScanCategoryID, QStringList> listed;
+    for (const CategoryScanResult& result : m_results) listed[result.id] = pathsOf(result.items);
+    const quint64 generation = m_scanGeneration;
+    // Judging reads the disk (links, mounts on the way): a worker's job. Removes nothing.
+    runOffMainThread(
+        this,
+        [admissionNow = m_deps.admissionNow, listed] {
+            QMap<ScanCategoryID, QHash<QString, CleanItemReason>> refused;
+            for (auto it = listed.begin(); it != listed.end(); ++it)
+                refused[it.key()] = recheck::refusals(it.value(), admissionNow(it.key()));
+            return refused;
+        },
+        [this, listed, generation](const QMap<ScanCategoryID, QHash<QString, CleanItemReason>>& refused) {
+            // A scan started meanwhile lists by the new ignore list already.
+            if (generation != m_scanGeneration) return;
+            bool changed = false;
+            for (CategoryScanResult& result : m_results)
+                changed |= recheck::apply(result.items, listed.value(result.id), refused.value(result.id), m_keptByRecheck);
+            if (changed) emit categoryResultsChanged();
+        });
 }
 
 void SmartScanViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
@@ -137,6 +164,7 @@ void SmartScanViewModel::startSmartScan() {
     m_hasCompletedScan = false;
     m_scanProgress = 0.05;
     m_results.clear();
+    m_keptByRecheck.clear();
     const bool hadCleanResult = m_lastCleanResult.has_value();
     m_lastCleanResult.reset();
     emit scanStateChanged();

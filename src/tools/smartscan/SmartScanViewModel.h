@@ -19,6 +19,8 @@
 #include "platform/Consent.h"
 #include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
+#include "toolkit/AdmissionRecheck.h"
+#include "toolkit/AdmissionVerdict.h"
 #include "toolkit/CleanSelection.h"
 #include "toolkit/DeveloperCacheGroup.h"
 #include "tools/smartscan/CategoryScanResult.h"
@@ -55,6 +57,9 @@ public:
         SelectionClean clean;
         // Toasts, ledger, sounds, the deletion mode and the shell's guarded metrics refresh.
         ToolServices services;
+        // The clean's own admission of a category's items for a run that begins now (on a worker):
+        // when the ignore list changes, every listed item is asked again. None: never asked again.
+        std::function<catalogue::Admission(ScanCategoryID)> admissionNow;
     };
 
     // The application hands the standard dependencies (src/app/SmartScanWiring.h); tests their own.
@@ -110,6 +115,9 @@ public:
     // Drops every listed item that is, or lies below, a path removed elsewhere (another screen's
     // clean, an emptied Trash); the totals follow from what is left.
     void dropRemovedPaths(const QList<QByteArray>& paths);
+    // Asks the clean's admission again of every listed item (the ignore list changed): what it
+    // now refuses stays listed, unticked and out of every total, saying why.
+    void recheckAdmission();
 
 signals:
     void scanStateChanged();
@@ -141,4 +149,5 @@ private:
     std::optional<CleanResult> m_lastCleanResult;
     QMap<ScanCategoryID, CategoryScanResult> m_results;
     quint64 m_scanGeneration = 0;
+    recheck::KeptRows m_keptByRecheck;  // the rows a recheck keeps, with their former notes
 };

@@ -14,6 +14,7 @@
 #include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "shell/NavigationSection.h"
+#include "shell/ToastLane.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
@@ -58,6 +59,8 @@ protected:
 
 StartupManagerView::StartupManagerView(StartupManagerViewModel* viewModel, QWidget* parent)
     : QWidget(parent), m_vm(viewModel) {
+    // A list to the bottom edge with its switches at the rows' end: a notice never moves a row.
+    toast_lane::keepHeightUnderToast(this);
     QVBoxLayout* root = screenColumn(this);
 
     auto* header = new QWidget;

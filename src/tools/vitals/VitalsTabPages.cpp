@@ -383,17 +383,22 @@ Page projectsPage(const PageContext& c) {
     QPointer<VitalsViewModel> vm(c.vm);
     // The servers asked about are the latest ones shown, not those of the page's first build.
     auto latest = std::make_shared<QList<DevProjectServerInfo>>(servers);
-    row->addWidget(paintedButton(QString(), "Stop All...", Typography::system(11.5, QFont::Bold), Qt::white, hex("FF6B4A"), 7,
-                               14, 7, [stopAll, latest] {
-                                   if (stopAll) stopAll(*latest);
-                               }));
+    QPushButton* stopAllButton = paintedButton(QString(), "Stop All...", Typography::system(11.5, QFont::Bold), Qt::white,
+                                               hex("FF6B4A"), 7, 14, 7, [stopAll, latest] {
+                                                   if (stopAll && !latest->isEmpty()) stopAll(*latest);
+                                               });
+    // With no server running there is nothing to stop: the button says so by its disabled look.
+    stopAllButton->setEnabled(!servers.isEmpty());
+    row->addWidget(stopAllButton);
 
     Builder b;
     const QPointer<QLabel> countGuard(count), portsGuard(ports);
-    b.add(header, [countGuard, portsGuard, latest](const PageContext& n) {
+    const QPointer<QPushButton> stopAllGuard(stopAllButton);
+    b.add(header, [countGuard, portsGuard, stopAllGuard, latest](const PageContext& n) {
         *latest = n.metrics.devProjects;
         if (countGuard) countGuard->setText(content::serverCountLine(n.metrics.devProjects));
         if (portsGuard) portsGuard->setText(content::serverPortsLine(n.metrics.devProjects));
+        if (stopAllGuard) stopAllGuard->setEnabled(!n.metrics.devProjects.isEmpty());
     });
     if (servers.isEmpty()) {
         RoundedBox* empty = panelCard(QBoxLayout::TopToBottom, 36, 12);

@@ -187,10 +187,7 @@ void VitalsView::rebuildNow() {
 void VitalsView::confirmQuit(const AggregatedAppProcessInfo& app) { SignalQuestions::askQuitApp(this, m_vm, app); }
 
 void VitalsView::confirmStopAll(const QList<DevProjectServerInfo>& servers) {
-    if (servers.isEmpty()) {
-        if (m_vm) m_vm->play(Theme::SoundName::complete);
-        return;
-    }
+    if (servers.isEmpty()) return;  // nothing to stop: the button is disabled then
     QPointer<VitalsViewModel> vm = m_vm;
     SignalQuestions::askStopServers(this, m_vm, servers, [vm] {
         if (vm) vm->play(Theme::SoundName::complete);

@@ -58,6 +58,7 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
         metrics.listeningPorts.removeIf([pid](const ListeningPortInfo& p) { return p.pid == pid; });
         state.publishMetrics(metrics);
     };
+    env.listedServers = [guard] { return ownerState(guard).systemMetrics().devProjects; };
     env.purgeRAM = [] { return ProcessEngine::shared().purgeRAM(); };
     env.dismissAnomaly = [](const QString& id) { AnomalyDetectionService::shared().dismissAnomaly(id); };
     env.services = ToolServices::standard();
@@ -81,6 +82,9 @@ VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
     if (m_env.firstPassDelayMs > 0) QTimer::singleShot(m_env.firstPassDelayMs, this, &VitalsViewModel::refresh);
     else refresh();
     m_timer.start();
+    m_serverWatch.setInterval(m_env.serverWatchMs);
+    connect(&m_serverWatch, &QTimer::timeout, this, &VitalsViewModel::watchServers);
+    m_serverWatch.start();
 }
 
 void VitalsViewModel::holdSampling(const QObject* holder) {
@@ -97,6 +101,7 @@ void VitalsViewModel::releaseSampling(const QObject* holder) { m_holders.remove(
 
 VitalsViewModel::~VitalsViewModel() {
     m_timer.stop();
+    m_serverWatch.stop();
     m_worker->waitForDone();
 }
 
@@ -330,6 +335,62 @@ void VitalsViewModel::freePort(const ListeningPortInfo& port, const platform::Co
     stopListener(DevProjectServerInfo(port.processName, QString(), port.port, port.pid, port.processName, QString(),
                                       port.interface == QLatin1String("localhost")),
                  /*force=*/false, yes, /*announce=*/false);
+}
+
+namespace {
+
+// Whether the server's process is the one that was found and still runs; with no start time
+// noted, whether a process of its id is there at all.
+struct ProcessLook {
+    std::function<std::optional<quint64>(qint32 pid)> processStart;
+    std::function<bool(qint32 pid, quint64 startTicks)> stillRuns;
+
+    bool serverRuns(const DevProjectServerInfo& server) const {
+        if (!processStart && !stillRuns) return true;  // an environment that cannot look at processes
+        if (server.startTicks != 0) return stillRuns && stillRuns(server.pid, server.startTicks);
+        return processStart && processStart(server.pid).has_value();
+    }
+};
+
+}  // namespace
+
+QList<DevProjectServerInfo> VitalsViewModel::stillRunningServers(const QList<DevProjectServerInfo>& servers) {
+    QList<DevProjectServerInfo> running;
+    for (const DevProjectServerInfo& server : servers) {
+        if (ProcessLook{m_env.processStart, m_env.stillRuns}.serverRuns(server)) {
+            running << server;
+            continue;
+        }
+        if (m_env.forgetListeners) m_env.forgetListeners(server.pid);
+        if (m_env.withdrawListeners) m_env.withdrawListeners(server.pid);
+    }
+    return running;
+}
+
+void VitalsViewModel::watchServers() {
+    // Only while a screen shows the figures, and one look at a time.
+    if (m_holders.isEmpty() || m_serverWatchInFlight || !m_env.listedServers) return;
+    const QList<DevProjectServerInfo> servers = m_env.listedServers();
+    if (servers.isEmpty()) return;
+    m_serverWatchInFlight = true;
+    const ProcessLook look{m_env.processStart, m_env.stillRuns};
+    const auto forget = m_env.forgetListeners;
+    runOffMainThread(
+        this,
+        [look, forget, servers] {
+            QList<qint32> ended;
+            for (const DevProjectServerInfo& server : servers)
+                if (!look.serverRuns(server)) {
+                    if (forget) forget(server.pid);
+                    ended << server.pid;
+                }
+            return ended;
+        },
+        [this](const QList<qint32>& ended) {
+            m_serverWatchInFlight = false;
+            for (const qint32 pid : ended)
+                if (m_env.withdrawListeners) m_env.withdrawListeners(pid);
+        });
 }
 
 void VitalsViewModel::stopListener(const DevProjectServerInfo& server, bool force, const platform::Consent& yes,

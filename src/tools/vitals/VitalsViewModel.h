@@ -56,6 +56,10 @@ public:
         // published sample lists none of them (on the main thread), so its row goes at once.
         std::function<void(qint32 pid)> forgetListeners;
         std::function<void(qint32 pid)> withdrawListeners;
+        // The servers the figures list now (main thread): while a screen holds the view model,
+        // their processes are looked at every `serverWatchMs`, and one that ended is withdrawn.
+        std::function<QList<DevProjectServerInfo>()> listedServers;
+        int serverWatchMs = 1000;
         std::function<QFuture<qint64>()> purgeRAM;
         std::function<void(const QString& id)> dismissAnomaly;
         // Toasts, sounds and the shell's guarded metrics refresh.
@@ -150,6 +154,7 @@ public:
     void stopDevProject(const DevProjectServerInfo& project, bool force, const platform::Consent& yes) override;
     // The same stop for the process holding a listening port; no toast when it ends (its row goes).
     void freePort(const ListeningPortInfo& port, const platform::Consent& yes) override;
+    QList<DevProjectServerInfo> stillRunningServers(const QList<DevProjectServerInfo>& servers) override;
     // Whether a stop of this server is being watched.
     bool isStopping(const QString& serverId) const { return m_stops.contains(serverId); }
     void purgeMemory() override;
@@ -179,6 +184,8 @@ private:
     void stopListener(const DevProjectServerInfo& server, bool force, const platform::Consent& yes, bool announce);
     void watchStop(const DevProjectServerInfo& server, quint64 generation);
     void stopSettled(const DevProjectServerInfo& server, ServerStop outcome, bool announce, const QString& message);
+    // Looks at the listed servers' processes on a worker and withdraws those that ended.
+    void watchServers();
 
     Environment m_env;
     SubsystemTab m_selectedTab = SubsystemTab::overview;
@@ -211,6 +218,8 @@ private:
     bool m_passStarted = false;  // a pass has been started since the view model was made
     quint64 m_historyGeneration = 0;  // identifies the latest history request
     QTimer m_timer;
+    QTimer m_serverWatch;
+    bool m_serverWatchInFlight = false;
     QSet<const QObject*> m_holders;
     // Declared last: destroyed first, waiting for a running pass while the fields above live.
     std::unique_ptr<QThreadPool> m_worker;

@@ -521,3 +521,60 @@ TEST_F(ShredderVM, AQuitDuringAShredLeavesWhatWentInTheNextStartsLedger) {
         EXPECT_FALSE(QFileInfo::exists(journal));
     }
 }
+
+// A row shows what the last measure found: the question's measure of a folder that grew since it
+// was listed, and the measure after a run that left part of a folder behind, reach the row they
+// changed (its view is told), so the rows add up to the totals line.
+TEST(ShredderRows, AReMeasureReachesTheRowItChanged) {
+    enum class Measure { question, runLeavingItListed };
+    for (const Measure when : {Measure::question, Measure::runLeavingItListed}) {
+        SCOPED_TRACE(when == Measure::question ? "question" : "run leaving it listed");
+        testenv::ScratchDir dir;
+        ShredderService service([](const QString& path) { return !path.contains("protected"); });
+        ShredderViewModel::Environment env;
+        env.service = &service;
+        env.isProtected = [](const QString&) { return false; };
+        env.measure = ShredderViewModel::Environment::standard().measure;
+        Recorder rec;
+        env.services.playSound = rec.soundSink();
+        env.services.showToast = rec.toastSink();
+        env.services.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
+        ShredderViewModel vm(env, nullptr);
+        ShredItemListModel rows;  // fed as the screen feeds it
+        QObject::connect(&vm, &ShredderViewModel::itemsChanged, &rows, [&] { rows.setItems(vm.items()); });
+
+        const QString folder = dir.makeDir("fold1");
+        dir.writeFile("fold1/notes.txt", 300'000);
+        dir.writeFile("fold1/protected-key", 40'000, 'k');
+        vm.addFiles({folder});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isAdding(); }, 5000));
+        ASSERT_EQ(rows.rowCount(), 1);
+        // The row's words for a size, as it draws them.
+        const auto sizeText = [&](qint64 bytes) {
+            ShredItem shown = vm.items()[0];
+            shown.size = bytes;
+            return shown.formattedSize();
+        };
+        const QString listed = rows.index(0).data(ShredItemListModel::SizeTextRole).toString();
+        ASSERT_EQ(listed, sizeText(duBytes(folder)));
+
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        if (when == Measure::question) {
+            dir.writeFile("fold1/added.bin", 100'000);
+            bool asked = false;
+            vm.measureForQuestion([&] { asked = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 5000));
+        } else {
+            vm.executeShred(yesTo(platform::IrreversibleAct::shred));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isShredding(); }, 10000));
+            ASSERT_EQ(vm.items().size(), 1);  // the key stays, so the folder does
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vm.totalBytes() == duBytes(folder); }, 5000));
+        }
+        const QString now = sizeText(duBytes(folder));
+        ASSERT_NE(now, listed);
+        ASSERT_EQ(rows.rowCount(), 1);
+        EXPECT_EQ(rows.index(0).data(ShredItemListModel::SizeTextRole).toString(), now);
+        EXPECT_EQ(vm.totalBytes(), duBytes(folder));
+        EXPECT_FALSE(changed.isEmpty());
+    }
+}

@@ -18,6 +18,7 @@
 #include "core/SafetyGuard.h"
 #include "core/StatsTrackerService.h"
 #include "platform/SettingsStore.h"
+#include "shell/state/ToolSettings.h"
 
 #include "FixtureDesktop.h"
 #include "support/DotHome.h"
@@ -498,6 +499,56 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingAKeyIsKeptWholeAndSaidSo) {
     EXPECT_FALSE(captured.toasts[0].success);
     (void)key;
     (void)lateToken;
+}
+
+}  // namespace
+
+namespace {
+
+// A folder put on the ignore list while the scan's list is open: its row (and the row inside it)
+// stays listed, unticked, saying why, and leaves every total; taken off the list again, it is
+// offered again for the user to tick. Through the settings the sheet writes, the real guard and
+// the clean's own admission.
+TEST(SmartScanIgnoreList, AnEntryAddedWhileTheListIsOpenReachesItsRowsAndTheTotals) {
+    FixtureDesktop desk;
+    desk.fill();
+    const QString home = FixtureDesktop::home();
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    const auto row = [&](const QString& relative) -> std::optional<ScannedItem> {
+        for (const ScannedItem& item : vm.categoryResults()[ScanCategoryID::systemJunk].items)
+            if (item.path == home + "/" + relative) return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(row(".cache/app-cache") && row(".cache/app-cache")->isSelected);
+    const std::optional<QString> note = row(".cache/app-cache")->detailNote;
+    const qint64 ticked = vm.totalSelectedCleanableSize();
+    const qint64 offered = vm.totalScannedSize();
+    const qint64 folder = row(".cache/app-cache")->size;
+    ASSERT_GT(folder, 0);
+
+    ToolSettings settings({&platform::SettingsStore::shared(), [home] { return home; }, {}});
+    settings.addIgnorePath("~/.cache/app-cache");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(".cache/app-cache") && row(".cache/app-cache")->isKept(); }, 5000))
+        << "the ignore list reaches the open list";
+    for (const char* relative : {".cache/app-cache", ".cache/app-cache/debug.log"}) {
+        ASSERT_TRUE(row(relative)) << relative << " stays listed";
+        EXPECT_FALSE(row(relative)->isSelected) << relative;
+        EXPECT_EQ(row(relative)->detailNote, "Left in place: it is on your ignore list") << relative;
+    }
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), ticked - folder);
+    EXPECT_EQ(vm.totalScannedSize(), offered - folder);
+    vm.selectAllGlobal(true);
+    EXPECT_FALSE(row(".cache/app-cache")->isSelected) << "never ticked again while it is ignored";
+    EXPECT_TRUE(row(".local/state/nvim/lsp.log")->isSelected);
+
+    settings.removeIgnorePath(home + "/.cache/app-cache");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(".cache/app-cache") && !row(".cache/app-cache")->isKept(); }, 5000));
+    EXPECT_EQ(row(".cache/app-cache")->detailNote, note);
+    EXPECT_EQ(vm.totalScannedSize(), offered);
+    platform::SettingsStore::shared().remove(SafetyGuard::ignorePathsKey);
 }
 
 }  // namespace

@@ -315,6 +315,37 @@ TEST(VitalsScreen, StopAllAsksBeforeStoppingAnything) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.stops.size() == 1; }, 3000));
 }
 
+// "Stop All..." with servers running is live; with none it is disabled, drawn so, and a click on
+// it asks nothing.
+TEST(VitalsScreen, StopAllIsDisabledWithNothingToStop) {
+    ScreenFixture fx;
+    fx.vm->setSelectedTab(SubsystemTab::projects);
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    const auto stopAll = [&]() -> QPushButton* {
+        for (QPushButton* b : fx.view->findChildren<QPushButton*>())
+            if (b->accessibleName() == "Stop All..." && b->isVisibleTo(fx.view.get())) return b;
+        return nullptr;
+    };
+    ASSERT_NE(stopAll(), nullptr);
+    EXPECT_TRUE(stopAll()->isEnabled());
+    const QImage live = stopAll()->grab().toImage();
+
+    fx.machine.devProjects.clear();
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    QPushButton* button = stopAll();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled()) << "nothing to stop";
+    EXPECT_NE(button->grab().toImage(), live) << "drawn otherwise than a live button";
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QTest::qWait(100);
+    EXPECT_EQ(openIrreversibleQuestion(), nullptr);
+    EXPECT_TRUE(fx.stops.isEmpty());
+}
+
 TEST(VitalsScreen, AFailedBenchmarkShowsAFailureNotASpeed) {
     std::atomic<bool> release{false};
     BenchmarkState state([&release](DiskBenchmarkService::ProgressHandler) {

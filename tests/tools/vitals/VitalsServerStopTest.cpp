@@ -34,7 +34,9 @@ namespace {
 std::optional<DevProjectServerInfo> scannedServer(qint32 pid) {
     const auto found = ListeningPortsScan::classify(
         ListeningPortsScan::linesFromSockets(platform::machine::readListeningSockets()), testenv::home());
-    for (const DevProjectServerInfo& s : found.servers)
+    QList<DevProjectServerInfo> servers = found.servers;
+    ListeningPortsScan::noteStartTimes(servers);
+    for (const DevProjectServerInfo& s : servers)
         if (s.pid == pid) return s;
     return std::nullopt;
 }
@@ -53,7 +55,7 @@ struct ProjectsScreen {
     std::unique_ptr<VitalsView> view;
     testenv::NoticeRecorder notices;
 
-    ProjectsScreen(const DevProjectServerInfo& server, int graceMs) {
+    ProjectsScreen(const DevProjectServerInfo& server, int graceMs, int serverWatchMs = 200) {
         machine.chipModel = "Fixture machine";
         machine.devProjects = {server};
         AppState::Environment env;
@@ -84,6 +86,7 @@ struct ProjectsScreen {
         vmEnv.intervalMs = 3'600'000;
         vmEnv.firstPassDelayMs = 0;
         vmEnv.stopGraceMs = graceMs;
+        vmEnv.serverWatchMs = serverWatchMs;
         vm = std::make_unique<VitalsViewModel>(vmEnv);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isRefreshInFlight(); }, 5000));
         vm->setSelectedTab(SubsystemTab::projects);
@@ -97,6 +100,11 @@ struct ProjectsScreen {
         for (QPushButton* b : view->findChildren<QPushButton*>())
             if (b->accessibleName() == "Stop " + server.projectName && b->isVisible()) return b;
         return nullptr;
+    }
+    // The server's Stop as a user finds it: shown and live.
+    QPushButton* liveStop(const DevProjectServerInfo& server) const {
+        QPushButton* b = stopButton(server);
+        return b && b->isEnabled() ? b : nullptr;
     }
 };
 
@@ -159,6 +167,46 @@ TEST(VitalsServerStop, AServerThatDoesNotStopIsForcedOnlyAfterASecondYes) {
         EXPECT_TRUE(server.endedByKill());
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.stopButton(*found) == nullptr; }, 3000));
     }
+}
+
+// A server killed from a shell: its row shows it ended within moments, its Stop disabled, though
+// no ports scan has run since (the shell's figures still list it until the row's own look).
+TEST(VitalsServerStop, AServerThatEndedElsewhereIsShownEndedBeforeAnyPortsScan) {
+    testenv::TestProcess server;
+    ASSERT_TRUE(server.start(testenv::home() + "/projects/api-" + QString::number(::getpid()), "hs-vite", 1, {"--listen"}));
+    const auto found = scannedServer(server.pid());
+    ASSERT_TRUE(found);
+    EXPECT_NE(found->startTicks, 0u);
+    ProjectsScreen screen(*found, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.liveStop(*found) != nullptr; }, 5000));
+
+    ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+    ASSERT_TRUE(server.endsWithin(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.liveStop(*found) == nullptr; }, 3000))
+        << "its Stop is no longer offered once its process is gone";
+    EXPECT_TRUE(screen.state->systemMetrics().devProjects.isEmpty());
+    EXPECT_EQ(openIrreversibleQuestion(), nullptr);
+}
+
+// The Stop of a server whose process ended since its row last looked: the click finds it gone,
+// asks nothing, and the row shows it ended.
+TEST(VitalsServerStop, AQuestionLooksAtTheServersProcessWhenItIsAsked) {
+    testenv::TestProcess server;
+    ASSERT_TRUE(server.start(testenv::home() + "/projects/docs-" + QString::number(::getpid()), "hs-vite", 1, {"--listen"}));
+    const auto found = scannedServer(server.pid());
+    ASSERT_TRUE(found);
+    ProjectsScreen screen(*found, 5000, /*serverWatchMs=*/3'600'000);  // the row never looks by itself
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.liveStop(*found) != nullptr; }, 5000));
+    ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+    ASSERT_TRUE(server.endsWithin(5000));
+    QPushButton* stop = screen.liveStop(*found);
+    ASSERT_NE(stop, nullptr);
+    QTest::mouseClick(stop, Qt::LeftButton, {}, stop->rect().center());
+    QTest::qWait(300);
+    EXPECT_EQ(openIrreversibleQuestion(), nullptr) << "nothing is asked about a process that is gone";
+    EXPECT_EQ(screen.liveStop(*found), nullptr);
+    EXPECT_TRUE(screen.state->systemMetrics().devProjects.isEmpty());
+    EXPECT_TRUE(screen.notices.toasts.isEmpty()) << "no \"Server Not Stopped\" for a server that had ended";
 }
 
 }  // namespace
