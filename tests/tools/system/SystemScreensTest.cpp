@@ -87,6 +87,20 @@ W* named(QWidget& root, const char* name) {
 
 namespace {
 
+// Routines that each wait for `released` and then succeed, counting their starts in `runs`, with
+// silent toasts and sounds.
+MaintenanceViewModel::Dependencies heldRoutines(std::shared_future<void> released, std::atomic<int>* runs = nullptr) {
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [released, runs](MaintenanceTaskID, DeletionMode) {
+        if (runs) ++*runs;
+        released.wait();
+        return MaintenanceOutcome::success("ok");
+    };
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
+    return deps;
+}
+
 // How far the button's drawing stands out from its own fill: the largest difference of grey level
 // between any pixel and the fill beside its text.
 int inkContrast(QWidget* button) {
@@ -105,16 +119,8 @@ int inkContrast(QWidget* button) {
 TEST(MaintenanceScreen, RowRunButtonsLookDisabledWhileAllRoutinesRun) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    MaintenanceViewModel::Dependencies deps;
     std::atomic<int> runs{0};
-    deps.execute = [released, &runs](MaintenanceTaskID, DeletionMode) {
-        ++runs;
-        released.wait();
-        return MaintenanceOutcome::success("ok");
-    };
-    deps.services.showToast = [](const QString&, const QString&, bool) {};
-    deps.services.playSound = [](Theme::SoundName) {};
-    MaintenanceViewModel vm(deps);
+    MaintenanceViewModel vm(heldRoutines(released, &runs));
     MaintenanceView view(&vm);
     view.resize(1024 - 220, 700);
     view.show();
@@ -149,14 +155,7 @@ TEST(MaintenanceScreen, RowRunButtonsLookDisabledWhileAllRoutinesRun) {
 TEST(MaintenanceScreen, HeaderButtonsFollowTheSelectionAndTheRun) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    MaintenanceViewModel::Dependencies deps;
-    deps.execute = [released](MaintenanceTaskID, DeletionMode) {
-        released.wait();
-        return MaintenanceOutcome::success("ok");
-    };
-    deps.services.showToast = [](const QString&, const QString&, bool) {};
-    deps.services.playSound = [](Theme::SoundName) {};
-    MaintenanceViewModel vm(deps);
+    MaintenanceViewModel vm(heldRoutines(released));
     MaintenanceView view(&vm);
     view.resize(1000, 700);
     view.show();
