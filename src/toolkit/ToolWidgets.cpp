@@ -70,12 +70,17 @@ QPushButton* plainButton(const QString& icon, const QString& title, const QFont&
         button->setIcon(platform::symbolIcon(icon, int(font.pointSizeF() * 1.3), foreground));
         button->setIconSize(QSize(int(font.pointSizeF() * 1.3), int(font.pointSizeF() * 1.3)));
     }
+    // A disabled button looks it: its text fades on its fill, as the style fades its symbol, so a
+    // button that ignores clicks never looks live, and what it says stays readable.
+    QColor fadedText = foreground;
+    fadedText.setAlphaF(foreground.alphaF() * 0.4);
     button->setStyleSheet(QString("QPushButton{color:%1;background:%2;border:none;border-radius:%3px;"
-                                  "padding:%4px %5px;}")
+                                  "padding:%4px %5px;}QPushButton:disabled{color:%6;}")
                               .arg(css(foreground), css(fill))
                               .arg(radius)
                               .arg(int(padV + 0.5))
-                              .arg(padH));
+                              .arg(padH)
+                              .arg(css(fadedText)));
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
         if (action) action();
     });

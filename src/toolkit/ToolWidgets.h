@@ -40,7 +40,7 @@ QLabel* symbol(const QString& name, qreal points, const QColor& color, QWidget* 
 // A label on a filled capsule with the given padding.
 QLabel* capsule(const QString& value, const QFont& font, const QColor& textColor, const QColor& fill, int padH,
                 double padV, QWidget* parent = nullptr);
-// A flat button whose label is an optional symbol and a text, on a rounded fill.
+// A flat button whose label is an optional symbol and a text, on a rounded fill; disabled, its label fades.
 QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action,
                          QWidget* parent = nullptr);

@@ -49,7 +49,19 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
     connect(delegate, &DuplicateRowDelegate::revealClicked, this, [this](const QString& path) {
         if (m_vm) m_vm->revealInFileManager(path);
     });
-    m_stack->addWidget(m_list);
+    // The results page: the list under a line saying what the ignore list kept out of it, when it
+    // kept anything, as the empty page says it.
+    auto* results = new QWidget;
+    auto* resultsColumn = new QVBoxLayout(results);
+    resultsColumn->setContentsMargins(0, 0, 0, 0);
+    resultsColumn->setSpacing(0);
+    m_ignoredNote = text({}, Typography::system(11, QFont::Medium), QColor("#FF9500"));
+    m_ignoredNote->setObjectName("ignoredNote");
+    m_ignoredNote->setWordWrap(true);
+    m_ignoredNote->setContentsMargins(28, 8, 28, 8);
+    resultsColumn->addWidget(m_ignoredNote);
+    resultsColumn->addWidget(m_list, 1);
+    m_stack->addWidget(results);
 
     m_emptyTitle = text({}, Typography::system(14, QFont::DemiBold), primaryText());
     m_emptyMessage = text({}, Typography::system(12), secondaryText());
@@ -129,7 +141,10 @@ void DuplicateFinderView::rebuild() {
     m_loadingText->setText(R::duplicateLoadingText(target));
     m_progressText->setText(R::duplicateProgressText(m_vm->scanProgress()));
     m_emptyTitle->setText(R::duplicateEmptyTitle(target, m_vm->searchedSystemFolder(), m_vm->ignoredCopies()));
-    m_emptyMessage->setText(R::duplicateEmptyMessage(m_vm->ignoredCopies()));
+    const QString ignored = m_vm->ignoredNote();
+    m_emptyMessage->setText(R::duplicateEmptyMessage(ignored));
+    m_ignoredNote->setText(ignored);
+    m_ignoredNote->setVisible(!ignored.isEmpty());
     m_stack->setCurrentIndex(int(R::duplicateContent(m_vm->isLoading(), !shown.isEmpty())));
 
     clearLayout(m_bottom);

@@ -12,6 +12,7 @@
 #include "core/MainThreadHandoff.h"
 #include "toolkit/SelectableList.h"
 #include "tools/files/DuplicateCleanPlan.h"
+#include "tools/files/FilesScreenRules.h"
 
 DuplicateFinderViewModel::DuplicateFinderViewModel(QObject* parent)
     : DuplicateFinderViewModel(Dependencies::standard(), parent) {}
@@ -96,6 +97,8 @@ QList<DuplicateGroup> DuplicateFinderViewModel::filteredGroups() const {
     }
     return shown;
 }
+
+QString DuplicateFinderViewModel::ignoredNote() const { return FilesScreenRules::duplicateIgnoredNote(m_ignoredCopies); }
 
 int DuplicateFinderViewModel::totalDuplicatesCount() const {
     int count = 0;

@@ -62,6 +62,9 @@ public:
     // Files of the last search that have an identical file in the folder but are on the user's
     // ignore list, so not listed.
     int ignoredCopies() const { return m_ignoredCopies; }
+    // What the screen says of them, on the results page and the empty page alike; empty when the
+    // ignore list kept nothing out.
+    QString ignoredNote() const;
     bool isLoading() const { return m_scans.isRunning(); }
     bool isCleaning() const { return m_clean.isCleaning(); }
     DuplicateScanTarget selectedTarget() const { return m_selectedTarget; }

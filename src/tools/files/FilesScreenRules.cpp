@@ -56,9 +56,13 @@ QString duplicateEmptyTitle(const QString& targetName, bool systemFolder, int ig
     return (ignoredCopies > 0 ? "No duplicate files listed in " : "No duplicate files found in ") + targetName;
 }
 
-QString duplicateEmptyMessage(int ignoredCopies) {
-    if (ignoredCopies <= 0)
-        return QStringLiteral("Your files in this directory are tidy and contain no redundant identical copies.");
+QString duplicateEmptyMessage(const QString& ignoredNote) {
+    if (!ignoredNote.isEmpty()) return ignoredNote;
+    return QStringLiteral("Your files in this directory are tidy and contain no redundant identical copies.");
+}
+
+QString duplicateIgnoredNote(int ignoredCopies) {
+    if (ignoredCopies <= 0) return {};
     using Formatters::nounFor;
     return Formatters::counted(ignoredCopies, QStringLiteral("duplicate file"), QStringLiteral("duplicate files")) +
            QStringLiteral(" on your ignore list ") + nounFor(ignoredCopies, QStringLiteral("is"), QStringLiteral("are")) +

@@ -29,9 +29,12 @@ QString duplicateProgressText(const DuplicateScanProgress& progress);
 // The empty screen's title; a system folder is not searched, and the title says so. Copies the
 // ignore list kept out make it "listed", not "found".
 QString duplicateEmptyTitle(const QString& targetName, bool systemFolder = false, int ignoredCopies = 0);
-// The empty screen's line under it: tidy only when the search left nothing out; else how many
-// copies the ignore list kept out.
-QString duplicateEmptyMessage(int ignoredCopies);
+// What the ignore list kept out of a search: "3 duplicate files on your ignore list are not
+// listed: the ignore list keeps them."; empty when it kept nothing.
+QString duplicateIgnoredNote(int ignoredCopies);
+// The empty screen's line under it: tidy only when the search left nothing out; else the note of
+// what the ignore list kept out.
+QString duplicateEmptyMessage(const QString& ignoredNote);
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles);
 QString duplicateDeletionNote(DeletionMode mode);
 QString duplicateCleanTitle(DeletionMode mode);

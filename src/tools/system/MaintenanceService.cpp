@@ -189,6 +189,7 @@ MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
     const QString home = QDir::cleanPath(m_env.home);
     const QString data = m_env.dataFolder.isEmpty() ? home + "/.local/share" : m_env.dataFolder;
     int installed = 0;
+    int rebuilt = 0;
     QStringList said;
     for (const Step& step : steps) {
         const QString program = locate(step.tool);
@@ -206,9 +207,12 @@ MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
         const QString problem = runTool(program, {folder}, 60s);
         if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
         said << step.what + " rebuilt.";
+        ++rebuilt;
     }
     if (installed == 0)
         return MaintenanceOutcome::failure(missing("neither update-desktop-database nor update-mime-database is installed"));
+    // Every database skipped: the routine had nothing to rebuild, which is not a rebuild.
+    if (rebuilt == 0) return MaintenanceOutcome::nothingToDo(Formatters::sentences(said));
     return MaintenanceOutcome::success(Formatters::sentences(said));
 }
 
@@ -223,7 +227,7 @@ MaintenanceOutcome MaintenanceService::clearThumbnails(DeletionMode mode) {
                              std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
         items.last().nativePath = native;
     }
-    if (items.isEmpty()) return MaintenanceOutcome::success("Preview thumbnail cache reset.");
+    if (items.isEmpty()) return MaintenanceOutcome::nothingToDo(QStringLiteral("There are no preview thumbnails to clear."));
     QStringList paths;
     for (const ScannedItem& item : items) paths << item.path;
     CleanOutcome removal;
@@ -339,6 +343,7 @@ SweepPlan MaintenanceService::planSweep() const {
 SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platform::Consent& yes) const {
     SweepResult result;
     if (!yes.covers(platform::IrreversibleAct::permanentDelete)) {
+        result.stayed = plan.entries;
         result.left = int(plan.entries.size());
         return result;
     }
@@ -356,7 +361,10 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
         gone << entry.exactPath();
     }
     RemovalAnnouncer::shared().announce(gone);
-    result.left = int(plan.entries.size() - counts.entries.size());
+    const QSet<QByteArray> went(gone.begin(), gone.end());
+    for (const platform::SweptEntry& entry : plan.entries)
+        if (!went.contains(entry.exactPath())) result.stayed << entry;
+    result.left = int(result.stayed.size());
     return result;
 }
 
@@ -372,6 +380,7 @@ SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
     }
     if (items.isEmpty()) return result;
     if (!m_env.trashSweepEntries) {
+        result.stayed = plan.entries;
         result.left = int(items.size());
         return result;
     }
@@ -384,6 +393,7 @@ SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
         const bool went = it != cleaned.itemResults.end() &&
                           (it->status == CleanItemStatus::removed || it->status == CleanItemStatus::removedWithFolder);
         if (!went) {
+            result.stayed << entry;
             ++result.left;
             continue;
         }
@@ -419,8 +429,12 @@ QString MaintenanceService::foundSinceShownText(int count) {
 }
 
 QString MaintenanceService::questionText(const SweepPlan& plan) {
-    return QStringLiteral("The sweep deletes permanently ") + listedText(plan) +
-           QStringLiteral(". A broken link cannot be made again once it is gone. This cannot be undone.");
+    // What a link pointed to is lost with it; that is said only where a link goes.
+    const bool links = std::any_of(plan.entries.begin(), plan.entries.end(),
+                                   [](const platform::SweptEntry& entry) { return !entry.isFolder; });
+    return Formatters::sentences({QStringLiteral("The sweep deletes permanently ") + listedText(plan),
+                                  links ? QStringLiteral("A broken link cannot be made again once it is gone") : QString(),
+                                  QStringLiteral("This cannot be undone")});
 }
 
 MaintenanceOutcome MaintenanceService::sweepOutcome(const SweepResult& result, bool toTrash) {
@@ -430,14 +444,16 @@ MaintenanceOutcome MaintenanceService::sweepOutcome(const SweepResult& result, b
                        : (toTrash ? QStringLiteral("Moved to the Trash ") : QStringLiteral("Deleted permanently ")) +
                              whatText(result.folders, result.symlinks) + QStringLiteral(": ") +
                              namedPaths(result.removed, home) + QLatin1Char('.');
+    // What stayed is named, as what went is: a sweep that kept some of its list is partly done.
     if (result.left > 0)
         text = Formatters::withSentences(
             text, {Formatters::counted(result.left, QStringLiteral("listed entry"), QStringLiteral("listed entries")) +
-                   QStringLiteral(" stayed (changed since it was listed, refused or not removable)")});
+                   QStringLiteral(" stayed (changed since it was listed, refused or not removable)") +
+                   (result.stayed.isEmpty() ? QString() : QStringLiteral(": ") + namedPaths(result.stayed, home))});
     // What went is in the ledger, with the bytes it held.
     CleanOutcome removal;
     removal.mode = toTrash ? DeletionMode::moveToTrash : DeletionMode::permanentDelete;
     for (const platform::SweptEntry& entry : result.removed) removal.removed << PathText::exactText(entry.exactPath());
     removal.freedBytes = result.freedBytes;
-    return {result.left == 0, text, removal};
+    return {result.left == 0, text, removal, result.removed.isEmpty() && result.left == 0};
 }

@@ -26,6 +26,7 @@ struct SweepResult {
     int symlinks = 0;
     QList<platform::SweptEntry> removed;  // what went, a folder's contents before the folder
     int left = 0;         // listed entries that stayed (refused, changed meanwhile, or failed)
+    QList<platform::SweptEntry> stayed;  // those entries, as listed
     qint64 freedBytes = 0;  // what went really held (moved to the Trash, or freed)
 };
 

@@ -47,6 +47,10 @@ QString promise(const std::function<bool(MaintenanceTaskID)>& isAvailable, int c
 
 }  // namespace MaintenanceTasks
 
+// How far a run of a routine got: it did its job; it found nothing to act on; it did part of it
+// (its text names what stayed); or it could not do it.
+enum class MaintenanceResult { done, nothingToDo, partlyDone, failed };
+
 struct MaintenanceTaskState {
     MaintenanceTaskID task;
     bool isSelected = true;
@@ -55,6 +59,7 @@ struct MaintenanceTaskState {
     std::optional<QString> error;
     std::optional<QString> resultMessage;
     bool isAvailable = true;  // false: this machine has nothing to run it with
+    std::optional<MaintenanceResult> lastResult = std::nullopt;  // how the last run ended; none before one
 
     QString id() const { return MaintenanceTasks::rawValue(task); }
     bool operator==(const MaintenanceTaskState&) const = default;
@@ -77,12 +82,19 @@ struct SweepPlan {
 
 // How one run of a routine ended: its result text, or the readable reason it did not do its job.
 struct MaintenanceOutcome {
-    bool succeeded = false;
+    bool succeeded = false;  // nothing it set out to do was left undone
     QString text;
     // What the routine removed from the disk, for the ledger; none for a routine that removes nothing.
     std::optional<CleanOutcome> removal = std::nullopt;
+    bool hadNothingToDo = false;  // succeeded with nothing to act on
 
     static MaintenanceOutcome success(const QString& text) { return {true, text}; }
     static MaintenanceOutcome failure(const QString& text) { return {false, text}; }
+    static MaintenanceOutcome nothingToDo(const QString& text) { return {true, text, std::nullopt, true}; }
+    // A run that did not do all it set out to is partly done when it removed something, else failed.
+    MaintenanceResult result() const {
+        if (succeeded) return hadNothingToDo ? MaintenanceResult::nothingToDo : MaintenanceResult::done;
+        return removal && removal->clearedCount() > 0 ? MaintenanceResult::partlyDone : MaintenanceResult::failed;
+    }
     bool operator==(const MaintenanceOutcome&) const = default;
 };

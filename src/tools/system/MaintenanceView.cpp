@@ -45,8 +45,21 @@ namespace R = SystemScreenRules;
 
 namespace {
 
-QColor green() { return Color::hex(u"30D158"); }
-QColor red() { return Color::hex(u"FF453A"); }
+// How a finished run's symbol and text look: a green check only for a routine that did its job.
+struct StatusLook {
+    QString symbol;
+    QColor colour;
+    QFont::Weight weight = QFont::Normal;
+};
+
+StatusLook statusLook(R::RowStatus status) {
+    switch (status) {
+    case R::RowStatus::completed: return {"checkmark.circle.fill"_sym, Color::hex(u"30D158"), QFont::Medium};
+    case R::RowStatus::nothingToDo: return {"minus.circle"_sym, secondaryText()};
+    case R::RowStatus::partlyDone: return {"exclamationmark.triangle.fill"_sym, Color::hex(u"FF9F0A")};
+    default: return {"exclamationmark.circle.fill"_sym, Color::hex(u"FF453A")};
+    }
+}
 
 }  // namespace
 
@@ -189,12 +202,13 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
         trailing->addWidget(text(statusText, Typography::system(12), secondaryText()));
         break;
     case R::RowStatus::completed:
+    case R::RowStatus::nothingToDo:
+    case R::RowStatus::partlyDone:
     case R::RowStatus::failed: {
-        const bool ok = R::rowStatus(state) == R::RowStatus::completed;
-        trailing->addWidget(symbol(ok ? "checkmark.circle.fill"_sym : "exclamationmark.circle.fill"_sym, 11,
-                                   ok ? green() : red()));
+        const StatusLook look = statusLook(R::rowStatus(state));
+        trailing->addWidget(symbol(look.symbol, 11, look.colour));
         // Whole where the row has room; elided (whole in its tooltip) only where it has not.
-        auto* label = fitted(statusText, Typography::system(11, ok ? QFont::Medium : QFont::Normal), ok ? green() : red());
+        auto* label = fitted(statusText, Typography::system(11, look.weight), look.colour);
         label->setObjectName("statusText");
         keepToShareOf(label, frame, 0.3);
         trailing->addWidget(label);

@@ -127,6 +127,7 @@ void MaintenanceViewModel::finish(MaintenanceTaskID task, const MaintenanceOutco
     if (outcome.removal)
         m_deps.services.record(QStringLiteral("Maintenance"), *outcome.removal, MaintenanceTasks::title(task),
                                "wrench.and.screwdriver.fill"_sym);
+    finished.lastResult = outcome.result();
     if (outcome.succeeded) {
         finished.isCompleted = true;
         finished.resultMessage = outcome.text;
@@ -151,8 +152,9 @@ void MaintenanceViewModel::startSweep(MaintenanceTaskID task, std::function<void
         const int unshown = int(fresh.entries.size() - acted.entries.size());
         if (listing == m_sweepListing) m_sweepPlan = fresh;
         if (acted.entries.isEmpty()) {
-            finish(task, MaintenanceOutcome::success(unshown > 0 ? MaintenanceService::foundSinceShownText(unshown)
-                                                                  : MaintenanceService::planText(acted)),
+            // Nothing listed to act on: the sweep did nothing, and says why.
+            finish(task, MaintenanceOutcome::nothingToDo(unshown > 0 ? MaintenanceService::foundSinceShownText(unshown)
+                                                                      : MaintenanceService::planText(acted)),
                    done);
             return;
         }
@@ -191,7 +193,7 @@ void MaintenanceViewModel::runSelectedTasks() {
         return;
     }
     m_isRunningAll = true;
-    m_runSucceeded = m_runFailed = 0;
+    m_runCounts = {};
     emit isRunningAllChanged();
     m_deps.services.play(Theme::SoundName::pop);
     continueRun(0);
@@ -202,33 +204,50 @@ void MaintenanceViewModel::continueRun(int from) {
     for (int i = from; i < m_tasks.size(); ++i) {
         if (!m_tasks[i].isSelected || m_tasks[i].isRunning) continue;
         start(i, [this, i](const MaintenanceOutcome& outcome) {
-            ++(outcome.succeeded ? m_runSucceeded : m_runFailed);
+            ++m_runCounts[size_t(outcome.result())];
             continueRun(i + 1);
         });
         return;
     }
     m_isRunningAll = false;
     emit isRunningAllChanged();
-    if (m_runFailed == 0 && m_runSucceeded > 0) {
-        m_deps.services.toast("Maintenance Done",
-                         "Successfully executed " +
-                             Formatters::counted(m_runSucceeded, "optimization routine", "optimization routines") + ".",
-                         true);
-        m_deps.services.play(Theme::SoundName::hero);
-    } else if (m_runFailed == 0) {
+    const int done = m_runCounts[size_t(MaintenanceResult::done)];
+    const int partly = m_runCounts[size_t(MaintenanceResult::partlyDone)];
+    const int failed = m_runCounts[size_t(MaintenanceResult::failed)];
+    const int idle = m_runCounts[size_t(MaintenanceResult::nothingToDo)];
+    if (done + partly + failed + idle == 0) {
         m_deps.services.toast("Nothing Run", "No routine was run.", false);
+        return;
+    }
+    const QString message = runSummary(m_runCounts);
+    if (failed + partly == 0 && done > 0) {
+        m_deps.services.toast("Maintenance Done", message, true);
+        m_deps.services.play(Theme::SoundName::hero);
+    } else if (failed + partly == 0) {
+        m_deps.services.toast("Nothing to Do", message, false);
     } else {
-        // A run in which some routine could not do its job is not titled as done: partly, or not at all.
-        m_deps.services.toast(outcomeTitle(QStringLiteral("Maintenance"), QStringLiteral("Done"), m_runSucceeded, m_runFailed),
-                         m_runSucceeded > 0
-                             ? "Successfully executed " +
-                                   Formatters::counted(m_runSucceeded, "optimization routine", "optimization routines") +
-                                   "; " + QString::number(m_runFailed) + " could not run."
-                             : Formatters::counted(m_runFailed, "optimization routine", "optimization routines") +
-                                   " could not run.",
-                         false);
+        // A run in which some routine did not do its whole job is not titled as done: partly, or not at all.
+        m_deps.services.toast(outcomeTitle(QStringLiteral("Maintenance"), QStringLiteral("Done"), done + partly, failed + partly),
+                              message, false);
         m_deps.services.play(Theme::SoundName::error);
     }
+}
+
+QString MaintenanceViewModel::runSummary(const RunCounts& counts) {
+    const auto of = [&counts](MaintenanceResult result) { return counts[size_t(result)]; };
+    const auto routines = [](int n) { return Formatters::counted(n, "optimization routine", "optimization routines"); };
+    // Each kind of ending once, in the order done, partly done, nothing to do, could not run; the
+    // first names the routines, the others only count them.
+    QStringList parts;
+    const auto add = [&](MaintenanceResult result, const QString& one, const QString& many) {
+        const int n = of(result);
+        if (n > 0) parts << Formatters::nounFor(n, one, many).arg(parts.isEmpty() ? routines(n) : QString::number(n));
+    };
+    add(MaintenanceResult::done, QStringLiteral("Successfully executed %1"), QStringLiteral("Successfully executed %1"));
+    add(MaintenanceResult::partlyDone, QStringLiteral("%1 was partly done"), QStringLiteral("%1 were partly done"));
+    add(MaintenanceResult::nothingToDo, QStringLiteral("%1 had nothing to do"), QStringLiteral("%1 had nothing to do"));
+    add(MaintenanceResult::failed, QStringLiteral("%1 could not run"), QStringLiteral("%1 could not run"));
+    return parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 void MaintenanceViewModel::runSingleTask(MaintenanceTaskID task) {
@@ -236,11 +255,14 @@ void MaintenanceViewModel::runSingleTask(MaintenanceTaskID task) {
     if (i < 0 || m_tasks[i].isRunning || !m_tasks[i].isAvailable) return;
     m_deps.services.play(Theme::SoundName::pop);
     start(i, [this, task](const MaintenanceOutcome& outcome) {
-        if (outcome.succeeded) {
+        switch (outcome.result()) {
+        case MaintenanceResult::done:
             m_deps.services.toast(MaintenanceTasks::title(task), outcome.text, true);
             m_deps.services.play(Theme::SoundName::complete);
-        } else {
-            m_deps.services.toast("Task Failed", outcome.text, false);
+            break;
+        case MaintenanceResult::nothingToDo: m_deps.services.toast("Nothing to Do", outcome.text, false); break;
+        case MaintenanceResult::partlyDone: m_deps.services.toast("Task Partly Done", outcome.text, false); break;
+        case MaintenanceResult::failed: m_deps.services.toast("Task Failed", outcome.text, false); break;
         }
     });
 }

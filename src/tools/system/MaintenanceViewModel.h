@@ -5,6 +5,7 @@
 // worker, and closes each run with a toast and a sound.
 
 #include <QList>
+#include <array>
 #include <functional>
 
 #include "shell/ToolServices.h"
@@ -69,6 +70,11 @@ public:
     // Runs one routine; nothing while that routine is running or when it cannot run here.
     void runSingleTask(MaintenanceTaskID task);
 
+    // How many routines of a run ended each way, by MaintenanceResult.
+    using RunCounts = std::array<int, 4>;
+    // The run's toast: "Successfully executed 3 optimization routines; 1 had nothing to do; 1 could not run."
+    static QString runSummary(const RunCounts& counts);
+
 signals:
     void tasksChanged();
     void isRunningAllChanged();
@@ -90,6 +96,5 @@ private:
     bool m_sweepListingAsked = false;
     quint64 m_sweepListing = 0;  // the newest listing asked for; an older one that ends later is dropped
     bool m_isRunningAll = false;
-    int m_runSucceeded = 0;
-    int m_runFailed = 0;
+    RunCounts m_runCounts{};  // the run of all routines so far, by how each ended
 };

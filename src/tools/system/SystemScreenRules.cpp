@@ -23,8 +23,9 @@ bool rowRunEnabled(const MaintenanceTaskState& state, bool isRunningAll) {
 
 RowStatus rowStatus(const MaintenanceTaskState& state) {
     if (state.isRunning) return RowStatus::running;
-    if (state.isCompleted) return RowStatus::completed;
-    if (state.error) return RowStatus::failed;
+    if (state.isCompleted)
+        return state.lastResult == MaintenanceResult::nothingToDo ? RowStatus::nothingToDo : RowStatus::completed;
+    if (state.error) return state.lastResult == MaintenanceResult::partlyDone ? RowStatus::partlyDone : RowStatus::failed;
     if (!state.isAvailable) return RowStatus::unavailable;
     return RowStatus::none;
 }
@@ -32,7 +33,9 @@ RowStatus rowStatus(const MaintenanceTaskState& state) {
 QString rowStatusText(const MaintenanceTaskState& state) {
     switch (rowStatus(state)) {
     case RowStatus::running: return "Running...";
-    case RowStatus::completed: return state.resultMessage.value_or("Complete");
+    case RowStatus::completed:
+    case RowStatus::nothingToDo: return state.resultMessage.value_or("Complete");
+    case RowStatus::partlyDone:
     case RowStatus::failed: return state.error.value_or(QString());
     case RowStatus::unavailable: return "Not available on this computer";
     case RowStatus::none: break;

@@ -23,7 +23,9 @@ bool selectionButtonSelects(int selectedCount, int taskCount);
 QString runButtonTitle(bool isRunningAll, int selectedCount);
 bool runButtonEnabled(bool isRunningAll, int selectedCount);
 bool rowRunEnabled(const MaintenanceTaskState& state, bool isRunningAll);
-enum class RowStatus { none, running, completed, failed, unavailable };
+// A routine's last run as its row shows it: done (a green check), nothing to do, partly done (what
+// stayed named) and failed each look their own.
+enum class RowStatus { none, running, completed, nothingToDo, partlyDone, failed, unavailable };
 RowStatus rowStatus(const MaintenanceTaskState& state);
 // The text beside the status symbol ("Running...", the result, "Complete" or the error).
 QString rowStatusText(const MaintenanceTaskState& state);

@@ -96,7 +96,7 @@ TEST(FilesScreenRules, DuplicateTexts) {
                            Empty{2, "No duplicate files listed in Downloads",
                                  "2 duplicate files on your ignore list are not listed: the ignore list keeps them."}}) {
         EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, e.ignored), e.title);
-        EXPECT_EQ(R::duplicateEmptyMessage(e.ignored), e.message);
+        EXPECT_EQ(R::duplicateEmptyMessage(R::duplicateIgnoredNote(e.ignored)), e.message);
     }
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate file");
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 2), "1.2 GB selected across 2 duplicate files");
@@ -307,6 +307,45 @@ TEST(DuplicateFinderScreen, ScansTicksAndCleansAFixtureFolder) {
     ASSERT_EQ(vm.groups().size(), 1);  // the films keep two copies, both listed
     EXPECT_EQ(vm.groups()[0].files.size(), 2);
     saveShot(screen, "files-duplicates-after-clean");
+}
+
+// Groups listed beside copies the ignore list kept out: the results page says what it kept, in
+// the words the empty page uses, from the one view-model note both pages show.
+TEST(DuplicateFinderScreen, TheResultsPageSaysWhatTheIgnoreListKeptOut) {
+    FixtureDesk desk;
+    const QString folder = desk.dir.path() + "/Downloads";
+    writeAt(folder + "/loose/c1.bin", bytes(40000, 23));
+    writeAt(folder + "/loose/c2.bin", bytes(40000, 23));
+    writeAt(folder + "/kept/c.bin", bytes(40000, 23));
+    writeAt(folder + "/kept/a1.bin", bytes(20000, 21));
+    writeAt(folder + "/kept/a2.bin", bytes(20000, 21));
+    desk.settings.setStringList(SafetyGuard::ignorePathsKey, {folder + "/kept"});
+    DuplicateFinderService service(desk.guard, 2);
+    DuplicateFinderViewModel vm(duplicateDependencies(desk, folder, [&service](const QString& f, const auto& progress) {
+        return service.findDuplicates(f, progress);
+    }));
+    DuplicateFinderView screen(&vm);
+    ASSERT_TRUE(showAt(screen, QSize(1024 - 220, 700)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.lastScannedDate().has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 1; }, 2000));
+    ASSERT_EQ(vm.groups().size(), 1);
+    const QString note = "3 duplicate files on your ignore list are not listed: the ignore list keeps them.";
+    EXPECT_EQ(vm.ignoredNote(), note);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* label = screen.findChild<QLabel*>("ignoredNote");
+        return label && label->isVisible() && label->text() == note;
+    }, 2000));
+    // Whole on the narrowest window: wrapped, never cut.
+    auto* label = screen.findChild<QLabel*>("ignoredNote");
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    saveShot(screen, "files-duplicates-ignored");
+
+    // Nothing kept out: nothing said.
+    desk.settings.setStringList(SafetyGuard::ignorePathsKey, {});
+    vm.scanDuplicates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.groups().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.findChild<QLabel*>("ignoredNote")->isVisible(); }, 2000));
+    EXPECT_TRUE(vm.ignoredNote().isEmpty());
 }
 
 TEST(DuplicateFinderScreen, ComingBackDuringAScanStartsNoSecondScan) {

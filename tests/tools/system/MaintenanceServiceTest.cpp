@@ -159,15 +159,24 @@ TEST(MaintenanceService, DesktopDatabasesSayWhatRanAndWhatWasSkipped) {
         QStringList installed;
         QStringList folders;
         QString text;
+        // Every database skipped is a routine with nothing to do, not one that rebuilt anything.
+        MaintenanceResult result;
     };
     const QList<Case> cases = {
         {"both folders missing", {"/usr/bin/update-desktop-database", "/usr/bin/update-mime-database"}, {},
          "Application database skipped: there is no ~/.local/share/applications folder. File type database "
-         "skipped: there is no ~/.local/share/mime folder."},
+         "skipped: there is no ~/.local/share/mime folder.",
+         MaintenanceResult::nothingToDo},
+        {"one tool missing, its folder too", {"/usr/bin/update-desktop-database"}, {".local/share/mime"},
+         "Application database skipped: there is no ~/.local/share/applications folder. File type database "
+         "skipped: update-mime-database is not installed.",
+         MaintenanceResult::nothingToDo},
         {"one tool missing", {"/usr/bin/update-desktop-database"}, {".local/share/applications", ".local/share/mime"},
-         "Application database rebuilt. File type database skipped: update-mime-database is not installed."},
+         "Application database rebuilt. File type database skipped: update-mime-database is not installed.",
+         MaintenanceResult::done},
         {"both ran", {"/usr/bin/update-desktop-database", "/usr/bin/update-mime-database"},
-         {".local/share/applications", ".local/share/mime"}, "Application database rebuilt. File type database rebuilt."},
+         {".local/share/applications", ".local/share/mime"}, "Application database rebuilt. File type database rebuilt.",
+         MaintenanceResult::done},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +186,7 @@ TEST(MaintenanceService, DesktopDatabasesSayWhatRanAndWhatWasSkipped) {
         MaintenanceService service(fx.environment());
         const MaintenanceOutcome outcome = service.executeTask(M::rebuildLaunchServices);
         EXPECT_EQ(outcome.text, c.text);
+        EXPECT_EQ(outcome.result(), c.result);
         EXPECT_FALSE(outcome.text.contains("databases rebuilt"));
         EXPECT_EQ(fx.runner.commandLines().size(), c.text.count(" rebuilt."));
     }
@@ -199,8 +209,9 @@ TEST(MaintenanceService, MemoryPurgeSaysWhatItDidAndClaimsNoFreedFigure) {
 TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngineInTheUsersMode) {
     Fixture fx;
     MaintenanceService service(fx.environment());
-    // Nothing cached: nothing to hand over, still done.
-    EXPECT_TRUE(service.executeTask(M::clearQuickLook).succeeded);
+    // Nothing cached: nothing to hand over, and it says so rather than that it cleared anything.
+    EXPECT_EQ(service.executeTask(M::clearQuickLook),
+              MaintenanceOutcome::nothingToDo("There are no preview thumbnails to clear."));
     EXPECT_TRUE(fx.thumbnailBatches.isEmpty());
 
     fx.home.writeFile(".cache/thumbnails/normal/a.png", 10);
@@ -220,7 +231,7 @@ TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngineInTheUsersMode) {
     // Permanently in the permanent mode, and what stays is said beside what went.
     fx.thumbnailResult.refusedItems = {fx.home / ".cache/thumbnails/large"};
     const MaintenanceOutcome partly = service.executeTask(M::clearQuickLook, DeletionMode::permanentDelete);
-    EXPECT_EQ(partly.succeeded, false);
+    EXPECT_EQ(partly.result(), MaintenanceResult::partlyDone);
     EXPECT_EQ(partly.text, "Permanently deleted 16 KB of preview thumbnails. 1 of 2 thumbnail folders could not be removed.");
     EXPECT_EQ(fx.thumbnailModes, (QList<DeletionMode>{DeletionMode::moveToTrash, DeletionMode::permanentDelete}));
 }

@@ -12,6 +12,7 @@
 
 #include "support/NoticeRecorder.h"
 #include "tools/system/MaintenanceViewModel.h"
+#include "tools/system/SystemScreenRules.h"
 
 using M = MaintenanceTaskID;
 
@@ -125,6 +126,81 @@ TEST(MaintenanceViewModel, ARunWithAFailedRoutineIsNotReportedAsFullSuccess) {
     vm.runSelectedTasks();
     ASSERT_TRUE(waitUntilIdle(vm));
     EXPECT_EQ(rec.lines(), QStringList{"Maintenance Not Done | 2 optimization routines could not run. | failed"});
+}
+
+namespace {
+
+// An outcome that removed one entry and kept another, as a sweep that met a folder written to.
+MaintenanceOutcome partlyDone() {
+    CleanOutcome removal;
+    removal.removed = {"/h/Downloads/a"};
+    return MaintenanceOutcome{false, "Deleted permanently 1 empty folder: a. 1 listed entry stayed: b.", removal};
+}
+
+}  // namespace
+
+// A routine says how far its run got, on its row, in its own toast and in the run of all: a green
+// check and "successfully executed" only for one that did its job; one that had nothing to do says
+// so; one that did part of its job is partly done, never "could not run".
+TEST(MaintenanceViewModel, EachRunSaysWhetherItDidItsJobPartOfItNothingOrCouldNot) {
+    namespace R = SystemScreenRules;
+    struct Case {
+        M task;
+        MaintenanceOutcome outcome;
+        QString toast;  // the single run's toast, "title | message | ok/failed"
+        R::RowStatus row;
+    };
+    const QList<Case> cases = {
+        {M::flushDNS, MaintenanceOutcome::success("flushed"), MaintenanceTasks::title(M::flushDNS) + " | flushed | ok",
+         R::RowStatus::completed},
+        {M::rebuildLaunchServices, MaintenanceOutcome::nothingToDo("no folders"), "Nothing to Do | no folders | failed",
+         R::RowStatus::nothingToDo},
+        {M::clearQuickLook, partlyDone(), "Task Partly Done | " + partlyDone().text + " | failed", R::RowStatus::partlyDone},
+        {M::purgeFontCaches, MaintenanceOutcome::failure("no fc-cache"), "Task Failed | no fc-cache | failed",
+         R::RowStatus::failed},
+    };
+    Recorder rec;
+    rec.answer = [&cases](M task) {
+        for (const Case& c : cases)
+            if (c.task == task) return c.outcome;
+        return MaintenanceOutcome::failure("unexpected");
+    };
+    MaintenanceViewModel vm(rec.deps());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(MaintenanceTasks::rawValue(c.task).toStdString());
+        rec.toasts.clear();
+        vm.runSingleTask(c.task);
+        ASSERT_TRUE(waitUntilIdle(vm));
+        EXPECT_EQ(rec.lines(), QStringList{c.toast});
+        EXPECT_EQ(R::rowStatus(vm.tasks()[rowOf(vm, c.task)]), c.row);
+        EXPECT_EQ(R::rowStatusText(vm.tasks()[rowOf(vm, c.task)]), c.outcome.text);
+    }
+
+    // The run of all counts each ending as what it was.
+    struct Run {
+        QList<M> selected;
+        QString toast;
+    };
+    const QList<Run> runs = {
+        {{M::flushDNS, M::rebuildLaunchServices, M::clearQuickLook, M::purgeFontCaches},
+         "Maintenance Partly Done | Successfully executed 1 optimization routine; 1 was partly done; 1 had nothing "
+         "to do; 1 could not run. | failed"},
+        {{M::clearQuickLook}, "Maintenance Partly Done | 1 optimization routine was partly done. | failed"},
+        {{M::flushDNS, M::rebuildLaunchServices},
+         "Maintenance Done | Successfully executed 1 optimization routine; 1 had nothing to do. | ok"},
+        {{M::rebuildLaunchServices}, "Nothing to Do | 1 optimization routine had nothing to do. | failed"},
+        {{M::rebuildLaunchServices, M::purgeFontCaches},
+         "Maintenance Not Done | 1 optimization routine had nothing to do; 1 could not run. | failed"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.toast.toStdString());
+        vm.selectAll(false);
+        for (M task : run.selected) vm.toggleTaskSelection(task);
+        rec.toasts.clear();
+        vm.runSelectedTasks();
+        ASSERT_TRUE(waitUntilIdle(vm));
+        EXPECT_EQ(rec.lines(), QStringList{run.toast});
+    }
 }
 
 // What a routine removes is in the ledger, in the deletion mode of the moment, whether or not

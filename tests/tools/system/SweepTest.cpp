@@ -35,6 +35,7 @@
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceView.h"
+#include "tools/system/SystemScreenRules.h"
 #include "support/SentenceNames.h"
 #include "support/StoppedRemoval.h"
 #include "support/FileChecks.h"
@@ -825,4 +826,79 @@ TEST(Sweep, TheCardListsAgainWhenShownAndARunActsOnlyOnTheListShown) {
     vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
     EXPECT_FALSE(fx.exists("Downloads/app/build/intermediates/late"));
+}
+
+// The question before a sweep for good says what its removal loses: the warning about links only
+// where a link goes.
+TEST(Sweep, TheQuestionWarnsOfLinksOnlyWhereALinkGoes) {
+    const QString home = platform::homeDirectory();
+    const platform::SweptEntry folder{home + "/Downloads/empty", true, {}};
+    const platform::SweptEntry link{home + "/Downloads/gone", false, {}};
+    struct Case {
+        QList<platform::SweptEntry> entries;
+        bool warnsOfLinks;
+    };
+    for (const Case& c : {Case{{folder}, false}, Case{{link}, true}, Case{{folder, link}, true}}) {
+        const QString question = MaintenanceService::questionText(SweepPlan{c.entries, {}});
+        SCOPED_TRACE(question.toStdString());
+        EXPECT_EQ(question.contains("broken link cannot be made again"), c.warnsOfLinks);
+        EXPECT_TRUE(question.endsWith("This cannot be undone."));
+    }
+}
+
+// A sweep that removed part of its list (a folder written to before its turn stays) is partly
+// done: its toast and row say so and name what stayed, and a run of all counts it as partly done,
+// never as a routine that could not run.
+TEST(Sweep, ASweepThatKeptPartOfItsListIsPartlyDoneAndNamesWhatStayed) {
+    SweepFixture fx;
+    const MaintenanceService service(fx.environment());
+    // The view model lists the sweep again on a worker after each run: the service outlives it.
+    struct WaitForWorkers {
+        ~WaitForWorkers() { workerPool().waitForDone(10000); }
+    } waitForWorkers;
+    testenv::NoticeRecorder notices;
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.planSweep = [&service] { return service.planSweep(); };
+    deps.sweep = [&service](const SweepPlan& plan, std::optional<platform::Consent> yes) {
+        return MaintenanceService::sweepOutcome(service.sweepForGood(plan, *yes), false);
+    };
+    deps.ask = [](const IrreversibleGate::Question& q, IrreversibleGate::OnYes onYes, std::function<void()> onNo) {
+        IrreversibleGate::ask(nullptr, q, std::move(onYes), std::move(onNo));
+    };
+    deps.services.deletionMode = [] { return DeletionMode::permanentDelete; };
+    deps.services.showToast = notices.toastSink();
+    deps.services.playSound = notices.soundSink();
+    MaintenanceViewModel vm(deps);
+    const int sweep = int(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+
+    // Lists both folders, then one of them is written to while the question is open.
+    const auto sweepWhileOneIsWrittenTo = [&](const QString& stale, const QString& racing, const std::function<void()>& run) {
+        fx.home.makeDir("Downloads/" + stale);
+        fx.home.makeDir("Downloads/" + racing);
+        run();
+        if (!QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000)) return false;
+        fx.home.writeFile("Downloads/" + racing + "/arrived.part", 1);
+        return answerIrreversibleQuestion() &&
+               QTest::qWaitFor([&] { return !vm.isRunningAll() && !vm.tasks()[sweep].isRunning; }, 5000);
+    };
+    ASSERT_TRUE(sweepWhileOneIsWrittenTo("stale", "racing", [&] { vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks); }));
+    EXPECT_FALSE(fx.exists("Downloads/stale"));
+    EXPECT_TRUE(fx.exists("Downloads/racing/arrived.part"));
+    ASSERT_EQ(notices.toasts.size(), 1);
+    const testenv::Toast& toast = notices.toasts.first();
+    EXPECT_EQ(toast.title, "Task Partly Done");
+    const QString stayed = toast.message.mid(toast.message.indexOf("stayed"));
+    EXPECT_TRUE(toast.message.startsWith("Deleted permanently 1 empty folder: ")) << toast.message.toStdString();
+    EXPECT_TRUE(stayed.contains("racing")) << "what stayed is named: " << toast.message.toStdString();
+    EXPECT_FALSE(stayed.contains("stale")) << toast.message.toStdString();
+    EXPECT_EQ(SystemScreenRules::rowStatus(vm.tasks()[sweep]), SystemScreenRules::RowStatus::partlyDone);
+
+    notices.toasts.clear();
+    vm.selectAll(false);
+    vm.toggleTaskSelection(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(sweepWhileOneIsWrittenTo("stale2", "racing2", [&] { vm.runSelectedTasks(); }));
+    EXPECT_FALSE(fx.exists("Downloads/stale2"));
+    ASSERT_FALSE(notices.toasts.isEmpty());
+    EXPECT_EQ(notices.toasts.last().line(), "Maintenance Partly Done | 1 optimization routine was partly done. | failed");
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <atomic>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -82,17 +85,77 @@ W* named(QWidget& root, const char* name) {
 
 }  // namespace
 
-TEST(MaintenanceScreen, HeaderButtonsFollowTheSelectionAndTheRun) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
+namespace {
+
+// Routines that each wait for `released` and then succeed, counting their starts in `runs`, with
+// silent toasts and sounds.
+MaintenanceViewModel::Dependencies heldRoutines(std::shared_future<void> released, std::atomic<int>* runs = nullptr) {
     MaintenanceViewModel::Dependencies deps;
-    deps.execute = [released](MaintenanceTaskID, DeletionMode) {
+    deps.execute = [released, runs](MaintenanceTaskID, DeletionMode) {
+        if (runs) ++*runs;
         released.wait();
         return MaintenanceOutcome::success("ok");
     };
     deps.services.showToast = [](const QString&, const QString&, bool) {};
     deps.services.playSound = [](Theme::SoundName) {};
-    MaintenanceViewModel vm(deps);
+    return deps;
+}
+
+// How far the button's drawing stands out from its own fill: the largest difference of grey level
+// between any pixel and the fill beside its text.
+int inkContrast(QWidget* button) {
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int fill = qGray(image.pixel(3, image.height() / 2));
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) most = std::max(most, std::abs(qGray(image.pixel(x, y)) - fill));
+    return most;
+}
+
+}  // namespace
+
+// While all routines run, each row's Run button ignores clicks and is drawn so: its text fades,
+// as a disabled control's does, and is drawn again at full strength once the run ends.
+TEST(MaintenanceScreen, RowRunButtonsLookDisabledWhileAllRoutinesRun) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> runs{0};
+    MaintenanceViewModel vm(heldRoutines(released, &runs));
+    MaintenanceView view(&vm);
+    view.resize(1024 - 220, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The purge's row: not running itself while the run holds the first routine.
+    const auto purgeRun = [&]() -> QPushButton* {
+        for (auto* button : view.findChildren<QPushButton*>("rowRunButton"))
+            if (button->accessibleName() == "Run " + MaintenanceTasks::title(MaintenanceTaskID::purgeRAM)) return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return purgeRun() && purgeRun()->isVisible(); }, 2000));
+    const int live = inkContrast(purgeRun());
+
+    vm.selectAll(false);
+    vm.toggleTaskSelection(MaintenanceTaskID::flushDNS);
+    vm.runSelectedTasks();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1 && purgeRun() && !purgeRun()->isEnabled() && purgeRun()->isVisible(); }, 2000));
+    QApplication::processEvents();
+    const int idle = inkContrast(purgeRun());
+    // A real click on it starts nothing.
+    QTest::mouseClick(purgeRun(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    EXPECT_LT(idle * 10, live * 6) << "a disabled Run looks live: contrast " << idle << " against " << live;
+
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isRunningAll() && purgeRun() && purgeRun()->isEnabled(); }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(inkContrast(purgeRun()), live);
+}
+
+TEST(MaintenanceScreen, HeaderButtonsFollowTheSelectionAndTheRun) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    MaintenanceViewModel vm(heldRoutines(released));
     MaintenanceView view(&vm);
     view.resize(1000, 700);
     view.show();
