@@ -2,8 +2,10 @@
 // A home whose Downloads holds one chain of nested folders (50,000 levels by default): the peak
 // resident memory and what stays resident after the maintenance screen is opened and lists what
 // its sweep of empty folders and broken links would remove, as the application opens it.
-// Usage: bench_deep_folder [levels] [--empty]   (default 50000; --empty leaves the deepest folder
-// empty, so the whole chain is a candidate; by default it holds one file)
+// Usage: bench_deep_folder [levels] [--empty] [--marker]   (default 50000; --empty leaves the
+// deepest folder empty, so the whole chain is a candidate; by default it holds one file;
+// --marker puts the chain below a build's intermediates, which the cleaning rules call
+// disposable, so an empty chain is listed whole)
 // The bench makes its own scratch home (HOME and the XDG folders point into it); nothing is
 // deleted but that home itself at the end.
 
@@ -89,8 +91,10 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int levels = 50000;
     bool leafEmpty = false;
+    bool underMarker = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--empty") == 0) leafEmpty = true;
+        else if (std::strcmp(argv[i], "--marker") == 0) underMarker = true;
         else levels = std::max(1, std::atoi(argv[i]));
     }
     QTemporaryDir scratch(QDir::tempPath() + "/harborstead-bench-deep-XXXXXX");
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    const QString downloads = home + "/Downloads";
+    const QString downloads = home + (underMarker ? "/Downloads/app/build/intermediates" : "/Downloads");
     if (!makeChain(downloads, levels, leafEmpty)) {
         std::fprintf(stderr, "could not make the nested folders\n");
         return 1;

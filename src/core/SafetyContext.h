@@ -12,17 +12,39 @@
 #include <memory>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
-// Folders resolved while one snapshot is in use: the paths of one run share few parents, and
-// resolving a folder costs system calls. Shared by the copies of a snapshot, any thread.
+// Folders resolved while one snapshot is in use: the paths of one run share their parents, and
+// resolving a folder costs system calls. Kept as a tree of names, each folder knowing only how it
+// differs from its parent (most resolve to their parent's place and their own name), so a chain of
+// any depth costs its length once, not a whole path per folder. Shared by the copies of a
+// snapshot, any thread.
 class ResolvedFolders {
 public:
-    // `folder` with its links resolved (as platform::resolvedPath), asked once per snapshot.
+    // `folder` with its links resolved (as platform::resolvedPath), asked once per snapshot: what
+    // lies below a folder known is walked from there.
     QString resolved(const QString& folder);
 
 private:
+    struct Folder {
+        qsizetype written = -1;  // its resolved path in m_written; -1: its parent's and "/name"
+        bool missing = false;    // not there: what lies below it is taken as written
+    };
+    // A folder asked: the tree's folders on its way, its answer, and the answer's length at each.
+    struct Asked {
+        QString folder;
+        std::vector<qsizetype> folders;
+        std::vector<qsizetype> lengths;
+        qsizetype lastWritten = -1;  // the last of its names whose place is written, -1: none
+        bool missing = false;
+        QString answer;  // "" for "/"
+    };
     QMutex m_mutex;
-    QHash<QString, QString> m_cache;
+    Asked m_last;
+    std::vector<Folder> m_folders{Folder{}};  // [0] is "/"
+    QHash<std::pair<qsizetype, QString>, qsizetype> m_below;  // (folder, name) -> folder
+    QStringList m_written;
 };
 
 struct SafetyContext {

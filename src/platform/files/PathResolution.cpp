@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/NameText.h"
+#include "platform/files/ResolvingWalk.h"
 #include "platform/files/TrustedPath.h"
 
 namespace platform {
@@ -55,18 +56,15 @@ QString realPath(const QString& path) {
 
 QString resolvedPath(const QString& path) {
     if (!path.startsWith('/')) return {};
-    // ".." must be applied after the links before it are followed, so the raw components are
-    // kept until the longest existing prefix has been resolved by the kernel's own rules.
-    const QStringList parts = path.split('/', Qt::SkipEmptyParts);
-    for (qsizetype keep = parts.size(); keep >= 0; --keep) {
-        const QString prefix = "/" + parts.mid(0, keep).join('/');
-        const QString real = realPath(prefix);
-        if (real.isEmpty()) continue;
-        const QStringList rest = parts.mid(keep);
-        if (rest.isEmpty()) return real;
-        return lexicallyNormalised(real + "/" + rest.join('/'));
-    }
-    return lexicallyNormalised(path);
+    const QByteArray encoded = QFile::encodeName(path);
+    // A whole path the kernel can take in one open is resolved so.
+    if (encoded.size() < PATH_MAX)
+        if (QString real = realPath(path); !real.isEmpty()) return real;
+    // Else a name at a time through open folders: ".." is applied after the links before it, the
+    // part that is not there is appended as written, and no prefix is ever rebuilt or opened again.
+    ResolvingWalk walk;
+    for (const QByteArrayView name : pathComponents(encoded)) walk.enter(name);
+    return QFile::decodeName(walk.resolved());
 }
 
 QString pathWithResolvedParent(const QString& path) {

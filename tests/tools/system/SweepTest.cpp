@@ -10,10 +10,14 @@
 
 
 #include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <QDir>
 #include <QTest>
@@ -29,6 +33,7 @@
 #include "tools/system/MaintenanceViewModel.h"
 #include "platform/SettingsStore.h"
 #include "support/CrowdedTree.h"
+#include "support/DeepChain.h"
 #include "support/DotHome.h"
 #include "support/GateAnswers.h"
 #include "support/TestConsent.h"
@@ -140,25 +145,10 @@ bool makeChain(const QString& top, int levels, int fileAt, const QList<int>& bro
     return true;
 }
 
-// The deepest folder of the chain of "d" folders below `top`, open (or -1), and how many levels
-// down it lies.
-int deepestOfChain(const QString& top, int* depth) {
-    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    *depth = 0;
-    while (fd >= 0) {
-        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) break;
-        ::close(fd);
-        fd = next;
-        ++*depth;
-    }
-    return fd;
-}
-
 // How many "d" levels there are below `top`, and whether the deepest holds `name`.
 std::pair<int, bool> chainDepth(const QString& top, const char* name) {
     int depth = 0;
-    const int fd = deepestOfChain(top, &depth);
+    const int fd = deepchain::deepest(top, "d", &depth);
     struct stat st {};
     const bool holds = fd >= 0 && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (fd >= 0) ::close(fd);
@@ -169,7 +159,7 @@ std::pair<int, bool> chainDepth(const QString& top, const char* name) {
 // goes by whole paths, which a chain this deep outgrows.
 void removeChain(const QString& top) {
     int depth = 0;
-    int fd = deepestOfChain(top, &depth);
+    int fd = deepchain::deepest(top, "d", &depth);
     for (; fd >= 0 && depth >= 0; --depth) {
         for (const char* name : {"keep.txt", "broken"}) (void)::unlinkat(fd, name, 0);
         const int parent = depth > 0 ? ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
@@ -209,6 +199,93 @@ TEST(Sweep, ATreeOfAnyDepthIsSweptWhole) {
     EXPECT_EQ(result.removed[3].path, below(kLevels - 1));
     EXPECT_EQ(result.removed.last().path, below(kFileAt + 1));
     EXPECT_GT(QFile::encodeName(below(kLevels)).size(), 4096);
+}
+
+// Runs `work` on a thread of its own and gives its answer if it comes within `ms`; otherwise the
+// thread is let go (it holds what it uses itself), so a test of work that never ends stays bounded.
+template <typename T>
+std::optional<T> answeredWithin(std::function<T()> work, int ms) {
+    struct Shared {
+        QMutex mutex;
+        std::optional<T> answer;
+    };
+    const auto shared = std::make_shared<Shared>();
+    std::thread([shared, work = std::move(work)] {
+        T answer = work();
+        QMutexLocker lock(&shared->mutex);
+        shared->answer = std::move(answer);
+    }).detach();
+    const auto came = [&shared] {
+        QMutexLocker lock(&shared->mutex);
+        return shared->answer.has_value();
+    };
+    if (!QTest::qWaitFor(came, ms)) return std::nullopt;
+    QMutexLocker lock(&shared->mutex);
+    return std::move(shared->answer);
+}
+
+// A chain past PATH_MAX whose deepest folder is empty, below a build's intermediates, and the
+// user's own chain as deep in Downloads: each candidate is judged by the real guard at the cost of
+// its path's length, so the first chain is listed whole, from its deepest folder up to the marker,
+// and swept whole in both modes, while the user's chain and the build's own file stay. A judgement
+// that costs the square of the depth lists the longer chain in minutes, past the bound.
+TEST(Sweep, ADeepChainWithItsDeepestFolderEmptyIsListedAndSweptWholeBelowAMarkerOnly) {
+    constexpr int kBound = 30000;
+    const struct {
+        bool toTrash;
+        int levels;
+        const char* name;  // long enough to take the chain past PATH_MAX
+    } cases[] = {{false, 3000, "d"}, {true, 300, "trash-mode-level"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toTrash ? "to the Trash" : "for good");
+        // Held by the work too, which may outlive a test that gave up on it.
+        const auto fx = std::make_shared<SweepFixture>();
+        const QString built = fx->home / "Documents/app/build/intermediates";
+        const QString mine = fx->home / "Downloads/mine";
+        for (const QString& top : {built, mine}) {
+            const int bottom = deepchain::make(top, c.name, c.levels);
+            ASSERT_GE(bottom, 0);
+            ::close(bottom);
+        }
+        ASSERT_GT(QFile::encodeName(deepchain::below(built, c.name, c.levels)).size(), 4096);
+        fx->home.writeFile("Documents/app/build/keep.o", 3);
+        const auto trashing = std::make_shared<TrashingSweep>(*fx);
+        const std::optional<SweepPlan> plan =
+            answeredWithin<SweepPlan>([fx, trashing] { return trashing->service.planSweep(); }, kBound);
+        ASSERT_TRUE(plan.has_value()) << "the listing did not finish";
+        ASSERT_EQ(plan->entries.size(), c.levels + 1);
+        for (int i = 0; i <= c.levels; ++i) {
+            ASSERT_EQ(plan->entries[i].path, deepchain::below(built, c.name, c.levels - i)) << i;
+            ASSERT_TRUE(plan->entries[i].isFolder) << i;
+        }
+        const std::optional<SweepResult> result = answeredWithin<SweepResult>(
+            [fx, trashing, plan = *plan, toTrash = c.toTrash] {
+                return toTrash ? trashing->service.sweepToTrash(plan)
+                               : trashing->service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete));
+            },
+            kBound);
+        ASSERT_TRUE(result.has_value()) << "the sweep did not finish";
+        EXPECT_EQ(result->folders, c.levels + 1);
+        EXPECT_EQ(result->left, 0);
+        EXPECT_EQ(result->removed, plan->entries);
+        EXPECT_FALSE(QFileInfo::exists(built));
+        EXPECT_TRUE(QFileInfo::exists(fx->home / "Documents/app/build/keep.o"));
+        // In the Trash, the chain went whole with the marker's folder that held it.
+        const QString trash = fx->home / ".local/share/Trash/files";
+        EXPECT_EQ(QDir(trash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  c.toTrash ? QStringList{"intermediates"} : QStringList{});
+        const auto depthOf = [&c](const QString& top) {
+            int depth = 0;
+            const int bottom = deepchain::deepest(top, c.name, &depth);
+            if (bottom >= 0) ::close(bottom);
+            return depth;
+        };
+        if (c.toTrash) {
+            EXPECT_EQ(depthOf(trash + "/intermediates"), c.levels);
+        }
+        EXPECT_EQ(depthOf(mine), c.levels);
+        deepchain::clear(fx->home.path());
+    }
 }
 
 TEST(Sweep, EachListingAndRemovalBeginsOneAdmissionRunAndNoRuleRemovesNothing) {
