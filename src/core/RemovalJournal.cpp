@@ -16,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/SetAside.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/machine/Volumes.h"
 #include "style/Formatters.h"
 
@@ -161,7 +162,10 @@ void RemovalJournal::Clean::took(qint64 bytes, bool firstOfItem) {
     ++m_entries;
     if (firstOfItem) ++m_items;
     ++m_unwritten;
-    if (m_unwritten >= kBatchEntries || m_sinceWrite.elapsed() >= kBatchMilliseconds) writeTotalsLocked();
+    // Once the program ends, every entry is written as it goes: whatever ends the process then
+    // (the quit's last moment, a second signal) finds it recorded.
+    if (m_unwritten >= kBatchEntries || m_sinceWrite.elapsed() >= kBatchMilliseconds || platform::files::walksEnd())
+        writeTotalsLocked();
 }
 
 void RemovalJournal::Clean::writeTotalsLocked() {
@@ -257,7 +261,7 @@ InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& l
     if (platform::files::isAbsent(path)) return {};  // the common start: no disk is asked
     const QString home = platform::homeDirectory();
     return foldRemovalJournal(path, ledger,
-                              platform::machine::bytesOfEveryFileSystem({home, QFileInfo(path).absolutePath()}));
+                              platform::machine::bytesOfUserFileSystems({home, QFileInfo(path).absolutePath()}));
 }
 
 namespace {
@@ -390,11 +394,13 @@ std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) 
         return InterruptedCleansNotice{QStringLiteral("Record of Removals Not Counted"), impossible};
     const bool one = found.cleans == 1;
     const QString what = Formatters::counted(found.entries, QStringLiteral("file or folder"), QStringLiteral("files and folders"));
-    const QString opening = one ? QStringLiteral("A clean was interrupted when the program stopped. It had removed ")
-                                : QStringLiteral("Cleans were interrupted when the program stopped. They had removed ");
+    // The record is written in batches: a program killed between two kept the last one unwritten,
+    // so what it holds is what had gone at least.
+    const QString opening = one ? QStringLiteral("A clean was interrupted when the program stopped. It had removed at least ")
+                                : QStringLiteral("Cleans were interrupted when the program stopped. They had removed at least ");
     const QString closing = one ? QStringLiteral("), now counted in your savings; what it had not reached is still in place.")
                                 : QStringLiteral("), now counted in your savings; what they had not reached is still in place.");
     return InterruptedCleansNotice{one ? QStringLiteral("A Clean Was Interrupted") : QStringLiteral("Cleans Were Interrupted"),
-                                   opening + what + QStringLiteral(" (") + Formatters::formatBytes(found.bytes) + closing +
+                                   opening + what + QStringLiteral(" (at least ") + Formatters::formatBytes(found.bytes) + closing +
                                        (impossible.isEmpty() ? QString() : QLatin1Char(' ') + impossible)};
 }

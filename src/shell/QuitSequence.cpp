@@ -35,7 +35,8 @@ void QuitSequence::endWhenCleansAreDone() {
         return;
     }
     // The cleans' outcomes reach the main thread as events: the loop keeps turning until they
-    // have been recorded, and no longer than the patience allows.
+    // have been recorded. Every entry that goes from now on is written to the removal journal at
+    // once, so even a process ended meanwhile (a second signal) leaves what went recorded.
     auto* poll = new QTimer(this);
     auto* waited = new QElapsedTimer;
     waited->start();

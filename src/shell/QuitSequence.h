@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the application ends, from its Quit command or from the session's signal alike: every walk
-// and removal is told to stop at its next item, the cleans under way are given a moment to record
-// what they removed in the savings ledger, and then the event loop ends.
+// and removal is told to stop at its next entry, the quit waits for the removals under way to
+// finish the entry in hand and record what they removed in the savings ledger, and then the event
+// loop ends.
 
 #include <QObject>
 #include <atomic>
@@ -32,9 +33,11 @@ public:
     // The application's: it ends QApplication's event loop.
     static QuitSequence& shared();
 
-    // `endLoop` ends the event loop once the cleans under way are done or `patience` has passed.
+    // `endLoop` ends the event loop once the cleans under way are done: each stops at its next
+    // entry, so the wait is the entry in hand (no cut leaves what went unrecorded). A `patience`
+    // ends it sooner (a test playing a program that ends before a removal's outcome is back).
     explicit QuitSequence(std::function<void()> endLoop,
-                          std::chrono::milliseconds patience = std::chrono::milliseconds(700), QObject* parent = nullptr);
+                          std::chrono::milliseconds patience = std::chrono::milliseconds::max(), QObject* parent = nullptr);
 
     // Starts the quit; a second request while one runs changes nothing.
     void request();

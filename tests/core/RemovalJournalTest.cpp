@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "EngineHome.h"
+#include "KilledRemoval.h"
 #include "core/RemovalJournal.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Notices.h"
@@ -26,36 +27,17 @@
 #include "platform/files/OutsideFile.h"
 #include "support/DotHome.h"
 #include "support/HostileFiles.h"
+#include "support/RecordedMachine.h"
+#include "platform/machine/Volumes.h"
 
 namespace {
 
 const QByteArray kFirst = "6f1e4b52-4c1f-4d36-9a51-3f7d0c2a9b10";
 const QByteArray kSecond = "0b8a7c33-2e59-4f0d-8d6e-5a4c1b7e2f21";
 
-// A ledger over a settings file of its own, as a fresh start reads it.
-struct ScratchLedger {
-    testenv::ScratchDir dir;
-    std::unique_ptr<platform::SettingsStore> store;
-    std::unique_ptr<StatsTrackerService> ledger;
-    ScratchLedger() { restart(); }
-    void restart() {
-        ledger.reset();
-        store = std::make_unique<platform::SettingsStore>(dir / "Harborstead.conf");
-        ledger = std::make_unique<StatsTrackerService>(*store);
-    }
-    QString journal() const { return dir / "removals.journal"; }
-    void writeJournal(const QByteArray& text) const {
-        QFile file(journal());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-};
-
-// Whether the file at `path` holds a line of totals yet.
-bool holdsTotals(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll().contains("\ntook ");
-}
+using removals::ScratchLedger;
+using removals::expectKilledRunFoldedOnce;
+using removals::fillWithSmallFiles;
 
 }  // namespace
 
@@ -114,7 +96,9 @@ TEST(RemovalJournal, AFoldCountsACleanThatDidNotEndOnceOnly) {
     const auto notice = noticeOf(found);
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->title, "A Clean Was Interrupted");
-    EXPECT_TRUE(notice->message.contains("72000 files and folders (590 MB)")) << notice->message.toStdString();
+    // The record is written in batches, so what it holds is what had gone at least.
+    EXPECT_TRUE(notice->message.contains("had removed at least 72000 files and folders (at least 590 MB)"))
+        << notice->message.toStdString();
 
     // The program stopped after the ledger was saved, before the journal went: the next start
     // finds the same journal and the ledger as it was saved.
@@ -414,63 +398,6 @@ TEST(RemovalJournal, ATrashEntryRemovedForGoodIsRecordedEntryByEntry) {
     EXPECT_GE(text.count("\ntook "), kFiles / RemovalJournal::kBatchEntries) << text.toStdString();
 }
 
-namespace {
-
-// Fills `folder` with `count` files of one byte each.
-void fillWithSmallFiles(const QString& folder, int count) {
-    for (int i = 0; i < count; ++i) {
-        const int fd = ::open(QFile::encodeName(folder + QString("/f%1").arg(i)).constData(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, "x", 1), 1);
-        ::close(fd);
-    }
-}
-
-// Runs a helper program that removes `folder` as a screen's removal does, in a process of its own
-// whose journal lies beside the scratch's settings, kills it (SIGKILL) once it has written its
-// first totals, and checks that the next start's fold records what left the disk, less at most one
-// batch of entries, once.
-void expectKilledRunFoldedOnce(const testenv::EngineHome& fx, const QString& folder, const QString& program,
-                               const QStringList& arguments) {
-    const qint64 perFile = testenv::allocatedBytes(folder + "/f0");
-    const qint64 before = testenv::referenceAllocatedBytes(folder);
-    ASSERT_GT(perFile, 0);
-    const QString journal = fx.scratch / "config/Harborstead/removals.journal";
-    ASSERT_TRUE(QDir().mkpath(fx.scratch / "config/Harborstead"));
-
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", fx.scratch / "config");
-    run.setProcessEnvironment(environment);
-    run.start(program, arguments);
-    ASSERT_TRUE(run.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsTotals(journal) || run.state() == QProcess::NotRunning; }, 60000));
-    ASSERT_TRUE(holdsTotals(journal)) << "the removal wrote nothing of what went while it went";
-    run.kill();
-    ASSERT_TRUE(run.waitForFinished(10000));
-    ASSERT_EQ(run.exitStatus(), QProcess::CrashExit) << "the removal ended before it could be killed";
-
-    const qint64 left = QFile::exists(folder) ? testenv::referenceAllocatedBytes(folder) : 0;
-    const qint64 gone = before - left;
-    ASSERT_GT(left, 0);
-    ASSERT_GT(gone, 0);
-
-    ScratchLedger ledger;
-    const InterruptedCleans found = foldRemovalJournal(journal, *ledger.ledger);
-    EXPECT_EQ(found.cleans, 1);
-    EXPECT_LE(found.bytes, gone);
-    EXPECT_GE(found.bytes, gone - RemovalJournal::kBatchEntries * perFile);
-    EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
-    EXPECT_EQ(ledger.ledger->totalItemsCleaned(), 1);
-    EXPECT_FALSE(QFile::exists(journal));
-    // The next start finds nothing more.
-    ledger.restart();
-    EXPECT_TRUE(foldRemovalJournal(journal, *ledger.ledger).isEmpty());
-    EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
-}
-
-}  // namespace
-
 // A real permanent clean of one folder of 30,000 files in a process of its own, killed midway.
 TEST(RemovalJournal, ACleanKilledMidwayIsFoldedWithWhatItRemoved) {
     testenv::EngineHome fx;
@@ -593,6 +520,27 @@ TEST(RemovalJournal, TheFoldAsAWholeNeverPassesWhatTheDisksHold) {
     const auto notice = noticeOf(found);
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->message.contains("49 records of cleans claimed more than every disk")) << notice->message.toStdString();
+}
+
+// A forged journal of 3,000 records of 100 MB each on a recorded desktop whose one disk holds
+// 270.55 GB and whose memory file systems (devtmpfs, /dev/shm, /run, /tmp, a cgroup tmpfs) claim
+// more than 70 GB besides: the fold is bounded by the disk, never by the memory.
+TEST(RemovalJournal, AForgedJournalOnAMachineWithMemoryFileSystemsIsBoundedByItsDisks) {
+    const testenv::RecordedMachine machine("desktop-32g");
+    const std::optional<qint64> disks = platform::machine::bytesOfUserFileSystems(
+        machine.mountinfo, {"/home/u", "/home/u/.config/Harborstead"}, machine.capacityAt());
+    ASSERT_TRUE(disks);
+    ScratchLedger fx;
+    fx.writeJournal(cutShortCleans(3000, 100'000'000, 1000));
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger, disks);
+    EXPECT_EQ(found.bytes, 270'500'000'000);
+    EXPECT_EQ(found.cleans, 2705);
+    EXPECT_EQ(found.impossible, 295);
+    fx.restart();
+    EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), 270'500'000'000);
+    const auto notice = noticeOf(found);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->message.contains("295 records of cleans claimed more than every disk")) << notice->message.toStdString();
 }
 
 // 20,000 records of 4 KB join the ledger in one step: one entry and one save, the totals exact.

@@ -100,29 +100,55 @@ struct MountEntry {
     QByteArray type;
     QByteArray device;  // "major:minor"; empty when read from the plain mount table
     QByteArray options;  // the file system's own options ("rw,data=journal")
+    bool readOnly = false;  // this mount of it cannot be written through
 };
+
+bool readOnlyOptions(const QByteArray& options) { return options.split(',').contains("ro"); }
+
+QList<MountEntry> parseMountInfo(const QByteArray& info) {
+    QList<MountEntry> entries;
+    for (const QByteArray& line : info.split('\n')) {
+        // id parent major:minor root mount-point options [optional...] - type source super-options
+        const QList<QByteArray> f = splitFields(line);
+        const qsizetype dash = f.indexOf("-");
+        if (f.size() < 5 || dash < 6 || dash + 2 >= f.size()) continue;
+        entries.append({f[dash + 2], f[4], f[dash + 1], f[2], dash + 3 < f.size() ? f[dash + 3] : QByteArray(),
+                        readOnlyOptions(f[5])});
+    }
+    return entries;
+}
 
 // The mount table, from mountinfo where the kernel offers it (it names the device behind each
 // mount, so a file system mounted again elsewhere is recognised), else from the plain table.
 std::optional<QList<MountEntry>> readMountTable(const QString& root) {
-    QList<MountEntry> entries;
-    if (const auto info = readKernelFile(joinRoot(root, "/proc/self/mountinfo"))) {
-        for (const QByteArray& line : info->split('\n')) {
-            // id parent major:minor root mount-point options [optional...] - type source super-options
-            const QList<QByteArray> f = splitFields(line);
-            const qsizetype dash = f.indexOf("-");
-            if (f.size() < 5 || dash < 6 || dash + 2 >= f.size()) continue;
-            entries.append({f[dash + 2], f[4], f[dash + 1], f[2], dash + 3 < f.size() ? f[dash + 3] : QByteArray()});
-        }
-        return entries;
-    }
+    if (const auto info = readKernelFile(joinRoot(root, "/proc/self/mountinfo"))) return parseMountInfo(*info);
     const auto data = readKernelFile(joinRoot(root, "/proc/self/mounts"));
     if (!data) return std::nullopt;
+    QList<MountEntry> entries;
     for (const QByteArray& line : data->split('\n')) {
         const QList<QByteArray> f = splitFields(line);
-        if (f.size() >= 3) entries.append({f[0], f[1], f[2], {}, f.size() >= 4 ? f[3] : QByteArray()});
+        if (f.size() >= 3)
+            entries.append({f[0], f[1], f[2], {}, f.size() >= 4 ? f[3] : QByteArray(), f.size() >= 4 && readOnlyOptions(f[3])});
     }
     return entries;
+}
+
+// What stands for a mount's file system, the same wherever it is mounted again: the storage
+// device it names (a btrfs's subvolumes share one), else the device number behind it.
+QByteArray fileSystemIdentity(const MountEntry& entry) {
+    if (entry.source.startsWith("/dev/")) return entry.source;
+    return entry.device.isEmpty() ? entry.source + ' ' + entry.type : entry.device;
+}
+
+// Whether a mount's file system keeps files on a storage device that a removal through this mount
+// frees: a block device (its number's major part is not 0) or a device the source names (a btrfs
+// or a FUSE disk carries a number of the kernel's making). Memory (tmpfs, devtmpfs, ramfs) and the
+// kernel's own views (proc, sysfs, cgroup) are neither, a network share is asked only where the
+// user's files lie on it, and a read-only mount frees nothing.
+bool holdsUsersFiles(const MountEntry& entry) {
+    if (entry.readOnly || isNetworkFileSystem(entry.type)) return false;
+    const bool blockDevice = !entry.device.isEmpty() && !entry.device.startsWith("0:");
+    return blockDevice || entry.source.startsWith("/dev/");
 }
 
 // The block device's name in /sys/class/block behind a mount: by its device number where that is
@@ -174,30 +200,46 @@ VolumeEncryption encryptionBelow(const QString& root, const QString& blockName, 
 
 }  // namespace
 
-std::optional<qint64> bytesOfEveryFileSystem(const QStringList& alsoHolding, const QString& root) {
-    const std::optional<QList<MountEntry>> table = readMountTable(root);
-    QSet<QByteArray> counted;  // the devices summed so far
+QList<UserFileSystem> userFileSystemsIn(const QByteArray& mountinfo) {
+    QList<UserFileSystem> found;
+    QSet<QByteArray> seen;
+    for (const MountEntry& entry : parseMountInfo(mountinfo)) {
+        if (!holdsUsersFiles(entry)) continue;
+        const QByteArray identity = fileSystemIdentity(entry);
+        if (seen.contains(identity)) continue;
+        seen.insert(identity);
+        found.append({decodeMountField(entry.path), identity});
+    }
+    return found;
+}
+
+std::optional<qint64> bytesOfUserFileSystems(const QByteArray& mountinfo, const QStringList& alsoHolding,
+                                             const CapacityAt& capacityAt) {
+    QSet<QByteArray> counted;  // the file systems summed so far
     std::optional<qint64> total;
-    const auto add = [&](const QString& path, const QByteArray& device) {
-        if (!device.isEmpty() && counted.contains(device)) return;
-        const std::optional<VolumeCapacity> capacity = volumeCapacity(path);
+    const auto add = [&](const QString& path, const QByteArray& identity) {
+        if (!identity.isEmpty() && counted.contains(identity)) return;
+        const std::optional<VolumeCapacity> capacity = capacityAt(path);
         if (!capacity) return;
-        if (!device.isEmpty()) counted.insert(device);
+        if (!identity.isEmpty()) counted.insert(identity);
         // A sum past the largest byte count is as good as no bound at all.
         total = checkedAdd(total.value_or(0), capacity->totalBytes).value_or(std::numeric_limits<qint64>::max());
     };
-    if (table) {
-        for (const MountEntry& entry : *table) {
-            if (isNetworkFileSystem(entry.type)) continue;
-            const QByteArray device = entry.device.isEmpty() ? entry.source + ' ' + entry.type : entry.device;
-            add(joinRoot(root, decodeMountField(entry.path)), device);
-        }
-    }
+    for (const UserFileSystem& fileSystem : userFileSystemsIn(mountinfo)) add(fileSystem.mountPoint, fileSystem.identity);
+    // Wherever the user's files lie counts, whatever holds them (a share, a file system of the
+    // kernel's making such as ZFS's or an overlay's).
+    const QList<MountEntry> table = parseMountInfo(mountinfo);
     for (const QString& path : alsoHolding) {
-        const std::optional<MountEntry> mount = table ? mountHolding(*table, path) : std::nullopt;
-        add(path, mount ? (mount->device.isEmpty() ? mount->source + ' ' + mount->type : mount->device) : QByteArray());
+        const std::optional<MountEntry> mount = mountHolding(table, path);
+        add(path, mount ? fileSystemIdentity(*mount) : QByteArray());
     }
     return total;
+}
+
+std::optional<qint64> bytesOfUserFileSystems(const QStringList& alsoHolding, const QString& root) {
+    const std::optional<QByteArray> mountinfo = readKernelFile(joinRoot(root, "/proc/self/mountinfo"));
+    return bytesOfUserFileSystems(mountinfo.value_or(QByteArray()), alsoHolding,
+                                  [&root](const QString& path) { return volumeCapacity(joinRoot(root, path)); });
 }
 
 VolumeEncryption blockDeviceEncryption(const QString& root, const QString& blockName) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,11 +25,28 @@ struct VolumeCapacity {
 // The capacity of the file system holding `path`; nothing when it cannot be asked.
 std::optional<VolumeCapacity> volumeCapacity(const QString& path);
 
-// The bytes every file system mounted on the machine holds in all, each counted once however often
-// it is mounted: no removal frees more. Network shares are asked only where `alsoHolding` lies on
-// one (a share that went away can keep a question waiting for minutes); nothing when no file
-// system could be asked.
-std::optional<qint64> bytesOfEveryFileSystem(const QStringList& alsoHolding, const QString& root = "/");
+// A file system that can hold the user's files, as a mount table names it: where it is mounted,
+// and what stands for it wherever it is mounted again (its device).
+struct UserFileSystem {
+    QString mountPoint;
+    QByteArray identity;
+    bool operator==(const UserFileSystem&) const = default;
+};
+// The file systems of a mountinfo text that can hold the user's files, each once, in the table's
+// order: those kept on a storage device and writable through a mount. Never memory (tmpfs,
+// devtmpfs, ramfs), the kernel's own views (proc, sysfs, cgroup), a read-only image or a network
+// share.
+QList<UserFileSystem> userFileSystemsIn(const QByteArray& mountinfo);
+
+// The bytes the file systems that can hold the user's files hold in all, each counted once however
+// often it is mounted: no removal frees more. The file systems holding `alsoHolding` count
+// whatever they are (a network share is asked only there: one that went away can keep a question
+// waiting for minutes). Nothing when no file system could be asked.
+std::optional<qint64> bytesOfUserFileSystems(const QStringList& alsoHolding, const QString& root = "/");
+// The same from a mountinfo text, each file system's size asked of `capacityAt` at a path on it.
+using CapacityAt = std::function<std::optional<VolumeCapacity>(const QString& path)>;
+std::optional<qint64> bytesOfUserFileSystems(const QByteArray& mountinfo, const QStringList& alsoHolding,
+                                             const CapacityAt& capacityAt);
 
 // How the data of a volume is encrypted, as far as Linux records it.
 enum class VolumeEncryption {

@@ -2,6 +2,7 @@
 #include "platform/shred/SecureOverwrite.h"
 
 #include "platform/files/FileRemoval.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
 
 #include <dirent.h>
@@ -21,8 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 
 namespace platform {
@@ -344,52 +347,111 @@ void collect(int folderFd, std::vector<Entry>* into, int* counter) {
     *into = std::move(entries);
 }
 
-void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& entries, int total,
-             const ShredRequest& request, std::vector<ShredReport>* reports) {
+// Whether an outcome took the entry off the disk.
+bool wentAway(ShredOutcome outcome) {
+    switch (outcome) {
+        case ShredOutcome::overwritten:
+        case ShredOutcome::linkRemoved:
+        case ShredOutcome::folderRemoved:
+        case ShredOutcome::removedWithoutOverwrite:
+        case ShredOutcome::otherNameRemoved:
+        case ShredOutcome::specialRemoved: return true;
+        case ShredOutcome::refused:
+        case ShredOutcome::failed:
+        case ShredOutcome::alreadyGone: return false;
+    }
+    return false;
+}
+
+// One item's shred: its reports so far, each entry told to the removal's record as it goes.
+class ItemShred {
+public:
+    explicit ItemShred(const ShredRequest& request) : request(request) {}
+
+    const ShredRequest& request;
+    std::vector<ShredReport> reports;
+
+    void add(ShredReport r) {
+        if (request.removed && wentAway(r.outcome)) request.removed->took(r.bytes);
+        reports.push_back(std::move(r));
+    }
+    // A regular file's report, `seen` as it was looked at just before: a name removed unwritten
+    // because the file had other names waits for them; once one of them inside this item is the
+    // last and is overwritten, the data those names showed is destroyed, and they say so.
+    void addFile(ShredReport r, const struct stat& seen) {
+        const std::pair<dev_t, ino_t> file{seen.st_dev, seen.st_ino};
+        if (r.outcome == ShredOutcome::removedWithoutOverwrite && seen.st_nlink > 1) {
+            m_namesAwaitingLast[file].push_back(reports.size());
+        } else if (r.outcome == ShredOutcome::overwritten) {
+            if (const auto it = m_namesAwaitingLast.find(file); it != m_namesAwaitingLast.end()) {
+                for (const std::size_t at : it->second) {
+                    reports[at].outcome = ShredOutcome::otherNameRemoved;
+                    reports[at].reason.clear();
+                }
+                m_namesAwaitingLast.erase(it);
+            }
+        }
+        add(std::move(r));
+    }
+    // A folder emptied by the walk, removed now (`own`: its own blocks).
+    void removeFolder(int parentFd, const QByteArray& name, const QByteArray& path, qint64 own) {
+        if (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0)
+            add(report(path, ShredOutcome::folderRemoved, own));
+        else if (files::walksEnd())
+            add(report(path, ShredOutcome::failed, 0,
+                       QStringLiteral("The program ended before the folder was shredded whole; the rest stays.")));
+        else
+            add(report(path, ShredOutcome::failed, 0, QStringLiteral("The folder could not be removed: %1").arg(errorText(errno))));
+    }
+
+private:
+    // Names removed unwritten, by the file they named: where their reports are.
+    std::map<std::pair<dev_t, ino_t>, std::vector<std::size_t>> m_namesAwaitingLast;
+};
+
+void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& entries, int total, ItemShred& shred) {
+    const ShredRequest& request = shred.request;
     // Last listed first: every folder's contents go before the folder.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        // The program is ending: what went is reported, the rest stays.
+        if (files::walksEnd()) return;
         Entry& entry = *it;
         const QByteArray path = folderPath + "/" + entry.name;
         if (request.admit && !request.admit(path)) {
-            reports->push_back(report(path, ShredOutcome::refused, 0, QStringLiteral("It is a protected location.")));
+            shred.add(report(path, ShredOutcome::refused, 0, QStringLiteral("It is a protected location.")));
             continue;
         }
         if (entry.mountRoot) {
-            reports->push_back(report(path, ShredOutcome::refused, 0,
-                                      QStringLiteral("It is a mount point; other file systems are never entered.")));
+            shred.add(report(path, ShredOutcome::refused, 0,
+                             QStringLiteral("It is a mount point; other file systems are never entered.")));
             continue;
         }
         struct stat now {};
         if (::fstatat(folderFd, entry.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
-            reports->push_back(report(path, ShredOutcome::alreadyGone));
+            shred.add(report(path, ShredOutcome::alreadyGone));
             continue;
         }
         if (S_ISLNK(now.st_mode)) {
-            reports->push_back(unlinkOnly(folderFd, entry.name, path, ShredOutcome::linkRemoved, ownBlocks(now), {}));
+            shred.add(unlinkOnly(folderFd, entry.name, path, ShredOutcome::linkRemoved, ownBlocks(now), {}));
         } else if (S_ISDIR(now.st_mode)) {
             OwnedFd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             struct stat opened {};
             if (!sub.isOpen() || ::fstat(sub.get(), &opened) != 0 || opened.st_ino != entry.info.st_ino ||
                 opened.st_dev != entry.info.st_dev) {
-                reports->push_back(report(path, ShredOutcome::failed, 0,
-                                          QStringLiteral("The folder changed while it was being shredded.")));
+                shred.add(report(path, ShredOutcome::failed, 0, QStringLiteral("The folder changed while it was being shredded.")));
                 continue;
             }
-            process(sub.get(), path, entry.children, total, request, reports);
+            process(sub.get(), path, entry.children, total, shred);
             struct stat emptied {};
             const qint64 own = ::fstat(sub.get(), &emptied) == 0 ? ownBlocks(emptied) : ownBlocks(opened);
             sub.reset();
-            if (::unlinkat(folderFd, entry.name.constData(), AT_REMOVEDIR) == 0)
-                reports->push_back(report(path, ShredOutcome::folderRemoved, own));
-            else
-                reports->push_back(report(path, ShredOutcome::failed, 0,
-                                          QStringLiteral("The folder could not be removed: %1").arg(errorText(errno))));
+            shred.removeFolder(folderFd, entry.name, path, own);
         } else if (S_ISREG(now.st_mode)) {
             if (request.progress)
                 request.progress(QString::fromLocal8Bit(entry.name), double(total - 1 - entry.preorder) / total);
-            reports->push_back(shredFile(folderFd, entry.name, path, now, request));
+            shred.addFile(shredFile(folderFd, entry.name, path, now, request), now);
         } else {
-            reports->push_back(removeSpecial(folderFd, entry.name, path, now));
+            shred.add(removeSpecial(folderFd, entry.name, path, now));
         }
     }
 }
@@ -397,60 +459,56 @@ void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& ent
 }  // namespace
 
 std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& request) {
-    std::vector<ShredReport> reports;
+    ItemShred shred(request);
     const QByteArray path = given.startsWith('/') ? lexicallyNormalisedBytes(given) : QByteArray();
     if (path.isEmpty() || path == "/") {
-        reports.push_back(report(given, ShredOutcome::refused, 0, QStringLiteral("It is not a path that can be shredded.")));
-        return reports;
+        shred.add(report(given, ShredOutcome::refused, 0, QStringLiteral("It is not a path that can be shredded.")));
+        return std::move(shred.reports);
     }
     if (request.admit && !request.admit(path)) {
-        reports.push_back(report(path, ShredOutcome::refused, 0, QStringLiteral("It is a protected location.")));
-        return reports;
+        shred.add(report(path, ShredOutcome::refused, 0, QStringLiteral("It is a protected location.")));
+        return std::move(shred.reports);
     }
     ReachedParent reached = reachParent(path, trustedRootFor(path, lexicallyNormalisedBytes(request.trustedRoot)));
     if (!reached.folder.isOpen()) {
-        reports.push_back(report(path, ShredOutcome::refused, 0, reachFailureText(reached.failure)));
-        return reports;
+        shred.add(report(path, ShredOutcome::refused, 0, reachFailureText(reached.failure)));
+        return std::move(shred.reports);
     }
     OwnedFd parent(reached.folder.release());
     const QByteArray name = reached.name;
     struct stat info {};
     if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        reports.push_back(report(path, ShredOutcome::alreadyGone));
-        return reports;
+        shred.add(report(path, ShredOutcome::alreadyGone));
+        return std::move(shred.reports);
     }
     if (S_ISLNK(info.st_mode)) {
-        reports.push_back(unlinkOnly(parent.get(), name, path, ShredOutcome::linkRemoved, ownBlocks(info), {}));
+        shred.add(unlinkOnly(parent.get(), name, path, ShredOutcome::linkRemoved, ownBlocks(info), {}));
     } else if (S_ISDIR(info.st_mode)) {
         if (isMountRoot(parent.get(), name)) {
-            reports.push_back(report(path, ShredOutcome::refused, 0,
-                                     QStringLiteral("It is a mount point; other file systems are never entered.")));
-            return reports;
+            shred.add(report(path, ShredOutcome::refused, 0,
+                             QStringLiteral("It is a mount point; other file systems are never entered.")));
+            return std::move(shred.reports);
         }
         OwnedFd folder(::openat(parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder.isOpen()) {
-            reports.push_back(report(path, ShredOutcome::failed, 0, errorText(errno)));
-            return reports;
+            shred.add(report(path, ShredOutcome::failed, 0, errorText(errno)));
+            return std::move(shred.reports);
         }
         std::vector<Entry> entries;
         int counter = 0;
         collect(folder.get(), &entries, &counter);
-        process(folder.get(), path, entries, std::max(counter, 1), request, &reports);
+        process(folder.get(), path, entries, std::max(counter, 1), shred);
         struct stat emptied {};
         const qint64 own = ::fstat(folder.get(), &emptied) == 0 ? ownBlocks(emptied) : ownBlocks(info);
         folder.reset();
-        if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) == 0)
-            reports.push_back(report(path, ShredOutcome::folderRemoved, own));
-        else
-            reports.push_back(report(path, ShredOutcome::failed, 0,
-                                     QStringLiteral("The folder could not be removed: %1").arg(errorText(errno))));
+        shred.removeFolder(parent.get(), name, path, own);
     } else if (S_ISREG(info.st_mode)) {
         if (request.progress) request.progress(QString::fromLocal8Bit(name), 0.5);
-        reports.push_back(shredFile(parent.get(), name, path, info, request));
+        shred.addFile(shredFile(parent.get(), name, path, info, request), info);
     } else {
-        reports.push_back(removeSpecial(parent.get(), name, path, info));
+        shred.add(removeSpecial(parent.get(), name, path, info));
     }
-    return reports;
+    return std::move(shred.reports);
 }
 
 }  // namespace platform

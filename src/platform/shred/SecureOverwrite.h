@@ -3,12 +3,15 @@
 // Overwrites files in place and unlinks them, and walks folders bottom-up doing so, without ever
 // following a symbolic link or crossing into another mounted file system. Every entry is reached
 // relative to its parent folder's descriptor, so a folder swapped for a link during the walk
-// cannot redirect the work. Blocking: call it from a worker thread.
+// cannot redirect the work. Each entry that goes is told to the removal's record as it goes, and a
+// folder's walk stops at its next entry once the program ends. Blocking: call it from a worker thread.
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
+
+#include "platform/files/RemovalProgress.h"
 
 namespace platform {
 
@@ -23,6 +26,8 @@ enum class ShredOutcome {
     linkRemoved,              // a symbolic link, removed as a link; what it points to is untouched
     folderRemoved,            // an emptied folder, removed
     removedWithoutOverwrite,  // unlinked only, its data left: a file with other names, an unwritable file
+    otherNameRemoved,         // a name of a file whose last name, in the same item, was overwritten: unlinked,
+                              // its data destroyed through that name
     specialRemoved,           // a pipe, socket or device node, unlinked: it holds no data to overwrite
     refused,                  // judged unsafe (protected place, mount point): left untouched
     failed,                   // could not be overwritten or removed: left in place
@@ -44,6 +49,9 @@ struct ShredRequest {
     std::function<bool(const QByteArray& path)> admit;
     // Called with an entry's name and a fraction in [0, 1) before a file is overwritten; any thread.
     std::function<void(const QString& name, double fraction)> progress;
+    // Hears of each entry as it goes (a folder's too), with the bytes its removal freed: a file's
+    // only when its last name goes. Null: nobody records it.
+    RemovalProgress* removed = nullptr;
     // Bytes written per write call (rounded to whole pages); the last write of a pass may be shorter.
     qint64 chunkBytes = 1 << 20;
     // Where the walk starts trusting the path as given: items inside this folder are reached from
@@ -69,7 +77,8 @@ std::vector<DataRange> allocatedRanges(int fd, qint64 size);
 bool overwriteOpenFile(int fd, qint64 size, const ShredRequest& request, QString* why);
 
 // Shreds one chosen item; returns one report per entry it met (files, links, folders), the item
-// itself last.
+// itself last. Once the program ends (files::endEveryWalk) a folder's walk stops at its next entry:
+// what went is reported, the rest stays.
 std::vector<ShredReport> shredItem(const QByteArray& path, const ShredRequest& request);
 
 }  // namespace platform

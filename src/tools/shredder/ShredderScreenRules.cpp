@@ -137,8 +137,9 @@ QString completionExplanation(const ShredCompletionSummary& s) {
         sentences << QStringLiteral("No file was overwritten.");
     if (s.removedWithoutOverwrite > 0)
         sentences << Formatters::counted(s.removedWithoutOverwrite, QStringLiteral("file"), QStringLiteral("files")) +
-                         " removed without being overwritten (files with other names, or files that could not be "
-                         "opened for writing); their data may still be recoverable.";
+                         " removed without being overwritten (files that keep other names outside what was "
+                         "shredded, or files that could not be opened for writing); their data may still be "
+                         "recoverable.";
     if (s.specialFilesRemoved > 0) sentences << specialFilesSentence(s.specialFilesRemoved);
     if (s.leftCount > 0)
         sentences << Formatters::counted(s.leftCount, QStringLiteral("item"), QStringLiteral("items")) +

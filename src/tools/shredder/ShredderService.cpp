@@ -3,9 +3,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
+#include <optional>
 
 #include "core/PathText.h"
 #include "core/RemovalAnnouncer.h"
+#include "core/RemovalJournal.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
 #include "platform/shred/ChosenPath.h"
@@ -25,6 +28,7 @@ QList<QByteArray> goneEntries(const QByteArray& item, bool stillPresent, const s
             case platform::ShredOutcome::linkRemoved:
             case platform::ShredOutcome::folderRemoved:
             case platform::ShredOutcome::removedWithoutOverwrite:
+            case platform::ShredOutcome::otherNameRemoved:
             case platform::ShredOutcome::specialRemoved: gone << r.path; break;
             case platform::ShredOutcome::refused:
             case platform::ShredOutcome::failed:
@@ -85,6 +89,14 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
         };
     }
     request.progress = progress;
+    // Each entry that goes is written down as it goes, so a shred cut short (the program ended or
+    // killed) is still recorded: in the record of the removal this shred is part of (which ends
+    // once the ledger holds its result), else in one of its own.
+    std::optional<RemovalJournal::Clean> ownJournal;
+    RemovalJournal::Clean* journal = RemovalJournal::Clean::current();
+    if (!journal) journal = &ownJournal.emplace(RemovalJournal::defaultPath());
+    const std::unique_ptr<platform::RemovalProgress> went = journal->item();
+    request.removed = went.get();
 
     ShredItemResult result;
     result.path = path;
@@ -101,6 +113,7 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
                 result.freedBytes += r.bytes;
                 break;
             case platform::ShredOutcome::linkRemoved:
+            case platform::ShredOutcome::otherNameRemoved:
             case platform::ShredOutcome::folderRemoved: result.freedBytes += r.bytes; break;
             case platform::ShredOutcome::alreadyGone: break;
             case platform::ShredOutcome::specialRemoved:
@@ -130,5 +143,6 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
     result.stillPresent = platform::entryExists(nativePath);
     result.erased = itemGone && result.removedWithoutOverwrite == 0 && result.refused == 0 && result.failed == 0;
     RemovalAnnouncer::shared().announce(goneEntries(nativePath, result.stillPresent, reports));
+    if (ownJournal) ownJournal->recorded();
     return result;
 }

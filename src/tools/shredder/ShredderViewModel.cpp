@@ -15,7 +15,6 @@
 #include "platform/files/TreeWalk.h"
 #include "platform/shred/ChosenPath.h"
 #include "core/MainThreadHandoff.h"
-#include "core/RemovalJournal.h"
 #include "toolkit/RecordedRemoval.h"
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
@@ -247,7 +246,8 @@ void ShredderViewModel::executeShred(const platform::Consent& yes) {
     const ShredderService* service = m_env.service ? m_env.service : &ShredderService::shared();
     QPointer<ShredderViewModel> guard(this);
     // One removal: the quit (the session's SIGTERM too) waits until the ledger holds what went,
-    // and what went before the end is in the removal journal, item by item.
+    // and what went before the end is in the removal journal, entry by entry (the service writes
+    // each file and folder there as it goes, with the bytes it freed).
     runRemoval(this, [guard, snapshot, method, service, yes] {
         const int count = int(snapshot.size());
         for (int i = 0; i < count; ++i) {
@@ -266,9 +266,6 @@ void ShredderViewModel::executeShred(const platform::Consent& yes) {
                     });
                 });
             result.path = item.path;
-            if (RemovalJournal::Clean* journal = RemovalJournal::Clean::current();
-                journal && (result.erasedBytes > 0 || result.erased))
-                journal->tookWhole(result.erasedBytes, result.erased);
             postToMainThread(guard, [i, count, result](ShredderViewModel& vm) { vm.itemFinished(i, count, result); });
         }
     }, [this, snapshot, method] { finishRun(snapshot, method); });

@@ -5,6 +5,7 @@
 
 #include "platform/machine/FixtureTree.h"
 #include "platform/machine/Volumes.h"
+#include "support/RecordedMachine.h"
 
 using namespace platform::machine;
 
@@ -73,4 +74,53 @@ TEST(MountedVolumesReader, OnTheRealMachineAnswersAsTheOneOffReader) {
     EXPECT_EQ(reader.rebuilds(), 1);
     for (const MountedVolume& v : second) EXPECT_TRUE(v.capacity.has_value()) << v.path.toStdString();
     EXPECT_EQ(reader.fileSystemTypeOfPath("/"), fileSystemTypeOfPath("/"));
+}
+
+// The file systems that can hold the user's files, from a desktop's recorded mount table with 32 GB
+// of memory: its one disk (two partitions), each once however often it is mounted; never the
+// memory file systems (devtmpfs, /dev/shm, /run, /tmp, a cgroup tmpfs), the kernel's own views, the
+// read-only package images or the desktop's FUSE views.
+TEST(UserFileSystems, AMachinesDisksAndNeverItsMemory) {
+    const testenv::RecordedMachine machine("desktop-32g");
+    ASSERT_FALSE(machine.mountinfo.isEmpty());
+    EXPECT_EQ(userFileSystemsIn(machine.mountinfo),
+              (QList<UserFileSystem>{{"/", "/dev/nvme0n1p2"}, {"/boot/efi", "/dev/nvme0n1p1"}}));
+    // What the disk holds, 270.55 GB, where every mount together claims more than 340 GB.
+    EXPECT_EQ(bytesOfUserFileSystems(machine.mountinfo, {"/home/u", "/home/u/.config/Harborstead"}, machine.capacityAt()),
+              270'550'061'056);
+}
+
+// Layouts a real home meets: each file system once, and wherever the user's files lie counted
+// whatever holds them.
+TEST(UserFileSystems, EachLayoutCountsWhatCanHoldTheUsersFiles) {
+    const struct Case {
+        const char* what;
+        QByteArray table;
+        QStringList alsoHolding;
+        QList<UserFileSystem> found;
+        qint64 bytes;  // every mount here holds 1000 bytes
+    } cases[] = {
+        {"btrfs subvolumes are one file system",
+         "26 1 0:40 /@ / rw - btrfs /dev/sda2 rw,subvol=/@\n27 26 0:41 /@home /home rw - btrfs /dev/sda2 rw,subvol=/@home\n"
+         "28 26 0:31 / /tmp rw - tmpfs tmpfs rw\n",
+         {"/home/u"}, {{"/", "/dev/sda2"}}, 1000},
+        {"a second disk and a ramfs", "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n27 26 8:17 / /data rw - xfs /dev/sdb1 rw\n"
+                                      "28 26 0:50 / /scratch rw - ramfs ramfs rw\n",
+         {"/home/u"}, {{"/", "/dev/sda2"}, {"/data", "/dev/sdb1"}}, 2000},
+        {"a home on ZFS counts through the home", "26 1 0:60 / / rw - zfs rpool/ROOT/debian rw\n"
+                                                  "27 26 0:61 / /home/u rw - zfs rpool/USERDATA/u rw\n",
+         {"/home/u"}, {}, 1000},
+        {"a home on a share counts, another share not",
+         "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n27 26 0:52 / /home/u rw - nfs4 server:/home/u rw\n"
+         "28 26 0:53 / /mnt/other rw - nfs4 server:/other rw\n",
+         {"/home/u"}, {{"/", "/dev/sda2"}}, 2000},
+        {"a disk mounted read-only frees nothing", "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n27 26 8:33 / /media/cd ro - ext4 /dev/sdc1 ro\n",
+         {"/home/u"}, {{"/", "/dev/sda2"}}, 1000},
+    };
+    const CapacityAt thousandEach = [](const QString&) { return std::optional<VolumeCapacity>(VolumeCapacity{1000, 0, 0}); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(userFileSystemsIn(c.table), c.found);
+        EXPECT_EQ(bytesOfUserFileSystems(c.table, c.alsoHolding, thousandEach), c.bytes);
+    }
 }

@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <cstring>
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/files/TreeWalk.h"
 #include "platform/shred/SecureOverwrite.h"
+#include "support/DotHome.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
@@ -187,6 +190,55 @@ TEST(SecureOverwrite, AHardLinkedFileIsUnlinkedButNotOverwritten) {
     EXPECT_TRUE(reports[0].reason.contains("hard links"));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(testenv::contents(dir / "mine.bin"), QByteArray(4096, 'h'));
+}
+
+// Hears what a shred takes, entry by entry, as the record of a removal does; `endAfter` entries in,
+// the program ends (as its quit ends every walk).
+struct HeardRemovals : RemovalProgress {
+    explicit HeardRemovals(int endAfter = -1) : endAfter(endAfter) {}
+    void took(qint64 bytes) override {
+        heard << bytes;
+        if (int(heard.size()) == endAfter) files::endEveryWalk();
+    }
+    void countedBefore(qint64) override {}
+    qint64 sum() const { return std::accumulate(heard.begin(), heard.end(), qint64(0)); }
+    int endAfter;
+    QList<qint64> heard;
+};
+
+// A folder shred tells the removal's record of every entry as it goes, with the bytes its removal
+// freed as du counts them (a hard-linked file's only at its last name); once the program ends the
+// walk stops at its next entry, and what it told is exactly what left the disk.
+TEST(SecureOverwrite, AFolderShredIsHeardEntryByEntryAndStopsWhenTheProgramEnds) {
+    for (const int endAfter : {-1, 4}) {
+        SCOPED_TRACE(endAfter < 0 ? "shredded whole" : "the program ends four entries in");
+        testenv::ScratchDir dir;
+        for (int i = 0; i < 6; ++i) dir.writeFile(QString("item/f%1.bin").arg(i), 5000, 'd');
+        for (int i = 0; i < 6; ++i) dir.writeFile(QString("item/sub/g%1.bin").arg(i), 9000, 'e');
+        ASSERT_EQ(::link(bytes(dir / "item/f0.bin").constData(), bytes(dir / "item/sub/linked.bin").constData()), 0);
+        ASSERT_EQ(::symlink("f1.bin", bytes(dir / "item/link").constData()), 0);
+        const qint64 before = testenv::referenceAllocatedBytes(dir / "item");
+        HeardRemovals heard(endAfter);
+        ShredRequest request = quickRequest();
+        request.removed = &heard;
+        const auto reports = shredItem(bytes(dir / "item"), request);
+        files::resumeWalks();
+        const qint64 left = QFileInfo::exists(dir / "item") ? testenv::referenceAllocatedBytes(dir / "item") : 0;
+        EXPECT_EQ(heard.sum(), before - left);
+        int went = 0;
+        for (const ShredReport& r : reports)
+            if (r.outcome != ShredOutcome::failed && r.outcome != ShredOutcome::refused) ++went;
+        EXPECT_EQ(int(heard.heard.size()), went);
+        if (endAfter < 0) {
+            EXPECT_EQ(left, 0);
+            EXPECT_EQ(heard.heard.size(), 16);  // 13 files, a link, two folders
+        } else {
+            EXPECT_EQ(heard.heard.size(), endAfter) << "the walk stopped at its next entry";
+            EXPECT_GT(left, 0);
+            EXPECT_EQ(reports.back().outcome, ShredOutcome::failed);
+            EXPECT_TRUE(reports.back().reason.contains("program ended")) << reports.back().reason.toStdString();
+        }
+    }
 }
 
 TEST(SecureOverwrite, SpecialAndReadOnlyFilesNeverHangOrSurvive) {

@@ -279,6 +279,88 @@ TEST_F(ShredderVM, AShreddedFolderFreesWhatDuCountsOfIt) {
     }
 }
 
+// A folder holding a file and its hard link: the name met first goes unwritten, and the last one is
+// overwritten, so the data is destroyed and the card says no data may be recoverable; only a file
+// with a name outside the shredded folder keeps its data there, and only then is that said.
+TEST_F(ShredderVM, AFileWhoseNamesAreAllShreddedIsErasedThroughItsLastName) {
+    const struct Case {
+        const char* what;
+        const char* secondName;  // below the scratch folder
+        bool outside;
+    } cases[] = {
+        {"both names in one folder", "photos/twin.jpg", false},
+        {"the second name in a folder below", "photos/sub/twin.jpg", false},
+        {"the second name outside the folder", "elsewhere.jpg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::ScratchDir scratch;
+        const QString folder = scratch.makeDir("photos");
+        scratch.makeDir("photos/sub");
+        const QString file = scratch.writeFile("photos/beach.jpg", 12'000, 'p');
+        scratch.writeFile("photos/other.jpg", 3000, 'o');
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(scratch / c.secondName).constData()), 0);
+        ShredderViewModel shredder(environment(), nullptr);
+        shredder.addFiles({folder});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shredder.isAdding(); }, 5000));
+        shredder.executeShred(yesTo(platform::IrreversibleAct::shred));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shredder.isShredding(); }, 10000));
+        ASSERT_TRUE(shredder.lastCompletionSummary().has_value());
+        const ShredCompletionSummary summary = *shredder.lastCompletionSummary();
+        const QString explanation = ShredderScreenRules::completionExplanation(summary);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(summary.removedWithoutOverwrite, c.outside ? 1 : 0);
+        EXPECT_EQ(summary.itemsCount, c.outside ? 0 : 1);
+        EXPECT_EQ(explanation.contains("may still be recoverable"), c.outside) << explanation.toStdString();
+        EXPECT_EQ(ShredderScreenRules::completionTitle(summary),
+                  c.outside ? QString("Shredding Incomplete") : QString("Files Overwritten & Removed"));
+        if (c.outside) {
+            EXPECT_EQ(testenv::contents(scratch / c.secondName), QByteArray(12'000, 'p'));  // the data lives on there
+        }
+    }
+}
+
+// A quit (Ctrl+Q runs the quit sequence, and so does the session's SIGTERM) during the shred of a
+// folder of many files: the walk stops at its next entry, the quit waits for the entry in hand and
+// for the ledger to hold what went, to the byte, and nothing is left for the next start to fold.
+TEST_F(ShredderVM, AQuitDuringAFolderShredStopsAtItsNextEntryAndTheLedgerHoldsWhatWent) {
+    testenv::ScratchDir scratch;
+    const QString journal = RemovalJournal::defaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+    constexpr int kFiles = 400;
+    const QString folder = scratch.makeDir("big2");
+    for (int i = 0; i < kFiles; ++i) scratch.writeFile(QString("big2/f%1.bin").arg(i, 3, 10, QChar('0')), 64 << 10);
+    const qint64 before = duBytes(folder);
+    auto store = std::make_unique<platform::SettingsStore>(scratch / "Harborstead.conf");
+    StatsTrackerService ledger(*store);
+    ShredderViewModel::Environment env = environment();
+    env.services.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+        ledger.recordCleanup(c, b, n, notes, icon);
+    };
+    ShredderViewModel shredder(env, nullptr);
+    shredder.addFiles({folder});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shredder.isAdding(); }, 5000));
+    const auto filesLeft = [&] { return int(QDir(folder).entryList(QDir::Files).size()); };
+
+    bool loopEnded = false;
+    QuitSequence quit([&] { loopEnded = true; });  // the application's own
+    shredder.executeShred(yesTo(platform::IrreversibleAct::shred));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filesLeft() < kFiles; }, 20000));
+    quit.request();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 30000));
+    platform::files::resumeWalks();
+
+    EXPECT_GT(filesLeft(), 0) << "the walk stopped inside the folder";
+    const qint64 gone = before - duBytes(folder);
+    ASSERT_GT(gone, 0);
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), gone) << kFiles - filesLeft() << " files went";
+    // Nothing is left for the next start to count again.
+    platform::SettingsStore reread(store->filePath());
+    StatsTrackerService next(reread);
+    EXPECT_TRUE(foldRemovalJournal(journal, next).isEmpty());
+    EXPECT_EQ(next.totalStorageFreedBytes(), gone);
+}
+
 // A folder of two files and a pipe: both files are overwritten and the pipe, which holds no data,
 // is removed without an overwrite; the run erased its one item and says both.
 TEST_F(ShredderVM, APipeInAFolderDoesNotUndoTheFilesErased) {
