@@ -109,8 +109,11 @@ TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
     put(at(".cache/notesync/server.pem"), kPrivateKeyPem);
     ASSERT_TRUE(heldBy(folder));
     EXPECT_EQ(heldBy(folder)->reason(), "holds a private key: server.pem");
-    // A file or a link is judged by the guard's own name rules, not by this walk.
-    EXPECT_FALSE(heldBy(at(".cache/notesync/server.pem")));
+    // A file that is one is said to be one; a link is judged by its own name, never its target's.
+    ASSERT_TRUE(heldBy(at(".cache/notesync/server.pem")));
+    EXPECT_EQ(heldBy(at(".cache/notesync/server.pem"))->reason(), "is a private key");
+    ASSERT_TRUE(QFile::link(at(".cache/notesync/server.pem"), at(".cache/notesync/link")));
+    EXPECT_FALSE(heldBy(at(".cache/notesync/link")));
 }
 
 // The lens's tree follows what happens after its walk: a key that went is no longer held, a key a

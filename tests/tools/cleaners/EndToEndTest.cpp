@@ -350,8 +350,8 @@ TEST(CleanersEndToEnd, ADeveloperCacheHoldingASecretUnderAnyNameIsNotOffered) {
         QStringList listed;
         for (const auto& g : dev.toolchainGroups())
             for (const auto& i : g.items) listed << i.path;
-        EXPECT_EQ(relative(listed, h), (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm/_cacache",
-                                                    "Library/Caches/Homebrew"}));
+        EXPECT_EQ(relative(listed, h),
+                  (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm", "Library/Caches/Homebrew"}));
         EXPECT_EQ(dev.keptWhole(), (QStringList{"~/.cache/pip holds a private key: deploy_key",
                                                 "~/.gradle/caches holds a private key: kubeconfig"}));
 

@@ -511,7 +511,7 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
     QStringList heldFolders;
     for (const testenv::SecretFile& secret : testenv::secretsUnderAnyName()) {
         const QString folder = ".cache/tool-" + QString(secret.name).remove('.');
-        desk.write(folder + "/Cache.db", 300'000);
+        desk.write(folder + "/Cache.db", 600'000);
         desk.write(folder + "/" + secret.name, 0, secret.content);
         heldFolders << folder;
     }
@@ -532,7 +532,7 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
         const testenv::SecretFile& secret = testenv::secretsUnderAnyName()[i];
         SCOPED_TRACE(secret.name.toStdString());
         const std::optional<ScannedItem> held = listed(heldFolders[i]);
-        ASSERT_TRUE(held);
+        ASSERT_TRUE(held) << relativePaths(vm.categoryResults()[ScanCategoryID::systemJunk], home).join(", ").toStdString();
         EXPECT_FALSE(held->isSelected);
         EXPECT_EQ(held->safetyLevel, SafetyLevel::danger);
         EXPECT_EQ(held->detailNote.value_or(QString()),
