@@ -2,7 +2,9 @@
 // A home whose cache folder holds 500,000 files directly (no sub-folders): the peak resident memory
 // and what stays resident after the smart scan's junk listing, the whole smart scan with its screen
 // showing the results, and the disk lens opened on that home and then on the folder.
-// Usage: bench_flat_folder [files]   (default 500000)
+// Usage: bench_flat_folder [files] [bytes per file]   (default 500000 files of 1 byte)
+// Files of 32 bytes to 64 KB have names that do not say what they hold, so every one has its head
+// read to judge whether it is a credential: the costliest cache the judgement can meet.
 // The bench makes its own scratch home (HOME and the XDG folders point into it) and lists only
 // what it made there; nothing is deleted but that home itself at the end.
 
@@ -36,14 +38,15 @@ namespace {
 using bench_events::resetPeak;
 using bench_events::statusMegabytes;
 
-bool makeFlatFolder(const QString& folder, int files) {
+bool makeFlatFolder(const QString& folder, int files, int bytes) {
     if (!QDir().mkpath(folder)) return false;
+    const QByteArray content(bytes, 'x');
     const QByteArray base = QFile::encodeName(folder) + "/cache-entry-";
     for (int i = 0; i < files; ++i) {
         const QByteArray name = base + QByteArray::number(i);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) return false;
-        [[maybe_unused]] const ssize_t written = ::write(fd, "x", 1);
+        [[maybe_unused]] const ssize_t written = ::write(fd, content.constData(), size_t(content.size()));
         ::close(fd);
     }
     return true;
@@ -57,6 +60,7 @@ using bench_events::waitFor;
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500000;
+    const int bytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     QTemporaryDir scratch(QDir::tempPath() + "/harborstead-bench-flat-XXXXXX");
     if (!scratch.isValid()) return 1;
     const QString home = scratch.path();
@@ -65,11 +69,12 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    if (!makeFlatFolder(home + "/.cache", files)) {
+    if (!makeFlatFolder(home + "/.cache", files, bytes)) {
         std::fprintf(stderr, "could not make the flat folder\n");
         return 1;
     }
-    std::printf("made %d files directly in %s/.cache in %.1f s\n", files, qPrintable(home), clock.elapsed() / 1000.0);
+    std::printf("made %d files of %d bytes directly in %s/.cache in %.1f s\n", files, bytes, qPrintable(home),
+                clock.elapsed() / 1000.0);
 
     // The junk listing alone.
     {

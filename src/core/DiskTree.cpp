@@ -25,7 +25,7 @@ struct WalkedName {
     quint32 links;
     quint8 nameLength;
     bool regular;
-    bool credentialName;  // a name the credential rules look at
+    bool credentialName;  // a file the credential rules call a credential
 };
 
 // Turns one walk into the compact tree: the walk's folder records, then the files its workers met.
@@ -61,10 +61,11 @@ struct DiskTreeAssembly {
             const size_t length = std::min<size_t>(std::char_traits<char>::length(e.name), 255);
             haul.growFor(length);
             const bool regular = e.kind == files::EntryKind::RegularFile;
-            // One name test per file: what a folder holds is judged from the tree, never by a
-            // second walk.
-            bool pem = false;
-            const bool credentialName = regular && held_credential::kindOfName(e.name, &pem) != nullptr;
+            // Each file is judged as the removal's walk judges it (its name, and where the name
+            // cannot decide, its head read in the folder open now): what a folder holds is known
+            // from the tree, never by a second walk.
+            const bool credentialName =
+                regular && held_credential::kindOfFileAt(e.folderFd, e.name, e.logicalBytes) != nullptr;
             haul.met.push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
                                                        quint64(e.inode), quint32(arena.size()), quint32(e.links),
                                                        quint8(length), regular, credentialName});

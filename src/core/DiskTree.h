@@ -86,8 +86,9 @@ public:
 
     // The credential (a private key, a .env file, a key store, a token file) the folder `i` holds,
     // judged as a walk of that folder just before its removal judges it (held_credential::Spotter):
-    // a name test the tree's own walk made of every file, then, for the few names it caught, the
-    // tool-tree marks on the way and a ".pem" file's head, read from the disk when first asked.
+    // the tree's own walk judged every file as that walk does (its name, else its head); for the
+    // few it caught, the tool-tree marks on the way and the file's kind are read from the disk
+    // when first asked.
     // None for a file, or a folder that holds none.
     std::optional<HeldCredential> heldCredential(Index i) const;
 
@@ -103,7 +104,7 @@ private:
         kGone = 16,
         kRegular = 32,
         kSeveralNames = 64,
-        kCredentialName = 128,  // a regular file whose name the credential rules look at
+        kCredentialName = 128,  // a regular file the credential rules called a credential when walked
     };
     // A plain record (made with `{}`, which zeroes it): the array of them grows without being
     // written, and the walk's fillers write every field.
@@ -135,6 +136,6 @@ private:
     std::vector<Index> m_credentialNames;
     // What heldCredential read from the disk, until the tree next takes a new walk in.
     mutable std::unordered_map<Index, bool> m_toolTreeTops;
-    mutable std::unordered_map<Index, bool> m_privateKeyPems;
+    mutable std::unordered_map<Index, const char*> m_judgedKinds;
     mutable quint64 m_judgedGeneration = 0;
 };

@@ -12,7 +12,7 @@ std::optional<HeldCredential> DiskTree::heldCredential(Index folder) const {
     if (m_judgedGeneration != m_generation) {
         // A new walk taken in may have put other files and marks where the old ones were.
         m_toolTreeTops.clear();
-        m_privateKeyPems.clear();
+        m_judgedKinds.clear();
         m_judgedGeneration = m_generation;
     }
     const auto isToolTreeTop = [&](Index at) {
@@ -37,22 +37,19 @@ std::optional<HeldCredential> DiskTree::heldCredential(Index folder) const {
             between.push_back(at);
         }
         if (!below) continue;
-        bool pem = false;
-        const std::string fileName(name(file));
-        const char* kind = held_credential::kindOfName(fileName.c_str(), &pem);
+        // What the file is now: the walk found it a credential, and the folder's verdict names
+        // the kind the removal's walk would name.
+        auto known = m_judgedKinds.find(file);
+        if (known == m_judgedKinds.end())
+            known = m_judgedKinds.emplace(file, held_credential::kindOfFileAtPath(path(file))).first;
+        const char* kind = known->second;
         if (!kind) continue;
         // A tree a tool made and keeps for itself below the folder holds that tool's content.
         if (std::any_of(between.begin(), between.end(), isToolTreeTop)) continue;
-        QByteArray relative = QByteArray::fromStdString(fileName);
+        QByteArray relative = nameBytes(file);
         for (const Index at : between) relative = nameBytes(at) + '/' + relative;
         HeldCredential held{QString::fromLatin1(kind), relative};
         if (first && !held_credential::namedBefore(held, *first)) continue;
-        if (pem) {
-            auto known = m_privateKeyPems.find(file);
-            if (known == m_privateKeyPems.end())
-                known = m_privateKeyPems.emplace(file, held_credential::pemAtHoldsPrivateKey(path(file))).first;
-            if (!known->second) continue;
-        }
         first = std::move(held);
     }
     return first;

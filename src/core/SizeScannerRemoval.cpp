@@ -13,17 +13,22 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     RemovalMeasure measure;
     const std::optional<files::EntryInfo> info = files::entryInfo(nativePath);
     if (!info) return measure;
-    // A file or a link goes as itself: the guard judges its own name.
+    // A file or a link goes as itself. A file that is a credential is held as a folder holding
+    // one is, by the same judgement (its name, else its head); a link is judged by its own name.
     if (!info->isDirectory()) {
         measure.bytes = info->allocatedSize;
+        if (info->isRegularFile())
+            if (const char* kind = held_credential::kindOfFileAtPath(nativePath, info->logicalSize))
+                measure.holds = HeldCredential{QString::fromLatin1(kind), {}};
         return measure;
     }
     if (maxItems <= 0) {
         measure.cut = true;
         return measure;
     }
-    // The walk that sizes the folder meets every entry of it: each is judged by its name as it
-    // goes, so knowing what the folder holds costs no second walk.
+    // The walk that sizes the folder meets every entry of it: each is judged as it goes (its name,
+    // else its head, read in the folder the walk has open), so knowing what the folder holds costs
+    // no second walk.
     held_credential::Spotter spotter;
     files::TreeWalkOptions options;
     options.maxEntries = maxItems;

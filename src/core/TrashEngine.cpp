@@ -344,9 +344,11 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 // and the record with it.
                 const bool trashEntry = isTrashEntry(candidate.where, trashFiles);
                 // A folder is judged again by what it holds now: a credential put there since the
-                // scan keeps it whole where it is. A Trash entry was thrown away by the user.
-                const std::optional<HeldCredential> held =
+                // scan keeps it whole where it is. A file that is one stays too, unless the user
+                // picked that very file. A Trash entry was thrown away by the user.
+                std::optional<HeldCredential> held =
                     trashEntry ? std::nullopt : SizeScanner::shared().measureForRemoval(candidate.where).holds;
+                if (held && held->isTheEntryItself() && allowUserOverride) held.reset();
                 if (held) {
                     outcome.reason = CleanItemReason::holdsCredential;
                     outcome.heldCredential = held->reason();

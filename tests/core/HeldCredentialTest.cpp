@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A folder is judged by what it holds: the walk that sizes it names the credential inside (by the
-// guard's credential rules, a private key's ".pem" by its content), a tool's own tree below it
-// stays the tool's content, and the deletion engine asks again just before removing, in both modes.
+// A folder is judged by what it holds: the walk that sizes it names the credential inside (by its
+// name where the name decides, else by what the file holds), a tool's own tree below it stays the
+// tool's content, and the deletion engine asks again just before removing, in both modes.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "core/HeldCredential.h"
 #include "core/SizeScanner.h"
 #include "support/FileChecks.h"
+#include "support/SecretFiles.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(HeldCredentialTest, TheSizingWalkNamesWhatAFolderHolds) {
         QByteArray content;
         std::optional<QString> reason;  // none: the folder holds no credential
     };
-    const QList<Case> cases{
+    QList<Case> cases{
         {"server.pem", kPrivateKeyPem, "holds a private key: server.pem"},
         {"bundle/chain.pem", kCertificatePem + kPrivateKeyPem, "holds a private key: bundle/chain.pem"},
         {"cacert.pem", kCertificatePem, std::nullopt},  // a public certificate
@@ -63,7 +64,21 @@ TEST_F(HeldCredentialTest, TheSizingWalkNamesWhatAFolderHolds) {
         {"_npx/1/node_modules/agent/test/server.key", "k", std::nullopt},
         {"repo/.git/hooks/.env", "k", std::nullopt},
         {"venvs/a/lib/site/fixtures/client.key", "k", std::nullopt},
+        // What a file holds decides where its name cannot: a key under any name is a key, a public
+        // key, a token read from the environment and a kubeconfig without credentials are not, and
+        // a name that says the file is something else (a picture) is not read.
+        {"notes.txt", kPrivateKeyPem, "holds a private key: notes.txt"},
+        {"public.asc", "-----BEGIN PGP PUBLIC KEY BLOCK-----\n\nmQENBGVf3WEBCADHm2m1\n-----END PGP PUBLIC KEY BLOCK-----\n",
+         std::nullopt},
+        {"ci/.npmrc", "//registry.npmjs.org/:_authToken=${NPM_TOKEN}\n", std::nullopt},
+        {"kube/config", "apiVersion: v1\nkind: Config\nclusters:\n- cluster:\n    server: https://k8s\nusers: []\n",
+         std::nullopt},
+        {"cache-entry-17", QByteArray(2000, 'x'), std::nullopt},
+        {"thumb.png", kPrivateKeyPem, std::nullopt},
     };
+    // The secrets a home holds under names no list knows, each in a folder of its own.
+    for (const testenv::SecretFile& secret : testenv::secretsUnderAnyName())
+        cases.append({"tool/" + secret.name, secret.content, "holds " + secret.kind + ": tool/" + secret.name});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
         const QString folder = dir(".cache/probe");
@@ -94,8 +109,11 @@ TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
     put(at(".cache/notesync/server.pem"), kPrivateKeyPem);
     ASSERT_TRUE(heldBy(folder));
     EXPECT_EQ(heldBy(folder)->reason(), "holds a private key: server.pem");
-    // A file or a link is judged by the guard's own name rules, not by this walk.
-    EXPECT_FALSE(heldBy(at(".cache/notesync/server.pem")));
+    // A file that is one is said to be one; a link is judged by its own name, never its target's.
+    ASSERT_TRUE(heldBy(at(".cache/notesync/server.pem")));
+    EXPECT_EQ(heldBy(at(".cache/notesync/server.pem"))->reason(), "is a private key");
+    ASSERT_TRUE(QFile::link(at(".cache/notesync/server.pem"), at(".cache/notesync/link")));
+    EXPECT_FALSE(heldBy(at(".cache/notesync/link")));
 }
 
 // The lens's tree follows what happens after its walk: a key that went is no longer held, a key a

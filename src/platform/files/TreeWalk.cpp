@@ -360,7 +360,7 @@ struct TreeWalkState {
             if (options.onEntry) {
                 options.onEntry(WalkedEntry{folder, name, kindOf(sx.stx_mode), bytes, qint64(sx.stx_size),
                                             millis(sx.stx_mtime), makedev(sx.stx_dev_major, sx.stx_dev_minor),
-                                            ino_t(sx.stx_ino), nlink_t(sx.stx_nlink), self});
+                                            ino_t(sx.stx_ino), nlink_t(sx.stx_nlink), self, fd});
             }
         });
         folder->readable = complete;

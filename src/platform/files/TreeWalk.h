@@ -81,6 +81,9 @@ struct WalkedEntry {
     ino_t inode = 0;
     nlink_t links = 1;
     int worker = 0;  // which of the walk's threads calls: 0 .. treeWalkThreads() - 1
+    // The folder, open while the entry is handed over: a caller that reads the entry opens it
+    // relative to this, by its name, never by a path.
+    int folderFd = -1;
 };
 
 struct TreeWalkOptions {

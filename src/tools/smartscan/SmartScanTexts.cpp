@@ -13,6 +13,9 @@
 namespace SmartScanTexts {
 
 QString keptWhole(const QString& heldCredential) {
+    // A file that is a credential itself ("is a private key") goes with nothing.
+    if (heldCredential.startsWith(QLatin1String("is ")))
+        return QStringLiteral("Left in place: it ") + heldCredential + QStringLiteral(", which is never removed");
     return QStringLiteral("Left in place: it ") + heldCredential + QStringLiteral(", which is never removed with it");
 }
 

@@ -19,7 +19,8 @@ inline const QString trashStatus = "Calculating Trash storage...";
 inline const QString completeStatus = "Diagnostic complete. Review items below before cleaning.";
 inline const QString ledgerCategory = "Zeruv Iror";
 
-// The note of a folder left in place because it holds a credential ("holds a private key: x.pem").
+// The note of an entry left in place because it holds a credential ("holds a private key: x.pem")
+// or is one ("is a private key").
 QString keptWhole(const QString& heldCredential);
 
 QString heroIconName(bool isScanning);

@@ -16,6 +16,7 @@
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
 #include "support/NoticeRecorder.h"
+#include "support/SecretFiles.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubView.h"
@@ -313,6 +314,57 @@ TEST(CleanersEndToEnd, ACacheHoldingACredentialIsNeverRemovedWhole) {
             << notices.toasts[0].message.toStdString();
         // Recorded: what went, which is what was offered less the cache kept at the last moment.
         EXPECT_EQ(StatsTrackerService::shared().totalStorageFreedBytes() - ledgerBefore, listedBytes - pipBytes);
+    }
+}
+
+// A developer cache holding a secret under a name no list knows (a deploy key in the pip cache, a
+// kubeconfig in Gradle's caches) is not offered, and the screen says what it holds; a clean of all
+// that is offered leaves it byte for byte, in either mode.
+TEST(CleanersEndToEnd, ADeveloperCacheHoldingASecretUnderAnyNameIsNotOffered) {
+    const auto secretNamed = [](const QString& name) {
+        for (const testenv::SecretFile& secret : testenv::secretsUnderAnyName())
+            if (secret.name == name) return secret;
+        return testenv::SecretFile{};
+    };
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        fx.cache(".gradle/caches", 1'000'000);
+        struct Held {
+            QString folder;
+            testenv::SecretFile secret;
+        };
+        const QList<Held> held{{".cache/pip", secretNamed("deploy_key")}, {".gradle/caches", secretNamed("kubeconfig")}};
+        for (const Held& h : held) {
+            QFile file(fx.path(h.folder + "/" + h.secret.name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(h.secret.content);
+        }
+        testenv::NoticeRecorder notices;
+        DeveloperCleanerViewModel dev(
+            {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
+             catalogueClean(), services(mode, notices)});
+        dev.loadFullScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
+        QStringList listed;
+        for (const auto& g : dev.toolchainGroups())
+            for (const auto& i : g.items) listed << i.path;
+        EXPECT_EQ(relative(listed, h),
+                  (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm", "Library/Caches/Homebrew"}));
+        EXPECT_EQ(dev.keptWhole(), (QStringList{"~/.cache/pip holds a private key: deploy_key",
+                                                "~/.gradle/caches holds a private key: kubeconfig"}));
+
+        dev.cleanAllDeveloperJunk();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPerformingAction(); }, 10000));
+        for (const Held& h : held) {
+            QFile kept(fx.path(h.folder + "/" + h.secret.name));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << h.folder.toStdString();
+            EXPECT_EQ(kept.readAll(), h.secret.content);
+            EXPECT_TRUE(QFileInfo::exists(fx.path(h.folder + "/blob.bin")));
+        }
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".npm/_cacache")));
+        fx.expectDecoysUntouched();
     }
 }
 

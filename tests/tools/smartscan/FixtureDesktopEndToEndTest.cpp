@@ -22,6 +22,7 @@
 
 #include "FixtureDesktop.h"
 #include "support/DotHome.h"
+#include "support/SecretFiles.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "app/SmartScanWiring.h"
 #include "style/Formatters.h"
@@ -499,6 +500,55 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingAKeyIsKeptWholeAndSaidSo) {
     EXPECT_FALSE(captured.toasts[0].success);
     (void)key;
     (void)lateToken;
+}
+
+// A secret is known by what it holds, under any name: a cache folder holding a private key, a
+// kubeconfig, a service account, an .npmrc token or a .pgpass is listed with what it holds, never
+// ticked, even by Select All, and never removed, in either mode; the junk beside it goes.
+TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    desk.write(".cache/app-cache/blob.bin", 600'000);
+    QStringList heldFolders;
+    for (const testenv::SecretFile& secret : testenv::secretsUnderAnyName()) {
+        const QString folder = ".cache/tool-" + QString(secret.name).remove('.');
+        desk.write(folder + "/Cache.db", 600'000);
+        desk.write(folder + "/" + secret.name, 0, secret.content);
+        heldFolders << folder;
+    }
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    vm.selectAllGlobal(true);
+    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
+    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+
+    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
+    const auto listed = [&](const QString& relative) {
+        const auto at = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/" + relative; });
+        return at == junk.end() ? std::nullopt : std::optional(*at);
+    };
+    for (qsizetype i = 0; i < heldFolders.size(); ++i) {
+        const testenv::SecretFile& secret = testenv::secretsUnderAnyName()[i];
+        SCOPED_TRACE(secret.name.toStdString());
+        const std::optional<ScannedItem> held = listed(heldFolders[i]);
+        ASSERT_TRUE(held) << relativePaths(vm.categoryResults()[ScanCategoryID::systemJunk], home).join(", ").toStdString();
+        EXPECT_FALSE(held->isSelected);
+        EXPECT_EQ(held->safetyLevel, SafetyLevel::danger);
+        EXPECT_EQ(held->detailNote.value_or(QString()),
+                  "Left in place: it " + secret.heldReason() + ", which is never removed with it");
+    }
+    ASSERT_TRUE(listed(".cache/app-cache"));
+    EXPECT_TRUE(listed(".cache/app-cache")->isSelected);
+
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(GetParam(), yesTo(vm.confirmationAct()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+    EXPECT_EQ(desk.damagedDecoys(), QStringList{}) << "every secret stays byte for byte";
+    for (const QString& folder : heldFolders) EXPECT_TRUE(exists(home + "/" + folder + "/Cache.db")) << folder.toStdString();
+    EXPECT_FALSE(exists(home + "/.cache/app-cache"));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "core/TrashEngine.h"
 #include "core/WorkerPool.h"
 #include "support/NoticeRecorder.h"
+#include "support/SecretFiles.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/ExtensionsManagerService.h"
@@ -485,6 +486,79 @@ TEST(ExtensionsRemoval, WhatTheRemovalKeepsIsNeverOfferedAndSaysWhy) {
     EXPECT_FALSE(QFileInfo::exists(script));
     EXPECT_TRUE(QFileInfo::exists(key));
     EXPECT_TRUE(QFileInfo::exists(token));
+}
+
+// A private key under a name no list knows is known by what it holds: a GNOME extension folder
+// holding one and a script that is one (in a scripts folder linked to ~/secrets) are listed with
+// their box disabled and what they hold, never ticked; a removal of what is offered leaves both,
+// in either mode, and the engine refuses the folder even when asked for it directly.
+TEST(ExtensionsRemoval, AKeyUnderAnyNameIsKnownByWhatItHolds) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        testenv::ScratchDir dir;
+        const QString home = dir / "home";
+        const QString extensions = "home/.local/share/gnome-shell/extensions/";
+        dir.writeFile(extensions + "keys@me/extension.js", 500);
+        const QString heldKey = dir.writeFile(extensions + "keys@me/id_test", 0);
+        const QString scriptKey = dir.writeFile("home/secrets/id_test", 0);
+        for (const QString& key : {heldKey, scriptKey}) {
+            QFile file(key);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(testenv::openSshPrivateKey());
+        }
+        const QString other = QFileInfo(dir.writeFile(extensions + "dock@example.org/extension.js", 500)).absolutePath();
+        QDir().mkpath(home + "/.local/share/nautilus");
+        ASSERT_TRUE(QFile::link("../../../secrets", home + "/.local/share/nautilus/scripts"));
+        SafetyGuard guard(home);
+        TrashEngine engine(guard, dir / "Trash");
+        ExtensionsManagerService service(home, [](const QByteArray& path, int limit) {
+            return SizeScanner::shared().measureForRemoval(path, limit);
+        }, {{".local/share/nautilus/scripts", K::userScripts}, {".local/share/gnome-shell/extensions", K::desktopShell}});
+        service.setRefusal(ExtensionsManagerService::removalBy(engine));
+        const QList<ExtensionItem> found = service.scanExtensions();
+        const auto at = [&](const QString& path) {
+            const auto it = std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) { return i.path == path; });
+            return it == found.end() ? std::nullopt : std::optional(*it);
+        };
+        const QString holdingFolder = home + "/.local/share/gnome-shell/extensions/keys@me";
+        ASSERT_TRUE(at(holdingFolder));
+        EXPECT_FALSE(at(holdingFolder)->canRemove);
+        EXPECT_EQ(at(holdingFolder)->viewOnlyNote(), "Not removable: it holds a private key: id_test");
+        ASSERT_TRUE(at(scriptKey));
+        EXPECT_FALSE(at(scriptKey)->canRemove);
+        EXPECT_EQ(at(scriptKey)->viewOnlyNote(), "Not removable: it is a private key");
+        ASSERT_TRUE(at(other));
+        EXPECT_TRUE(at(other)->canRemove);
+
+        VMRecorder rec;
+        rec.found = found;
+        ExtensionsManagerViewModel::Dependencies deps = rec.deps();
+        deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion& how) {
+            return engine.removeChosen(records, how, true);
+        };
+        rec.mode = mode;
+        ExtensionsManagerViewModel vm(deps);
+        vm.scanExtensions();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+        vm.toggleSelection(at(holdingFolder)->id);
+        vm.toggleSelection(at(scriptKey)->id);
+        EXPECT_EQ(vm.selectedCount(), 0);
+        vm.toggleSelection(at(other)->id);
+        vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+        EXPECT_FALSE(QFileInfo::exists(other));
+
+        // Asked for the folder itself, the engine's own walk refuses it.
+        const CleanResult direct = engine.cleanItems(
+            {ScannedItem(holdingFolder, 500, true, std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::caution, true)},
+            mode, true, false);
+        EXPECT_EQ(direct.refusedItems, QStringList{holdingFolder});
+        for (const QString& key : {heldKey, scriptKey}) {
+            QFile file(key);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << key.toStdString();
+            EXPECT_EQ(file.readAll(), testenv::openSshPrivateKey());
+        }
+    }
 }
 
 namespace {
