@@ -27,7 +27,9 @@ QStringList CleanOutcome::refusedForGood() const {
 }
 
 bool CleanOutcome::failedForGood(CleanItemReason reason) {
-    return reason != CleanItemReason::error && reason != CleanItemReason::partlyRemoved && reason != CleanItemReason::none;
+    // A full disk passes once room is made: offered again like any failure of the moment.
+    return reason != CleanItemReason::error && reason != CleanItemReason::partlyRemoved &&
+           reason != CleanItemReason::noRoomInTrash && reason != CleanItemReason::none;
 }
 
 QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
@@ -37,11 +39,13 @@ QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
         case CleanItemReason::invalidPath: return QStringLiteral("is not a full path");
         case CleanItemReason::nameNotExact: return QStringLiteral("has a name that could not be kept exactly");
         case CleanItemReason::throughLink: return QStringLiteral("is reached through a symbolic link");
-        case CleanItemReason::mountPoint: return QStringLiteral("is another drive's folder or lies beyond one");
-        case CleanItemReason::holdsMount: return QStringLiteral("holds another drive's folder");
+        case CleanItemReason::mountPoint: return QStringLiteral("is a mounted folder or lies beyond one");
+        case CleanItemReason::holdsMount: return QStringLiteral("holds a mounted folder");
         case CleanItemReason::notConfirmed: return QStringLiteral("was not confirmed");
         case CleanItemReason::changedSinceScan: return QStringLiteral("changed since the scan");
         case CleanItemReason::noUsableTrash: return QStringLiteral("has no Trash to go to");
+        case CleanItemReason::noRoomInTrash:
+            return QStringLiteral("could not go to the Trash: its disk is full, with no room for the Trash's record of it");
         // Said with the file it holds (keptWhole), where the folder is named.
         case CleanItemReason::holdsCredential:
         case CleanItemReason::none:

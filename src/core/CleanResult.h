@@ -36,6 +36,8 @@ enum class CleanItemReason {
     noUsableTrash,      // a move to the Trash, but the user's Trash leads somewhere that is no Trash
     holdsCredential,    // a folder that holds a credential (a private key, a .env file, a key store,
                         // a token file): never removed whole; `heldCredential` says which
+    noRoomInTrash,      // a move to the Trash, but its disk had no room left for the Trash's record
+                        // of it (or for the move): the item stays where it was
 };
 
 struct CleanItemResult {

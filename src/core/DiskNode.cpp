@@ -90,6 +90,19 @@ std::optional<qint64> DiskNode::logicalSizeNow() const {
     return now->logicalSize;
 }
 
+std::optional<QString> DiskNode::linkTargetNow() const {
+    // A folder or a regular file as walked is no link: only the few other entries are read.
+    if (isDirectory || !tree || index >= tree->entrySlots() || tree->isRegularFile(index)) return std::nullopt;
+    const std::optional<platform::WalkedPlace> place = walkedPlace();
+    if (!place) return std::nullopt;
+    const auto now = platform::walkedEntryNow(nativePath(), *place);
+    if (!now || !now->linkText) return std::nullopt;
+    const QByteArray& text = *now->linkText;
+    const QByteArray native = nativePath();
+    const QByteArray absolute = text.startsWith('/') ? text : native.left(native.lastIndexOf('/') + 1) + text;
+    return PathText::standardized(PathText::exactText(absolute));
+}
+
 QString DiskNode::displayName() const { return PathText::visibleName(PathText::exactBytes(name)); }
 
 QString DiskNode::displayExtension() const {

@@ -99,6 +99,9 @@ public:
     // with holes or blocks reserved ahead does not match), reached as the walk saw it; none for a
     // folder or an entry that cannot be reached as that entry any more. Read when asked.
     std::optional<qint64> logicalSizeNow() const;
+    // Where a symbolic link leads, as an absolute, lexically normalised exact text (PathText::exactText),
+    // reached as the walk saw it; none for anything that is not a link. Read when asked.
+    std::optional<QString> linkTargetNow() const;
     // The name as it may be drawn: bytes that are not UTF-8 and control characters made visible.
     QString displayName() const;
     // The name's last extension in capitals ("PDF"), drawn as the name is (a line break or an

@@ -134,11 +134,11 @@ QString trashHeldBy(const QString& path, const SafetyContext& ctx) {
     return {};
 }
 
-// The home folder, a folder holding it or another drive's mount point: removed by no one.
+// The home folder, a folder holding it or a mount point (a drive's, or a bind mount's): removed by no one.
 SafetyEvaluation structuralLocation() {
     return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
                 "Protected Location",
-                "This is the home folder, a folder that holds it, or the folder another drive is mounted on.",
+                "This is the home folder, a folder that holds it, or a folder a drive or another folder is mounted on.",
                 "Cannot be recreated. Deleting it would take everything inside with it.",
                 "Locked: Harborstead never deletes or moves this folder.");
 }

@@ -26,4 +26,4 @@ QByteArray ScannedItem::exactPath() const { return nativePath.isEmpty() ? QFile:
 
 QString ScannedItem::formattedSize() const { return Formatters::formatBytes(size); }
 
-QIcon ScannedItem::icon() const { return platform::iconForEntry(exactPath()); }
+QIcon ScannedItem::icon() const { return platform::iconForEntry(exactPath(), isDirectory); }

@@ -54,7 +54,8 @@ struct ScannedItem {
     QByteArray exactPath() const;
 
     QString formattedSize() const;
-    // The desktop's icon for the item; the generic folder icon once the item is gone.
+    // The desktop's icon for the item; drawn by its name and kind when it cannot be looked at now
+    // (gone since, or a path longer than the kernel accepts).
     QIcon icon() const;
 
     bool operator==(const ScannedItem& other) const { return id == other.id; }

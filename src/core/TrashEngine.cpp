@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/TrashEngine.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,13 +93,16 @@ bool mayNameAnotherFile(const ScannedItem& item) {
     return item.nativePath.isEmpty() && item.path.contains(QChar::ReplacementCharacter);
 }
 
-CleanItemReason reasonOf(platform::RemovalOutcome outcome) {
+CleanItemReason reasonOf(const platform::RemovalReport& report) {
     using platform::RemovalOutcome;
-    switch (outcome) {
+    switch (report.outcome) {
         case RemovalOutcome::removed:
         case RemovalOutcome::alreadyGone: return CleanItemReason::none;
         case RemovalOutcome::partlyRemoved: return CleanItemReason::partlyRemoved;
-        case RemovalOutcome::failed: return CleanItemReason::error;
+        case RemovalOutcome::failed:
+            // A full disk (or quota) is said as such: the user can make room and try again.
+            return report.error == ENOSPC || report.error == EDQUOT ? CleanItemReason::noRoomInTrash
+                                                                    : CleanItemReason::error;
         case RemovalOutcome::throughLink: return CleanItemReason::throughLink;
         case RemovalOutcome::mountPoint: return CleanItemReason::mountPoint;
         case RemovalOutcome::holdsMount: return CleanItemReason::holdsMount;
@@ -372,7 +376,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                         gone << recordGone;
                     }
                     outcome.status = statusOf(report);
-                    outcome.reason = reasonOf(report.outcome);
+                    outcome.reason = reasonOf(report);
                     outcome.freedBytes = report.freedBytes;
                     outcome.countedBefore = report.countedBefore;
                     outcome.countedBeforeBytes = report.countedBeforeBytes;

@@ -29,6 +29,12 @@ QIcon iconForEntry(const QByteArray& path) {
     return iconForName(QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)), S_ISDIR(st.st_mode));
 }
 
+QIcon iconForEntry(const QByteArray& path, bool isDirectory) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0) return iconForEntry(path);
+    return iconForName(QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)), isDirectory);
+}
+
 QIcon iconForName(const QString& name, bool isDirectory) {
     if (isDirectory) return genericFolderIcon();
     const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);

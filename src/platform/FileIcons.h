@@ -16,6 +16,11 @@ QIcon iconForPath(const QString& path);
 // names nothing.
 QIcon iconForEntry(const QByteArray& path);
 
+// The same for an entry a walk recorded as a folder or not: what cannot be looked at now (a path
+// longer than the kernel accepts, an entry gone since) is drawn by its name and that kind, never
+// as a folder it is not.
+QIcon iconForEntry(const QByteArray& path, bool isDirectory);
+
 // The desktop's icon for a file named `name` (by its name alone, reading nothing from the disk),
 // or the folder icon: for entries a walk found, which may be elsewhere by the time they are drawn.
 QIcon iconForName(const QString& name, bool isDirectory);

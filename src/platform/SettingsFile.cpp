@@ -24,22 +24,31 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 }  // namespace
 
-std::optional<QString> unreadableReason(const QString& path, QByteArray* bytes) {
+std::optional<Unreadable> unreadableReason(const QString& path, QByteArray* bytes) {
     bytes->clear();
     // A link from a dotfiles repository is followed to the file it leads to, and that is judged.
     const files::OwnFilePlace place = files::ownFilePlace(path);
-    if (!place.refusal.isEmpty()) return place.refusal;
+    const auto unreadable = [&](const QString& why, const QString& what) {
+        return Unreadable{why, place.linked, place.path, what};
+    };
+    if (!place.refusal.isEmpty()) return unreadable(place.refusal, place.kind);
     if (!place.exists) return std::nullopt;
     struct stat st {};
-    if (::stat(names::exactBytes(place.path).constData(), &st) != 0) return errorText(errno);
+    if (::stat(names::exactBytes(place.path).constData(), &st) != 0) {
+        const QString why = errorText(errno);
+        return unreadable(why, QStringLiteral("a file that cannot be read (%1)").arg(why));
+    }
     const qint64 limit = files::outsideFileLimit(files::OutsideKind::ownSettings);
-    if (qint64(st.st_size) > limit) return QStringLiteral("larger than %1 MB").arg(limit >> 20);
+    if (qint64(st.st_size) > limit) {
+        const QString why = QStringLiteral("larger than %1 MB").arg(limit >> 20);
+        return unreadable(why, QStringLiteral("a file ") + why);
+    }
     if (auto read = files::readOutsideFile(place.path, files::OutsideKind::ownSettings)) {
         *bytes = std::move(*read);
         return std::nullopt;
     }
     // Changed since it was looked at, grown past the limit, or unreadable.
-    return QStringLiteral("unreadable");
+    return unreadable(QStringLiteral("unreadable"), QStringLiteral("a file that cannot be read"));
 }
 
 namespace {

@@ -32,11 +32,18 @@ inline constexpr std::array all{boolean, integer, real, text, list, data, date, 
 // comment lines between them. An empty file (or one of blanks only) is one the store may fill.
 std::optional<QString> whyNotItsSettings(const QByteArray& text);
 
-// Why the entry at `path` cannot be read as this program's own file ("a FIFO", "a link to a
-// device", "larger than 4 MB", ...); nothing when there is no entry or it is a regular file within
-// the limit, or a link to a regular file of the user's within the limit (files::ownFilePlace), whose
-// bytes then go to `bytes` (left empty when there is no entry).
-std::optional<QString> unreadableReason(const QString& path, QByteArray* bytes);
+// Why an entry cannot be read as this program's own file.
+struct Unreadable {
+    QString why;      // as said of the entry: "a FIFO", "a link to a device", "larger than 4 MB"
+    bool linked = false;  // the entry is a link: the user's, as is what it leads to
+    QString target;   // where the link leads (an exact text)
+    QString what;     // what stands there: "a FIFO", "a file larger than 4 MB"; empty when nothing does
+};
+
+// Why the entry at `path` cannot be read as this program's own file; nothing when there is no
+// entry or it is a regular file within the limit, or a link to a regular file of the user's within
+// the limit (files::ownFilePlace), whose bytes then go to `bytes` (left empty when there is no entry).
+std::optional<Unreadable> unreadableReason(const QString& path, QByteArray* bytes);
 
 // Whether a line of the INI text opens a quoted value it never closes. Qt writes every quote of a
 // value escaped, so such a line was not written by it, and Qt reads every line after it into that

@@ -81,6 +81,22 @@ bool SettingsStore::setAside(const QString& path, const QString& why) {
     return false;
 }
 
+void SettingsStore::leaveUsersLink(const QString& which, const QString& path, const settings_file::Unreadable& unusable) {
+    // The link is the user's (a dotfiles manager's), and so is what it leads to, whatever its size
+    // or kind: neither is renamed, set aside or written, and the notice says where the link led.
+    const QString how = files::whereLinkLeads(path, unusable.target, unusable.what);
+    const QString plain = files::whereLinkLeads(path, unusable.target, unusable.what, files::Naming::plain);
+    keepInMemory(how, {QStringLiteral("Settings Not Kept"),
+                       QStringLiteral("Harborstead's %1 %2, not Harborstead's own. It was left as it is: Harborstead "
+                                      "%3, and %4.")
+                           .arg(which, how,
+                                m_values.isEmpty() ? QStringLiteral("started with its defaults")
+                                                   : QStringLiteral("read its settings"),
+                                kKeptInMemory),
+                       "Settings " + which.section(u' ', 1).toLocal8Bit() + ' ' + plain.toLocal8Bit() +
+                           "; left it as it is and keeps the settings in memory"});
+}
+
 void SettingsStore::keepInMemory(const QString& why, const Notice& notice) {
     m_inMemory = why;
     m_saveFailed = true;  // no save reaches the file, and the notice says so
@@ -100,8 +116,9 @@ void SettingsStore::open() {
     // Qt would open the file, and its lock on the first save, whatever they are: a FIFO there
     // waits for a writer for ever, a link to /dev/zero reads without end. Both are looked at first.
     QByteArray text;
-    if (const auto why = settings_file::unreadableReason(m_filePath, &text)) {
-        if (!setAside(m_filePath, *why)) return;
+    if (const auto unusable = settings_file::unreadableReason(m_filePath, &text)) {
+        if (unusable->linked) return leaveUsersLink(QStringLiteral("settings file"), m_filePath, *unusable);
+        if (!setAside(m_filePath, unusable->why)) return;
         text.clear();
     }
     // Qt is handed the file a link leads to: its save replaces the file it names, and would turn
@@ -154,8 +171,14 @@ void SettingsStore::open() {
     }
     QByteArray lockText;
     const QString lock = m_targetPath + QStringLiteral(".lock");
-    if (const auto why = settings_file::unreadableReason(lock, &lockText))
-        if (!setAside(lock, *why)) return;
+    if (const auto unusable = settings_file::unreadableReason(lock, &lockText)) {
+        if (unusable->linked) {
+            // The settings themselves are fine: read (Qt takes no lock to read), never saved.
+            if (!load(m_targetForQt) || settings_file::leavesQuoteOpen(text)) m_values.clear();
+            return leaveUsersLink(QStringLiteral("settings lock"), lock, *unusable);
+        }
+        if (!setAside(lock, unusable->why)) return;
+    }
     // A file Qt could not parse, or one whose line swallows the keys after it, would lose those
     // keys (the savings ledger among them) with the next save: it is kept aside instead.
     const bool parsed = load(m_targetForQt);
@@ -166,7 +189,8 @@ void SettingsStore::open() {
         // The damaged file itself is kept aside; a link to it stays and leads to the fresh file.
         if (!setAside(m_targetPath, why)) return;
         if (place.linked) {
-            // Until the first save the link would lead nowhere, and be set aside at the next start.
+            // Until the first save the link would lead nowhere, and keep the settings of the next
+            // start in memory.
             const int fd = ::open(names::exactBytes(m_targetPath).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) ::close(fd);

@@ -6,7 +6,8 @@
 // damaged, is moved aside and the store starts from the defaults. A file reached through a link
 // (a dotfiles repository) or with other names is the program's only when it holds its settings (or
 // nothing): then a link is read and written through; otherwise the file is left exactly as it is
-// and the store keeps its values in memory for the session. Every save checks that the file is
+// and the store keeps its values in memory for the session. A link is never moved aside, whatever
+// it leads to (a video, a FIFO, nothing): it and its target are the user's. Every save checks that the file is
 // still the one read, or still holds only the settings, and reads its status; what went wrong is
 // said through platform::notices (a failed save once, until a save succeeds again), never while
 // the store's lock is held, so a listener may use the store.
@@ -25,6 +26,7 @@
 #include <optional>
 
 #include "platform/Notices.h"
+#include "platform/SettingsFile.h"
 #include "platform/files/OwnFile.h"
 
 namespace platform {
@@ -79,6 +81,9 @@ private:
     // Checks the file and its lock and reads it, setting aside what cannot be used and leaving
     // alone what is not the program's.
     void open();
+    // Leaves the link at `path` (the settings file or its lock) and what it leads to as they are,
+    // keeping the values in memory for the session, and says where it led.
+    void leaveUsersLink(const QString& which, const QString& path, const settings_file::Unreadable& unusable);
     // Sets aside the entry at `path`, saying why; false when it stays.
     bool setAside(const QString& path, const QString& why);
     // Reads the values Qt finds in the file; false when Qt could not parse it.

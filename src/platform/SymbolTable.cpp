@@ -130,6 +130,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"key.fill", 0xe0da},  // vpn_key
         {"keyboard", 0xe312},  // keyboard
         {"line.3.horizontal.decrease.circle.fill", 0xe152},  // filter_list
+        {"link", 0xe157},  // link
         {"list.bullet.indent", 0xe23e},  // format_indent_increase
         {"list.bullet.rectangle", 0xe0ee},  // list_alt
         {"lock.doc.fill", 0xe897},  // lock

@@ -11,7 +11,7 @@ QString clearedSentence(const CleanOutcome& outcome, const QString& what) {
                                                      : "Permanently deleted " + amount + ".";
 }
 
-QString leftBehindSentence(const CleanOutcome& outcome) {
+QString leftBehindSentence(const CleanOutcome& outcome, LeftRows rows) {
     QString said;
     // What the ignore list keeps is the user's own choice, and a scan no longer lists it.
     const int ignored = int(outcome.ignored.size());
@@ -23,9 +23,10 @@ QString leftBehindSentence(const CleanOutcome& outcome) {
         said += " " + PathText::inSentence(PathText::lastComponent(it.key())) + " was kept: it " + it.value() + ".";
     const int left = outcome.leftCount() - ignored - int(outcome.keptWhole.size());
     if (left > 0)
-        said += " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) +
-                " could not be removed and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) +
-                " listed.";
+        said += " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) + " could not be removed" +
+                (rows == LeftRows::kept
+                     ? " and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) + " listed."
+                     : QStringLiteral("."));
     return said + keptReasonsSentence(outcome);
 }
 
@@ -63,11 +64,13 @@ QString keptBecause(CleanItemReason reason) {
         case CleanItemReason::notAdmitted: return QStringLiteral("the safety rules keep it or something it holds");
         case CleanItemReason::onIgnoreList: return QStringLiteral("it is on your ignore list");
         case CleanItemReason::throughLink: return QStringLiteral("it is reached through a symbolic link");
-        case CleanItemReason::mountPoint:
-        case CleanItemReason::holdsMount: return QStringLiteral("another drive is mounted there");
+        case CleanItemReason::mountPoint: return QStringLiteral("it is a mounted folder or lies beyond one");
+        case CleanItemReason::holdsMount: return QStringLiteral("a folder is mounted inside it");
         case CleanItemReason::changedSinceScan: return QStringLiteral("it changed since it was listed");
         case CleanItemReason::partlyRemoved: return QStringLiteral("only part of it could be removed");
         case CleanItemReason::noUsableTrash: return QStringLiteral("your Trash leads to a folder that is no Trash");
+        case CleanItemReason::noRoomInTrash:
+            return QStringLiteral("its disk is full, with no room for the Trash's record of it");
         case CleanItemReason::invalidPath:
         case CleanItemReason::nameNotExact: return QStringLiteral("its name cannot be reached exactly");
         case CleanItemReason::notConfirmed: return QStringLiteral("the removal was not confirmed");

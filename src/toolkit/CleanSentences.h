@@ -11,12 +11,16 @@
 // of build artifacts."; without `what`, "Moved 4.5 MB to Trash." Every cleaner's result says it so.
 QString clearedSentence(const CleanOutcome& outcome, const QString& what = {});
 
-// " 2 items could not be removed and stay listed." (the cleaners' form), with " 1 item on your ignore
-// list was kept." first for what the ignore list kept (a scan no longer lists it); empty when
-// nothing was left.
-QString leftBehindSentence(const CleanOutcome& outcome);
+// What the screen does with the rows of what a clean left: keeps them (unticked where refused), or
+// lists what its scan after the clean finds, which may leave them out and name them in its note.
+enum class LeftRows { kept, asRescanned };
 
-// " Kept: cache.db is on your ignore list; npm holds another drive's folder." naming the first
+// " 2 items could not be removed and stay listed." (the cleaners' form; " 2 items could not be
+// removed." where the list is rescanned), with " 1 item on your ignore list was kept." first for
+// what the ignore list kept (a scan no longer lists it); empty when nothing was left.
+QString leftBehindSentence(const CleanOutcome& outcome, LeftRows rows = LeftRows::kept);
+
+// " Kept: cache.db is on your ignore list; npm holds a mounted folder." naming the first
 // few items a clean left in place with the reason the engine gave; empty when no reason is known
 // beyond a failure. leftBehindSentence ends with it.
 QString keptReasonsSentence(const CleanOutcome& outcome);

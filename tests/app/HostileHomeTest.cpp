@@ -267,7 +267,7 @@ QList<OwnFileCase> ownFileCases() {
     const QString settings = ".config/Harborstead/Harborstead.conf";
     return {
         {"settings file as a FIFO", settings, testenv::makeFifo, "moved it aside"},
-        {"settings file as a link to /dev/zero", settings, testenv::makeLinkToZero, "moved it aside"},
+        {"settings file as a link to /dev/zero", settings, testenv::makeLinkToZero, "left it as it is"},
         {"settings file of 200 MB", settings, large, "moved it aside"},
         {"settings lock as a FIFO", settings + ".lock", testenv::makeFifo, "moved it aside"},
         {"settings lock as a folder", settings + ".lock", folder, "moved it aside"},

@@ -18,6 +18,7 @@
 #include "core/WorkerPool.h"
 #include "support/TestConsent.h"
 #include "core/SafetyGuard.h"
+#include "core/CleanOutcome.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/TreeWalk.h"
@@ -371,6 +372,30 @@ TEST_P(DeletionSafety, LongNamesReachTheTrashUnderAShortenedName) {
         ASSERT_TRUE(info.open(QIODevice::ReadOnly));
         EXPECT_TRUE(info.readAll().contains("/" + QFile::encodeName(name) + "\n"));
     }
+}
+
+// 14. A move to the Trash on a disk with no room left for the Trash's record of it leaves the item
+// where it was, and says why: the user can make room, so it is no refusal for good.
+TEST_P(DeletionSafety, AFullDiskLeavesTheItemAndSaysTheTrashHadNoRoomForItsRecord) {
+    if (!toTrash()) GTEST_SKIP() << "only a move to the Trash writes a record";
+    if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+    ASSERT_TRUE(mounts.tmpfs(dir(".cache")));
+    const QString kept = file(".cache/pip/a.bin", 4096);
+    {
+        const int fd = ::open(QFile::encodeName(at(".cache/filler")).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(64 * 1024, 'f');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {}
+        ::close(fd);
+    }
+    const CleanResult r = clean({item(at(".cache/pip"))});
+    EXPECT_EQ(r.deletedCount, 0);
+    EXPECT_TRUE(existsAt(kept));
+    const CleanItemResult* one = r.resultFor(at(".cache/pip"));
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->status, CleanItemStatus::failed);
+    EXPECT_EQ(one->reason, CleanItemReason::noRoomInTrash);
+    EXPECT_FALSE(CleanOutcome::failedForGood(one->reason)) << "offered again once there is room";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, DeletionSafety,

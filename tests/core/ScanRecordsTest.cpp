@@ -38,12 +38,17 @@ TEST(ScannedItem, KeepsThePathAsGivenAndDerivesTheName) {
     EXPECT_EQ(item("/x", 7'300'000).formattedSize(), "7.3 MB");
 }
 
-TEST(ScannedItem, IconFallsBackToTheFolderIconWhenGone) {
+TEST(ScannedItem, AnItemGoneSinceIsDrawnByItsNameAsTheKindItWas) {
     testenv::ScratchDir dir;
     const QString file = dir.writeFile("present.txt", 3);
     EXPECT_FALSE(item(file).icon().isNull());
-    const QIcon gone = item(dir / "gone.txt").icon();
-    EXPECT_EQ(gone.pixmap(16).toImage(), platform::genericFolderIcon().pixmap(16).toImage());
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    const QImage folder = picture(platform::genericFolderIcon());
+    EXPECT_NE(picture(item(dir / "gone.txt").icon()), folder) << "a file gone since is no folder";
+    EXPECT_EQ(picture(item(dir / "gone.txt").icon()), picture(platform::iconForName("gone.txt", false)));
+    ScannedItem goneFolder = item(dir / "gone-folder");
+    goneFolder.isDirectory = true;
+    EXPECT_EQ(picture(goneFolder.icon()), folder);
 }
 
 TEST(ScanCategoryID, RawValuesAreExactAndOrdered) {

@@ -24,6 +24,8 @@
 #include "monitoring/history/HistoryFileMark.h"
 #include "monitoring/history/MetricsHistoryService.h"
 #include "support/FileChecks.h"
+#include "support/HeardNotices.h"
+#include "support/SentenceNames.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -117,17 +119,17 @@ TEST(MetricsHistoryRecovery, ALinkIntoAFolderNamedInLatin1IsFollowed) {
     EXPECT_EQ(names, QList<QByteArray>{"caf\xE9"}) << "no folder made under another name";
 }
 
-TEST(MetricsHistoryRecovery, ALinkToAnythingButARegularFileTurnsHistoryOffAndStays) {
+TEST(MetricsHistoryRecovery, ALinkToAnythingButARegularFileTurnsHistoryOffAndStaysAndSaysWhereItLed) {
     struct Case {
         const char* name;
         std::function<bool(const testenv::ScratchDir&)> makeTarget;  // made at "target"
-        const char* why;
+        const char* what;  // what the notice says stands where the link leads
     };
     const QList<Case> cases{
-        {"a folder", [](const testenv::ScratchDir& d) { return QDir().mkpath(d / "target"); }, "a link to a folder"},
+        {"a folder", [](const testenv::ScratchDir& d) { return QDir().mkpath(d / "target"); }, ", which is a folder"},
         {"a FIFO", [](const testenv::ScratchDir& d) { return ::mkfifo(QFile::encodeName(d / "target").constData(), 0600) == 0; },
-         "a link to a FIFO"},
-        {"nothing", [](const testenv::ScratchDir&) { return true; }, "a link that leads nowhere"},
+         ", which is a FIFO"},
+        {"nothing", [](const testenv::ScratchDir&) { return true; }, ", where nothing is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +138,7 @@ TEST(MetricsHistoryRecovery, ALinkToAnythingButARegularFileTurnsHistoryOffAndSta
         const QString path = dir / "Harborstead/metrics_history.sqlite";
         dir.makeDir("Harborstead");
         ASSERT_TRUE(link(dir / "target", path));
+        testenv::HeardNotices heard;
         testing::internal::CaptureStdout();
         {
             MetricsHistoryService store(path);
@@ -143,8 +146,13 @@ TEST(MetricsHistoryRecovery, ALinkToAnythingButARegularFileTurnsHistoryOffAndSta
             EXPECT_TRUE(fetch24h(store).isEmpty());
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  std::string("Failed to open SQLite metrics history database: it is ") + c.why + "\n");
+                  ("Failed to open SQLite metrics history database: " + path + " is a link to " + dir / "target" + c.what +
+                   "; left it as it is\n")
+                      .toStdString());
         EXPECT_TRUE(isLink(path)) << "the user's link is left as it is";
+        ASSERT_EQ(heard.notices.size(), 1);
+        EXPECT_TRUE(heard.notices.first().message.contains("is a link to " + testenv::named(dir / "target") + c.what))
+            << heard.notices.first().message.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store's own file: one that is not a regular file of a sensible size (and such a
-// lock beside it) is moved aside before Qt would wait on it or read it without end, while a link
+// lock beside it) is moved aside before Qt would wait on it or read it without end (a link that
+// leads to such a thing is the user's, and stays: SettingsOwnFileTest), while a link
 // from a dotfiles repository to a regular file of the user's is read and written through; a damaged one
 // is moved aside, kept as it was, and said; a save that does not reach the disk is said once, with
 // why; and the store follows the same rule for XDG_CONFIG_HOME as the rest of the program.
@@ -49,16 +50,6 @@ const QList<HostileShape>& hostileShapes() {
         {"FIFO", testenv::makeFifo, S_IFIFO, "a FIFO"},
         {"socket", testenv::makeSocket, S_IFSOCK, "a socket"},
         {"folder", [](const QString& p) { return QDir().mkpath(p); }, S_IFDIR, "a folder"},
-        {"link to /dev/zero", testenv::makeLinkToZero, S_IFLNK, "a link to a device"},
-        {"link to a FIFO", [](const QString& p) { return testenv::makeFifo(p + "-fifo") && QFile::link(p + "-fifo", p); },
-         S_IFLNK, "a link to a FIFO"},
-        {"link to a folder", [](const QString& p) { return QDir().mkpath(p + "-folder") && QFile::link(p + "-folder", p); },
-         S_IFLNK, "a link to a folder"},
-        {"link to a 5 MB file",
-         [](const QString& p) { return testenv::writeBytes(p + "-big", testenv::longLine(5 << 20)) && QFile::link(p + "-big", p); },
-         S_IFLNK, "larger than 4 MB"},
-        {"link leading nowhere", [](const QString& p) { return QFile::link(p + "-gone", p); }, S_IFLNK,
-         "a link that leads nowhere"},
         {"5 MB file", [](const QString& p) { return testenv::writeBytes(p, testenv::longLine(5 << 20)); }, S_IFREG,
          "larger than 4 MB"},
     };

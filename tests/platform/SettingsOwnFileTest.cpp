@@ -181,6 +181,79 @@ TEST(SettingsOwnFile, ALinkOrASecondNameToAFileOfTheUsersLeavesItAsItIsAndSaysSo
     }
 }
 
+// A link at the settings file or its lock that leads to what no reader of settings may open (a
+// video of 200 MB, a FIFO, a device, a folder) or to nothing is the user's, as is its target: the
+// link stays the link the user made, the target is not opened, renamed or written, the values are
+// kept for the session, and the window says which link led where.
+TEST(SettingsOwnFile, ALinkToALargeFileAFifoOrNothingStaysALinkAndTheWindowSaysWhereItLed) {
+    struct Target {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* what;  // as the notice says what stands where the link leads
+    };
+    const QList<Target> targets{
+        {"a video of 200 MB",
+         [](const QString& p) { return testenv::writeBytes(p, "") && ::truncate(QFile::encodeName(p).constData(), 200 << 20) == 0; },
+         ", which is a file larger than 4 MB"},
+        {"a FIFO", testenv::makeFifo, ", which is a FIFO"},
+        {"a device", {}, ", which is a device"},  // /dev/zero
+        {"a folder", [](const QString& p) { return QDir().mkpath(p); }, ", which is a folder"},
+        {"nothing", [](const QString&) { return true; }, ", where nothing is"},
+    };
+    for (const bool lock : {false, true}) {
+        for (const Target& t : targets) {
+            SCOPED_TRACE(std::string(t.name) + (lock ? " behind the lock" : " behind the settings file"));
+            testenv::ScratchDir dir;
+            dir.makeDir("config/Harborstead");
+            dir.makeDir("Videos");
+            const QString file = dir / "config/Harborstead/Harborstead.conf";
+            const QString link = lock ? file + ".lock" : file;
+            const QString target = t.make ? dir / "Videos/holiday.mkv" : QStringLiteral("/dev/zero");
+            if (lock) {
+                ASSERT_TRUE(testenv::writeBytes(file, kOwnSettings));
+            }
+            if (t.make) {
+                ASSERT_TRUE(t.make(target));
+            }
+            ASSERT_TRUE(QFile::link(target, link));
+            const Identity before = identityOf(target);
+            const QStringList videos = entriesIn(dir / "Videos");
+            const QStringList beside = entriesIn(dir / "config/Harborstead");
+            Heard heard;
+            testing::internal::CaptureStdout();
+            ASSERT_TRUE(testenv::endsWithoutWaitingOn({target}, [&] {
+                platform::SettingsStore store(file);
+                EXPECT_EQ(store.integerValue("harborstead.stats.storage_freed"),
+                          lock ? std::optional<qint64>(1000) : std::nullopt)
+                    << "the settings beside a linked lock are read";
+                store.setInteger("harborstead.stats.storage_freed", 2500);
+                store.sync();
+                EXPECT_EQ(store.integerValue("harborstead.stats.storage_freed"), 2500) << "kept for the session";
+                EXPECT_FALSE(store.lastSaveSucceeded()) << "no save reaches a file";
+            }));
+            const std::string output = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(identityOf(link).kind, S_IFLNK) << "the link stays a link";
+            EXPECT_EQ(linkTarget(link), target) << "and leads where the user made it lead";
+            EXPECT_EQ(identityOf(target), before) << "what it leads to is as it was";
+            if (QString(t.name) == "a video of 200 MB") {
+                EXPECT_EQ(QFileInfo(target).size(), qint64(200 << 20));
+            }
+            EXPECT_EQ(entriesIn(dir / "Videos"), videos) << "nothing set aside, locked or left beside the target";
+            EXPECT_EQ(entriesIn(dir / "config/Harborstead"), beside) << "nothing set aside or written beside the link";
+            if (lock) {
+                EXPECT_EQ(testenv::contents(file), kOwnSettings);
+            }
+            ASSERT_EQ(heard.notices.size(), 1) << output;
+            const platform::Notice& notice = heard.notices.first();
+            EXPECT_EQ(notice.title, "Settings Not Kept");
+            const QString said = testenv::named(link) + " is a link to " + testenv::named(target) + t.what;
+            EXPECT_TRUE(notice.message.contains(said)) << notice.message.toStdString();
+            EXPECT_TRUE(notice.message.contains("left as it is")) << notice.message.toStdString();
+            EXPECT_NE(output.find("left it as it is"), std::string::npos) << output;
+        }
+    }
+}
+
 // The whole content of the file at the exact bytes `path`; nothing when it cannot be read.
 std::optional<QByteArray> bytesAt(const QByteArray& path) {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);

@@ -20,8 +20,16 @@ TEST(KeptReasons, WhatACleanRefusedIsUntickedAndNamedWithItsReason) {
         bool unticked;
         QString said;  // in the toast, after what went
     } cases[] = {
+        // A bind mount of the same disk is no other drive: a mount is said as a mounted folder.
         {"a folder holding a mount", CleanItemStatus::failed, CleanItemReason::holdsMount, true,
-         " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") + " holds another drive's folder."},
+         " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") + " holds a mounted folder."},
+        {"a mount", CleanItemStatus::refused, CleanItemReason::mountPoint, true,
+         " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") +
+             " is a mounted folder or lies beyond one."},
+        // A full disk in Trash mode says why; room made, another try may go.
+        {"no room for the Trash's record", CleanItemStatus::failed, CleanItemReason::noRoomInTrash, false,
+         " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") +
+             " could not go to the Trash: its disk is full, with no room for the Trash's record of it."},
         {"the safety rules", CleanItemStatus::refused, CleanItemReason::notAdmitted, true,
          " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") + " is kept by the safety rules."},
         {"the ignore list", CleanItemStatus::refused, CleanItemReason::onIgnoreList, true,

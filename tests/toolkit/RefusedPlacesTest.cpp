@@ -34,7 +34,7 @@ TEST(RefusedPlaces, EachRefusalIsNamedOnceWithItsReason) {
     EXPECT_EQ(admitted, QStringList{"/h/.cache/pip"});
     EXPECT_EQ(refused.notes("/h"), (QStringList{"~/.npm (it is on your ignore list)",
                                                 "~/.gradle/caches (it is reached through a symbolic link)",
-                                                "~/data/models (another drive is mounted there)",
+                                                "~/data/models (it is a mounted folder or lies beyond one)",
                                                 "/elsewhere/cache (its name cannot be reached exactly)"}));
 }
 

@@ -127,6 +127,19 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
     if (!place.refusal.isEmpty()) {
         m_retryOpen = false;
         m_lastOpenAttempt = m_clock.monotonic();
+        if (place.linked) {
+            // The user's link, and what it leads to, whatever its kind: left as they are, and said where it led.
+            using platform::files::whereLinkLeads;
+            platform::notices::say(
+                {QStringLiteral("History Is Off"),
+                 QStringLiteral("The history of this computer's readings was not opened: %1, not Harborstead's "
+                                "history. It was left as it is, and nothing is recorded while Harborstead runs.")
+                     .arg(whereLinkLeads(*path, place.path, place.kind)),
+                 QByteArray(kOpenFailure) + ": " +
+                     whereLinkLeads(*path, place.path, place.kind, platform::files::Naming::plain).toLocal8Bit() +
+                     "; left it as it is"});
+            return;
+        }
         platform::notices::say({QStringLiteral("History Is Off"),
                                 QStringLiteral("The history of this computer's readings could not be opened at %1 "
                                                "(it is %2); nothing is recorded while Harborstead runs.")

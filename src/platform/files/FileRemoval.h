@@ -36,6 +36,9 @@ struct RemovalReport {
     // it counted then (its record's mark), and whether there was such a mark.
     qint64 countedBeforeBytes = 0;
     bool countedBefore = false;
+    // The system's error that stopped a failed move, where one is known (ENOSPC: no room for the
+    // Trash's record of it); 0 otherwise.
+    int error = 0;
 
     bool isRemoved() const { return outcome == RemovalOutcome::removed; }
     // True when nothing was done because the place may not be touched this way.

@@ -254,9 +254,13 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
             ::openat(infoFd.get(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (infoFile < 0) {
             if (errno == EEXIST) continue;
+            report.error = errno;
             break;
         }
+        errno = 0;
         const bool written = ::write(infoFile, record.constData(), size_t(record.size())) == record.size();
+        // A short write is a full disk too.
+        if (!written) report.error = errno ? errno : ENOSPC;
         ::close(infoFile);
         struct stat existing {};
         const bool taken = ::fstatat(filesFd.get(), candidate.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
@@ -267,6 +271,7 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
             if (savedFlags) restoreFlagsAt(filesFd.get(), candidate, *savedFlags);
             break;
         }
+        if (written && !taken) report.error = errno;
         ::unlinkat(infoFd.get(), infoName.constData(), 0);
         if (!written || !taken) break;
     }

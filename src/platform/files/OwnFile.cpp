@@ -3,7 +3,9 @@
 
 #include "platform/NameText.h"
 
+#include <QDir>
 #include <QFile>
+#include <climits>
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdlib>
@@ -48,7 +50,7 @@ OwnFilePlace ownFilePlace(const QString& path) {
         if (place.path.isEmpty()) place.path = path;
         place.exists = true;
         place.names = st.st_nlink;
-        if (!S_ISREG(st.st_mode)) place.refusal = kindOf(st.st_mode);
+        if (!S_ISREG(st.st_mode)) place.refusal = place.kind = kindOf(st.st_mode);
         return place;
     }
     place.linked = true;
@@ -58,6 +60,15 @@ OwnFilePlace ownFilePlace(const QString& path) {
     if (!real || ::stat(real, &target) != 0) {
         std::free(real);
         place.refusal = QStringLiteral("a link that leads nowhere");
+        // The place it names, so that a notice can say where that is.
+        char named[PATH_MAX];
+        const ssize_t length = ::readlink(native.constData(), named, sizeof named);
+        if (length > 0) {
+            const QByteArray text(named, length);
+            const QByteArray folder = native.left(native.lastIndexOf('/') + 1);
+            place.path = names::exactText(text.startsWith('/') ? text : folder + text);
+            place.path = QDir::cleanPath(place.path);
+        }
         return place;
     }
     place.path = names::exactText(real);
@@ -65,10 +76,11 @@ OwnFilePlace ownFilePlace(const QString& path) {
     place.exists = true;
     place.names = target.st_nlink;
     if (!S_ISREG(target.st_mode)) {
-        const QString kind = kindOf(target.st_mode);
-        place.refusal = kind.startsWith(QLatin1String("a ")) ? QStringLiteral("a link to ") + kind
-                                                             : QStringLiteral("a link to a file that is not a regular file");
+        place.kind = kindOf(target.st_mode);
+        place.refusal = place.kind.startsWith(QLatin1String("a ")) ? QStringLiteral("a link to ") + place.kind
+                                                                   : QStringLiteral("a link to a file that is not a regular file");
     } else if (target.st_uid != ::geteuid() && ::geteuid() != 0) {
+        place.kind = QStringLiteral("another user's file");
         place.refusal = QStringLiteral("a link to another user's file");
     }
     return place;
@@ -84,6 +96,14 @@ QString howReached(const QString& path, const OwnFilePlace& place, Naming naming
     if (place.linked) return QStringLiteral("%1 is a link to %2").arg(named, target);
     if (place.names > 1) return QStringLiteral("%1 has %2").arg(named, others);
     return named;
+}
+
+QString whereLinkLeads(const QString& path, const QString& target, const QString& what, Naming naming) {
+    const bool isolate = naming == Naming::inSentence;
+    const QString named = isolate ? names::inSentence(path) : path;
+    const QString there = isolate ? names::inSentence(target) : target;
+    if (what.isEmpty()) return QStringLiteral("%1 is a link to %2, where nothing is").arg(named, there);
+    return QStringLiteral("%1 is a link to %2, which is %3").arg(named, there, what);
 }
 
 std::optional<QString> nameQtCanOpen(const QString& exactPath, OwnedFd& folder) {

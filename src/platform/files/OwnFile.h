@@ -25,6 +25,9 @@ struct OwnFilePlace {
     QString path;
     // Why the entry cannot be the program's file ("a FIFO", "a link to a folder"); empty when it can.
     QString refusal;
+    // With a refusal: what stands at `path` ("a FIFO", "a device", "a folder", "another user's
+    // file"), empty when nothing does. For a link that leads nowhere `path` is the place it names.
+    QString kind;
     bool exists = false;  // something stands at `path` (always false with a refusal of a missing target)
     bool linked = false;  // the entry the caller named is a link
     nlink_t names = 0;    // how many names the file at `path` has (hard links), 0 when none stands there
@@ -42,6 +45,11 @@ OwnFilePlace ownFilePlace(const QString& path);
 // terminal the names stand as they are.
 enum class Naming { inSentence, plain };
 QString howReached(const QString& path, const OwnFilePlace& place, Naming naming = Naming::inSentence);
+
+// How a link at `path` leads to what is not the program's, for a notice: "<path> is a link to
+// <target>, which is a FIFO" (`what` says what stands there: a kind, or "a file larger than 4 MB"),
+// or "<path> is a link to <target>, where nothing is" when `what` is empty.
+QString whereLinkLeads(const QString& path, const QString& target, const QString& what, Naming naming = Naming::inSentence);
 
 // A name Qt's file classes (QSettings, QSaveFile) can open for the file at the exact text
 // `exactPath`: the path itself when its bytes survive Qt's encoding, else the file's name inside its

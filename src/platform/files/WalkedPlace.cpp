@@ -2,6 +2,7 @@
 #include "platform/files/WalkedPlace.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -109,6 +110,11 @@ std::optional<EntryNow> walkedEntryNow(const QByteArray& path, const WalkedPlace
     now.allocatedSize = qint64(st.st_blocks) * 512;
     now.logicalSize = qint64(st.st_size);
     now.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray text(PATH_MAX, '\0');
+        const ssize_t length = ::readlinkat(reached.folder.get(), reached.name.constData(), text.data(), size_t(text.size()));
+        if (length >= 0) now.linkText = text.left(length);
+    }
     return now;
 }
 

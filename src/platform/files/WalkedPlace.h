@@ -54,6 +54,8 @@ struct EntryNow {
     qint64 allocatedSize = 0;
     qint64 logicalSize = 0;
     std::optional<QDateTime> modified;
+    // For a symbolic link, the text it holds (where it leads, as the link names it); none otherwise.
+    std::optional<QByteArray> linkText;
 };
 std::optional<EntryNow> walkedEntryNow(const QByteArray& path, const WalkedPlace& place,
                                        ReachFailure* failure = nullptr);

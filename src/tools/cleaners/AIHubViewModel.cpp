@@ -125,7 +125,8 @@ void AIHubViewModel::cleanSelected() {
                       // The toast waits for the rescan, so the list it speaks of is already current.
                       startScan([this, outcome] {
                           m_deps.services.announce(outcomeTitle("AI Storage", "Cleaned", outcome),
-                                                   clearedSentence(outcome, "AI storage") + leftBehindSentence(outcome),
+                                                   clearedSentence(outcome, "AI storage") +
+                                                       leftBehindSentence(outcome, LeftRows::asRescanned),
                                                    outcome.leftCount() == 0);
                           emit cleanFinished();
                       });

@@ -162,10 +162,11 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
                                                  "Cleaned all developer toolchains & build caches", "hammer.fill"_sym);
                       startScan([this, outcome] {
                           setPerformingAction(false, QString());
+                          // The list is the rescan's now: what it left out is named in its note, not listed.
                           m_deps.services.announce(outcomeTitle("Developer Caches", "Cleaned", outcome),
                                                    clearedSentence(outcome, "temporary caches") +
                                                        " All project code is untouched." +
-                                                       leftBehindSentence(outcome),
+                                                       leftBehindSentence(outcome, LeftRows::asRescanned),
                                                    outcome.leftCount() == 0);
                           emit cleanFinished();
                       });

@@ -77,9 +77,9 @@ QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
         case CleanItemReason::throughLink:
             return QStringLiteral("'%1' is reached through a symbolic link, so it was left in place.").arg(name);
         case CleanItemReason::mountPoint:
-            return QStringLiteral("'%1' is another drive's folder or lies beyond one, so it was left in place.").arg(name);
+            return QStringLiteral("'%1' is a mounted folder or lies beyond one, so it was left in place.").arg(name);
         case CleanItemReason::holdsMount:
-            return QStringLiteral("'%1' holds another drive's folder, so it was left in place.").arg(name);
+            return QStringLiteral("'%1' holds a mounted folder, so it was left in place.").arg(name);
         case CleanItemReason::holdsCredential:
             return QStringLiteral("'%1' was left in place: it %2, which is never removed with it.")
                 .arg(name, item->heldCredential);
@@ -88,6 +88,9 @@ QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
         case CleanItemReason::noUsableTrash:
             return QStringLiteral("'%1' was left in place: your Trash leads to a folder that is no Trash, so nothing "
                                   "is moved into it.").arg(name);
+        case CleanItemReason::noRoomInTrash:
+            return QStringLiteral("'%1' was left in place: its disk is full, with no room for the Trash's record of it.")
+                .arg(name);
         default:
             return QStringLiteral("Check permissions for '%1'.").arg(name);
     }
@@ -568,7 +571,8 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     if (node->isMountPoint) {
         verdict.keptBy = InspectorRules::KeptReason::otherDrive;
         verdict.whyKept =
-            QStringLiteral("'%1' is another drive's folder, so it is never deleted or moved to the Trash.").arg(name);
+            QStringLiteral("'%1' is a mounted folder (a drive or a folder mounted there), so it is never deleted or "
+                           "moved to the Trash.").arg(name);
     } else if (!canRemove(node) && isTheTrashItself(verdict.evaluation)) {
         // The Trash or a part of it (files/, info/): the guard's own badge says so, and only
         // emptying the Trash frees it.

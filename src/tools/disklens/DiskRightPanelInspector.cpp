@@ -236,6 +236,8 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
     m_path.value->setObjectName(QStringLiteral("propertyPath"));
     m_type = addPropertyRow(propColumn, QStringLiteral("Type"), false, true);
     m_type.value->setObjectName(QStringLiteral("propertyType"));
+    m_leadsTo = addPropertyRow(propColumn, QStringLiteral("Leads To"), true, true);
+    m_leadsTo.value->setObjectName(QStringLiteral("propertyLeadsTo"));
     m_contents = addPropertyRow(propColumn, QStringLiteral("Contents"), false, true);
     m_modified = addPropertyRow(propColumn, QStringLiteral("Modified"), false, true);
     column->addWidget(m_properties);
@@ -296,14 +298,16 @@ void RightPanelInspector::inspect(const DiskNode::Ptr& node) {
         m_insideNodes.clear();
         return;
     }
-    showIdentity(*node);
+    // A link is shown as a link, with where it leads: read once for this look at the item.
+    const I::Seen seen = I::seen(*node, m_context.vm ? m_context.vm->homeDirectory() : QString());
+    showIdentity(*node, seen);
     // The preview follows the item; it loads once per item, when it comes into view.
-    if (node->isDirectory) m_preview->setNode(nullptr);
+    if (node->isDirectory || seen.isLink()) m_preview->setNode(nullptr);
     else m_preview->setNode(node);
     m_preview->setVisible(m_preview->isPreviewable());
     showActions(*node);
     showVerdict(node);
-    showProperties(*node);
+    showProperties(*node, seen);
     showLargestInside(*node);
 }
 
@@ -313,9 +317,8 @@ void RightPanelInspector::showEmpty() {
     setLook(m_emptyMessage, Typography::system(11), secondaryText());
 }
 
-void RightPanelInspector::showIdentity(const DiskNode& node) {
+void RightPanelInspector::showIdentity(const DiskNode& node, const I::Seen& seen) {
     const bool dark = isDark();
-    const DiskFileType kind = node.fileType();
     styleCard(m_identity, 10, cardFill());
     if (m_iconPath != node.url) {
         m_iconPath = node.url;
@@ -323,14 +326,15 @@ void RightPanelInspector::showIdentity(const DiskNode& node) {
     }
     setLook(m_name, Typography::rounded(13.5, QFont::Bold), primaryText());
     setText(m_name, node.displayName());
-    const QColor badge = DiskFileTypes::badgeColor(kind);
-    m_kind->set(DiskFileTypes::iconName(kind), DiskFileTypes::label(kind).toUpper(), Typography::rounded(8.5, QFont::Black),
-                badge, Color::withOpacity(badge, dark ? 0.25 : 0.15));
+    const I::KindChip kind = I::kindChip(node, seen);
+    m_kind->set(kind.icon, kind.label, Typography::rounded(8.5, QFont::Black), kind.color,
+                Color::withOpacity(kind.color, dark ? 0.25 : 0.15));
     setLook(m_size, Typography::rounded(24, QFont::ExtraBold), primaryText());
     setText(m_size, DiskLensScreenRules::sizeText(node));
     m_size->setToolTip(DiskLensScreenRules::partialSizeTooltip(node));
     // The figure above is the blocks the item takes; a file whose length reads otherwise says it.
-    const QString logical = DiskLensScreenRules::logicalSizeText(node.size, node.logicalSizeNow());
+    const QString logical =
+        seen.isLink() ? I::linkSizeNote(seen) : DiskLensScreenRules::logicalSizeText(node.size, node.logicalSizeNow());
     setLook(m_logicalSize, Typography::system(10.5), secondaryText());
     setText(m_logicalSize, logical);
     m_logicalSize->setVisible(!logical.isEmpty());
@@ -364,7 +368,7 @@ void RightPanelInspector::showVerdict(const DiskNode::Ptr& node) {
     setText(m_verdictSubtitle, verdict.subtitle);
 }
 
-void RightPanelInspector::showProperties(const DiskNode& node) {
+void RightPanelInspector::showProperties(const DiskNode& node, const I::Seen& seen) {
     styleCard(m_properties, 10, cardFill());
     setLook(m_propertiesTitle, Typography::system(9.5, QFont::Bold), secondaryText());
     const QString modified = I::modifiedText(node);
@@ -375,12 +379,13 @@ void RightPanelInspector::showProperties(const DiskNode& node) {
         bool shown;
     } rows[] = {
         {m_path, "folder"_sym, PathText::visibleName(node.url), true},
-        {m_type, "doc.badge.gearshape"_sym, I::typeText(node), true},
+        {m_type, "doc.badge.gearshape"_sym, I::typeText(node, seen), true},
+        {m_leadsTo, "link"_sym, I::leadsToText(seen), seen.isLink()},
         {m_contents, "tray.2"_sym, node.isDirectory ? I::contentsText(node) : QString(), node.isDirectory},
         {m_modified, "clock"_sym, modified, !modified.isEmpty()},
     };
     for (const auto& r : rows) {
-        const bool isPath = &r.row == &m_path;
+        const bool isPath = &r.row == &m_path || &r.row == &m_leadsTo;
         setSymbol(r.row.glyph, r.icon, 9.5, secondaryText());
         setLook(r.row.name, Typography::system(10), secondaryText());
         const QFont font = isPath ? Typography::monospaced(10, QFont::Medium) : Typography::system(10, QFont::Medium);
@@ -441,8 +446,8 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
         if (!verdict.removable) return;
         const SafetyEvaluation& evaluation = verdict.evaluation;
         const bool permanent = c.vm->deletionMode() == DeletionMode::permanentDelete;
-        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->displayName(), node->size,
-                                                              c.vm->homeDirectory());
+        const I::Confirmation confirmation =
+            I::confirmation(evaluation, permanent, *node, I::seen(*node, c.vm->homeDirectory()));
         if (!permanent) {
             if (c.services.confirm(c.dialogParent, confirmation) && c.vm) c.vm->quickCleanItem(node);
             return;

@@ -12,6 +12,7 @@
 
 #include "core/DiskNode.h"
 #include "tools/disklens/DiskLensLook.h"
+#include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/RightPanelServices.h"
 
 class DiskLensViewModel;
@@ -56,10 +57,10 @@ private:
     };
     PropertyRow addPropertyRow(class QVBoxLayout* column, const QString& title, bool isPath, bool withLine);
     void showEmpty();
-    void showIdentity(const DiskNode& node);
+    void showIdentity(const DiskNode& node, const InspectorRules::Seen& seen);
     void showActions(const DiskNode& node);
     void showVerdict(const DiskNode::Ptr& node);
-    void showProperties(const DiskNode& node);
+    void showProperties(const DiskNode& node, const InspectorRules::Seen& seen);
     void showLargestInside(const DiskNode& node);
 
     RightPanelContext m_context;
@@ -74,7 +75,7 @@ private:
     QLabel* m_name = nullptr;
     DiskLensLook::Chip* m_kind = nullptr;
     QLabel* m_size = nullptr;
-    QLabel* m_logicalSize = nullptr;  // a file's length, where it differs from the blocks it takes
+    QLabel* m_logicalSize = nullptr;  // a file's length, where it differs from the blocks it takes; a link's note
     DiskLensLook::Chip* m_share = nullptr;
     LiveItemPreviewView* m_preview = nullptr;
     QList<QPushButton*> m_actions;  // Preview, Reveal, Copy Path, Focus
@@ -84,7 +85,7 @@ private:
     QLabel* m_verdictSubtitle = nullptr;
     QFrame* m_properties = nullptr;
     QLabel* m_propertiesTitle = nullptr;
-    PropertyRow m_path{}, m_type{}, m_contents{}, m_modified{};
+    PropertyRow m_path{}, m_type{}, m_leadsTo{}, m_contents{}, m_modified{};
     QFrame* m_inside = nullptr;
     QLabel* m_insideTitle = nullptr;
     QLabel* m_insideCount = nullptr;

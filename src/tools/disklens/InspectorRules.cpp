@@ -14,13 +14,50 @@ namespace {
 // What the Trash question promises stays: the applications the guard protects that the user has.
 QString trashPromise(const QString& home) {
     const QString applications = SafetyRules::protectedApplicationsIn(home);
-    QString promise = QStringLiteral("This item will be safely moved to the Trash.");
-    if (!applications.isEmpty())
-        promise += QStringLiteral(" Projects and configs in ") + applications + QStringLiteral(" remain fully intact.");
-    return promise;
+    if (applications.isEmpty()) return {};
+    return QStringLiteral(" Projects and configs in ") + applications + QStringLiteral(" remain fully intact.");
+}
+
+// The sentence that names what a removal takes: the item by its path, a folder with all it holds,
+// a link as a link, and where the link leads left as it is.
+QString whatGoes(const DiskNode& node, const Seen& seen, bool permanent) {
+    const QString path = PathText::inSentence(shownPath(node.url, seen.home));
+    QString subject = path;
+    if (seen.isLink()) subject = QStringLiteral("The link ") + path;
+    else if (node.isDirectory) subject = QStringLiteral("The folder ") + path + QStringLiteral(" and everything in it");
+    const QString act = permanent ? QStringLiteral(" will be permanently deleted immediately")
+                                  : QStringLiteral(" will be safely moved to the Trash");
+    const QString freed = permanent && !seen.isLink() ? QStringLiteral(" to free disk space") : QString();
+    const QString stays = seen.isLink() ? QStringLiteral("; ") + PathText::inSentence(shownPath(*seen.leadsTo, seen.home)) +
+                                              QStringLiteral(", where it leads, stays as it is")
+                                        : QString();
+    return subject + act + freed + stays + u'.';
 }
 
 }  // namespace
+
+QString shownPath(const QString& path, const QString& home) {
+    const QString h = PathText::standardized(home);
+    const QString p = PathText::standardized(path);
+    return !h.isEmpty() && h != QStringLiteral("/") && p.startsWith(h + u'/') ? QStringLiteral("~") + p.mid(h.size()) : p;
+}
+
+Seen seen(const DiskNode& node, const QString& home) { return {home, node.linkTargetNow()}; }
+
+KindChip kindChip(const DiskNode& node, const Seen& seen) {
+    if (seen.isLink())
+        return {"link"_sym, QStringLiteral("LINK"), DiskFileTypes::badgeColor(DiskFileType::other)};
+    const DiskFileType kind = node.fileType();
+    return {DiskFileTypes::iconName(kind), DiskFileTypes::label(kind).toUpper(), DiskFileTypes::badgeColor(kind)};
+}
+
+QString leadsToText(const Seen& seen) {
+    return seen.isLink() ? PathText::visibleName(shownPath(*seen.leadsTo, seen.home)) : QString();
+}
+
+QString linkSizeNote(const Seen& seen) {
+    return seen.isLink() ? QStringLiteral("The link itself: what it leads to is not counted here.") : QString();
+}
 
 SafetyBadge safetyBadge(const SafetyEvaluation& e) {
     switch (e.tier) {
@@ -36,7 +73,8 @@ SafetyBadge safetyBadge(const SafetyEvaluation& e) {
     return {};
 }
 
-QString typeText(const DiskNode& node) {
+QString typeText(const DiskNode& node, const Seen& seen) {
+    if (seen.isLink()) return QStringLiteral("Symbolic Link");
     if (node.isDirectory) return QStringLiteral("Folder / Directory");
     const QString ext = node.displayExtension();
     return ext.isEmpty() ? QStringLiteral("File") : ext + QStringLiteral(" File");
@@ -102,7 +140,7 @@ RemovalAction keptNotice(KeptReason why) {
         case KeptReason::theTrash:
             return {RemovalKind::notice, "trash.circle.fill"_sym, QStringLiteral("Part of the Trash (Empty the Trash to Free It)"), {}};
         case KeptReason::otherDrive:
-            return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Another Drive (Never Deleted or Moved)"), {}};
+            return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Mounted Folder (Never Deleted or Moved)"), {}};
         case KeptReason::holdsCredential:
             return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds a Credential (Never Removed Whole)"), {}};
         case KeptReason::locked: break;
@@ -115,21 +153,21 @@ QString keptTitle(KeptReason why) {
         case KeptReason::hidden: return QStringLiteral("Hidden Item");
         case KeptReason::alreadyInTrash: return QStringLiteral("Already in the Trash");
         case KeptReason::theTrash: return QStringLiteral("Part of the Trash");
-        case KeptReason::otherDrive: return QStringLiteral("Another Drive");
+        case KeptReason::otherDrive: return QStringLiteral("Mounted Folder");
         case KeptReason::holdsCredential: return QStringLiteral("Holds a Credential");
         case KeptReason::locked: break;
     }
     return QStringLiteral("System Protected");
 }
 
-Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& shownName, qint64 size,
-                          const QString& home) {
-    const QString name = PathText::inSentence(shownName);
-    const QString sizeText = Formatters::formatBytes(size);
+Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const DiskNode& node, const Seen& seen) {
+    const QString name = PathText::inSentence(node.displayName());
+    const QString sizeText = Formatters::formatBytes(node.size);
+    const QString goes = whatGoes(node, seen, permanent);
     if (e.tier == SafetyTier::projectWork) {
         // The warning names the act: a move to the Trash, or a delete for good.
-        const QString message = e.headline + QStringLiteral("\n\n\u26A0\uFE0F ") + e.whyItIsSafe +
-                                QStringLiteral("\n\n\U0001F6A8 ") + e.recreationBehavior;
+        const QString message = goes + QStringLiteral("\n\n") + e.headline + QStringLiteral("\n\n\u26A0\uFE0F ") +
+                                e.whyItIsSafe + QStringLiteral("\n\n\U0001F6A8 ") + e.recreationBehavior;
         if (!permanent)
             return {QStringLiteral("Warning: Move Critical Project Item '") + name + QStringLiteral("' to Trash?"),
                     QStringLiteral("Move to Trash Anyway (") + sizeText + u')', message};
@@ -139,12 +177,10 @@ Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QStri
     if (permanent) {
         return {QStringLiteral("Permanently Delete '") + name + QStringLiteral("'?"),
                 QStringLiteral("Delete Permanently (") + sizeText + u')',
-                QStringLiteral("This item will be permanently deleted immediately to free disk space. Developer configs "
-                               "and projects remain safe.")};
+                goes + QStringLiteral(" Developer configs and projects remain safe.")};
     }
     return {QStringLiteral("Move '") + name + QStringLiteral("' to Trash?"),
-            QStringLiteral("Move to Trash (") + sizeText + u')',
-            trashPromise(home)};
+            QStringLiteral("Move to Trash (") + sizeText + u')', goes + trashPromise(seen.home)};
 }
 
 StageToggle stageToggle(bool staged) {
@@ -173,11 +209,7 @@ Capacity capacity(const DiskSpace& disk) {
 QList<QuickWin> quickWins(const QString& home, const QString& downloads, const QString& documents,
                           const QString& movies, const QString& cacheHome,
                           const std::function<bool(const QString&)>& isFolder) {
-    auto shown = [&](const QString& path) {
-        const QString h = PathText::standardized(home);
-        const QString p = PathText::standardized(path);
-        return p.startsWith(h + u'/') ? QStringLiteral("~") + p.mid(h.size()) : p;
-    };
+    auto shown = [&](const QString& path) { return shownPath(path, home); };
     const QList<QuickWin> all{
         {QStringLiteral("Downloads"), shown(downloads), "arrow.down.circle.fill"_sym, "0A84FF", downloads},
         {QStringLiteral("Caches & Logs"), shown(cacheHome), "archivebox.fill"_sym, "34C759", cacheHome},

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/DiskNode.h"
 #include "core/SafetyEvaluation.h"
@@ -24,7 +25,29 @@ struct SafetyBadge {
 };
 SafetyBadge safetyBadge(const SafetyEvaluation& evaluation);
 
-QString typeText(const DiskNode& node);      // "Folder / Directory", "PDF File", "File"
+// What the inspector shows of an item beyond its tree record: where a link leads (read when the
+// item is inspected, DiskNode::linkTargetNow), and the home its paths are shown under ("~/...").
+struct Seen {
+    QString home;
+    std::optional<QString> leadsTo;  // a symbolic link's target; none for anything else
+    bool isLink() const { return leadsTo.has_value(); }
+};
+Seen seen(const DiskNode& node, const QString& home);
+// A path as the panel's sentences show it: under the home as "~/...", else whole.
+QString shownPath(const QString& path, const QString& home);
+
+// The kind chip: the item's kind, or "LINK" for a link (which is neither its target's kind nor a file).
+struct KindChip {
+    QString icon;
+    QString label;
+    QColor color;
+};
+KindChip kindChip(const DiskNode& node, const Seen& seen);
+QString typeText(const DiskNode& node, const Seen& seen = {});  // "Folder / Directory", "PDF File", "File", "Symbolic Link"
+// The Leads To row of a link ("~/dotfiles/config"); empty for anything else.
+QString leadsToText(const Seen& seen);
+// The line under a link's size: the link takes (almost) no room, and what it leads to is not counted.
+QString linkSizeNote(const Seen& seen);
 QString contentsText(const DiskNode& node);  // "12 items (3 folders, 9 files)"
 bool showsShareChip(const DiskNode& node);   // a parent whose size is above 0
 QString shareText(const DiskNode& node);     // "37.5%"
@@ -48,7 +71,7 @@ enum class KeptReason {
     hidden,          // the search or the kind filter hides it
     alreadyInTrash,  // an entry of a Trash, offered a move into the Trash
     theTrash,        // a Trash or a part of one, freed only by emptying it
-    otherDrive,      // another volume's mount point
+    otherDrive,      // a mount point: another volume's, or a folder bound there
     holdsCredential, // a folder holding a private key or another secret: never removed whole
 };
 // The notice in the button's place for an item the lens keeps: it names the rule that keeps it.
@@ -61,9 +84,10 @@ struct Confirmation {
     QString destructiveButton;
     QString message;
 };
-// `home` is where the applications a Trash question promises to keep are looked for.
-Confirmation confirmation(const SafetyEvaluation& evaluation, bool permanent, const QString& name, qint64 size,
-                          const QString& home);
+// The question before a removal. Its title names the item (and may be cut by the window); its
+// body names what goes in full: the path, a folder with everything in it, a link without what it
+// leads to. `seen.home` is where the applications a Trash question promises to keep are looked for.
+Confirmation confirmation(const SafetyEvaluation& evaluation, bool permanent, const DiskNode& node, const Seen& seen);
 
 struct StageToggle {
     QString icon;

@@ -8,6 +8,7 @@
 
 #include "support/NoticeRecorder.h"
 #include "support/Records.h"
+#include "support/SentenceNames.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 #include "support/EngineAnswers.h"
 
@@ -30,6 +31,7 @@ struct Recorder : testenv::NoticeRecorder {
     QList<Record> records;
     DeletionMode mode = DeletionMode::moveToTrash;
     QStringList failing;                 // paths the fake engine cannot remove
+    QHash<QString, CleanItemReason> refusing;  // paths it refuses, with the reason
     QHash<QString, qint64> partly;       // paths it removes only in part, with the bytes that go
     QList<QList<ScannedItem>> cleaned;   // what each clean was handed
     std::atomic<int> scans{0};
@@ -51,12 +53,15 @@ struct Recorder : testenv::NoticeRecorder {
             cleaned << items;
             const QStringList failingNow = failing;
             const QHash<QString, qint64> partlyNow = partly;
-            return cleanSelection(items, m, [failingNow, partlyNow](const QList<ScannedItem>& b, DeletionMode) {
+            const QHash<QString, CleanItemReason> refusingNow = refusing;
+            return cleanSelection(items, m, [failingNow, partlyNow, refusingNow](const QList<ScannedItem>& b, DeletionMode) {
                 CleanResult result = testenv::engineAnswer(b, [&](const ScannedItem& i) {
+                    if (refusingNow.contains(i.path)) return CleanItemStatus::refused;
                     return failingNow.contains(i.path) || partlyNow.contains(i.path) ? CleanItemStatus::failed
                                                                                       : CleanItemStatus::removed;
                 });
                 for (CleanItemResult& r : result.itemResults) {
+                    r.reason = refusingNow.value(r.path, r.reason);
                     if (!partlyNow.contains(r.path)) continue;
                     r.reason = CleanItemReason::partlyRemoved;
                     r.freedBytes = partlyNow.value(r.path);
@@ -229,6 +234,27 @@ TEST(DeveloperCleanerViewModel, CleanAllUsesTheModeReadAtItsStartAndRescans) {
         ASSERT_EQ(vm.toolchainGroups().size(), 1);  // the new scan, not the old list minus cleaned items
         EXPECT_EQ(vm.toolchainGroups()[0].items[0].size, 7);
     }
+}
+
+// Cleaning all lists what the scan after it finds, which leaves out what the clean refused (a bind
+// mount of the same disk): the toast names it with its reason, in words true of a mounted folder,
+// and promises no row the list does not hold.
+TEST(DeveloperCleanerViewModel, CleanAllNamesWhatItLeftWithoutPromisingARowTheRescanLeavesOut) {
+    Recorder rec;
+    rec.nextScan = {group("web_package_caches", DevTabCategory::packageManagers, {item("/h/.npm", 900)}),
+                    group("python_caches", DevTabCategory::packageManagers, {item("/h/.cache/pip", 300)})};
+    DeveloperCleanerViewModel vm(rec.deps());
+    vm.loadFullScan();
+    ASSERT_TRUE(waitIdle(vm));
+    rec.refusing = {{"/h/.npm", CleanItemReason::mountPoint}};
+    rec.nextScan = {};  // the rescan lists nothing: the mount is refused before it is listed
+    vm.cleanAllDeveloperJunk();
+    ASSERT_TRUE(waitIdle(vm));
+    EXPECT_TRUE(vm.toolchainGroups().isEmpty());
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_EQ(rec.toasts[0].message, "Moved 300 bytes of temporary caches to Trash. All project code is untouched. "
+                                     "1 item could not be removed. Kept: " +
+                                         testenv::named(".npm") + " is a mounted folder or lies beyond one.");
 }
 
 // Every scan it publishes reports the caches listed, each place once; a group's clean reports what

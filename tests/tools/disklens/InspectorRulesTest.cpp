@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace I = InspectorRules;
 
@@ -117,38 +118,111 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
     EXPECT_EQ(gone.icon, "bolt.slash.fill");
 
     QTemporaryDir home;
+    const I::Seen seen{home.path(), std::nullopt};
+    const auto gradle = DiskNode::create(home.path() + "/app/build.gradle", false, 5000, 2);
     const auto projectDialog = I::confirmation(verdict(SafetyTier::projectWork, SafetyStatusCategory::projectConfig),
-                                               false, "build.gradle", 5000, home.path());
+                                               false, *gradle, seen);
     EXPECT_EQ(projectDialog.title, "Warning: Move Critical Project Item '" + testenv::named("build.gradle") + "' to Trash?");
     EXPECT_EQ(projectDialog.destructiveButton, "Move to Trash Anyway (5 KB)");
     const auto projectForGood = I::confirmation(verdict(SafetyTier::projectWork, SafetyStatusCategory::projectConfig),
-                                                true, "build.gradle", 5000, home.path());
+                                                true, *gradle, seen);
     EXPECT_EQ(projectForGood.title, "Warning: Delete Critical Project Item '" + testenv::named("build.gradle") + "'?");
     EXPECT_EQ(projectForGood.destructiveButton, "Delete Anyway (5 KB)");
-    EXPECT_EQ(projectForGood.message, projectDialog.message);
-    EXPECT_EQ(projectDialog.message, QString("Headline\n\n\u26A0\uFE0F Why\n\n\U0001F6A8 Recreation"));
+    // The body names what goes, then the guard's warning.
+    EXPECT_EQ(projectDialog.message, testenv::named("~/app/build.gradle") +
+                                         " will be safely moved to the Trash.\n\nHeadline\n\n\u26A0\uFE0F Why\n\n"
+                                         "\U0001F6A8 Recreation");
+    EXPECT_EQ(projectForGood.message, testenv::named("~/app/build.gradle") +
+                                          " will be permanently deleted immediately to free disk space.\n\nHeadline\n\n"
+                                          "\u26A0\uFE0F Why\n\n\U0001F6A8 Recreation");
+    const auto text = DiskNode::create(home.path() + "/a.txt", false, 5000, 1);
     const auto trashQuestion = [&] {
-        return I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile), false, "a.txt",
-                               5000, home.path());
+        return I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile), false, *text, seen);
     };
     const auto trashDialog = trashQuestion();
     EXPECT_EQ(trashDialog.title, "Move '" + testenv::named("a.txt") + "' to Trash?");
     EXPECT_EQ(trashDialog.destructiveButton, "Move to Trash (5 KB)");
     // It names only the applications the guard protects that this home has: none here.
-    EXPECT_EQ(trashDialog.message, "This item will be safely moved to the Trash.");
+    EXPECT_EQ(trashDialog.message, testenv::named("~/a.txt") + " will be safely moved to the Trash.");
     // Android Studio's settings of one version: Android Studio, and still no DaVinci Resolve.
     ASSERT_TRUE(QDir(home.path()).mkpath(".config/Google/AndroidStudio2024.1"));
-    EXPECT_EQ(trashQuestion().message, "This item will be safely moved to the Trash. Projects and configs in Android "
-                                       "Studio remain fully intact.");
+    EXPECT_EQ(trashQuestion().message, testenv::named("~/a.txt") + " will be safely moved to the Trash. Projects and "
+                                       "configs in Android Studio remain fully intact.");
     ASSERT_TRUE(QDir(home.path()).mkpath(".local/share/DaVinciResolve"));
-    EXPECT_EQ(trashQuestion().message, "This item will be safely moved to the Trash. Projects and configs in Android "
-                                       "Studio and DaVinci Resolve remain fully intact.");
-    const auto permanentDialog = I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile),
-                                                 true, "a.txt", 5000, home.path());
+    EXPECT_EQ(trashQuestion().message, testenv::named("~/a.txt") + " will be safely moved to the Trash. Projects and "
+                                       "configs in Android Studio and DaVinci Resolve remain fully intact.");
+    const auto permanentDialog =
+        I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile), true, *text, seen);
     EXPECT_EQ(permanentDialog.title, "Permanently Delete '" + testenv::named("a.txt") + "'?");
     EXPECT_EQ(permanentDialog.destructiveButton, "Delete Permanently (5 KB)");
+    EXPECT_EQ(permanentDialog.message, testenv::named("~/a.txt") + " will be permanently deleted immediately to free "
+                                       "disk space. Developer configs and projects remain safe.");
     EXPECT_EQ(I::stageToggle(true).text, "Remove from Cleanup Selection");
     EXPECT_EQ(I::stageToggle(false).icon, "plus.circle.fill");
+}
+
+// The question's title names the item by its name alone, and a long one is cut by the window: the
+// body names in full what goes, whatever the item (a file, a folder with all it holds, a link
+// without what it leads to), and the inspector shows a link as a link, with where it leads.
+TEST(InspectorRules, TheQuestionsBodyNamesWhatGoesAndALinkIsShownAsALink) {
+    disklenstest::Fixture fx;
+    const QString longName = "big-hardlinked-file-" + QString(80, u'x') + ".bin";
+    fx.scratch.writeFile("home/" + longName, 4000);
+    fx.scratch.writeFile("home/dotfiles/config/app/settings.ini", 3000);
+    ASSERT_EQ(::symlink("dotfiles/config", QFile::encodeName(fx.at(".config")).constData()), 0);
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    const auto file = fx.child(root, longName);
+    const auto folder = fx.child(root, "Documents");
+    const auto link = fx.child(root, ".config");
+    ASSERT_TRUE(file && folder && link);
+    const SafetyEvaluation own = verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile);
+    struct Case {
+        const char* name;
+        DiskNode::Ptr node;
+        bool permanent;
+        QString body;
+    };
+    const QString staysAsItIs = ", where it leads, stays as it is.";
+    const QList<Case> cases{
+        {"a file with a long name", file, false,
+         testenv::named("~/" + longName) + " will be safely moved to the Trash."},
+        {"a folder", folder, false,
+         "The folder " + testenv::named("~/Documents") + " and everything in it will be safely moved to the Trash."},
+        {"a folder for good", folder, true,
+         "The folder " + testenv::named("~/Documents") + " and everything in it will be permanently deleted "
+         "immediately to free disk space. Developer configs and projects remain safe."},
+        {"a link", link, false,
+         "The link " + testenv::named("~/.config") + " will be safely moved to the Trash; " +
+             testenv::named("~/dotfiles/config") + staysAsItIs},
+        {"a link for good", link, true,
+         "The link " + testenv::named("~/.config") + " will be permanently deleted immediately; " +
+             testenv::named("~/dotfiles/config") + staysAsItIs + " Developer configs and projects remain safe."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto question = I::confirmation(own, c.permanent, *c.node, I::seen(*c.node, fx.home));
+        EXPECT_EQ(question.message, c.body);
+    }
+
+    // The card: a link is neither a file of zero bytes nor its target's kind.
+    const I::Seen linkSeen = I::seen(*link, fx.home);
+    ASSERT_TRUE(linkSeen.isLink());
+    EXPECT_EQ(I::kindChip(*link, linkSeen).label, "LINK");
+    EXPECT_EQ(I::kindChip(*link, linkSeen).icon, "link");
+    EXPECT_EQ(I::typeText(*link, linkSeen), "Symbolic Link");
+    EXPECT_EQ(I::leadsToText(linkSeen), "~/dotfiles/config");
+    EXPECT_EQ(I::linkSizeNote(linkSeen), "The link itself: what it leads to is not counted here.");
+    // Anything else is what it was.
+    for (const auto& node : {file, folder}) {
+        const I::Seen plain = I::seen(*node, fx.home);
+        EXPECT_FALSE(plain.isLink());
+        EXPECT_EQ(I::leadsToText(plain), "");
+        EXPECT_EQ(I::linkSizeNote(plain), "");
+    }
+    EXPECT_EQ(I::kindChip(*file, I::seen(*file, fx.home)).label, "FILE");
+    EXPECT_EQ(I::kindChip(*folder, I::seen(*folder, fx.home)).label, "FOLDER");
+    EXPECT_EQ(I::typeText(*folder, I::seen(*folder, fx.home)), "Folder / Directory");
 }
 
 TEST(InspectorRules, CapacityIsDfsShareAndUnreadableCapacityIsShownAsUnavailable) {

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <optional>
 #include <cstring>
 #include <algorithm>
 #include <QImage>
@@ -190,6 +192,28 @@ TEST(LargeFileSearch, ACrowdedTreeIsSearchedWholeWithItsDotFolderButNotThroughTh
     // A budget the tree outgrows is said.
     const LargeFilesFound cut = searchLargeFiles({crowded.root}, {1024 * 1024, 0, 50'000}, guard);
     EXPECT_TRUE(cut.partialNote.contains("stopped")) << qPrintable(cut.partialNote);
+}
+
+// A file whose path is longer than the kernel accepts cannot be looked at by its path: it is drawn
+// by its name as the file the walk found, never as the folder a path that reaches nothing gets.
+TEST(LargeFileSearch, AFileBeyondTheLongestPathIsShownWithItsFilesIcon) {
+    Home h;
+    put(h.home + "/Videos/cafe.zip", 200'000);
+    const QString deepFolder = deepFile(h.home + "/Downloads", 200, "deep.zip", 200'000);
+    const QString deep = deepFolder + "/deep.zip";
+    ASSERT_GT(QFile::encodeName(deep).size(), PATH_MAX);
+    const LargeFilesFound found = h.search();
+    const auto named = [&](const QString& name) {
+        const auto it = std::find_if(found.items.begin(), found.items.end(), [&](const ScannedItem& i) { return i.name == name; });
+        return it == found.items.end() ? std::optional<ScannedItem>() : std::optional<ScannedItem>(*it);
+    };
+    const auto far = named("deep.zip");
+    const auto twin = named("cafe.zip");
+    ASSERT_TRUE(far && twin);
+    EXPECT_EQ(far->path, deep);
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    EXPECT_NE(picture(platform::genericFolderIcon()), picture(twin->icon())) << "the fixture tells a file from a folder";
+    EXPECT_EQ(picture(far->icon()), picture(twin->icon()));
 }
 
 // A file whose name is not UTF-8 is listed by its bytes and drawn as the file it is: its icon is

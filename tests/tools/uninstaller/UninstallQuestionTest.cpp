@@ -94,8 +94,11 @@ TEST(UninstallQuestion, TheButtonNamesSupportFilesOnlyWhenLeftoversGo) {
     }
 }
 
-// The batch question says the same of each application it takes.
+// The batch question says the same of each application it takes, and then what happens to each
+// kind it holds, and only to those: packages are never moved to the Trash, whatever the mode.
 TEST(UninstallQuestion, TheBatchQuestionSaysWhatEachRemovalTakes) {
+    const QString packagesGo = "Packages are uninstalled by the tool named for each: the files they installed are "
+                               "deleted, not moved to the Trash, and cannot be restored from it.";
     const QList<std::pair<QString, UninstallPlan>> plans = {
         {"Mail", planRemoval(app(InstallKind::userEntry, 0, 0), {})},
         {"Vim", planRemoval(app(InstallKind::debianPackage, 0, 0), {})}};
@@ -104,8 +107,25 @@ TEST(UninstallQuestion, TheBatchQuestionSaysWhatEachRemovalTakes) {
                   ": Only the launcher will be removed; the program it starts (/usr/bin/browser) stays installed.\n"
                   "\u2022 " + testenv::named("Vim") + ": The package mail-client will be removed with apt-get, as administrator.\n"
               "\u2022 2 orphaned leftovers will be removed.\n\n"
-              "Files and ticked leftovers are deleted permanently and cannot be restored. A removed package cannot be "
-              "restored from the Trash.");
+              "Files and ticked leftovers are deleted permanently and cannot be restored. " + packagesGo);
+    const struct Case {
+        const char* name;
+        QList<std::pair<QString, UninstallPlan>> plans;
+        int orphans;
+        QString how;  // the question's last line, in Trash mode
+    } cases[] = {
+        {"packages alone", {{"Vim", planRemoval(app(InstallKind::debianPackage, 0, 0), {})},
+                            {"Mail", planRemoval(app(InstallKind::flatpak, 0, 0), {})}}, 0, packagesGo},
+        {"packages with ticked leftovers", {{"Vim", planRemoval(app(InstallKind::debianPackage, 2, 1), {})}}, 0,
+         "Ticked leftovers are moved to the Trash. " + packagesGo},
+        {"files alone", {{"Tool", planRemoval(app(InstallKind::appImage, 0, 0), {})}}, 0, "Files are moved to the Trash."},
+        {"orphans alone", {}, 3, "Ticked leftovers are moved to the Trash."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString message = UninstallerTexts::batchMessage(c.plans, c.orphans, DeletionMode::moveToTrash);
+        EXPECT_EQ(message.section(u'\n', -1), c.how) << message.toStdString();
+    }
 }
 
 // The screen asks in the user's deletion mode of the moment.
