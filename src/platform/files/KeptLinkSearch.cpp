@@ -95,12 +95,15 @@ public:
             read(fd, *kept, depth, self);
         }
         KeptLinkSearch::Folder& folder = *kept;
-        m_out.entries += folder.entries;
-        if (m_out.entries > m_maxEntries) return cut();
-        for (const std::string& name : folder.leadingOut) m_out.leadingOut.push_back(pathOf(name));
-        for (const std::string& name : folder.staying) m_out.staying.push_back(pathOf(name));
+        if (!handOver(folder, {})) return cut();
         for (auto& [name, child] : folder.folders) {
             if (depth + 1 > KeptLinkSearch::kMaxDepth) return cut();
+            // A folder remembered with no sub-folders is known unchanged by one statx from here:
+            // most folders of a tree are such, and none of them need opening then.
+            if (child && child->folders.empty() && unchangedLeaf(fd, name, *child, device)) {
+                if (!handOver(*child, name)) return cut();
+                continue;
+            }
             const OwnedFd sub(::openat(fd, name.c_str(), kFolderOpenFlags));
             if (!sub.isOpen()) {
                 child.reset();
@@ -116,6 +119,25 @@ public:
     }
 
 private:
+    // Whether the sub-folder `name` of the open folder `fd` (on `device`) is as `kept` remembers it.
+    static bool unchangedLeaf(int fd, const std::string& name, const KeptLinkSearch::Folder& kept, dev_t device) {
+        struct statx sx {};
+        if (!kept.settled || ::statx(fd, name.c_str(), kStatxFlags, kFolderFields, &sx) != 0) return false;
+        return S_ISDIR(sx.stx_mode) && !isMountRoot(sx, device) && makedev(sx.stx_dev_major, sx.stx_dev_minor) == kept.device &&
+               ino_t(sx.stx_ino) == kept.inode && sameTime(kept.modified, sx.stx_mtime) && sameTime(kept.changed, sx.stx_ctime);
+    }
+
+    // Counts the folder's entries and hands over its links (`below`: its name in the folder on
+    // hand, empty for that folder itself). False past the entry bound.
+    bool handOver(const KeptLinkSearch::Folder& folder, const std::string& below) {
+        m_out.entries += folder.entries;
+        if (m_out.entries > m_maxEntries) return false;
+        const std::string prefix = below.empty() ? std::string{} : below + '/';
+        for (const std::string& name : folder.leadingOut) m_out.leadingOut.push_back(pathOf(prefix + name));
+        for (const std::string& name : folder.staying) m_out.staying.push_back(pathOf(prefix + name));
+        return true;
+    }
+
     bool cut() {
         m_out.cut = true;
         return false;
