@@ -77,6 +77,10 @@ struct SafetyContext {
     // The mount table of the moment (bind mounts included); none when it cannot be read, and
     // each path is then asked of the file system.
     std::optional<QSet<QString>> mountPoints;
+    // The protected places (or folders reached through their links) whose links this snapshot could
+    // not all read: a hostile home past the guard's bound. Where they lead is unknown, so while any
+    // is named the guard keeps every path, and its explanation says which place and why.
+    QStringList linksUnread;
     std::shared_ptr<ResolvedFolders> folders = std::make_shared<ResolvedFolders>();
 
     // The path's parent folder resolved (through the cache above) followed by its own last

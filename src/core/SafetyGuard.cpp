@@ -12,6 +12,7 @@
 #include "platform/Locations.h"
 #include "platform/StandingLinks.h"
 #include "platform/SettingsStore.h"
+#include "platform/files/KeptLinkSearch.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/TrashFolders.h"
@@ -268,26 +269,24 @@ QStringList placesWhereLinksLead(const QStringList& places, const SafetyContext&
     return found;
 }
 
-// How far below a protected place its links are looked for, and how many entries of each place
-// (or place reached through one of its links) are read: a snapshot is taken per scan and per
-// clean, and a toolchain's tree holds tens of thousands of entries far below the links a user
-// makes (a key, a settings file or a version folder, near the top).
-constexpr int kLinkSearchDepth = 3;          // levels below a place (its own entries are level 1)
-constexpr qint64 kLinkSearchEntries = 2000;  // entries read per place
-constexpr int kLinkedPlacesFollowed = 64;    // places searched per protected place, through its links
-constexpr qint64 kLinkSearchWhole = 8000;    // entries read by one snapshot, every place together
+// How many places one protected place leads to through its links, in turn, are searched: far past
+// what a real home links (a settings file or key each), so only a hostile home reaches it. Like the
+// guard's entry bound, a snapshot that stops at it says so, and its verdicts keep everything.
+constexpr int kLinkedPlacesFollowed = 10'000;
 
 // Where the links inside the protected places lead (`~/.ssh/id_ed25519 -> ~/keys/id_ed25519`, an
 // IDE's version folder linked into a dotfiles repository): what a protected place holds is
 // protected wherever it really lives. Each place that is there as a folder (its name, or its name
-// and a version) is searched a few levels down without following a link or entering a mount; a
-// link found leads to a place judged as the place itself, and searched in turn. Targets inside the
+// and a version) is searched at any depth without following a link or entering a mount; a link
+// found leads to a place judged as the place itself, and searched in turn. Targets inside the
 // place, "/", a home and the folders holding one are left out (the rules keep those anyway).
 // What each place led to is kept, so the second list of places (the credential places, most of
-// them protected places too) shares the reads.
+// them protected places too) shares the reads; what each folder held is kept by the guard between
+// snapshots (platform::files::KeptLinkSearch), so a snapshot reads again only a folder that changed.
 class LinksInsidePlaces {
 public:
-    explicit LinksInsidePlaces(const SafetyContext& ctx) : m_ctx(ctx) {}
+    LinksInsidePlaces(const SafetyContext& ctx, platform::files::KeptLinkSearch& search, qint64 entries)
+        : m_ctx(ctx), m_search(search), m_entriesLeft(entries) {}
 
     // The targets of the links inside `place` and inside what those lead to.
     QStringList of(const QString& place) {
@@ -296,9 +295,13 @@ public:
         QStringList targets;
         QStringList pending{place};
         QSet<QString> searched;
-        while (!pending.isEmpty() && searched.size() < kLinkedPlacesFollowed) {
+        while (!pending.isEmpty()) {
             const QString next = pending.takeFirst();
             if (searched.contains(next)) continue;
+            if (searched.size() >= kLinkedPlacesFollowed) {
+                noteUnread(place);
+                break;
+            }
             searched.insert(next);
             for (const QString& folder : foldersOfPlace(next)) {
                 for (const QString& target : linksBelow(folder)) {
@@ -313,12 +316,19 @@ public:
         return targets;
     }
 
+    // The places whose links were not all read.
+    const QStringList& unread() const { return m_unread; }
+
 private:
     bool keeps(const QString& target) const {
         if (target.isEmpty() || target == "/") return false;
         for (const QString& home : m_ctx.homes)
             if (target == home || isAncestorOf(target, home)) return false;
         return true;
+    }
+
+    void noteUnread(const QString& place) {
+        if (!m_unread.contains(place)) m_unread << place;
     }
 
     // The real folders that are the place: itself, or its versions ("AndroidStudio2024.1").
@@ -346,48 +356,37 @@ private:
         return *m_folders.insert(folder, names);
     }
 
-    // Where each link a few levels below the real folder `folder` leads, read once. The folder's
-    // own entries are always read whole (where a user links a key, a settings file or a version
-    // folder); what lies below them is read in order while the budgets last.
+    // Where the links below the real folder `folder` lead, at any depth, asked once per snapshot.
+    // Only a link whose text may lead out of the folder is resolved: one that stays inside by its
+    // text reaches the folder itself or what another link, listed, leads to. Where a link leads to
+    // a home or a folder holding one (which no place names), the others may reach anything through
+    // it: every link is resolved then.
     const QStringList& linksBelow(const QString& folder) {
         auto known = m_links.find(folder);
         if (known != m_links.end()) return *known;
+        const platform::files::KeptLinks found = m_search.linksBelow(QFile::encodeName(folder), m_entriesLeft);
+        m_entriesLeft -= found.entries;
+        if (found.cut) noteUnread(folder);
         QStringList targets;
+        bool throughAHome = false;
         const auto take = [&](const QByteArray& link) {
             const QString real = platform::resolvedPath(QFile::decodeName(link));
+            if (!real.isEmpty() && !keeps(real)) throughAHome = true;
             if (!real.isEmpty() && !targets.contains(real)) targets << real;
         };
-        const QByteArray folderBytes = QFile::encodeName(folder);
-        QList<QByteArray> below;
-        const auto entries = platform::files::readFolder(folderBytes);
-        for (const platform::files::FolderEntry& entry : entries.value_or(std::vector<platform::files::FolderEntry>{})) {
-            const QByteArray path = folderBytes + '/' + QByteArray::fromStdString(entry.name);
-            if (entry.kind == platform::files::EntryKind::SymbolicLink) take(path);
-            else if (entry.kind == platform::files::EntryKind::Directory && !entry.mountPoint) below << path;
-        }
-        qint64 placeLeft = kLinkSearchEntries - qint64(entries ? entries->size() : 0);
-        m_entriesLeft -= qint64(entries ? entries->size() : 0);
-        for (const QByteArray& inner : below) {
-            if (placeLeft <= 0 || m_entriesLeft <= 0) break;
-            platform::files::OrderedWalkOptions options;
-            options.maxDepth = kLinkSearchDepth - 1;
-            options.maxEntries = std::min(placeLeft, m_entriesLeft);
-            const platform::files::OrderedWalkResult read =
-                platform::files::walkInOrder(inner, options, [&](const platform::files::DirectoryEntry& entry) {
-                    if (entry.info && entry.info->kind == platform::files::EntryKind::SymbolicLink) take(entry.nativePath);
-                    return platform::files::WalkStep::Continue;
-                });
-            placeLeft -= read.visited;
-            m_entriesLeft -= read.visited;
-        }
+        for (const QByteArray& link : found.leadingOut) take(link);
+        if (throughAHome)
+            for (const QByteArray& link : found.staying) take(link);
         return *m_links.insert(folder, targets);
     }
 
     const SafetyContext& m_ctx;
+    platform::files::KeptLinkSearch& m_search;
     QHash<QString, QStringList> m_found;
     QHash<QString, QStringList> m_folders;
     QHash<QString, QStringList> m_links;
-    qint64 m_entriesLeft = kLinkSearchWhole;
+    QStringList m_unread;
+    qint64 m_entriesLeft;
 };
 
 bool hasDotComponents(const QString& path) {
@@ -409,7 +408,8 @@ SafetyGuard::SafetyGuard(QString fixedHome, platform::SettingsStore* settings)
       projectManifestFilenames(SafetyRules::projectManifestFilenames()),
       sourceCodeExtensions(SafetyRules::sourceCodeExtensions()),
       m_fixedHome(std::move(fixedHome)),
-      m_settings(settings) {}
+      m_settings(settings),
+      m_linkSearch(std::make_shared<platform::files::KeptLinkSearch>()) {}
 
 QString SafetyGuard::homeDirectory() const {
     QString home = m_fixedHome.isEmpty() ? platform::homeDirectory() : m_fixedHome;
@@ -492,7 +492,7 @@ SafetyContext SafetyGuard::snapshot() const {
         *prefixes += placesWhereLinksLead(*prefixes, ctx);
     // ... and what the links inside those places lead to: the lens, the finders and the cleaners
     // meet those targets by their own paths.
-    LinksInsidePlaces inside(ctx);
+    LinksInsidePlaces inside(ctx, *m_linkSearch, m_linkSearchEntries);
     for (QStringList* prefixes : {&ctx.protectedPrefixes, &ctx.credentialPrefixes}) {
         QStringList added;
         for (const QString& place : std::as_const(*prefixes))
@@ -500,6 +500,7 @@ SafetyContext SafetyGuard::snapshot() const {
                 if (!prefixes->contains(target) && !added.contains(target)) added << target;
         *prefixes += added;
     }
+    ctx.linksUnread = inside.unread();
     return ctx;
 }
 
@@ -531,6 +532,8 @@ bool SafetyGuard::isSafeToDelete(const QString& url, const SafetyContext& ctx, b
 bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyContext& ctx,
                          bool allowAppUninstallation) const {
     if (P.isEmpty() || lexical.isEmpty()) return false;
+    // Any path might be where an unread link of a protected place leads.
+    if (!ctx.linksUnread.isEmpty()) return false;
 
     if (isStructural(P, ctx) || (lexical != P && isStructural(lexical, ctx))) return false;
     if (isForbidden(P) || isForbidden(lexical)) return false;
@@ -726,6 +729,8 @@ PathRefusal SafetyGuard::refusalOfForms(QStringList forms, const SafetyContext& 
     }
     for (const QString& form : forms)
         if (isTrashPart(form, ctx) || holdsTrash(form, ctx)) return PathRefusal::trash;
+    // Any path might be where an unread link of a protected place leads.
+    if (!ctx.linksUnread.isEmpty()) return PathRefusal::linksUnread;
     return PathRefusal::none;
 }
 

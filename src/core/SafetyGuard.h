@@ -11,8 +11,13 @@
 #include "core/SafetyEvaluation.h"
 #include "core/ScanCategory.h"
 
+#include <memory>
+
 namespace platform {
 class SettingsStore;
+namespace files {
+class KeptLinkSearch;
+}
 }
 
 // Why a path is refused by the protected-system test.
@@ -22,6 +27,8 @@ enum class PathRefusal {
     protectedLocation,  // a system or protected user location, "/", the home folder, an ancestor or a mount
     trash,              // a Trash folder, a part of one (files/, info/, expunged/) or a folder holding one:
                         // only emptying the Trash removes what it holds
+    linksUnread,        // the links of a protected place could not all be read (SafetyContext::linksUnread):
+                        // any path might be where one leads
 };
 
 class SafetyGuard {
@@ -123,6 +130,15 @@ public:
     // The settings key of the user's ignore list.
     static const QString ignorePathsKey;
 
+    // How many entries below the protected places one snapshot reads for their links, remembered
+    // from earlier snapshots or read afresh: a bound no real home reaches (an editor's settings hold
+    // tens of thousands). A snapshot stopped by it keeps every path (PathRefusal::linksUnread).
+    static constexpr qint64 kLinkSearchEntries = 4'000'000;
+    // Why the context keeps every path for links it could not read, in a sentence; empty when it does not.
+    static QString whyLinksUnread(const SafetyContext& context);
+    // Another bound for this guard's snapshots (a test playing a hostile home).
+    void setLinkSearchEntries(qint64 entries) { m_linkSearchEntries = entries; }
+
 private:
     // The explanation by the path's kind alone (as given, no link resolution), before it is held
     // against the deletion rules' verdict.
@@ -137,4 +153,7 @@ private:
 
     const QString m_fixedHome;
     platform::SettingsStore* const m_settings;
+    // What the snapshots read of the protected places' folders for their links, kept between them.
+    const std::shared_ptr<platform::files::KeptLinkSearch> m_linkSearch;
+    qint64 m_linkSearchEntries = kLinkSearchEntries;
 };

@@ -134,6 +134,13 @@ QString trashHeldBy(const QString& path, const SafetyContext& ctx) {
     return {};
 }
 
+// Every path, while the links of a protected place could not all be read: any might be where one leads.
+SafetyEvaluation linksNotAllRead(const SafetyContext& ctx) {
+    return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false, "Links Not All Read",
+                SafetyGuard::whyLinksUnread(ctx), "A protected place's files cannot be recreated.",
+                "Locked while the links of a protected place cannot all be read.");
+}
+
 // The home folder, a folder holding it or a mount point (a drive's, or a bind mount's): removed by no one.
 SafetyEvaluation structuralLocation() {
     return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
@@ -241,11 +248,22 @@ bool existsAt(const QString& path) {
 
 }  // namespace
 
+QString SafetyGuard::whyLinksUnread(const SafetyContext& ctx) {
+    if (ctx.linksUnread.isEmpty()) return {};
+    QStringList places;
+    for (const QString& place : ctx.linksUnread) places << PathText::inSentence(shownInHome(place, ctx.home));
+    return places.join(", ") + (places.size() == 1 ? " holds" : " hold") +
+           " more entries, or links to more places, than Harborstead reads to know where the links of a protected "
+           "place lead. Any file might be where one of them leads, so nothing is deleted, moved or listed as yours "
+           "until that place holds fewer.";
+}
+
 SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
     // One snapshot for the explanation and the verdict it must agree with: the same home, the same
     // moved cache, config and data folders, the same ignore list.
     const SafetyContext ctx = snapshot();
     const PathRefusal refusal = protectedSystemPathRefusal(url, ctx);
+    if (refusal == PathRefusal::linksUnread) return linksNotAllRead(ctx);
     if (refusal == PathRefusal::trash) {
         const QString held = trashHeldBy(url, ctx);
         return held.isEmpty() ? theTrash() : holdsTheTrash(held, ctx.home);

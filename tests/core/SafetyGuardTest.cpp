@@ -15,6 +15,7 @@
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
+#include "support/DeepProtectedLinks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -800,4 +801,69 @@ TEST_F(SafetyGuardTest, WhereALinkInsideAProtectedPlaceLeadsIsRefused) {
     // The key is a credential wherever it lives: no uninstaller takes it either.
     EXPECT_FALSE(guard->isSafeToDelete(at("~/keys/id_work"), context, true));
     EXPECT_FALSE(guard->isSafeToDelete(at("~/keys"), context, true));
+}
+
+// Every link of a protected place is followed, at any depth and past any count a real home
+// reaches: a key four levels below ~/.ssh, a host's settings five, a keyring's trust database
+// after 2,500 files, an editor's snippet after 2,100 history entries. What was read is kept
+// between snapshots, and a folder that changed is read again: a link made or removed since the
+// last snapshot is known at the next one.
+TEST_F(SafetyGuardTest, EveryLinkOfAProtectedPlaceIsFollowedAndAChangeSeenAtTheNextSnapshot) {
+    for (const testenv::LinkLeadingOut& link : testenv::deepProtectedLinks())
+        scratch.writeFile(QString("home/me/") + link.target, 10);
+    scratch.writeFile("home/me/keys-old/notes.txt", 10);
+    scratch.writeFile("home/me/keys2/newkey", 10);
+    ASSERT_TRUE(testenv::layDeepProtectedLinks(home));
+    const auto refused = [&](const QString& path, const SafetyContext& context) {
+        const QFileInfo file(at(path));
+        return guard->isProtectedSystemPath(at(path), context) && !guard->isUserScannableFile(at(path), context) &&
+               !guard->listingOf(file.path(), context).admits(file.fileName());
+    };
+    const SafetyContext first = guard->snapshot();
+    EXPECT_TRUE(first.linksUnread.isEmpty());
+    for (const testenv::LinkLeadingOut& link : testenv::deepProtectedLinks()) {
+        SCOPED_TRACE(link.link);
+        const QString target = QString("~/") + link.target;
+        EXPECT_TRUE(refused(target, first));
+        EXPECT_TRUE(guard->isProtectedSystemPath(at(target).left(at(target).lastIndexOf('/')), first));
+    }
+    EXPECT_FALSE(refused("~/keys-old/notes.txt", first));
+    EXPECT_FALSE(refused("~/keys2/newkey", first));
+
+    // A link made deep in a place and one removed: the next snapshot knows both.
+    ASSERT_TRUE(link("~/.ssh/config.d/work/keys/id_new", "~/keys2/newkey"));
+    ASSERT_TRUE(QFile::remove(at("~/.gnupg/zzz/trustdb.gpg")));
+    const SafetyContext next = guard->snapshot();
+    EXPECT_TRUE(refused("~/keys2/newkey", next));
+    EXPECT_TRUE(refused("~/keys/deepkey", next));
+    EXPECT_FALSE(refused("~/vault/trust.bin", next));
+}
+
+// A hostile home whose protected places hold more than the guard reads for their links: any path
+// might be where an unread link leads, so every verdict keeps (removal, listing, the cleaners'
+// test), and the explanation names the place and says why. Within the bound again, the home is
+// judged as before.
+TEST_F(SafetyGuardTest, APlacePastTheLinkSearchBoundKeepsEveryPathAndSaysWhy) {
+    for (int i = 0; i < 300; ++i) scratch.writeFile(QString("home/me/.gnupg/aaa/entry-%1").arg(i), 0);
+    scratch.writeFile("home/me/Documents/report.bin", 10);
+    scratch.writeFile("home/me/.cache/pip/http/blob", 10);
+    guard->setLinkSearchEntries(200);
+    const SafetyContext context = guard->snapshot();
+    EXPECT_FALSE(context.linksUnread.isEmpty());
+    EXPECT_TRUE(guard->isProtectedSystemPath(at("~/Documents/report.bin"), context));
+    EXPECT_EQ(guard->protectedSystemPathRefusal(at("~/Documents/report.bin"), context), PathRefusal::linksUnread);
+    EXPECT_FALSE(guard->isUserScannableFile(at("~/Documents/report.bin"), context));
+    EXPECT_FALSE(guard->listingOf(at("~/Documents"), context).admits("report.bin"));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/pip/http/blob"), context));
+    const SafetyEvaluation why = guard->evaluate(at("~/Documents/report.bin"));
+    EXPECT_EQ(why.headline, "Links Not All Read");
+    EXPECT_FALSE(why.isSafeToDelete);
+    EXPECT_TRUE(why.whyItIsSafe.contains("~/.gnupg")) << why.whyItIsSafe.toStdString();
+
+    guard->setLinkSearchEntries(SafetyGuard::kLinkSearchEntries);
+    const SafetyContext within = guard->snapshot();
+    EXPECT_TRUE(within.linksUnread.isEmpty());
+    EXPECT_FALSE(guard->isProtectedSystemPath(at("~/Documents/report.bin"), within));
+    EXPECT_TRUE(guard->isUserScannableFile(at("~/Documents/report.bin"), within));
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/http/blob"), within));
 }

@@ -113,6 +113,7 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         notes << QStringLiteral("%1 on your ignore list %2 not listed.")
                      .arg(Formatters::counted(ignoredOut, QStringLiteral("large file"), QStringLiteral("large files")),
                           ignoredOut == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    if (!context.linksUnread.isEmpty()) notes << SafetyGuard::whyLinksUnread(context);
     if (stopped)
         notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural
                      .arg(grouped(limits.entryBudget));

@@ -16,6 +16,7 @@
 #include "tools/disklens/DiskTreeEdits.h"
 #include "tools/disklens/InspectorRules.h"
 #include "core/TrashEngine.h"
+#include "support/DeepProtectedLinks.h"
 #include "support/SentenceNames.h"
 #include "support/TestConsent.h"
 
@@ -427,6 +428,29 @@ TEST(DiskLensOneVerdict, WhereALinkInsideAProtectedPlaceLeadsIsLocked) {
     for (const char* kept : {"keys/id_ed25519", "vault/gnupg/private-keys/0A1B2C3D4E5F", "dotfiles/vscode/settings.json",
                              "dotfiles/idea/options/ide.general.xml"})
         EXPECT_TRUE(QFileInfo::exists(fx.at(kept))) << kept;
+}
+
+// Every link of a protected place counts, however deep or late (four and five levels below
+// ~/.ssh, after 2,500 files in ~/.gnupg, after 2,100 entries of an editor's settings): where each
+// leads is locked, in both modes, and nothing of it goes; the user's own file beside it does not.
+TEST(DiskLensOneVerdict, WhereALinkDeepOrLateInAProtectedPlaceLeadsIsLocked) {
+    LinkedLens fx([](testenv::ScratchDir& scratch, const QString& home) {
+        for (const testenv::LinkLeadingOut& link : testenv::deepProtectedLinks())
+            scratch.writeFile(QString("home/") + link.target, 3000);
+        scratch.writeFile("home/keys/notes.txt", 3000);
+        return testenv::layDeepProtectedLinks(home);
+    });
+    ASSERT_TRUE(fx.linked);
+    ASSERT_TRUE(fx.loadHome());
+    checkOffered(fx, {{"keys/deepkey", false},
+                      {"dotfiles/ssh-eu/config", false},
+                      {"vault/trust.bin", false},
+                      {"dotfiles/code/go.json", false},
+                      {"keys", false},
+                      {"vault", false},
+                      {"keys/notes.txt", true}});
+    for (const testenv::LinkLeadingOut& link : testenv::deepProtectedLinks())
+        EXPECT_TRUE(QFileInfo::exists(fx.at(link.target))) << link.target;
 }
 
 // A folder is judged by what it holds: a cache folder holding a private key and a .env file is

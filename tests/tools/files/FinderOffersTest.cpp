@@ -18,6 +18,7 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
+#include "support/DeepProtectedLinks.h"
 #include "support/LinkedTrashHome.h"
 #include "support/TestEnvironment.h"
 #include "FilesFakes.h"
@@ -307,6 +308,37 @@ TEST(FinderOffers, WhereALinkInsideAProtectedPlaceLeadsIsOfferedByNeitherFinder)
         for (const ScannedItem& item :
              searchLargeFiles({home + "/" + folder}, {kMinimum, 1000, 10'000'000}, guard).items)
             EXPECT_TRUE(item.path.contains("/notes/")) << item.path.toStdString();
+    }
+}
+
+// Every link of a protected place counts, however deep or late: a key four levels below ~/.ssh, a
+// host's settings five, a keyring's trust database after 2,500 files, an editor's snippet after
+// 2,100 history entries. Neither finder offers where they lead, searched from the home or from the
+// folder holding it; the user's own files beside them are offered as before.
+TEST(FinderOffers, WhereALinkDeepOrLateInAProtectedPlaceLeadsIsOfferedByNeitherFinder) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const QList<Row> rows{
+        {"an SSH key four levels down", "keys/deepkey", 'A', 10, false, false, false},
+        {"a host's settings five levels down", "dotfiles/ssh-eu/config", 'B', 10, false, false, false},
+        {"a trust database after 2,500 files", "vault/trust.bin", 'C', 10, false, false, false},
+        {"an editor's snippet after 2,100 entries", "dotfiles/code/go.json", 'D', 10, false, false, false},
+        {"the user's copy of the key", "Documents/deepkey.bak", 'A', 0, false, false, true},
+        {"the user's own file beside the key", "keys/notes.bin", 'F', 10, false, true, true},
+        {"its copy", "Documents/notes.bin", 'F', 0, true, true, true},
+    };
+    for (const Row& row : rows) put(home, row.path, contentOf(row.content), row.daysOld);
+    ASSERT_TRUE(testenv::layDeepProtectedLinks(home));
+
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    checkOffers(home, guard, rows);
+    for (const char* folder : {"keys", "vault", "dotfiles"}) {
+        SCOPED_TRACE(folder);
+        for (const DuplicateGroup& group : DuplicateFinderService(guard, 3).scanDuplicates(home + "/" + folder, {}))
+            for (const ScannedItem& file : group.files) EXPECT_TRUE(file.path.endsWith("/notes.bin")) << file.path.toStdString();
+        for (const ScannedItem& item : searchLargeFiles({home + "/" + folder}, {kMinimum, 1000, 10'000'000}, guard).items)
+            EXPECT_TRUE(item.path.endsWith("/notes.bin")) << item.path.toStdString();
     }
 }
 
