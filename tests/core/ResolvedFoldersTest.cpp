@@ -41,7 +41,8 @@ TEST(ResolvedFolders, AnswerWhereEachFolderLeadsInAnyOrder) {
         }
         for (int round = 0; round < 2; ++round) {
             for (const resolution::Case& c : cases) {
-                if (!hasDots(c.path)) EXPECT_EQ(folders.resolved(c.path), c.leadsTo) << qPrintable(c.path.right(120));
+                if (hasDots(c.path)) continue;
+                EXPECT_EQ(folders.resolved(c.path), c.leadsTo) << qPrintable(c.path.right(120));
             }
         }
     }
