@@ -252,10 +252,11 @@ QString SafetyGuard::whyLinksUnread(const SafetyContext& ctx) {
     if (ctx.linksUnread.isEmpty()) return {};
     QStringList places;
     for (const QString& place : ctx.linksUnread) places << PathText::inSentence(shownInHome(place, ctx.home));
-    return places.join(", ") + (places.size() == 1 ? " holds" : " hold") +
-           " more entries, or links to more places, than Harborstead reads to know where the links of a protected "
-           "place lead. Any file might be where one of them leads, so nothing is deleted, moved or listed as yours "
-           "until that place holds fewer.";
+    return "Harborstead reads at most so many entries, and so many places linked to, to know where the links of a "
+           "protected place lead, and this home passes that in " +
+           places.join(", ") +
+           ". Any file might be where one of those links leads, so nothing is deleted, moved or listed as yours "
+           "until the place holds fewer.";
 }
 
 SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {

@@ -41,6 +41,7 @@ public:
     KeptLinks linksBelow(const QByteArray& root, qint64 maxEntries);
 
     // Folders deeper than this below a root are not read: the search says it was cut.
+    // cut shown by: SafetyGuard::whyLinksUnread (the place is named and every path is kept)
     static constexpr int kMaxDepth = 256;
 
     // What a search remembers of one folder (its own source's business).

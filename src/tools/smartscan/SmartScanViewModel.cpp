@@ -69,7 +69,7 @@ void SmartScanViewModel::recheckAdmission() {
     QMap<ScanCategoryID, QStringList> listed;
     for (const CategoryScanResult& result : m_results) listed[result.id] = pathsOf(result.items);
     const quint64 generation = m_scanGeneration;
-    // Judging reads the disk (links, mounts on the way): a worker's job. Removes nothing.
+    // Judging reads the disk (links, mounts on the way): a worker's job, which removes nothing.
     runOffMainThread(
         this,
         [admissionNow = m_deps.admissionNow, listed] {
