@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTest>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -272,6 +273,19 @@ TEST(FinderOffers, AProtectedPlaceInTheUsersDotfilesIsOfferedByNeitherFinder) {
     EXPECT_TRUE(searchLargeFiles({home + "/dotfiles"}, {kMinimum, 1000, 10'000'000}, guard).items.isEmpty());
 }
 
+// Searched from each folder holding where the links lead, neither finder offers anything but the
+// files `isUsersOwn` calls the user's.
+static void expectHoldersOfferOnly(const QString& home, SafetyGuard& guard,
+                                   const std::function<bool(const QString&)>& isUsersOwn) {
+    for (const char* folder : {"keys", "vault", "dotfiles"}) {
+        SCOPED_TRACE(folder);
+        for (const DuplicateGroup& group : DuplicateFinderService(guard, 3).scanDuplicates(home + "/" + folder, {}))
+            for (const ScannedItem& file : group.files) EXPECT_TRUE(isUsersOwn(file.path)) << file.path.toStdString();
+        for (const ScannedItem& item : searchLargeFiles({home + "/" + folder}, {kMinimum, 1000, 10'000'000}, guard).items)
+            EXPECT_TRUE(isUsersOwn(item.path)) << item.path.toStdString();
+    }
+}
+
 // Links inside the protected places lead out of them (an SSH key, GnuPG's private keys, an editor's
 // settings file, an IDE's version folder): where they lead is protected by its real path, so
 // neither finder offers it, searched from the home or from the folder that holds it, while the
@@ -301,14 +315,7 @@ TEST(FinderOffers, WhereALinkInsideAProtectedPlaceLeadsIsOfferedByNeitherFinder)
     SafetyGuard guard(home, &store);
     checkOffers(home, guard, rows);
     // Chosen as the folder to search, the holders give up nothing of what the links reach.
-    for (const char* folder : {"keys", "vault", "dotfiles"}) {
-        SCOPED_TRACE(folder);
-        for (const DuplicateGroup& group : DuplicateFinderService(guard, 3).scanDuplicates(home + "/" + folder, {}))
-            for (const ScannedItem& file : group.files) EXPECT_TRUE(file.path.contains("/notes/")) << file.path.toStdString();
-        for (const ScannedItem& item :
-             searchLargeFiles({home + "/" + folder}, {kMinimum, 1000, 10'000'000}, guard).items)
-            EXPECT_TRUE(item.path.contains("/notes/")) << item.path.toStdString();
-    }
+    expectHoldersOfferOnly(home, guard, [](const QString& path) { return path.contains("/notes/"); });
 }
 
 // Every link of a protected place counts, however deep or late: a key four levels below ~/.ssh, a
@@ -333,13 +340,7 @@ TEST(FinderOffers, WhereALinkDeepOrLateInAProtectedPlaceLeadsIsOfferedByNeitherF
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     checkOffers(home, guard, rows);
-    for (const char* folder : {"keys", "vault", "dotfiles"}) {
-        SCOPED_TRACE(folder);
-        for (const DuplicateGroup& group : DuplicateFinderService(guard, 3).scanDuplicates(home + "/" + folder, {}))
-            for (const ScannedItem& file : group.files) EXPECT_TRUE(file.path.endsWith("/notes.bin")) << file.path.toStdString();
-        for (const ScannedItem& item : searchLargeFiles({home + "/" + folder}, {kMinimum, 1000, 10'000'000}, guard).items)
-            EXPECT_TRUE(item.path.endsWith("/notes.bin")) << item.path.toStdString();
-    }
+    expectHoldersOfferOnly(home, guard, [](const QString& path) { return path.endsWith("/notes.bin"); });
 }
 
 // A system folder is not searched, and the screen says so rather than "no duplicates".
