@@ -2,6 +2,12 @@
 #include "platform/files/ContentHash.h"
 
 #include <xxhash.h>
+#if defined(__x86_64__)
+// The library's generic code uses only SSE2; its dispatching entry points pick the widest vector
+// unit the processor has at run time, with the same digests. Hashing is a good part of comparing
+// large copies.
+#include <xxh_x86dispatch.h>
+#endif
 
 namespace platform::files {
 

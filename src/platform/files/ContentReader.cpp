@@ -32,10 +32,12 @@ ContentReader::~ContentReader() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool ContentReader::isSameFile(dev_t device, ino_t inode, qint64 length) const {
+bool ContentReader::isSameFile(dev_t device, ino_t inode, qint64 length, qint64* modifiedMs) const {
     struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
-    return st.st_dev == device && st.st_ino == inode && qint64(st.st_size) == length;
+    if (st.st_dev != device || st.st_ino != inode || qint64(st.st_size) != length) return false;
+    if (modifiedMs) *modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return true;
 }
 
 void ContentReader::adviseSequential() const {

@@ -24,8 +24,9 @@ public:
     ContentReader& operator=(const ContentReader&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
-    // True when the open file is the one identified by device and inode and has this length.
-    bool isSameFile(dev_t device, ino_t inode, qint64 length) const;
+    // True when the open file is the one identified by device and inode and has this length;
+    // `modifiedMs`, where given, is then set to the file's modification time as this check saw it.
+    bool isSameFile(dev_t device, ino_t inode, qint64 length, qint64* modifiedMs = nullptr) const;
     // Hints that the file will be read from start to end once.
     void adviseSequential() const;
 

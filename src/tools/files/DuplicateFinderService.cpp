@@ -35,6 +35,9 @@ struct Candidate {
     qint64 allocated = 0;  // blocks it takes: what removing it frees
     dev_t device = 0;
     ino_t inode = 0;
+    // When it was last modified, as the last check that it is still the walked file saw it: the
+    // walk's, then each read's. A group's copies are dated by it, as fresh as their comparison.
+    qint64 modifiedMs = 0;
     bool admitted = false;  // the guard lets the file be listed
     bool ignored = false;   // the user's ignore list keeps it: compared, never listed
     const QByteArray* root = nullptr;  // the walked folder every read reaches the file again from
@@ -78,7 +81,7 @@ void hashPartial(Candidate& c, HashWorker& w, SharedCounters& counters) {
         }
     }
     c.partial = w.sha.finish();
-    if (c.size <= block && head == c.size && reader.isSameFile(c.device, c.inode, c.size)) c.full = c.partial;
+    if (c.size <= block && head == c.size && reader.isSameFile(c.device, c.inode, c.size, &c.modifiedMs)) c.full = c.partial;
     counters.bytesHashed += read;
 }
 
@@ -115,9 +118,9 @@ enum class Comparison { equal, different, firstFailed, secondFailed };
 // A file that cannot be opened, whose read fails part-way, or whose length or identity changed
 // while it was read is the one that failed. When `firstDigest` is given it is fed the first
 // file's bytes, so an equal answer also leaves the first file's whole-content digest in it.
-Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w, WholeReadProgress& progress,
+Comparison compareContents(Candidate& a, Candidate& b, HashWorker& w, WholeReadProgress& progress,
                            fs::ContentHash* firstDigest) {
-    constexpr qint64 chunk = DuplicateFinderService::kFullChunk;
+    constexpr qint64 chunk = DuplicateFinderService::kCompareChunk;
     fs::ContentReader first(a.native, a.place());
     if (!first.isOpen() || !first.isSameFile(a.device, a.inode, a.size)) return Comparison::firstFailed;
     fs::ContentReader second(b.native, b.place());
@@ -139,20 +142,20 @@ Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w
         if (firstDigest) firstDigest->update(w.buffer.data(), size_t(na));
         done += na;
     }
-    if (!first.isSameFile(a.device, a.inode, a.size)) return Comparison::firstFailed;
-    if (!second.isSameFile(b.device, b.inode, b.size)) return Comparison::secondFailed;
+    if (!first.isSameFile(a.device, a.inode, a.size, &a.modifiedMs)) return Comparison::firstFailed;
+    if (!second.isSameFile(b.device, b.inode, b.size, &b.modifiedMs)) return Comparison::secondFailed;
     return Comparison::equal;
 }
 
 // The whole-content digest of one file; none when its read fails part-way or it changed.
-std::optional<QByteArray> fullDigest(const Candidate& c, HashWorker& w, WholeReadProgress& progress) {
+std::optional<QByteArray> fullDigest(Candidate& c, HashWorker& w, WholeReadProgress& progress) {
     fs::ContentReader reader(c.native, c.place());
     if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
     reader.adviseSequential();
     const std::optional<QByteArray> digest =
         wholeContentDigest(reader, c.size, w.sha, w.buffer.data(), DuplicateFinderService::kFullChunk,
                            [&](qint64 n) { progress.read(c, n); });
-    if (!digest || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
+    if (!digest || !reader.isSameFile(c.device, c.inode, c.size, &c.modifiedMs)) return std::nullopt;
     return digest;
 }
 
@@ -165,12 +168,12 @@ struct ContentClass {
 // Splits one list into classes of identical bytes: each file is compared with the first file of
 // each class so far, and a class's digest is taken while its first comparison reads it. A file
 // whose read fails is dropped; a class whose first file fails goes on with its next member.
-std::vector<ContentClass> splitByContent(const std::vector<Candidate>& candidates, const std::vector<int>& list,
+std::vector<ContentClass> splitByContent(std::vector<Candidate>& candidates, const std::vector<int>& list,
                                          HashWorker& w, SharedCounters& counters) {
     std::vector<ContentClass> classes;
     WholeReadProgress progress(counters.bytesHashed);
     for (int f : list) {
-        const Candidate& file = candidates[size_t(f)];
+        Candidate& file = candidates[size_t(f)];
         if (!file.full.isEmpty()) {
             // Read whole by the head digest already: its digest is its content.
             auto same = std::find_if(classes.begin(), classes.end(),
@@ -187,7 +190,7 @@ std::vector<ContentClass> splitByContent(const std::vector<Candidate>& candidate
                 ++k;
                 continue;
             }
-            const Candidate& model = candidates[size_t(cls.members.front())];
+            Candidate& model = candidates[size_t(cls.members.front())];
             const bool wantDigest = !cls.digest;
             const Comparison result = compareContents(model, file, w, progress, wantDigest ? &w.sha : nullptr);
             switch (result) {
@@ -337,8 +340,7 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
     std::vector<Copy> copies;
     for (int i : members) {
         const Candidate& c = candidates[size_t(i)];
-        const auto now = platform::walkedEntryNow(c.native, c.place());
-        copies.push_back({&c, now ? now->modified : std::nullopt, isFiled(c.native, landing)});
+        copies.push_back({&c, QDateTime::fromMSecsSinceEpoch(c.modifiedMs), isFiled(c.native, landing)});
     }
     // Oldest first; a copy without a date counts as the earliest. Among equal dates the copies the
     // user filed come first, so the one kept is theirs, not the download; then walk order.
@@ -414,7 +416,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
         if (native.back() != '/') native += '/';
         native += e.name;
         found[size_t(e.worker)].push_back(
-            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, false, false, &rootBytes, e.folder, {}, {}});
+            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, &rootBytes, e.folder, {}, {}});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);

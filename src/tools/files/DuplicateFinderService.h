@@ -45,6 +45,9 @@ public:
     static constexpr qint64 kMinFileSize = 10241;         // smaller files are ignored
     static constexpr qint64 kPartialBlock = 32768;        // bytes hashed from the head and the tail
     static constexpr qint64 kFullChunk = 1048576;         // bytes read at a time for the full digest
+    // Bytes of each file read at a time when two are compared: both pieces stay in a core's own
+    // cache between the read and the comparison, which is most of the stage's time.
+    static constexpr qint64 kCompareChunk = 262144;
 
     static DuplicateFinderService& shared();
 
