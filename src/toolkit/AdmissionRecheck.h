@@ -7,8 +7,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "core/CleanResult.h"
@@ -17,14 +19,91 @@
 
 namespace recheck {
 
-// Why the admission refuses each of `paths` it refuses. The guard reads the disk: run on a worker.
-QHash<QString, CleanItemReason> refusals(const QStringList& paths, const catalogue::Admission& admits);
+// Why the act refuses each path it refuses now, by path.
+using Refusals = QHash<QString, CleanItemReason>;
+// The act's admission of a run that begins now, asked of a batch of paths. Reads the disk: a worker's.
+using RefusalsNow = std::function<Refusals(const QStringList& paths)>;
 
-// The rows a recheck keeps, by id, with the note each showed before.
+// The paths of the rows, in their order.
+template <class Row>
+QStringList pathsOf(const QList<Row>& rows) {
+    QStringList paths;
+    paths.reserve(rows.size());
+    for (const Row& row : rows) paths << row.path;
+    return paths;
+}
+
+// Why the admission refuses each of `paths` it refuses. The guard reads the disk: run on a worker.
+Refusals refusals(const QStringList& paths, const catalogue::Admission& admits);
+
+// The rows a recheck keeps, by id, with what each showed before (its note) to show again.
 using KeptRows = QHash<QString, std::optional<QString>>;
 
+// How a kind of row is kept and offered again: `isKept` (kept for any reason), `keep(row, why)`
+// (unticks it, says why, answers what to restore) and `release(row, saved)`.
+template <class Row>
+struct Keeping {
+    std::function<bool(const Row&)> isKept;
+    std::function<std::optional<QString>(Row&, const QString& why)> keep;
+    std::function<void(Row&, const std::optional<QString>& saved)> release;
+};
+
 // Applies the verdicts on `judged` (the paths that were asked) to the rows; true when a row changed.
-bool apply(QList<ScannedItem>& rows, const QStringList& judged, const QHash<QString, CleanItemReason>& refused,
-           KeptRows& keptHere);
+template <class Row>
+bool applyTo(QList<Row>& rows, const QStringList& judged, const Refusals& refused, KeptRows& keptHere,
+             const Keeping<Row>& how);
+
+// ScannedItem rows: a kept row's note says "<prefix><why>" ("Left in place: it is on your ignore
+// list"), as the tool says a row its act keeps.
+Keeping<ScannedItem> scannedItems(const QString& notePrefix = QStringLiteral("Left in place: "));
+
+// Rows that hold their reason in `std::optional<QString> keptBecause` (and say `isKept()`), whose
+// list draws it.
+template <class Row>
+Keeping<Row> rowsKeepingWhy() {
+    return {
+        [](const Row& row) { return row.isKept(); },
+        [](Row& row, const QString& why) {
+            row.keptBecause = why;
+            row.isSelected = false;
+            return std::optional<QString>();
+        },
+        [](Row& row, const std::optional<QString>&) { row.keptBecause.reset(); },
+    };
+}
+
+// What the clean's own admission of a run beginning now refuses of a batch of paths.
+template <class Source>
+RefusalsNow refusalsBy(Source source) {
+    return [source = std::move(source)](const QStringList& paths) { return refusals(paths, source.beginRun()); };
+}
+
+// The same over ScannedItem rows, with the note prefix the tool uses.
+bool apply(QList<ScannedItem>& rows, const QStringList& judged, const Refusals& refused, KeptRows& keptHere,
+           const QString& notePrefix = QStringLiteral("Left in place: "));
+
+// --- implementation ---------------------------------------------------------------------------
+
+QString reasonText(CleanItemReason reason);
+
+template <class Row>
+bool applyTo(QList<Row>& rows, const QStringList& judged, const Refusals& refused, KeptRows& keptHere,
+             const Keeping<Row>& how) {
+    const QSet<QString> asked(judged.begin(), judged.end());
+    bool changed = false;
+    for (Row& row : rows) {
+        if (!asked.contains(row.path)) continue;
+        const bool keptByUs = keptHere.contains(row.id);
+        if (const auto why = refused.constFind(row.path); why != refused.constEnd()) {
+            if (keptByUs || how.isKept(row)) continue;  // kept already: by an earlier recheck, or for a reason of its own
+            keptHere.insert(row.id, how.keep(row, reasonText(*why)));
+            changed = true;
+        } else if (keptByUs) {
+            how.release(row, keptHere.take(row.id));
+            changed = true;
+        }
+    }
+    return changed;
+}
 
 }  // namespace recheck

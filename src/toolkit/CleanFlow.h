@@ -3,7 +3,9 @@
 // The clean of a tool's selection: one at a time, off the main thread, in the deletion mode of the
 // moment it began; the scans under way when it begins are out of date, and its outcome reaches the
 // main thread once the cleaning flag is down again, as the recording of one removal (RecordedRemoval).
-// What a clean refused for good is unticked before the tool hears of the outcome.
+// What a clean refused for good is unticked before the tool hears of the outcome. A change of the
+// ignore list has the rows judged again by the clean's own admission, on a worker: a row it now
+// refuses is unticked and says why, out of every figure (see AdmissionRecheck).
 
 #include <QObject>
 #include <QStringList>
@@ -12,6 +14,7 @@
 
 #include "core/CleanOutcome.h"
 #include "core/CleanResult.h"
+#include "toolkit/AdmissionRecheck.h"
 #include "toolkit/RecordedRemoval.h"
 #include "toolkit/SelectableList.h"
 #include "toolkit/ScanRunner.h"
@@ -43,6 +46,24 @@ public:
     CleanFlow& operator=(const CleanFlow&) = delete;
 
     bool isCleaning() const { return m_cleaning; }
+
+    // How the tool's rows are judged again when the ignore list changes.
+    struct Recheck {
+        // On the main thread: the paths of the rows listed now.
+        std::function<QStringList()> listed;
+        // On a worker: what the clean's own admission, for a run beginning now, refuses of them.
+        recheck::RefusalsNow refusedNow;
+        // On the main thread, while the rows are still those judged: keeps each refused row (unticked,
+        // saying why) and offers again a row of `kept` (those kept so, by id, with their former
+        // notes) that is admitted now (recheck::applyTo).
+        std::function<void(const QStringList& judged, const recheck::Refusals& refused, recheck::KeptRows& kept)> apply;
+    };
+    // From now on each change of the ignore list has the rows judged again (recheckNow).
+    void recheckOnIgnoreListChange(Recheck recheck);
+    // Judges the listed rows again; a verdict that comes back once a scan began or published is
+    // dropped (the newer list was made by the ignore list as it is). A scan under way now made its
+    // list by the former ignore list: its rows are judged again once it publishes.
+    void recheckNow();
 
     // Unticks again every row the last clean refused for good: a rescan lists them afresh, and
     // what was refused is not offered again.
@@ -82,6 +103,9 @@ private:
     ScanRunner& m_scans;
     std::function<void()> m_cleaningChanged;
     Untick m_untick;
+    Recheck m_recheck;
+    recheck::KeptRows m_kept;       // the rows the recheck keeps, in the list of m_keptListing
+    quint64 m_keptListing = 0;
     QStringList m_refused;  // by the last clean
     bool m_cleaning = false;
 };

@@ -53,6 +53,12 @@ QString iconName(DevTabCategory category) {
 
 qint64 distinctSize(const QList<ScannedItem>& items) { return NestedPaths::distinctBytes(items); }
 
-qint64 DeveloperCacheGroup::totalSize() const { return distinctSize(items); }
+qint64 DeveloperCacheGroup::totalSize() const {
+    // A kept item is listed and counted in no figure.
+    QList<ScannedItem> offered;
+    for (const ScannedItem& item : items)
+        if (!item.isKept()) offered << item;
+    return distinctSize(offered);
+}
 
 QString DeveloperCacheGroup::formattedSize() const { return Formatters::formatBytes(totalSize()); }

@@ -28,7 +28,8 @@ struct DeveloperCacheGroup {
     QString whySafeExplanation;
     QList<ScannedItem> items;  // largest first
 
-    // Bytes of the items, each byte once: an item inside another item of the group adds nothing.
+    // Bytes of the items, each byte once: an item inside another item of the group adds nothing,
+    // nor does a kept item (listed, never cleaned).
     qint64 totalSize() const;
     QString formattedSize() const;
 

@@ -26,6 +26,9 @@ public:
     ScanRunner& operator=(const ScanRunner&) = delete;
 
     bool isRunning() const { return m_scans.isRunning(); }
+    // Turns each time a scan begins or publishes: a verdict on the rows of one value is out of date
+    // once it turned.
+    quint64 listing() const { return m_listing; }
 
     // Runs `work` on a worker. On the main thread, `publish` gets its result when no newer scan
     // began and no clean ended meanwhile; then the loading flag settles; then `afterPublish` and
@@ -34,14 +37,25 @@ public:
     void run(Work work, Publish publish, std::function<void()> afterPublish = {}) {
         const bool wasRunning = isRunning();
         const quint64 ticket = m_scans.begin();
+        ++m_listing;
         if (afterPublish) m_afterScan << std::move(afterPublish);
         if (!wasRunning) notifyLoading();
         runOffMainThread(m_owner, std::move(work), [this, ticket, publish = std::move(publish)](auto result) mutable {
             const bool current = m_scans.end(ticket) || m_decides == Decides::lastToEnd;
-            if (current) publish(std::move(result));
+            if (current) {
+                ++m_listing;
+                publish(std::move(result));
+            }
             if (!isRunning()) notifyLoading();
             if (current) runWaiting();
         });
+    }
+
+    // Runs `then` once the newest scan under way has published (a list it makes may be judged
+    // again); at once when none runs.
+    void afterNextPublish(std::function<void()> then) {
+        if (!isRunning()) then();
+        else m_afterScan << std::move(then);
     }
 
     // Every scan under way is out of date (a clean began or ended).
@@ -67,4 +81,5 @@ private:
     Decides m_decides;
     ScanSupersession m_scans;
     QList<std::function<void()>> m_afterScan;
+    quint64 m_listing = 0;
 };

@@ -15,12 +15,19 @@
 
 namespace selection {
 
-// Flips the mark of the row `id`; false when no row has it.
+// Whether a row may be ticked: a row its act keeps (one that says `isKept()`) never is.
+template <class Row>
+bool tickable(const Row& row) {
+    if constexpr (requires { row.isKept(); }) return !row.isKept();
+    else return true;
+}
+
+// Flips the mark of the row `id` (a kept row stays unticked); false when no row has it.
 template <class Row>
 bool toggle(QList<Row>& rows, const QString& id) {
     for (Row& row : rows) {
         if (row.id != id) continue;
-        row.isSelected = !row.isSelected;
+        row.isSelected = !row.isSelected && tickable(row);
         return true;
     }
     return false;
@@ -33,8 +40,8 @@ bool setShown(QList<Row>& rows, const QList<Row>& shown, bool select) {
     for (const Row& row : shown) ids.insert(row.id);
     bool any = false;
     for (Row& row : rows) {
-        if (!ids.contains(row.id) || row.isSelected == select) continue;
-        row.isSelected = select;
+        if (!ids.contains(row.id) || row.isSelected == (select && tickable(row))) continue;
+        row.isSelected = select && tickable(row);
         any = true;
     }
     return any;
@@ -53,10 +60,21 @@ int countSelected(const QList<Row>& rows) {
     return int(std::count_if(rows.begin(), rows.end(), [](const Row& row) { return row.isSelected; }));
 }
 
-// Whether every one of the rows is marked; never for no rows.
+// The rows that may be ticked (offered): a kept row is listed, never offered.
+template <class Row>
+QList<Row> offered(const QList<Row>& rows) {
+    QList<Row> shown;
+    for (const Row& row : rows)
+        if (tickable(row)) shown << row;
+    return shown;
+}
+
+// Whether every row that may be ticked is marked; never for no such rows.
 template <class Row>
 bool allSelected(const QList<Row>& rows) {
-    return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.isSelected; });
+    const QList<Row> tickables = offered(rows);
+    return !tickables.isEmpty() &&
+           std::all_of(tickables.begin(), tickables.end(), [](const Row& row) { return row.isSelected; });
 }
 
 // Drops every row that is, or lies below, one of `paths` (texts, or exact bytes as announced);

@@ -19,6 +19,11 @@ AIHubViewModel::AIHubViewModel(QObject* parent) : AIHubViewModel(Dependencies::s
 AIHubViewModel::AIHubViewModel(Dependencies dependencies, QObject* parent)
     : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &AIHubViewModel::dropRemovedPaths);
+    m_clean.recheckOnIgnoreListChange({[this] { return recheck::pathsOf(m_items); }, m_deps.refusedNow,
+                                       [this](const QStringList& judged, const recheck::Refusals& refused, recheck::KeptRows& kept) {
+                                           if (recheck::applyTo(m_items, judged, refused, kept, recheck::rowsKeepingWhy<AIItem>()))
+                                               emit itemsChanged();
+                                       }});
 }
 
 void AIHubViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
@@ -49,7 +54,7 @@ QList<AIItem> AIHubViewModel::filteredItems() const {
     return shown;
 }
 
-qint64 AIHubViewModel::totalAISize() const { return distinctBytes(m_items); }
+qint64 AIHubViewModel::totalAISize() const { return distinctBytes(selection::offered(m_items)); }
 
 qint64 AIHubViewModel::selectedSize() const { return distinctBytes(selection::selected(m_items)); }
 

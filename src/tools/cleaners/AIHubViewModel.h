@@ -35,6 +35,9 @@ public:
         // The picture file of an item's owner application; empty when it has none. Runs on a
         // worker thread, once per owner for the life of the view model.
         std::function<QString(const AIItem&)> iconFile = {};
+        // What the clean's own admission refuses now of the listed places, asked again each time
+        // the ignore list changes (runs on a worker); none: never asked again.
+        recheck::RefusalsNow refusedNow = {};
         static Dependencies standard();
     };
 

@@ -43,5 +43,10 @@ struct AIItem {
     // Names the owner application: every row of one owner shows the same icon.
     QString ownerId() const { return bundleIdentifier.value_or(QString()) + '|' + appSource; }
 
+    // Why the clean's own admission keeps it now (the ignore list changed since the scan): listed,
+    // never ticked, counted in no figure. None: offered.
+    std::optional<QString> keptBecause;
+    bool isKept() const { return keptBecause.has_value(); }
+
     bool operator==(const AIItem& other) const { return id == other.id; }
 };

@@ -36,6 +36,11 @@ BrowserCleanerViewModel::BrowserCleanerViewModel(Dependencies dependencies, QObj
             [this](const QList<QByteArray>& paths) {
                 if (selection::dropCovered(m_items, paths)) changed();
             });
+    m_clean.recheckOnIgnoreListChange({[this] { return recheck::pathsOf(m_items); }, m_deps.refusedNow,
+                                       [this](const QStringList& judged, const recheck::Refusals& refused, recheck::KeptRows& kept) {
+                                           if (recheck::applyTo(m_items, judged, refused, kept, recheck::rowsKeepingWhy<BrowserItem>()))
+                                               changed();
+                                       }});
 }
 
 void BrowserCleanerViewModel::changed() {
@@ -72,7 +77,7 @@ QList<BrowserItem> BrowserCleanerViewModel::filteredItems() const {
 
 qint64 BrowserCleanerViewModel::totalSelectedSize() const { return distinctBytes(selection::selected(filteredItems())); }
 
-qint64 BrowserCleanerViewModel::totalSize() const { return distinctBytes(m_items); }
+qint64 BrowserCleanerViewModel::totalSize() const { return distinctBytes(selection::offered(m_items)); }
 
 int BrowserCleanerViewModel::selectedCount() const { return selection::countSelected(filteredItems()); }
 

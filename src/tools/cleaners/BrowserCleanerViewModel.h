@@ -31,6 +31,9 @@ public:
         std::function<catalogue::ScanOutput<BrowserItem>()> scan;  // runs on a worker thread
         SelectionClean clean;                      // runs on a worker thread
         ToolServices services;
+        // What the clean's own admission refuses now of the listed folders, asked again each time
+        // the ignore list changes (runs on a worker); none: never asked again.
+        recheck::RefusalsNow refusedNow = {};
         static Dependencies standard();
     };
 

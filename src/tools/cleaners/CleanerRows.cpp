@@ -10,6 +10,17 @@
 
 namespace CleanerRows {
 
+namespace {
+
+// A row offered for its tick, or one the clean's admission keeps now: no tick, its note saying why.
+void keptRow(CleanerRow& row, const std::optional<QString>& keptBecause, bool isSelected) {
+    row.checkable = !keptBecause;
+    row.checked = isSelected && !keptBecause;
+    if (keptBecause) row.note = QStringLiteral("Not offered: ") + *keptBecause;
+}
+
+}  // namespace
+
 QStringList distinctTitles(const QStringList& paths) {
     QList<QStringList> parts;
     for (const QString& path : paths) parts << path.split('/', Qt::SkipEmptyParts);
@@ -43,8 +54,7 @@ QList<CleanerRow> browserRows(const QList<BrowserItem>& items) {
         row.detailIsPath = true;
         row.sizeText = item.formattedSize();
         row.symbol = item.iconSystemName;
-        row.checkable = true;
-        row.checked = item.isSelected;
+        keptRow(row, item.keptBecause, item.isSelected);
         rows << row;
     }
     return rows;
@@ -80,8 +90,7 @@ QList<CleanerRow> aiRows(const QList<AIItem>& items, const std::function<QIcon(c
                 row.icon = item.isFolder ? folderIcon : fileIcon;
             }
         }
-        row.checkable = true;
-        row.checked = item.isSelected;
+        keptRow(row, item.keptBecause, item.isSelected);
         row.revealable = true;
         rows << row;
     }

@@ -13,6 +13,8 @@ namespace {
 
 // The name the developer cleaner's found caches are reported under.
 const QString kCachesSource = QStringLiteral("developerCleaner");
+// How a place the clean's admission keeps since the scan says so, as the list's note of what it left out.
+const QString kNotOffered = QStringLiteral("Not offered: ");
 
 }  // namespace
 
@@ -23,6 +25,21 @@ DeveloperCleanerViewModel::DeveloperCleanerViewModel(Dependencies dependencies, 
     : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &DeveloperCleanerViewModel::dropRemovedPaths);
+    m_clean.recheckOnIgnoreListChange({[this] {
+                                           QStringList paths;
+                                           for (const DeveloperCacheGroup& group : m_groups) paths << recheck::pathsOf(group.items);
+                                           return paths;
+                                       },
+                                       m_deps.refusedNow,
+                                       [this](const QStringList& judged, const recheck::Refusals& refused, recheck::KeptRows& kept) {
+                                           bool any = false;
+                                           for (DeveloperCacheGroup& group : m_groups)
+                                               any |= recheck::apply(group.items, judged, refused, kept, kNotOffered);
+                                           if (!any) return;
+                                           emit toolchainGroupsChanged();
+                                           emit displayChanged();
+                                           m_deps.services.reportCaches(kCachesSource, totalToolchainsSize());
+                                       }});
 }
 
 void DeveloperCleanerViewModel::dropRemovedPaths(const QList<QByteArray>& paths) { dropGone(paths); }
@@ -77,7 +94,7 @@ void DeveloperCleanerViewModel::loadFullScan() {
 QList<ScannedItem> DeveloperCleanerViewModel::offered(const QList<ScannedItem>& items) const {
     QList<ScannedItem> kept;
     for (const ScannedItem& item : items)
-        if (!m_refused.contains(item.path)) kept << item;
+        if (!m_refused.contains(item.path) && !item.isKept()) kept << item;
     return kept;
 }
 

@@ -54,7 +54,7 @@ BrowserCleanerService& BrowserCleanerService::shared() {
 
 DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies::standard() {
     return {[] { return DeveloperCleanerEngine::shared().scanFullDeveloperEnvironment(); },
-            catalogueClean(), ToolServices::standard()};
+            catalogueClean(), ToolServices::standard(), recheck::refusalsBy(guardAdmission())};
 }
 
 AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
@@ -63,9 +63,11 @@ AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
             [search = platform::apps::IconSearch::current()](const AIItem& item) {
                 return item.desktopIconKey.isEmpty() ? QString()
                                                      : platform::apps::cachedIconFileForKey(item.desktopIconKey, search);
-            }};
+            },
+            recheck::refusalsBy(guardAdmission())};
 }
 
 BrowserCleanerViewModel::Dependencies BrowserCleanerViewModel::Dependencies::standard() {
-    return {[] { return BrowserCleanerService::shared().scan(); }, catalogueClean(), ToolServices::standard()};
+    return {[] { return BrowserCleanerService::shared().scan(); }, catalogueClean(), ToolServices::standard(),
+            recheck::refusalsBy(guardAdmission())};
 }

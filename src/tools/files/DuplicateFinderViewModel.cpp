@@ -25,6 +25,18 @@ DuplicateFinderViewModel::DuplicateFinderViewModel(Dependencies dependencies, QO
         m_selectedTarget = DuplicateScanTarget::home;
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &DuplicateFinderViewModel::dropRemovedPaths);
+    m_clean.recheckOnIgnoreListChange({[this] {
+                                           QStringList paths;
+                                           for (const DuplicateGroup& group : m_groups) paths << recheck::pathsOf(group.files);
+                                           return paths;
+                                       },
+                                       m_deps.environment.notListableNow,
+                                       [this](const QStringList& judged, const recheck::Refusals& refused, recheck::KeptRows& kept) {
+                                           bool any = false;
+                                           for (DuplicateGroup& group : m_groups)
+                                               any |= recheck::apply(group.files, judged, refused, kept);
+                                           if (any) changed();
+                                       }});
 }
 
 void DuplicateFinderViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
@@ -129,7 +141,7 @@ void DuplicateFinderViewModel::applySmartSelectionRule(SmartSelectRule rule) {
                 case SmartSelectRule::selectDuplicatesExceptNewest: select = j != newest; break;
                 case SmartSelectRule::deselectAll: select = false; break;
             }
-            group.files[j].isSelected = select;
+            group.files[j].isSelected = select && !group.files[j].isKept();
         }
     }
     m_deps.services.play(Theme::SoundName::pop);
@@ -141,7 +153,7 @@ void DuplicateFinderViewModel::toggleItemSelection(const QString& groupId, const
         if (group.id != groupId) continue;
         for (ScannedItem& file : group.files) {
             if (file.id != itemId) continue;
-            file.isSelected = !file.isSelected;
+            file.isSelected = !file.isSelected && !file.isKept();
             m_deps.services.play(Theme::SoundName::pop);
             changed();
             return;
@@ -159,6 +171,7 @@ int DuplicateFinderViewModel::fileCount(int group) const {
 void DuplicateFinderViewModel::setFileSelected(int group, int file, bool selected) {
     if (group < 0 || group >= m_groups.size()) return;
     QList<ScannedItem>& files = m_groups[group].files;
+    selected = selected && (file < 0 || file >= files.size() || !files[file].isKept());
     if (file < 0 || file >= files.size() || files[file].isSelected == selected) return;
     files[file].isSelected = selected;
     changed();

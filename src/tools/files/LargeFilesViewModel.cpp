@@ -23,6 +23,10 @@ LargeFilesViewModel::LargeFilesViewModel(Dependencies dependencies, QObject* par
     waitForAtApplicationEnd(*m_notePool);
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &LargeFilesViewModel::dropRemovedPaths);
+    m_clean.recheckOnIgnoreListChange({[this] { return recheck::pathsOf(m_allItems); }, m_deps.environment.notListableNow,
+                                       [this](const QStringList& judged, const recheck::Refusals& refused, recheck::KeptRows& kept) {
+                                           if (recheck::apply(m_allItems, judged, refused, kept)) changed();
+                                       }});
 }
 
 void LargeFilesViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/Symbols.h"
+#include "core/IgnoreListAnnouncer.h"
 #include "core/MainThreadHandoff.h"
 #include "core/PathText.h"
 #include "toolkit/RecordedRemoval.h"
@@ -27,7 +28,40 @@ struct LoadOutput {
 UninstallerViewModel::UninstallerViewModel(QObject* parent) : UninstallerViewModel(Dependencies::standard(), parent) {}
 
 UninstallerViewModel::UninstallerViewModel(Dependencies dependencies, QObject* parent)
-    : ToolViewModel(parent), m_deps(std::move(dependencies)) {}
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {
+    connect(&IgnoreListAnnouncer::shared(), &IgnoreListAnnouncer::ignoreListChanged, this, [this] {
+        recheckLeftovers();
+        // A load under way lists by the former ignore list: its leftovers are judged once it publishes.
+        if (isLoading()) m_recheckOnPublish = true;
+    });
+}
+
+void UninstallerViewModel::recheckLeftovers() {
+    if (!m_deps.leftoversRefusedNow) return;
+    QStringList listed = recheck::pathsOf(m_orphans);
+    for (const InstalledAppInfo& app : std::as_const(m_apps)) listed << recheck::pathsOf(app.leftovers);
+    if (listed.isEmpty()) return;
+    const quint64 published = m_published;
+    // Judging reads the disk (links, mounts on the way): a worker's job. Removes nothing.
+    runOffMainThread(
+        this, [refusedNow = m_deps.leftoversRefusedNow, listed] { return refusedNow(listed); },
+        [this, listed, published](const recheck::Refusals& refused) {
+            if (published != m_published) return;  // a newer list was made by the ignore list as it is
+            // Leftovers are said kept as the load says them.
+            const recheck::Keeping<ScannedItem> how = recheck::scannedItems(QStringLiteral("Kept: "));
+            bool changed = recheck::applyTo(m_orphans, listed, refused, m_keptByRecheck, how);
+            for (InstalledAppInfo& app : m_apps) {
+                if (!recheck::applyTo(app.leftovers, listed, refused, m_keptByRecheck, how)) continue;
+                changed = true;
+                // The inspector shows a copy; the ticks it shows must be the ones the uninstall uses.
+                if (m_selectedApp && m_selectedApp->id == app.id) {
+                    m_selectedApp->leftovers = app.leftovers;
+                    emit selectedAppChanged();
+                }
+            }
+            if (changed) emit listChanged();
+        });
+}
 
 void UninstallerViewModel::play(Theme::SoundName sound) const {
     m_deps.services.play(sound);
@@ -307,11 +341,17 @@ void UninstallerViewModel::startLoad(std::function<void()> afterPublish) {
                 m_orphans = std::move(output.orphans);
                 m_selectedApp = m_apps.isEmpty() ? std::nullopt : std::optional<InstalledAppInfo>(m_apps.first());
                 m_lastScannedDate = QDateTime::currentDateTime();
+                ++m_published;
+                m_keptByRecheck.clear();
                 emit listChanged();
                 emit selectedAppChanged();
             }
             if (--m_runningLoads == 0) emit isLoadingChanged();
             if (current) play(Theme::SoundName::pop);
+            if (current && m_recheckOnPublish && !isLoading()) {
+                m_recheckOnPublish = false;
+                recheckLeftovers();
+            }
             if (afterPublish) afterPublish();
         });
 }

@@ -17,6 +17,7 @@
 #include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
+#include "toolkit/AdmissionRecheck.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/UninstallPlan.h"
@@ -50,6 +51,9 @@ public:
         std::function<UninstallPlan(const InstalledAppInfo&)> checkedPlan;
         // On the main thread.
         ToolServices services;
+        // What the leftovers' own removal rule refuses now of the listed leftovers, asked again
+        // each time the ignore list changes (runs on a worker); none: never asked again.
+        recheck::RefusalsNow leftoversRefusedNow;
         static Dependencies standard();
     };
 
@@ -178,6 +182,10 @@ private:
                       const std::optional<platform::Consent>& forceYes, std::shared_ptr<RecordedRemoval> removal,
                       std::function<void(UninstallResult)> done);
     void startLoad(std::function<void()> afterPublish = {});
+    // Asks the leftovers' removal rule again of every listed leftover (the ignore list changed):
+    // what it now refuses stays listed, unticked and out of every figure, saying why; a leftover
+    // kept so earlier that it admits now is offered again, unticked.
+    void recheckLeftovers();
     void uninstallNext(std::shared_ptr<Batch> batch);
     void finishBatch(std::shared_ptr<Batch> batch);
     void setUninstalling(bool uninstalling, std::optional<QString> name);
@@ -198,5 +206,8 @@ private:
     std::optional<QDateTime> m_lastScannedDate;
     int m_runningLoads = 0;
     quint64 m_loadGeneration = 0;
+    quint64 m_published = 0;         // loads published: a verdict on an older list is dropped
+    bool m_recheckOnPublish = false;  // the ignore list changed while a load ran
+    recheck::KeptRows m_keptByRecheck;
     std::function<void(std::optional<platform::Consent>)> m_forceContinuation;
 };

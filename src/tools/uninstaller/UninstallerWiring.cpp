@@ -10,6 +10,8 @@
 UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard() {
     Dependencies deps;
     deps.scanApps = [] { return AppUninstallerEngine::shared().scanInstalledApps(); };
+    // The rule the engine lists and removes leftovers by.
+    deps.leftoversRefusedNow = recheck::refusalsBy(AppUninstallerEngine::shared().environment().admitLeftover);
     deps.scanOrphans = [](const QList<InstalledAppInfo>& apps) {
         return AppUninstallerEngine::shared().scanOrphanedLeftovers(apps);
     };
