@@ -171,8 +171,9 @@ int DuplicateFinderViewModel::fileCount(int group) const {
 void DuplicateFinderViewModel::setFileSelected(int group, int file, bool selected) {
     if (group < 0 || group >= m_groups.size()) return;
     QList<ScannedItem>& files = m_groups[group].files;
-    selected = selected && (file < 0 || file >= files.size() || !files[file].isKept());
-    if (file < 0 || file >= files.size() || files[file].isSelected == selected) return;
+    if (file < 0 || file >= files.size()) return;
+    selected = selected && !files[file].isKept();  // a kept copy is never ticked
+    if (files[file].isSelected == selected) return;
     files[file].isSelected = selected;
     changed();
 }

@@ -73,9 +73,18 @@ void LargeFileRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         right -= dateWidth + 12;
     }
     const double left = iconRect.right() + 12;
-    FilesPainting::line(*p, QRectF(left, card.top() + 8, right - left, 17), R::shownName(item),
-                        Typography::system(12, QFont::Medium), primaryText(), Qt::AlignLeft | Qt::AlignVCenter,
-                        Qt::ElideRight);
+    // A file the clean now keeps (put on the ignore list since the search) says why beside its name.
+    const QString note = item.detailNote.value_or(QString());
+    const QFont nameFont = Typography::system(12, QFont::Medium);
+    const QFont badgeFont = Typography::system(9, QFont::Bold);
+    const double badgeWidth = note.isEmpty() ? 0 : QFontMetricsF(badgeFont).horizontalAdvance(note) + 12 + 6;
+    const QString name = R::shownName(item);
+    const double nameWidth = std::min(QFontMetricsF(nameFont).horizontalAdvance(name) + 2, right - left - badgeWidth);
+    const QRectF nameLine(left, card.top() + 8, nameWidth, 17);
+    FilesPainting::line(*p, nameLine, name, nameFont, primaryText(), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight);
+    if (!note.isEmpty())
+        FilesPainting::badge(*p, nameLine.right() + 6, nameLine.center().y(), note, badgeFont, QColor(255, 149, 0),
+                             QColor(255, 149, 0, 46));
     FilesPainting::line(*p, QRectF(left, card.top() + 27, right - left, 14), R::shownPath(item), Typography::monospaced(10),
                         secondaryText());
     p->restore();

@@ -21,46 +21,14 @@ ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencie
         return TrashEngine::shared().removeChosen(records, how, /*allowUserOverride=*/true);
     };
     deps.services = ToolServices::standard();
-    deps.refusedNow = [](const QStringList& paths) {
-        const ExtensionsManagerService::Refusal refusal = ExtensionsManagerService::removalBy(TrashEngine::shared())();
-        recheck::Refusals refused;
-        for (const QString& path : paths)
-            if (const CleanItemReason why = refusal(path); why != CleanItemReason::none) refused.insert(path, why);
-        return refused;
-    };
     return deps;
 }
 
 ExtensionsManagerViewModel::ExtensionsManagerViewModel(QObject* parent)
     : ExtensionsManagerViewModel(Dependencies::standard(), parent) {}
 
-namespace {
-
-// An add-on of the user's own the removal now keeps: not removable, saying why, as the scan says it.
-const recheck::Keeping<ExtensionItem> keptAddOns{
-    [](const ExtensionItem& item) { return !item.canRemove; },
-    [](ExtensionItem& item, const QString& why) {
-        item.canRemove = false;
-        item.keptBecause = why;
-        item.isSelected = false;
-        return std::optional<QString>();
-    },
-    [](ExtensionItem& item, const std::optional<QString>&) {
-        item.canRemove = true;
-        item.keptBecause.clear();
-    },
-};
-
-}  // namespace
-
 ExtensionsManagerViewModel::ExtensionsManagerViewModel(Dependencies dependencies, QObject* parent)
-    : ToolViewModel(parent), m_deps(std::move(dependencies)) {
-    // The system's add-ons are never removable, whatever the verdict: they stay as they are.
-    m_removal.recheckOnIgnoreListChange({[this] { return recheck::pathsOf(m_items); }, m_deps.refusedNow,
-                                         [this](const QStringList& judged, const recheck::Refusals& refused, recheck::KeptRows& kept) {
-                                             if (recheck::applyTo(m_items, judged, refused, kept, keptAddOns)) emit itemsChanged();
-                                         }});
-}
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {}
 
 void ExtensionsManagerViewModel::setSelectedKind(std::optional<ExtensionKind> kind) {
     if (kind == m_selectedKind) return;

@@ -31,9 +31,6 @@ public:
         // Removes the records (each a user-level add-on) in the mode; runs on a worker.
         std::function<CleanResult(const QList<ScannedItem>& records, const ChosenDeletion& how)> remove;
         ToolServices services;
-        // What the removal's own admission refuses now of the listed add-ons, asked again each
-        // time the ignore list changes (runs on a worker); none: never asked again.
-        recheck::RefusalsNow refusedNow = {};
         static Dependencies standard();
     };
 
