@@ -94,6 +94,13 @@ ScannedItem fileAt(const QString& path, qint64 size, bool ticked) {
                        ticked);
 }
 
+// The row at `path` among ScannedItem rows, ticked as its tick shows.
+Seen seenIn(const QList<ScannedItem>& rows, const QString& path) {
+    for (const ScannedItem& i : rows)
+        if (i.path == path) return Seen{true, i.isSelected, i.detailNote.value_or(QString())};
+    return Seen{};
+}
+
 template <class VM>
 std::shared_ptr<VM> made(typename VM::Dependencies deps) {
     return std::make_shared<VM>(std::move(deps));
@@ -109,6 +116,24 @@ FilesEnvironment filesEnvironment(Home& home, const Gate& gate) {
     return env;
 }
 
+// A catalogue cleaner's list (its rows drawn as CleanerRows draws them) over `items`, the first
+// one watched.
+template <class VM, class Item, class Rows>
+OpenList catalogueList(Home& home, const Gate& gate, QList<Item> items, void (VM::*scan)(), qint64 (VM::*figure)() const,
+                       Rows rows) {
+    typename VM::Dependencies deps;
+    deps.scan = [items] { return catalogue::ScanOutput<Item>(items); };
+    deps.refusedNow = catalogueRefusals(home, gate);
+    auto vm = made<VM>(deps);
+    return OpenList{vm, [vm, scan] { (vm.get()->*scan)(); }, [vm] { return !vm->isLoading(); },
+                    [vm, rows] {
+                        for (const CleanerRow& row : rows(vm->items()))
+                            if (row.title == "Watched") return Seen{true, row.checked, row.note};
+                        return Seen{};
+                    },
+                    [vm, figure] { return (vm.get()->*figure)(); }, [vm] { vm->selectAll(true); }};
+}
+
 QList<Case> cases() {
     QList<Case> table;
     table << Case{"Large Files", "Videos/watched.mkv", "Videos/other.mkv", 60'000'000,
@@ -121,11 +146,7 @@ QList<Case> cases() {
                       deps.environment = filesEnvironment(home, gate);
                       auto vm = made<LargeFilesViewModel>(deps);
                       return OpenList{vm, [vm] { vm->scanLargeFiles(); }, [vm] { return !vm->isLoading(); },
-                                      [vm, watched] {
-                                          for (const ScannedItem& i : vm->allItems())
-                                              if (i.path == watched) return Seen{true, i.isSelected, i.detailNote.value_or(QString())};
-                                          return Seen{};
-                                      },
+                                      [vm, watched] { return seenIn(vm->allItems(), watched); },
                                       [vm] { return vm->totalSelectedBytes(); }, [vm] { vm->selectAllFiltered(true); }};
                   }};
     table << Case{"Duplicates", "Documents/watched.pdf", "Documents/other.pdf", 5000,
@@ -145,50 +166,32 @@ QList<Case> cases() {
                       auto vm = made<DuplicateFinderViewModel>(deps);
                       return OpenList{vm, [vm] { vm->scanDuplicates(); }, [vm] { return !vm->isLoading(); },
                                       [vm, watched] {
-                                          for (const DuplicateGroup& g : vm->groups())
-                                              for (const ScannedItem& i : g.files)
-                                                  if (i.path == watched) return Seen{true, i.isSelected, i.detailNote.value_or(QString())};
-                                          return Seen{};
+                                          QList<ScannedItem> copies;
+                                          for (const DuplicateGroup& g : vm->groups()) copies << g.files;
+                                          return seenIn(copies, watched);
                                       },
                                       [vm] { return vm->totalReclaimableBytes(); },
                                       [vm] { vm->applySmartSelectionRule(SmartSelectRule::selectAll); }};
                   }};
     table << Case{"Browser Privacy", ".cache/watched-browser", ".cache/other-browser", 4000,
                   "Not offered: it is on your ignore list", false, [](Home& home, const Gate& gate) {
-                      BrowserCleanerViewModel::Dependencies deps;
-                      const QString watched = home.at(".cache/watched-browser"), other = home.at(".cache/other-browser");
-                      deps.scan = [watched, other] {
-                          return catalogue::ScanOutput<BrowserItem>({BrowserItem("Chromium", "Cache", watched, 4000, true, "globe"),
-                                                                     BrowserItem("Firefox", "Cache", other, 9000, true, "globe")});
-                      };
-                      deps.refusedNow = catalogueRefusals(home, gate);
-                      auto vm = made<BrowserCleanerViewModel>(deps);
-                      return OpenList{vm, [vm] { vm->scanBrowserCaches(); }, [vm] { return !vm->isLoading(); },
-                                      [vm] {
-                                          for (const CleanerRow& row : CleanerRows::browserRows(vm->items()))
-                                              if (row.title == "Chromium") return Seen{true, row.checked, row.note};
-                                          return Seen{};
-                                      },
-                                      [vm] { return vm->totalSelectedSize(); }, [vm] { vm->selectAll(true); }};
+                      return catalogueList<BrowserCleanerViewModel, BrowserItem>(
+                          home, gate,
+                          {BrowserItem("Watched", "Cache", home.at(".cache/watched-browser"), 4000, true, "globe"),
+                           BrowserItem("Other", "Cache", home.at(".cache/other-browser"), 9000, true, "globe")},
+                          &BrowserCleanerViewModel::scanBrowserCaches, &BrowserCleanerViewModel::totalSelectedSize,
+                          [](const QList<BrowserItem>& items) { return CleanerRows::browserRows(items); });
                   }};
     table << Case{"AI Storage", ".cache/watched-models", ".cache/other-models", 7000,
                   "Not offered: it is on your ignore list", false, [](Home& home, const Gate& gate) {
-                      AIHubViewModel::Dependencies deps;
-                      const QString watched = home.at(".cache/watched-models"), other = home.at(".cache/other-models");
-                      deps.scan = [watched, other] {
-                          return catalogue::ScanOutput<AIItem>(
-                              {AIItem("Watched", "Tool", watched, 7000, AICategoryType::models, "", true, std::nullopt, std::nullopt),
-                               AIItem("Other", "Tool", other, 3000, AICategoryType::models, "", true, std::nullopt, std::nullopt)});
-                      };
-                      deps.refusedNow = catalogueRefusals(home, gate);
-                      auto vm = made<AIHubViewModel>(deps);
-                      return OpenList{vm, [vm] { vm->scanAIStorage(); }, [vm] { return !vm->isLoading(); },
-                                      [vm] {
-                                          for (const CleanerRow& row : CleanerRows::aiRows(vm->items()))
-                                              if (row.title == "Watched") return Seen{true, row.checked, row.note};
-                                          return Seen{};
-                                      },
-                                      [vm] { return vm->selectedSize(); }, [vm] { vm->selectAll(true); }};
+                      return catalogueList<AIHubViewModel, AIItem>(
+                          home, gate,
+                          {AIItem("Watched", "Tool", home.at(".cache/watched-models"), 7000, AICategoryType::models, "", true,
+                                  std::nullopt, std::nullopt),
+                           AIItem("Other", "Tool", home.at(".cache/other-models"), 3000, AICategoryType::models, "", true,
+                                  std::nullopt, std::nullopt)},
+                          &AIHubViewModel::scanAIStorage, &AIHubViewModel::selectedSize,
+                          [](const QList<AIItem>& items) { return CleanerRows::aiRows(items); });
                   }};
     table << Case{"Developer Cleaner", ".cache/watched-build", ".cache/other-build", 6000,
                   "Not offered: it is on your ignore list", false, [](Home& home, const Gate& gate) {
@@ -226,11 +229,7 @@ QList<Case> cases() {
                           gate.around(recheck::refusalsBy(catalogue::AdmissionSource::leftoverRemoval(home.engine)));
                       auto vm = made<UninstallerViewModel>(deps);
                       return OpenList{vm, [vm] { vm->loadApps(); }, [vm] { return !vm->isLoading(); },
-                                      [vm, watched] {
-                                          for (const ScannedItem& i : vm->orphanedResiduals())
-                                              if (i.path == watched) return Seen{true, i.isSelected, i.detailNote.value_or(QString())};
-                                          return Seen{};
-                                      },
+                                      [vm, watched] { return seenIn(vm->orphanedResiduals(), watched); },
                                       [vm] { return vm->totalSelectedCleanableBytes(); }, [vm] { vm->selectAllOrphans(true); }};
                   }};
     return table;
@@ -257,15 +256,30 @@ struct Settled {
     ~Settled() { settle(); }
 };
 
+// One tool's list over its home, scanned once. Its members go list first, then the gate opens,
+// then the verdicts still asked end, then the home goes.
+struct Opened {
+    Home home;
+    Settled settled;
+    Gate gate;
+    OpenList list;
+    explicit Opened(const Case& c) {
+        lay(home, c);
+        list = c.open(home, gate);
+        list.scan();
+    }
+    // Answers whether the scan listed the watched row; the test asserts it.
+    [[nodiscard]] bool listed() const {
+        return QTest::qWaitFor([&] { return list.idle() && list.watched().listed; }, 10000);
+    }
+};
+
 // One tool's list: ASSERT ends only its own case.
 void putOnTheListAndTakenOff(const Case& c) {
-    Home home;
-    const Settled settled;
-    lay(home, c);
-    const Gate gate;
-    const OpenList list = c.open(home, gate);
-    list.scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.idle() && list.watched().listed; }, 10000));
+    Opened opened(c);
+    ASSERT_TRUE(opened.listed());
+    Home& home = opened.home;
+    const OpenList& list = opened.list;
     ASSERT_TRUE(list.watched().ticked);
     const QString noteBefore = list.watched().note;
     const qint64 before = list.figure();
@@ -297,13 +311,11 @@ TEST(IgnoreListReachesOpenLists, ARowPutOnTheListLeavesEveryFigureAndSaysWhy) {
 // A verdict asked for the rows of one scan that comes back once a newer scan listed its rows
 // leaves those rows alone: the newer list was made by the ignore list as it is now.
 void lateVerdict(const Case& c) {
-    Home home;
-    const Settled settled;
-    lay(home, c);
-    const Gate gate;
-    const OpenList list = c.open(home, gate);
-    list.scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.idle() && list.watched().listed; }, 10000));
+    Opened opened(c);
+    ASSERT_TRUE(opened.listed());
+    Home& home = opened.home;
+    const Gate& gate = opened.gate;
+    const OpenList& list = opened.list;
     const qint64 before = list.figure();
 
     gate.open->store(false);
