@@ -232,6 +232,32 @@ QList<Case> cases() {
                                       [vm, watched] { return seenIn(vm->orphanedResiduals(), watched); },
                                       [vm] { return vm->totalSelectedCleanableBytes(); }, [vm] { vm->selectAllOrphans(true); }};
                   }};
+    table << Case{"Uninstaller, an application's leftovers", ".local/share/watched-app", ".local/share/other-app", 2500,
+                  "Kept: it is on your ignore list", false, [](Home& home, const Gate& gate) {
+                      UninstallerViewModel::Dependencies deps;
+                      const QString watched = home.at(".local/share/watched-app"), other = home.at(".local/share/other-app");
+                      deps.scanApps = [watched, other] {
+                          InstalledAppInfo app;
+                          app.id = "watched.desktop";
+                          app.name = "Watched";
+                          app.leftovers = {fileAt(watched, 2500, true), fileAt(other, 4500, true)};
+                          return QList<InstalledAppInfo>{app};
+                      };
+                      deps.scanOrphans = [](const QList<InstalledAppInfo>&) { return QList<ScannedItem>(); };
+                      deps.leftoversRefusedNow =
+                          gate.around(recheck::refusalsBy(catalogue::AdmissionSource::leftoverRemoval(home.engine)));
+                      auto vm = made<UninstallerViewModel>(deps);
+                      return OpenList{vm, [vm] { vm->loadApps(); }, [vm] { return !vm->isLoading(); },
+                                      [vm, watched] {
+                                          return vm->apps().isEmpty() ? Seen{} : seenIn(vm->apps().first().leftovers, watched);
+                                      },
+                                      // The inspector's figure, from the copy it shows.
+                                      [vm] { return vm->selectedApp() ? vm->selectedApp()->selectedLeftoversSize() : -1; },
+                                      [vm] {
+                                          for (const ScannedItem& leftover : vm->apps().first().leftovers)
+                                              if (!leftover.isSelected) vm->toggleLeftoverSelection("watched.desktop", leftover.id);
+                                      }};
+                  }};
     return table;
 }
 
