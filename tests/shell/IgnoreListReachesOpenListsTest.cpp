@@ -134,6 +134,16 @@ OpenList catalogueList(Home& home, const Gate& gate, QList<Item> items, void (VM
                     [vm, figure] { return (vm.get()->*figure)(); }, [vm] { vm->selectAll(true); }};
 }
 
+// The uninstaller listing `apps` and `orphans`, judging leftovers by the engine's own leftover rule.
+std::shared_ptr<UninstallerViewModel> uninstaller(Home& home, const Gate& gate, QList<InstalledAppInfo> apps,
+                                                  QList<ScannedItem> orphans) {
+    UninstallerViewModel::Dependencies deps;
+    deps.scanApps = [apps] { return apps; };
+    deps.scanOrphans = [orphans](const QList<InstalledAppInfo>&) { return orphans; };
+    deps.leftoversRefusedNow = gate.around(recheck::refusalsBy(catalogue::AdmissionSource::leftoverRemoval(home.engine)));
+    return made<UninstallerViewModel>(deps);
+}
+
 QList<Case> cases() {
     QList<Case> table;
     table << Case{"Large Files", "Videos/watched.mkv", "Videos/other.mkv", 60'000'000,
@@ -219,34 +229,20 @@ QList<Case> cases() {
                   }};
     table << Case{"Uninstaller", ".config/watched-app", ".config/other-app", 3000, "Kept: it is on your ignore list", false,
                   [](Home& home, const Gate& gate) {
-                      UninstallerViewModel::Dependencies deps;
                       const QString watched = home.at(".config/watched-app"), other = home.at(".config/other-app");
-                      deps.scanApps = [] { return QList<InstalledAppInfo>(); };
-                      deps.scanOrphans = [watched, other](const QList<InstalledAppInfo>&) {
-                          return QList<ScannedItem>{fileAt(watched, 3000, true), fileAt(other, 5000, true)};
-                      };
-                      deps.leftoversRefusedNow =
-                          gate.around(recheck::refusalsBy(catalogue::AdmissionSource::leftoverRemoval(home.engine)));
-                      auto vm = made<UninstallerViewModel>(deps);
+                      auto vm = uninstaller(home, gate, {}, {fileAt(watched, 3000, true), fileAt(other, 5000, true)});
                       return OpenList{vm, [vm] { vm->loadApps(); }, [vm] { return !vm->isLoading(); },
                                       [vm, watched] { return seenIn(vm->orphanedResiduals(), watched); },
                                       [vm] { return vm->totalSelectedCleanableBytes(); }, [vm] { vm->selectAllOrphans(true); }};
                   }};
     table << Case{"Uninstaller, an application's leftovers", ".local/share/watched-app", ".local/share/other-app", 2500,
                   "Kept: it is on your ignore list", false, [](Home& home, const Gate& gate) {
-                      UninstallerViewModel::Dependencies deps;
                       const QString watched = home.at(".local/share/watched-app"), other = home.at(".local/share/other-app");
-                      deps.scanApps = [watched, other] {
-                          InstalledAppInfo app;
-                          app.id = "watched.desktop";
-                          app.name = "Watched";
-                          app.leftovers = {fileAt(watched, 2500, true), fileAt(other, 4500, true)};
-                          return QList<InstalledAppInfo>{app};
-                      };
-                      deps.scanOrphans = [](const QList<InstalledAppInfo>&) { return QList<ScannedItem>(); };
-                      deps.leftoversRefusedNow =
-                          gate.around(recheck::refusalsBy(catalogue::AdmissionSource::leftoverRemoval(home.engine)));
-                      auto vm = made<UninstallerViewModel>(deps);
+                      InstalledAppInfo app;
+                      app.id = "watched.desktop";
+                      app.name = "Watched";
+                      app.leftovers = {fileAt(watched, 2500, true), fileAt(other, 4500, true)};
+                      auto vm = uninstaller(home, gate, {app}, {});
                       return OpenList{vm, [vm] { vm->loadApps(); }, [vm] { return !vm->isLoading(); },
                                       [vm, watched] {
                                           return vm->apps().isEmpty() ? Seen{} : seenIn(vm->apps().first().leftovers, watched);
