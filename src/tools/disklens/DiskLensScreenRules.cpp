@@ -150,6 +150,16 @@ QString cardMeta(const DiskNode& node, const QDateTime& now) {
     return node.displayExtension();
 }
 
+CardFace cardFace(const DiskNode& node, const InspectorRules::Seen& seen, const QDateTime& now) {
+    if (seen.isLink()) {
+        const InspectorRules::KindChip kind = InspectorRules::kindChip(node, seen);
+        return {kind.label, kind.icon, QStringLiteral("\u2192 ") + InspectorRules::leadsToText(seen), {}};
+    }
+    // A lower bound says so, in the card's little room.
+    return {cardChip(node), DiskFileTypes::iconName(node.fileType()), cardMeta(node, now),
+            node.isPartial ? QStringLiteral("\u2265 ") + node.formattedSize() : node.formattedSize()};
+}
+
 QString stageToggleTooltip(bool isStaged) {
     return isStaged ? QStringLiteral("Remove from cleanup selection") : QStringLiteral("Select for cleanup");
 }

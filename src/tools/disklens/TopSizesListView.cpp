@@ -75,7 +75,7 @@ public:
         cell(24, QString::number(index.row() + 1), Typography::system(10, index.row() <= 2 ? QFont::Bold : QFont::Normal),
              secondary, Qt::AlignHCenter);
         platform::drawSymbol(p, QRectF(x, cells.center().y() - 7, 14, 14),
-                             child->isDirectory ? "folder.fill"_sym : DiskFileTypes::iconName(child->fileType()), accent);
+                             child->isDirectory ? "folder.fill"_sym : R::cardFace(*child, model->seenAt(index)).icon, accent);
         x += 14 + 8;
         const double trailing = 50 + 45 + 70 + 3 * 8;
         const QFont nameFont = Typography::system(11, QFont::Medium);
