@@ -153,10 +153,11 @@ QString cardMeta(const DiskNode& node, const QDateTime& now) {
 CardFace cardFace(const DiskNode& node, const InspectorRules::Seen& seen, const QDateTime& now) {
     if (seen.isLink()) {
         const InspectorRules::KindChip kind = InspectorRules::kindChip(node, seen);
-        return {kind.label, kind.icon, QStringLiteral("\u2192 ") + InspectorRules::leadsToText(seen), {}};
+        return {DiskFileType::other, kind.label, kind.icon, QStringLiteral("\u2192 ") + InspectorRules::leadsToText(seen), {}};
     }
     // A lower bound says so, in the card's little room.
-    return {cardChip(node), DiskFileTypes::iconName(node.fileType()), cardMeta(node, now),
+    const DiskFileType kind = node.fileType();
+    return {kind, cardChip(node), DiskFileTypes::iconName(kind), cardMeta(node, now),
             node.isPartial ? QStringLiteral("\u2265 ") + node.formattedSize() : node.formattedSize()};
 }
 

@@ -71,8 +71,10 @@ QString cardMeta(const DiskNode& node, const QDateTime& now = QDateTime::current
 // Everything a card shows of its item beyond its name: the chip, the icon, the line under the
 // name and the size. A link is shown as the inspector shows it (its kind chip, "LINK"), with where
 // it leads in place of a date and no size of its own: the few bytes a link takes are not what it
-// shows, and what it leads to is not counted here.
+// shows, and what it leads to is not counted here. Its colours are a plain item's, never those its
+// name's extension would give a file.
 struct CardFace {
+    DiskFileType kind;  // whose colours the card takes
     QString chip;
     QString icon;
     QString meta;

@@ -36,7 +36,7 @@ void FolderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNode& node,
                                    const InspectorRules::Seen& seen, bool selected, bool staged, bool hovered, bool dark) {
     const R::CardFace face = R::cardFace(node, seen);
-    const ItemVisualTheme theme = ItemVisualTheme::theme(node.fileType(), node.isDirectory);
+    const ItemVisualTheme theme = ItemVisualTheme::theme(face.kind, node.isDirectory);
     const QColor accent = theme.accentColor;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

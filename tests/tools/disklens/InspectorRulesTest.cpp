@@ -268,6 +268,7 @@ TEST(InspectorRules, AGridCardShowsALinkAsALinkWithWhereItLeads) {
         EXPECT_EQ(face.icon, "link");
         EXPECT_EQ(face.meta, "\u2192 " + c.leadsTo);
         EXPECT_EQ(face.size, "");
+        EXPECT_EQ(face.kind, DiskFileType::other);  // not the PDF's red of "latest.pdf"
     }
     // A file and a folder keep their faces.
     const R::CardFace file = faceOf("big.bin");
@@ -277,6 +278,7 @@ TEST(InspectorRules, AGridCardShowsALinkAsALinkWithWhereItLeads) {
     const R::CardFace folder = faceOf("Documents");
     EXPECT_EQ(folder.chip, "FOLDER");
     EXPECT_EQ(folder.meta, "3 items");
+    EXPECT_EQ(folder.kind, DiskFileType::folder);
 }
 
 TEST(InspectorRules, CapacityIsDfsShareAndUnreadableCapacityIsShownAsUnavailable) {
