@@ -226,13 +226,19 @@ TEST(DiskLensScreens, TheWindowsCardsAndRowsShowALinkAsALink) {
     CenterStage* stage = view.centerStage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stage->grid()->nodeModel()->rowCount() == 8; }, 3000));
     checkFaces(stage->grid()->nodeModel());
-    QTest::qWait(50);
-    save(view, "links-grid");
+    const QList<QSize> sizes{{1024, 700}, {1280, 820}, {1440, 900}};
+    const auto saveAtEverySize = [&](const QString& name) {
+        for (const QSize& size : sizes) {
+            view.resize(size);
+            QTest::qWait(50);
+            save(view, QString("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
+        }
+    };
+    saveAtEverySize("links-grid");
     fx.vm->setViewMode(DiskViewMode::topSizes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stage->topSizes()->nodeModel()->rowCount() == 8; }, 3000));
     checkFaces(stage->topSizes()->nodeModel());
-    QTest::qWait(50);
-    save(view, "links-list");
+    saveAtEverySize("links-list");
 }
 
 TEST(DiskLensScreens, ListRowsSelectAndTheSearchFieldFilters) {
