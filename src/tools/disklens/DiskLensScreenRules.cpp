@@ -150,6 +150,17 @@ QString cardMeta(const DiskNode& node, const QDateTime& now) {
     return node.displayExtension();
 }
 
+CardFace cardFace(const DiskNode& node, const InspectorRules::Seen& seen, const QDateTime& now) {
+    if (seen.isLink()) {
+        const InspectorRules::KindChip kind = InspectorRules::kindChip(node, seen);
+        return {DiskFileType::other, kind.label, kind.icon, QStringLiteral("\u2192 ") + InspectorRules::leadsToText(seen), {}};
+    }
+    // A lower bound says so, in the card's little room.
+    const DiskFileType kind = node.fileType();
+    return {kind, cardChip(node), DiskFileTypes::iconName(kind), cardMeta(node, now),
+            node.isPartial ? QStringLiteral("\u2265 ") + node.formattedSize() : node.formattedSize()};
+}
+
 QString stageToggleTooltip(bool isStaged) {
     return isStaged ? QStringLiteral("Remove from cleanup selection") : QStringLiteral("Select for cleanup");
 }
