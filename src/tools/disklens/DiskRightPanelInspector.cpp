@@ -333,8 +333,9 @@ void RightPanelInspector::showIdentity(const DiskNode& node, const I::Seen& seen
     setText(m_size, DiskLensScreenRules::sizeText(node));
     m_size->setToolTip(DiskLensScreenRules::partialSizeTooltip(node));
     // The figure above is the blocks the item takes; a file whose length reads otherwise says it.
+    const QString note = I::sizeNote(node, seen);
     const QString logical =
-        seen.isLink() ? I::linkSizeNote(seen) : DiskLensScreenRules::logicalSizeText(node.size, node.logicalSizeNow());
+        !note.isEmpty() ? note : DiskLensScreenRules::logicalSizeText(node.size, node.logicalSizeNow());
     setLook(m_logicalSize, Typography::system(10.5), secondaryText());
     setText(m_logicalSize, logical);
     m_logicalSize->setVisible(!logical.isEmpty());

@@ -216,13 +216,13 @@ TEST(InspectorRules, TheQuestionsBodyNamesWhatGoesAndALinkIsShownAsALink) {
     EXPECT_EQ(I::kindChip(*link, linkSeen).icon, "link");
     EXPECT_EQ(I::typeText(*link, linkSeen), "Symbolic Link");
     EXPECT_EQ(I::leadsToText(linkSeen), "~/dotfiles/config");
-    EXPECT_EQ(I::linkSizeNote(linkSeen), "The link itself: what it leads to is not counted here.");
+    EXPECT_EQ(I::sizeNote(*link, linkSeen), "The link itself: what it leads to is not counted here.");
     // Anything else is what it was.
     for (const auto& node : {file, folder}) {
         const I::Seen plain = I::seen(*node, fx.home);
         EXPECT_FALSE(plain.isLink());
         EXPECT_EQ(I::leadsToText(plain), "");
-        EXPECT_EQ(I::linkSizeNote(plain), "");
+        EXPECT_EQ(I::sizeNote(*node, plain), "");
     }
     EXPECT_EQ(I::kindChip(*file, I::seen(*file, fx.home)).label, "FILE");
     EXPECT_EQ(I::kindChip(*folder, I::seen(*folder, fx.home)).label, "FOLDER");
@@ -316,3 +316,35 @@ TEST(InspectorRules, QuickWinsAreTheFoldersThatExistAtTheirLinuxPlaces) {
     EXPECT_EQ(titles, (QStringList{"Downloads", "Caches & Logs", "Videos & Media"}));
     EXPECT_EQ(subtitles, (QStringList{"~/Downloads", "~/.cache", "~/Videos"}));
 }
+
+namespace {
+
+// A folder something is mounted on is shown, never entered: its card, its row and the inspector say
+// it holds what was not counted, never "0 items" of "Zero KB"; an empty folder beside it still
+// says it is empty.
+TEST(InspectorRules, AMountedFolderIsNeverShownAsEmpty) {
+    const auto home = DiskNode::create("/h", true, 4096, 0);
+    const auto mounted = DiskNode::create("/h/media", true, 0, 1);
+    mounted->isMountPoint = true;
+    const auto empty = DiskNode::create("/h/empty", true, 0, 1);
+    home->children = {mounted, empty};
+    for (const auto& c : home->children) c->parent = home;
+    const I::Seen plain{"/h", std::nullopt};
+
+    const R::CardFace card = R::cardFace(*mounted, plain);
+    EXPECT_EQ(card.chip, "FOLDER");
+    EXPECT_EQ(card.meta, "Mounted folder, not counted");
+    EXPECT_TRUE(card.size.isEmpty());
+    EXPECT_EQ(R::itemsText(*mounted), "\u2014");
+    EXPECT_EQ(I::contentsText(*mounted), "Not read: a drive or another folder is mounted here");
+    EXPECT_EQ(I::sizeNote(*mounted, plain), "The folder itself: what is mounted on it is not counted here.");
+
+    const R::CardFace emptyCard = R::cardFace(*empty, plain);
+    EXPECT_EQ(emptyCard.meta, "0 items");
+    EXPECT_EQ(emptyCard.size, empty->formattedSize());
+    EXPECT_EQ(R::itemsText(*empty), "0");
+    EXPECT_EQ(I::contentsText(*empty), "0 items (0 folders, 0 files)");
+    EXPECT_TRUE(I::sizeNote(*empty, plain).isEmpty());
+}
+
+}  // namespace
