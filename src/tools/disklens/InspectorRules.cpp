@@ -83,7 +83,7 @@ QString typeText(const DiskNode& node, const Seen& seen) {
 }
 
 QString contentsText(const DiskNode& node) {
-    if (node.isMountPoint) return QStringLiteral("Not read: a drive or another folder is mounted here");
+    if (node.isMountPoint) return QStringLiteral("Mounted here, not read");
     // The folder's own counts, from the walk that read it: the rows made for it are only its
     // largest entries.
     const qint64 all = node.entryCount();

@@ -336,7 +336,7 @@ TEST(InspectorRules, AMountedFolderIsNeverShownAsEmpty) {
     EXPECT_EQ(card.meta, "Mounted folder, not counted");
     EXPECT_TRUE(card.size.isEmpty());
     EXPECT_EQ(R::itemsText(*mounted), "\u2014");
-    EXPECT_EQ(I::contentsText(*mounted), "Not read: a drive or another folder is mounted here");
+    EXPECT_EQ(I::contentsText(*mounted), "Mounted here, not read");
     EXPECT_EQ(I::sizeNote(*mounted, plain), "The folder itself: what is mounted on it is not counted here.");
 
     const R::CardFace emptyCard = R::cardFace(*empty, plain);
