@@ -15,6 +15,7 @@
 #include "platform/WholeTextGrammar.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/OutsideFile.h"
+#include "platform/files/OwnFile.h"
 #include "platform/files/SetAside.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/machine/Volumes.h"
@@ -286,8 +287,12 @@ JournalFold readRemovalJournal(const QString& path, const StatsTrackerService& l
     const std::optional<QByteArray> text =
         platform::files::readOutsideFile(path, platform::files::OutsideKind::removalJournal);
     if (!text) {
-        // Not a file this program wrote (a FIFO, a device, a folder, a link, far too long): moved
-        // out of the way, never opened, so the next clean writes a journal of its own.
+        // A link at the name is the user's, as is what it leads to (a device, a FIFO, a document,
+        // nothing): neither is opened, renamed or written, and nothing is counted. Each clean says
+        // it keeps no record while the link stands there.
+        if (platform::files::ownFilePlace(path).linked) return fold;
+        // Not a file this program wrote (a FIFO, a device, a folder, far too long): moved out of
+        // the way, never opened, so the next clean writes a journal of its own.
         fold.found.unreadable = true;
         fold.found.setAsideAs = platform::files::setAside(path, QStringLiteral("unreadable")).value_or(QString());
         return fold;

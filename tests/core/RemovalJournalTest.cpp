@@ -123,7 +123,6 @@ TEST(RemovalJournal, AJournalThatIsAFifoAFolderOrTooLongIsSetAside) {
     } cases[] = {
         {"a FIFO", [](const QString& path) { return testenv::makeFifo(path); }},
         {"a folder", [](const QString& path) { return QDir().mkpath(path); }},
-        {"a link to a device", [](const QString& path) { return QFile::link("/dev/zero", path); }},
         {"far too long",
          [](const QString& path) {
              const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
@@ -324,6 +323,59 @@ TEST(RemovalJournal, AFileOfTheUsersAtItsNameIsLeftAsItIs) {
             EXPECT_EQ(records[1].entries, RemovalJournal::kBatchEntries);
             EXPECT_TRUE(heard.notices.isEmpty());
         }
+    }
+}
+
+// A link at the journal's name is the user's, as is what it leads to, whatever that is: the start
+// neither opens, renames nor counts it, a clean writes nothing through it and says why, and the
+// link still leads where it led.
+TEST(RemovalJournal, ALinkAtItsNameStaysALinkAndWhatItLeadsToIsLeftAsItIs) {
+    const qint64 limit = platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal);
+    const struct {
+        const char* what;
+        std::function<QString(const QString& folder)> target;  // made in `folder`; where the link leads
+    } cases[] = {
+        {"a device", [](const QString&) { return QStringLiteral("/dev/zero"); }},
+        {"a FIFO", [](const QString& folder) { return testenv::makeFifo(folder + "/fifo") ? folder + "/fifo" : QString(); }},
+        {"a file larger than a record",
+         [limit](const QString& folder) {
+             QFile file(folder + "/large.bin");
+             return file.open(QIODevice::WriteOnly) && file.resize(limit + 1) ? file.fileName() : QString();
+         }},
+        {"a document",
+         [](const QString& folder) {
+             return testenv::writeBytes(folder + "/thesis.txt", "On harbours.\n") ? folder + "/thesis.txt" : QString();
+         }},
+        {"nothing", [](const QString& folder) { return folder + "/gone.txt"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchLedger fx;
+        ASSERT_TRUE(QDir().mkpath(fx.dir / "dotfiles"));
+        const QString target = c.target(fx.dir / "dotfiles");
+        ASSERT_FALSE(target.isEmpty());
+        const QFileInfo before(target);
+        ASSERT_TRUE(QFile::link(target, fx.journal()));
+
+        EXPECT_TRUE(foldRemovalJournal(fx.journal(), *fx.ledger).isEmpty());
+        testenv::HeardNotices heard;
+        {
+            RemovalJournal::Clean clean(fx.journal());
+            {
+                const std::unique_ptr<platform::RemovalProgress> item = clean.item();
+                for (qint64 entry = 0; entry < RemovalJournal::kBatchEntries; ++entry) item->took(4096);
+            }
+            clean.recorded();
+        }
+        EXPECT_TRUE(heard.saidContaining("Record of Removals Not Written", "is a link to"));
+        EXPECT_TRUE(foldRemovalJournal(fx.journal(), *fx.ledger).isEmpty());
+        EXPECT_EQ(QFileInfo(fx.journal()).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(target).exists(), before.exists());
+        if (before.isFile() && !before.isSymLink()) {
+            EXPECT_EQ(QFileInfo(target).size(), before.size());
+        }
+        EXPECT_EQ(QDir(fx.dir.path()).entryList({"*unreadable*"}, QDir::AllEntries | QDir::System | QDir::Hidden).size(), 0);
+        EXPECT_EQ(fx.ledger->totalCleanupSessions(), 0);
     }
 }
 

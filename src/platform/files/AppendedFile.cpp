@@ -2,11 +2,15 @@
 #include "platform/files/AppendedFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/NameText.h"
 
 namespace platform::files {
 
@@ -37,6 +41,12 @@ AppendedFile::AppendedFile(const QString& path, const OwnText& isOwnText, qint64
         m_created = true;
     } else if (errno == EEXIST) {
         fd = ::open(native.constData(), kAppendFlags);
+        if (fd < 0 && errno == ELOOP) {
+            // A link at the name is the user's, as is what it leads to: neither is written.
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
+            m_refusal = QStringLiteral("is a link to ") + names::inSentence(target.left(std::max<ssize_t>(length, 0)));
+        }
     }
     if (fd < 0) return;
     OwnedFd opened(fd);

@@ -188,7 +188,7 @@ bool overwriteOpenFile(int fd, qint64 size, const ShredRequest& request, QString
 namespace {
 
 ShredReport report(const QByteArray& path, ShredOutcome outcome, qint64 bytes = 0, const QString& reason = {}) {
-    return ShredReport{path, outcome, bytes, reason};
+    return ShredReport{path, outcome, bytes, reason, {}};
 }
 
 // Removes an entry without writing to it: for links, special files and files it must not overwrite.
@@ -377,18 +377,18 @@ public:
     }
     // A regular file's report, `seen` as it was looked at just before: a name removed unwritten
     // because the file had other names waits for them; once one of them inside this item is the
-    // last and is overwritten, the data those names showed is destroyed, and they say so.
+    // last and is overwritten, the data those names showed is destroyed, and they say so. Both
+    // carry the file, so a run of several items settles the names that wait across items alike.
     void addFile(ShredReport r, const struct stat& seen) {
-        const std::pair<dev_t, ino_t> file{seen.st_dev, seen.st_ino};
+        const ShredFileId file{quint64(seen.st_dev), quint64(seen.st_ino)};
         if (r.outcome == ShredOutcome::removedWithoutOverwrite && seen.st_nlink > 1) {
-            m_namesAwaitingLast[file].push_back(reports.size());
+            r.file = file;
+            m_namesAwaitingLast.removedUnwritten(file, reports.size());
         } else if (r.outcome == ShredOutcome::overwritten) {
-            if (const auto it = m_namesAwaitingLast.find(file); it != m_namesAwaitingLast.end()) {
-                for (const std::size_t at : it->second) {
-                    reports[at].outcome = ShredOutcome::otherNameRemoved;
-                    reports[at].reason.clear();
-                }
-                m_namesAwaitingLast.erase(it);
+            r.file = file;
+            for (const std::size_t at : m_namesAwaitingLast.overwritten(file)) {
+                reports[at].outcome = ShredOutcome::otherNameRemoved;
+                reports[at].reason.clear();
             }
         }
         add(std::move(r));
@@ -406,7 +406,7 @@ public:
 
 private:
     // Names removed unwritten, by the file they named: where their reports are.
-    std::map<std::pair<dev_t, ino_t>, std::vector<std::size_t>> m_namesAwaitingLast;
+    NamesAwaitingLast<std::size_t> m_namesAwaitingLast;
 };
 
 void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& entries, int total, ItemShred& shred) {

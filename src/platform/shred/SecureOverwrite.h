@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/files/RemovalProgress.h"
@@ -34,6 +36,13 @@ enum class ShredOutcome {
     alreadyGone,              // nothing was there any more
 };
 
+// A file by its device and inode: the same file under every name it has.
+struct ShredFileId {
+    quint64 device = 0;
+    quint64 inode = 0;  // 0: no file (a link, a folder, an entry that was not reached as a file)
+    auto operator<=>(const ShredFileId&) const = default;
+};
+
 struct ShredReport {
     QByteArray path;     // exact bytes of the entry's path
     ShredOutcome outcome = ShredOutcome::failed;
@@ -41,6 +50,10 @@ struct ShredReport {
     // own blocks; nothing for a name whose data stays with the file's other names.
     qint64 bytes = 0;
     QString reason;      // why it was not overwritten, for the failed and partial outcomes
+    // The file this name was of, for a name overwritten and for one removed unwritten because its
+    // file had other names (none for anything else): a shred of several items settles those names
+    // by it (NamesAwaitingLast).
+    ShredFileId file;
 };
 
 struct ShredRequest {
@@ -75,6 +88,29 @@ std::vector<DataRange> allocatedRanges(int fd, qint64 size);
 // device. False with a reason when a pass could not be completed; the space a failed pass took
 // in former holes is given back.
 bool overwriteOpenFile(int fd, qint64 size, const ShredRequest& request, QString* why);
+
+// Names removed unwritten because their file had other names, each waiting for that file's last
+// name: once a later name of the same file is overwritten (its last, since a file with other names
+// is never overwritten), the data the waiting names showed is destroyed too, and they were erased
+// after all. One item's shred keeps one for the names inside it; a run of items keeps one across
+// them. `Where` is how the keeper finds the waiting name's report again.
+template <typename Where>
+class NamesAwaitingLast {
+public:
+    // A name of `file` removed unwritten, its data kept by the file's other names.
+    void removedUnwritten(const ShredFileId& file, Where where) { m_waiting[file].push_back(std::move(where)); }
+    // `file` was overwritten through its last name: the names that waited for it, now settled.
+    std::vector<Where> overwritten(const ShredFileId& file) {
+        const auto it = m_waiting.find(file);
+        if (it == m_waiting.end()) return {};
+        std::vector<Where> settled = std::move(it->second);
+        m_waiting.erase(it);
+        return settled;
+    }
+
+private:
+    std::map<ShredFileId, std::vector<Where>> m_waiting;
+};
 
 // Shreds one chosen item; returns one report per entry it met (files, links, folders), the item
 // itself last. Once the program ends (files::endEveryWalk) a folder's walk stops at its next entry:

@@ -73,6 +73,8 @@ CenterStage::CenterStage(DiskLensViewModel* viewModel, QWidget* parent) : QWidge
     gridColumn->addLayout(gridHeader);
     m_gridModel = new DiskNodeListModel(this);
     QPointer<DiskLensViewModel> vm = m_vm;
+    const auto home = [vm] { return vm ? vm->homeDirectory() : QString(); };
+    m_gridModel->setHome(home);
     FolderCardGrid::Actions actions;
     actions.select = [vm](const DiskNode::Ptr& node) {
         if (vm) vm->setSelectedNode(node);
@@ -100,6 +102,7 @@ CenterStage::CenterStage(DiskLensViewModel* viewModel, QWidget* parent) : QWidge
     inputs.select = actions.select;
     inputs.onSelectNode = actions.open;
     m_topSizes = new TopSizesListView(inputs);
+    m_topSizes->nodeModel()->setHome(home);
     m_content->addWidget(m_topSizes);
 
     auto* noMatch = new QWidget;

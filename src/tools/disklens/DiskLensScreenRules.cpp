@@ -142,12 +142,26 @@ QString cardDate(const QDateTime& date, const QDateTime& now) {
 }
 
 QString cardMeta(const DiskNode& node, const QDateTime& now) {
+    // What is mounted there was never read: no count of it is true.
+    if (node.isMountPoint) return QStringLiteral("Mounted folder, not counted");
     if (node.isDirectory) {
         const qint64 count = node.entryCount();
         return formatNumber(count) + Formatters::nounFor(count, QStringLiteral(" item"), QStringLiteral(" items"));
     }
     if (const auto date = node.dateModified()) return cardDate(*date, now);
     return node.displayExtension();
+}
+
+CardFace cardFace(const DiskNode& node, const InspectorRules::Seen& seen, const QDateTime& now) {
+    if (seen.isLink()) {
+        const InspectorRules::KindChip kind = InspectorRules::kindChip(node, seen);
+        return {DiskFileType::other, kind.label, kind.icon, QStringLiteral("\u2192 ") + InspectorRules::leadsToText(seen), {}};
+    }
+    // A lower bound says so, in the card's little room.
+    const DiskFileType kind = node.fileType();
+    QString size = node.isPartial ? QStringLiteral("\u2265 ") + node.formattedSize() : node.formattedSize();
+    if (node.isMountPoint) size.clear();
+    return {kind, cardChip(node), DiskFileTypes::iconName(kind), cardMeta(node, now), size};
 }
 
 QString stageToggleTooltip(bool isStaged) {
@@ -176,6 +190,7 @@ double share(qint64 childSize, qint64 folderSize) {
 QString shareText(double value) { return Formatters::shareText(value, 1); }
 
 QString itemsText(const DiskNode& node) {
+    if (node.isMountPoint) return QStringLiteral("\u2014");
     return node.isDirectory ? QString::number(node.entryCount()) : QStringLiteral("1");
 }
 

@@ -11,6 +11,7 @@
 #include "core/DiskNode.h"
 #include "toolkit/IrreversibleGate.h"
 #include "tools/disklens/DiskLensModes.h"
+#include "tools/disklens/InspectorRules.h"
 
 namespace DiskLensScreenRules {
 
@@ -67,6 +68,20 @@ QString extensionLabel(const DiskNode& node);    // "IMAGE • PNG"
 QString formatNumber(qint64 value);              // grouped by the locale
 QString cardDate(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
 QString cardMeta(const DiskNode& node, const QDateTime& now = QDateTime::currentDateTime());
+// Everything a card shows of its item beyond its name: the chip, the icon, the line under the
+// name and the size. A link is shown as the inspector shows it (its kind chip, "LINK"), with where
+// it leads in place of a date and no size of its own: the few bytes a link takes are not what it
+// shows, and what it leads to is not counted here. Its colours are a plain item's, never those its
+// name's extension would give a file.
+struct CardFace {
+    DiskFileType kind;  // whose colours the card takes
+    QString chip;
+    QString icon;
+    QString meta;
+    QString size;
+};
+CardFace cardFace(const DiskNode& node, const InspectorRules::Seen& seen,
+                  const QDateTime& now = QDateTime::currentDateTime());
 QString stageToggleTooltip(bool isStaged);
 QString stageMenuTitle(bool isStaged);
 QString openMenuTitle(bool isDirectory);

@@ -21,6 +21,7 @@ bool isSubsequence(const QList<DiskNode::Ptr>& shorter, const QList<DiskNode::Pt
 }  // namespace
 
 void DiskNodeListModel::setNodes(const QList<DiskNode::Ptr>& nodes) {
+    m_seen.clear();
     if (sameIds(m_nodes, nodes)) {
         m_nodes = nodes;
         refreshAll();
@@ -58,7 +59,16 @@ int DiskNodeListModel::rowOf(const QString& id) const {
 }
 
 void DiskNodeListModel::refreshAll() {
+    m_seen.clear();
     if (!m_nodes.isEmpty()) emit dataChanged(index(0), index(int(m_nodes.size()) - 1));
+}
+
+InspectorRules::Seen DiskNodeListModel::seenAt(const QModelIndex& index) const {
+    const auto node = nodeAt(index);
+    if (!node) return {};
+    const auto it = m_seen.constFind(node->id);
+    if (it != m_seen.constEnd()) return *it;
+    return *m_seen.insert(node->id, InspectorRules::seen(*node, m_home ? m_home() : QString()));
 }
 
 int DiskNodeListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_nodes.size()); }

@@ -333,8 +333,9 @@ void RightPanelInspector::showIdentity(const DiskNode& node, const I::Seen& seen
     setText(m_size, DiskLensScreenRules::sizeText(node));
     m_size->setToolTip(DiskLensScreenRules::partialSizeTooltip(node));
     // The figure above is the blocks the item takes; a file whose length reads otherwise says it.
+    const QString note = I::sizeNote(node, seen);
     const QString logical =
-        seen.isLink() ? I::linkSizeNote(seen) : DiskLensScreenRules::logicalSizeText(node.size, node.logicalSizeNow());
+        !note.isEmpty() ? note : DiskLensScreenRules::logicalSizeText(node.size, node.logicalSizeNow());
     setLook(m_logicalSize, Typography::system(10.5), secondaryText());
     setText(m_logicalSize, logical);
     m_logicalSize->setVisible(!logical.isEmpty());
@@ -415,7 +416,9 @@ void RightPanelInspector::showLargestInside(const DiskNode& node) {
         const DiskNode& child = *m_insideNodes[i];
         setSheet(r.button, "QPushButton#insideRow{background:" + css(dark ? white(0.04) : black(0.03)) +
                                ";border:none;border-radius:6px;}");
-        setSymbol(r.glyph, DiskFileTypes::iconName(child.fileType()), 10, DiskFileTypes::badgeColor(child.fileType()));
+        // A link among them is drawn as a link, as the item's own chip is.
+        const I::KindChip kind = I::kindChip(child, I::seen(child, m_context.vm ? m_context.vm->homeDirectory() : QString()));
+        setSymbol(r.glyph, kind.icon, 10, kind.color);
         setLook(r.name, Typography::system(11, QFont::Medium), primaryText());
         setText(r.name, child.displayName());
         setLook(r.size, Typography::monospaced(10, QFont::Bold), secondaryText());

@@ -29,13 +29,14 @@ void FolderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (!node) return;
     const bool hovered = option.state & QStyle::State_MouseOver;
     const QRectF rect = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    paintCard(*painter, rect, *node, isSelected && isSelected(node->id), isStaged && isStaged(node->id), hovered,
-              Theme::isDarkAppearance());
+    paintCard(*painter, rect, *node, model->seenAt(index), isSelected && isSelected(node->id),
+              isStaged && isStaged(node->id), hovered, Theme::isDarkAppearance());
 }
 
-void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNode& node, bool selected, bool staged,
-                                   bool hovered, bool dark) {
-    const ItemVisualTheme theme = ItemVisualTheme::theme(node.fileType(), node.isDirectory);
+void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNode& node,
+                                   const InspectorRules::Seen& seen, bool selected, bool staged, bool hovered, bool dark) {
+    const R::CardFace face = R::cardFace(node, seen);
+    const ItemVisualTheme theme = ItemVisualTheme::theme(face.kind, node.isDirectory);
     const QColor accent = theme.accentColor;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -79,7 +80,7 @@ void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNo
     const QFontMetricsF chipMetrics(chipFont);
     // On one line before the stage toggle, whatever the extension holds.
     const qreal chipRoom = stageToggleRect(rect.toRect()).left() - 6 - inner.left() - 14;
-    const QString chip = TextFitting::elidedLine(R::cardChip(node), chipFont, std::max<qreal>(chipRoom, 0));
+    const QString chip = TextFitting::elidedLine(face.chip, chipFont, std::max<qreal>(chipRoom, 0));
     const QRectF chipRect(inner.left(), inner.top(), chipMetrics.horizontalAdvance(chip) + 14, chipMetrics.height() + 5);
     p.setPen(Qt::NoPen);
     p.setBrush(Color::withOpacity(accent, dark ? 0.28 : 0.16));
@@ -108,7 +109,7 @@ void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNo
     p.setPen(Qt::NoPen);
     p.setBrush(theme.iconBg);
     p.drawRoundedRect(tile, 8, 8);
-    platform::drawSymbol(p, tile.adjusted(8, 8, -8, -8), DiskFileTypes::iconName(node.fileType()), theme.iconFg);
+    platform::drawSymbol(p, tile.adjusted(8, 8, -8, -8), face.icon, theme.iconFg);
     const QColor primary = dark ? QColor(Qt::white) : Color::hex(u"1F2421");
     p.setFont(Typography::rounded(13, QFont::Bold));
     p.setPen(primary);
@@ -131,10 +132,9 @@ void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNo
     }
     p.setFont(metaFont);
     p.setPen(dark ? Color::withOpacity(Qt::white, 0.65) : Color::hex(u"6A7282"));
-    // A lower bound says so, in the card's little room.
-    const QString size = node.isPartial ? QStringLiteral("\u2265 ") + node.formattedSize() : node.formattedSize();
-    const qreal metaRoom = inner.right() - QFontMetricsF(sizeFont).horizontalAdvance(size) - 8 - x;
-    p.drawText(QPointF(x, baseline - 1), TextFitting::elidedLine(R::cardMeta(node), metaFont, std::max<qreal>(metaRoom, 0)));
+    const QString& size = face.size;
+    const qreal metaRoom = inner.right() - (size.isEmpty() ? 0 : QFontMetricsF(sizeFont).horizontalAdvance(size) + 8) - x;
+    p.drawText(QPointF(x, baseline - 1), TextFitting::elidedLine(face.meta, metaFont, std::max<qreal>(metaRoom, 0)));
     p.setFont(sizeFont);
     p.setPen(primary);
     p.drawText(QPointF(inner.right() - QFontMetricsF(sizeFont).horizontalAdvance(size), baseline - 1), size);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/DiskNode.h"
+#include "tools/disklens/InspectorRules.h"
 
 class FolderCardDelegate : public QStyledItemDelegate {
 public:
@@ -25,7 +26,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Paints a card for a node in a rectangle (also used by the screen pictures).
-    static void paintCard(QPainter& p, const QRectF& rect, const DiskNode& node, bool selected, bool staged,
-                          bool hovered, bool dark);
+    // Paints a card for a node in a rectangle, `seen` as its row read it (a link shows where it leads).
+    static void paintCard(QPainter& p, const QRectF& rect, const DiskNode& node, const InspectorRules::Seen& seen,
+                          bool selected, bool staged, bool hovered, bool dark);
 };

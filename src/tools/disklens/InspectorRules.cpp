@@ -55,8 +55,10 @@ QString leadsToText(const Seen& seen) {
     return seen.isLink() ? PathText::visibleName(shownPath(*seen.leadsTo, seen.home)) : QString();
 }
 
-QString linkSizeNote(const Seen& seen) {
-    return seen.isLink() ? QStringLiteral("The link itself: what it leads to is not counted here.") : QString();
+QString sizeNote(const DiskNode& node, const Seen& seen) {
+    if (seen.isLink()) return QStringLiteral("The link itself: what it leads to is not counted here.");
+    if (node.isMountPoint) return QStringLiteral("The folder itself: what is mounted on it is not counted here.");
+    return {};
 }
 
 SafetyBadge safetyBadge(const SafetyEvaluation& e) {
@@ -81,6 +83,7 @@ QString typeText(const DiskNode& node, const Seen& seen) {
 }
 
 QString contentsText(const DiskNode& node) {
+    if (node.isMountPoint) return QStringLiteral("Mounted here, not read");
     // The folder's own counts, from the walk that read it: the rows made for it are only its
     // largest entries.
     const qint64 all = node.entryCount();

@@ -46,8 +46,9 @@ KindChip kindChip(const DiskNode& node, const Seen& seen);
 QString typeText(const DiskNode& node, const Seen& seen = {});  // "Folder / Directory", "PDF File", "File", "Symbolic Link"
 // The Leads To row of a link ("~/dotfiles/config"); empty for anything else.
 QString leadsToText(const Seen& seen);
-// The line under a link's size: the link takes (almost) no room, and what it leads to is not counted.
-QString linkSizeNote(const Seen& seen);
+// The line under the size of a link or a mounted folder: the entry itself takes (almost) no room,
+// and what it leads to or what is mounted on it is not counted. Empty for anything else.
+QString sizeNote(const DiskNode& node, const Seen& seen);
 QString contentsText(const DiskNode& node);  // "12 items (3 folders, 9 files)"
 bool showsShareChip(const DiskNode& node);   // a parent whose size is above 0
 QString shareText(const DiskNode& node);     // "37.5%"

@@ -46,7 +46,8 @@ public:
         const QRectF row = QRectF(option.rect).adjusted(0, kRowGap / 2.0, 0, -kRowGap / 2.0);
         const bool selected = m_selectedId && m_selectedId() == child->id;
         const bool hovered = option.state & QStyle::State_MouseOver;
-        const QColor accent = ItemVisualTheme::theme(child->fileType(), child->isDirectory).accentColor;
+        const R::CardFace face = R::cardFace(*child, model->seenAt(index));
+        const QColor accent = ItemVisualTheme::theme(face.kind, child->isDirectory).accentColor;
         const double share = R::share(child->size, root->size);
 
         p.setPen(Qt::NoPen);
@@ -75,7 +76,7 @@ public:
         cell(24, QString::number(index.row() + 1), Typography::system(10, index.row() <= 2 ? QFont::Bold : QFont::Normal),
              secondary, Qt::AlignHCenter);
         platform::drawSymbol(p, QRectF(x, cells.center().y() - 7, 14, 14),
-                             child->isDirectory ? "folder.fill"_sym : DiskFileTypes::iconName(child->fileType()), accent);
+                             child->isDirectory ? "folder.fill"_sym : face.icon, accent);
         x += 14 + 8;
         const double trailing = 50 + 45 + 70 + 3 * 8;
         const QFont nameFont = Typography::system(11, QFont::Medium);

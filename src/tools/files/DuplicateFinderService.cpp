@@ -521,6 +521,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
     tick();
 
     DuplicatesFound result;
+    result.linksUnread = SafetyGuard::whyLinksUnread(context);
     const QList<QByteArray> landing = landingFolders();
     for (const auto& listClasses : classes) {
         for (const ContentClass& cls : listClasses) {

@@ -29,13 +29,16 @@ struct DuplicateScanProgress {
     bool operator==(const DuplicateScanProgress&) const = default;
 };
 
-// What a scan found: the groups it lists, and the copies it leaves out because the user's ignore
-// list keeps them (compared like any other file, never listed).
+// What a scan found: the groups it lists, the copies it leaves out because the user's ignore list
+// keeps them (compared like any other file, never listed), and why it could list nothing at all.
 struct DuplicatesFound {
     DuplicatesFound() = default;
     DuplicatesFound(QList<DuplicateGroup> found) : groups(std::move(found)) {}  // NOLINT: nothing left out
     QList<DuplicateGroup> groups;
     int ignoredCopies = 0;  // files on the ignore list with an identical file in the folder
+    // The guard's sentence when the links of a protected place were not all read, so that every
+    // file was kept out; empty when they were.
+    QString linksUnread;
 };
 
 class DuplicateFinderService {

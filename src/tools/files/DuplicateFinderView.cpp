@@ -55,11 +55,11 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
     auto* resultsColumn = new QVBoxLayout(results);
     resultsColumn->setContentsMargins(0, 0, 0, 0);
     resultsColumn->setSpacing(0);
-    m_ignoredNote = text({}, Typography::system(11, QFont::Medium), QColor("#FF9500"));
-    m_ignoredNote->setObjectName("ignoredNote");
-    m_ignoredNote->setWordWrap(true);
-    m_ignoredNote->setContentsMargins(28, 8, 28, 8);
-    resultsColumn->addWidget(m_ignoredNote);
+    m_keptOutNote = text({}, Typography::system(11, QFont::Medium), QColor("#FF9500"));
+    m_keptOutNote->setObjectName("keptOutNote");
+    m_keptOutNote->setWordWrap(true);
+    m_keptOutNote->setContentsMargins(28, 8, 28, 8);
+    resultsColumn->addWidget(m_keptOutNote);
     resultsColumn->addWidget(m_list, 1);
     m_stack->addWidget(results);
 
@@ -140,11 +140,11 @@ void DuplicateFinderView::rebuild() {
     m_model->setGroups(shown);
     m_loadingText->setText(R::duplicateLoadingText(target));
     m_progressText->setText(R::duplicateProgressText(m_vm->scanProgress()));
-    m_emptyTitle->setText(R::duplicateEmptyTitle(target, m_vm->searchedSystemFolder(), m_vm->ignoredCopies()));
-    const QString ignored = m_vm->ignoredNote();
-    m_emptyMessage->setText(R::duplicateEmptyMessage(ignored));
-    m_ignoredNote->setText(ignored);
-    m_ignoredNote->setVisible(!ignored.isEmpty());
+    const QString keptOut = m_vm->keptOutNote();
+    m_emptyTitle->setText(R::duplicateEmptyTitle(target, m_vm->searchedSystemFolder(), !keptOut.isEmpty()));
+    m_emptyMessage->setText(R::duplicateEmptyMessage(keptOut));
+    m_keptOutNote->setText(keptOut);
+    m_keptOutNote->setVisible(!keptOut.isEmpty());
     m_stack->setCurrentIndex(int(R::duplicateContent(m_vm->isLoading(), !shown.isEmpty())));
 
     clearLayout(m_bottom);

@@ -61,7 +61,7 @@ private:
     QLabel* m_progressText = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyMessage = nullptr;
-    QLabel* m_ignoredNote = nullptr;  // the results page's line on what the ignore list kept out
+    QLabel* m_keptOutNote = nullptr;  // the results page's line on what the search kept out
     QVBoxLayout* m_header = nullptr;
     QVBoxLayout* m_filters = nullptr;
     QVBoxLayout* m_bottom = nullptr;

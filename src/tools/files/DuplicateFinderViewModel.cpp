@@ -110,7 +110,9 @@ QList<DuplicateGroup> DuplicateFinderViewModel::filteredGroups() const {
     return shown;
 }
 
-QString DuplicateFinderViewModel::ignoredNote() const { return FilesScreenRules::duplicateIgnoredNote(m_ignoredCopies); }
+QString DuplicateFinderViewModel::keptOutNote() const {
+    return FilesScreenRules::duplicateKeptOutNote(m_ignoredCopies, m_linksUnread);
+}
 
 int DuplicateFinderViewModel::totalDuplicatesCount() const {
     int count = 0;
@@ -211,6 +213,7 @@ void DuplicateFinderViewModel::scanDuplicates() {
                 [this](DuplicatesFound found) {
                     m_groups = std::move(found.groups);
                     m_ignoredCopies = found.ignoredCopies;
+                    m_linksUnread = found.linksUnread;
                     m_lastScannedDate = QDateTime::currentDateTime();
                     changed();
                     emit lastScannedDateChanged();

@@ -62,9 +62,10 @@ public:
     // Files of the last search that have an identical file in the folder but are on the user's
     // ignore list, so not listed.
     int ignoredCopies() const { return m_ignoredCopies; }
-    // What the screen says of them, on the results page and the empty page alike; empty when the
-    // ignore list kept nothing out.
-    QString ignoredNote() const;
+    // What the screen says the last search kept out (the ignore list's copies; everything, when the
+    // links of a protected place were not all read), on the results page and the empty page alike;
+    // empty when it kept nothing out.
+    QString keptOutNote() const;
     bool isLoading() const { return m_scans.isRunning(); }
     bool isCleaning() const { return m_clean.isCleaning(); }
     DuplicateScanTarget selectedTarget() const { return m_selectedTarget; }
@@ -135,6 +136,7 @@ private:
     Dependencies m_deps;
     QList<DuplicateGroup> m_groups;
     int m_ignoredCopies = 0;
+    QString m_linksUnread;  // the last search's sentence on links it could not all read
     DuplicateScanTarget m_selectedTarget = DuplicateScanTarget::downloads;
     QString m_chosenFolder;
     QString m_searchedFolder;

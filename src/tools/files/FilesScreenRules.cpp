@@ -51,13 +51,13 @@ QString duplicateProgressText(const DuplicateScanProgress& p) {
     return {};
 }
 
-QString duplicateEmptyTitle(const QString& targetName, bool systemFolder, int ignoredCopies) {
+QString duplicateEmptyTitle(const QString& targetName, bool systemFolder, bool keptOut) {
     if (systemFolder) return "System folders are not searched: " + targetName + " holds the system's own files";
-    return (ignoredCopies > 0 ? "No duplicate files listed in " : "No duplicate files found in ") + targetName;
+    return (keptOut ? "No duplicate files listed in " : "No duplicate files found in ") + targetName;
 }
 
-QString duplicateEmptyMessage(const QString& ignoredNote) {
-    if (!ignoredNote.isEmpty()) return ignoredNote;
+QString duplicateEmptyMessage(const QString& keptOutNote) {
+    if (!keptOutNote.isEmpty()) return keptOutNote;
     return QStringLiteral("Your files in this directory are tidy and contain no redundant identical copies.");
 }
 
@@ -68,6 +68,10 @@ QString duplicateIgnoredNote(int ignoredCopies) {
            QStringLiteral(" on your ignore list ") + nounFor(ignoredCopies, QStringLiteral("is"), QStringLiteral("are")) +
            QStringLiteral(" not listed: the ignore list keeps ") +
            nounFor(ignoredCopies, QStringLiteral("it"), QStringLiteral("them")) + QStringLiteral(".");
+}
+
+QString duplicateKeptOutNote(int ignoredCopies, const QString& linksUnread) {
+    return Formatters::sentences({duplicateIgnoredNote(ignoredCopies), linksUnread});
 }
 
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles) {

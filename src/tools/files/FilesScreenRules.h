@@ -26,15 +26,18 @@ QString duplicateSubtitle(const std::optional<QDateTime>& lastScanned);
 QString duplicateLoadingText(const QString& targetName);
 // "Hashed 120 of 800 files · 1.2 GB of 4 GB", or what the walk has seen so far.
 QString duplicateProgressText(const DuplicateScanProgress& progress);
-// The empty screen's title; a system folder is not searched, and the title says so. Copies the
-// ignore list kept out make it "listed", not "found".
-QString duplicateEmptyTitle(const QString& targetName, bool systemFolder = false, int ignoredCopies = 0);
+// The empty screen's title; a system folder is not searched, and the title says so. A search that
+// kept something out is "listed", not "found".
+QString duplicateEmptyTitle(const QString& targetName, bool systemFolder = false, bool keptOut = false);
 // What the ignore list kept out of a search: "3 duplicate files on your ignore list are not
 // listed: the ignore list keeps them."; empty when it kept nothing.
 QString duplicateIgnoredNote(int ignoredCopies);
+// Everything a search kept out, in sentences: the ignore list's copies, then the guard's sentence
+// on links it could not all read (`linksUnread`, possibly empty); empty when nothing was.
+QString duplicateKeptOutNote(int ignoredCopies, const QString& linksUnread);
 // The empty screen's line under it: tidy only when the search left nothing out; else the note of
-// what the ignore list kept out.
-QString duplicateEmptyMessage(const QString& ignoredNote);
+// what it kept out.
+QString duplicateEmptyMessage(const QString& keptOutNote);
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles);
 QString duplicateDeletionNote(DeletionMode mode);
 QString duplicateCleanTitle(DeletionMode mode);

@@ -13,6 +13,7 @@
 #include "platform/Locations.h"
 #include "platform/shred/ChosenPath.h"
 #include "platform/shred/SecureOverwrite.h"
+#include "tools/shredder/ShredRun.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod metho
 }
 
 ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, ShredMethod method,
-                                             const platform::Consent& yes, const Progress& progress) const {
+                                             const platform::Consent& yes, const Progress& progress,
+                                             ShredRunPlace inRun) const {
     const QString path = QFile::decodeName(nativePath);
     if (!yes.covers(platform::IrreversibleAct::shred)) {
         ShredItemResult refused;
@@ -103,9 +105,9 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
     result.nativePath = nativePath;
     result.oldBlocks = platform::machine::oldBlockKeepingOfPath(QFileInfo(path).path());
     const std::vector<platform::ShredReport> reports = platform::shredItem(nativePath, request);
+    if (inRun.run) inRun.run->took(inRun.item, reports);
     bool itemGone = false;
     for (const platform::ShredReport& r : reports) {
-        const QString name = PathText::visibleName(r.path.mid(r.path.lastIndexOf('/') + 1));
         switch (r.outcome) {
             case platform::ShredOutcome::overwritten:
                 ++result.overwrittenFiles;
@@ -123,15 +125,15 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
             case platform::ShredOutcome::removedWithoutOverwrite:
                 ++result.removedWithoutOverwrite;
                 result.freedBytes += r.bytes;
-                result.problems << name + ": " + r.reason;
+                result.problems << shredProblemLine(r);
                 break;
             case platform::ShredOutcome::refused:
                 ++result.refused;
-                result.problems << name + ": " + r.reason;
+                result.problems << shredProblemLine(r);
                 break;
             case platform::ShredOutcome::failed:
                 ++result.failed;
-                result.problems << name + ": " + r.reason;
+                result.problems << shredProblemLine(r);
                 break;
         }
     }

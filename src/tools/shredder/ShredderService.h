@@ -14,6 +14,14 @@
 #include "platform/machine/Volumes.h"
 #include "tools/shredder/ShredMethod.h"
 
+class ShredRun;
+
+// Where an item's shred stands in a run: the run, and the item's place among its results.
+struct ShredRunPlace {
+    ShredRun* run = nullptr;
+    int item = 0;
+};
+
 struct ShredItemResult {
     QString path;
     QByteArray nativePath;
@@ -48,9 +56,10 @@ public:
     // Shreds the item at the exact bytes `nativePath` (its folders already resolved when it was
     // chosen). It is reached without following links from the home folder, from the deepest mount
     // point inside home above it, or from "/" outside home. An empty path is refused, and so is
-    // everything without the user's yes to shredding.
+    // everything without the user's yes to shredding. Shredded as an item of a run, its names are
+    // settled with the run's other items' (ShredRun).
     ShredItemResult shredNative(const QByteArray& nativePath, ShredMethod method, const platform::Consent& yes,
-                                const Progress& progress = {}) const;
+                                const Progress& progress = {}, ShredRunPlace inRun = {}) const;
     // The same for a path whose text is its bytes.
     ShredItemResult shredURL(const QString& path, ShredMethod method, const platform::Consent& yes,
                              const Progress& progress = {}) const;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/shredder/ShredderViewModel.h"
 
+#include "tools/shredder/ShredRun.h"
+
 #include <limits>
 #include <QDir>
 #include <QFile>
@@ -248,7 +250,9 @@ void ShredderViewModel::executeShred(const platform::Consent& yes) {
     // One removal: the quit (the session's SIGTERM too) waits until the ledger holds what went,
     // and what went before the end is in the removal journal, entry by entry (the service writes
     // each file and folder there as it goes, with the bytes it freed).
-    runRemoval(this, [guard, snapshot, method, service, yes] {
+    // The run settles the names of a file shredded as several items (ShredRun).
+    const auto run = std::make_shared<ShredRun>();
+    runRemoval(this, [guard, snapshot, method, service, yes, run] {
         const int count = int(snapshot.size());
         for (int i = 0; i < count; ++i) {
             // The program is quitting: items not begun stay listed, what went is recorded.
@@ -264,11 +268,14 @@ void ShredderViewModel::executeShred(const platform::Consent& yes) {
                     postToMainThread(guard, [i, count, name, fraction](ShredderViewModel& vm) {
                         vm.applyProgress((i + fraction) / count, name);
                     });
-                });
+                }, {run.get(), i});
             result.path = item.path;
             postToMainThread(guard, [i, count, result](ShredderViewModel& vm) { vm.itemFinished(i, count, result); });
         }
-    }, [this, snapshot, method] { finishRun(snapshot, method); });
+    }, [this, snapshot, method, run] {
+        run->settle(m_lastResults);
+        finishRun(snapshot, method);
+    });
 }
 
 void ShredderViewModel::itemFinished(int, int count, const ShredItemResult& result) {

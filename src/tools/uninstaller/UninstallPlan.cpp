@@ -107,16 +107,21 @@ QString whatGoes(const UninstallPlan& plan) {
            first + " will be removed.";
 }
 
+RemovalKinds kindsIn(const UninstallPlan& plan) {
+    RemovalKinds kinds;
+    kinds.packages = plan.way == UninstallPlan::Way::packageTool ? 1 : 0;
+    kinds.files = plan.way == UninstallPlan::Way::files;
+    kinds.leftovers = plan.leftoverCount > 0;
+    return kinds;
+}
+
 QString batchMessage(const QList<std::pair<QString, UninstallPlan>>& plans, int orphanCount, DeletionMode mode) {
     QStringList lines;
-    bool packages = false;
-    bool files = false;
-    bool leftovers = orphanCount > 0;
+    RemovalKinds kinds;
+    kinds.leftovers = orphanCount > 0;
     for (const auto& [name, plan] : plans) {
         lines << QStringLiteral("\u2022 ") + PathText::inSentence(name) + QStringLiteral(": ") + whatGoes(plan);
-        packages = packages || plan.way == UninstallPlan::Way::packageTool;
-        files = files || plan.way == UninstallPlan::Way::files;
-        leftovers = leftovers || plan.leftoverCount > 0;
+        kinds += kindsIn(plan);
     }
     if (orphanCount > 0)
         lines << QStringLiteral("\u2022 ") +
@@ -124,19 +129,7 @@ QString batchMessage(const QList<std::pair<QString, UninstallPlan>>& plans, int 
                      QStringLiteral(" will be removed.");
     // What happens to each kind the batch holds, and only to those: a package is not moved to the
     // Trash whatever the mode, and a batch of packages alone moves no file.
-    QStringList how;
-    if (files || leftovers) {
-        const QString what = files && leftovers ? QStringLiteral("Files and ticked leftovers")
-                             : files            ? QStringLiteral("Files")
-                                                : QStringLiteral("Ticked leftovers");
-        how << what + (mode == DeletionMode::permanentDelete
-                           ? QStringLiteral(" are deleted permanently and cannot be restored.")
-                           : QStringLiteral(" are moved to the Trash."));
-    }
-    if (packages)
-        how << QStringLiteral("Packages are uninstalled by the tool named for each: the files they installed are "
-                              "deleted, not moved to the Trash, and cannot be restored from it.");
-    lines << QString() << how.join(u' ');
+    lines << QString() << whereTheyGo(kinds, mode, Tense::ahead);
     return lines.join(u'\n');
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/DeletionMode.h"
+#include "tools/uninstaller/UninstallerTexts.h"
 
 struct InstalledAppInfo;
 
@@ -58,6 +59,8 @@ struct Question {
     QString action;  // the button that says yes
 };
 Question uninstallQuestion(const QString& name, const UninstallPlan& plan, DeletionMode mode, qint64 bytes);
+// The kinds one plan takes (its package, its own files, its ticked leftovers).
+RemovalKinds kindsIn(const UninstallPlan& plan);
 // What one plan removes, in a sentence ("Only the launcher will be removed; ...").
 QString whatGoes(const UninstallPlan& plan);
 // The batch question's text: one line per application with what goes, then how (`orphanCount`

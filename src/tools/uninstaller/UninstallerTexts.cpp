@@ -35,30 +35,73 @@ QString checkingLine(const QStringList& names) {
     return "Checking what removing " + what + QStringLiteral(" takes...");
 }
 
+RemovalKinds& RemovalKinds::operator+=(const RemovalKinds& other) {
+    packages += other.packages;
+    files = files || other.files;
+    leftovers = leftovers || other.leftovers;
+    return *this;
+}
+
+QString whereTheyGo(const RemovalKinds& kinds, DeletionMode mode, Tense tense) {
+    const bool done = tense == Tense::done;
+    const bool permanent = mode == DeletionMode::permanentDelete;
+    QStringList how;
+    if (kinds.files || kinds.leftovers) {
+        const QString what = kinds.files && kinds.leftovers ? QStringLiteral("Files and ticked leftovers")
+                             : kinds.files                  ? QStringLiteral("Files")
+                                                            : QStringLiteral("Ticked leftovers");
+        if (done)
+            how << what + (permanent ? QStringLiteral(" were deleted permanently.") : QStringLiteral(" were moved to the Trash."));
+        else
+            how << what + (permanent ? QStringLiteral(" are deleted permanently and cannot be restored.")
+                                     : QStringLiteral(" are moved to the Trash."));
+    }
+    if (kinds.packages > 0) {
+        if (!done)
+            how << QStringLiteral("Packages are uninstalled by the tool named for each: the files they installed are "
+                                  "deleted, not moved to the Trash, and cannot be restored from it.");
+        else if (kinds.packages == 1)
+            how << QStringLiteral("The package was uninstalled by its own tool: what it installed was deleted, not "
+                                  "moved to the Trash.");
+        else
+            how << QStringLiteral("The packages were uninstalled by their own tools: what they installed was deleted, "
+                                  "not moved to the Trash.");
+    }
+    return how.join(u' ');
+}
+
 Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const QStringList& failedNames,
-                 int keptLeftovers) {
+                 int keptLeftovers, const RemovalKinds& removed) {
     const QString kept = keptLeftovers == 0
                              ? QString()
                              : Formatters::counted(keptLeftovers, "leftover", "leftovers") + " could not be removed";
+    // Where what went went, whenever a package was among it (a package never reaches the Trash).
+    const QString where = removed.packages > 0 ? whereTheyGo(removed, mode, Tense::done) : QString();
     if (!failedNames.isEmpty())
         return {"Partial Uninstall",
-                Formatters::sentences({"Freed " + formatBytes(freedBytes), "Failed on: " + failedNames.join(", "), kept}),
+                Formatters::sentences({"Freed " + formatBytes(freedBytes), "Failed on: " + failedNames.join(", "), where, kept}),
                 false};
-    const QString words = mode == DeletionMode::permanentDelete ? "Permanently removed" : "Moved to Trash";
+    const QString words = removed.packages > 0                      ? "Uninstalled"
+                          : mode == DeletionMode::permanentDelete ? "Permanently removed"
+                                                                   : "Moved to Trash";
     return {"Uninstall Complete",
             Formatters::sentences({words + " " + Formatters::counted(removedCount, "item", "items") + " — freed " +
                                        formatBytes(freedBytes),
-                                   kept}),
+                                   where, kept}),
             keptLeftovers == 0};
 }
 
-Toast singleToast(DeletionMode mode, const QString& appName, bool success, qint64 freedBytes, const QString& error) {
+Toast singleToast(DeletionMode mode, const QString& appName, bool success, qint64 freedBytes, const QString& error,
+                  const RemovalKinds& removed) {
     const QString name = PathText::inSentence(appName);
     if (!success)
         return {"Uninstall Failed", error.isEmpty() ? "Failed to uninstall " + name + "." : error, false};
-    const QString words =
-        mode == DeletionMode::permanentDelete ? "Permanently uninstalled" : "Uninstalled and moved to Trash";
-    return {"App Uninstalled", Formatters::sentences({words + ": " + name + " (" + formatBytes(freedBytes) + ")"}), true};
+    const QString where = removed.packages > 0 ? whereTheyGo(removed, mode, Tense::done) : QString();
+    const QString words = removed.packages > 0                      ? "Uninstalled"
+                          : mode == DeletionMode::permanentDelete ? "Permanently uninstalled"
+                                                                   : "Uninstalled and moved to Trash";
+    return {"App Uninstalled", Formatters::sentences({words + ": " + name + " (" + formatBytes(freedBytes) + ")", where}),
+            true};
 }
 
 Toast refusedToast(const QStringList& refused) {

@@ -20,17 +20,34 @@ QString batchConfirmAction(qint64 bytes);                      // "Uninstall All
 // "Checking what removing 3 applications takes...".
 QString checkingLine(const QStringList& names);
 
+// What a removal takes, by what happens to it: a package goes through its own tool (apt-get,
+// flatpak, snap), which deletes what it installed and never moves it to the Trash; an application's
+// own files and ticked leftovers follow the deletion mode.
+struct RemovalKinds {
+    int packages = 0;
+    bool files = false;
+    bool leftovers = false;
+    RemovalKinds& operator+=(const RemovalKinds& other);
+};
+// Where each kind a removal holds goes, and only those, in the deletion mode: before the act
+// ("Files are moved to the Trash. Packages are uninstalled by ...") or after it ("... were ...").
+// Every question and toast of the uninstaller that speaks of the Trash for more than one kind
+// says it from here.
+enum class Tense { ahead, done };
+QString whereTheyGo(const RemovalKinds& kinds, DeletionMode mode, Tense tense);
+
 struct Toast {
     QString title;
     QString message;
     bool isSuccess = false;
     bool operator==(const Toast&) const = default;
 };
-// The end of a batch: what was freed, which applications failed (with why) and how many
-// leftovers the safety rules kept.
+// The end of a batch: what was freed, where what went went (`removed`: the kinds that went), which
+// applications failed (with why) and how many leftovers the safety rules kept.
 Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const QStringList& failedNames,
-                 int keptLeftovers);
-Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 freedBytes, const QString& error);
+                 int keptLeftovers, const RemovalKinds& removed = {});
+Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 freedBytes, const QString& error,
+                  const RemovalKinds& removed = {});
 // Nothing asked, nothing removed: each removal found unable to go ahead, as "Name: why".
 Toast refusedToast(const QStringList& refused);
 

@@ -386,6 +386,7 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
         setUninstalling(true, app.name);
         runUninstall(app, batch->mode, *batch->yes, std::nullopt, batch->removal, [this, batch, app](UninstallResult result) {
             if (result.success) {
+                batch->removed += UninstallerTexts::kindsIn(planOf(app));
                 batch->freed += result.freedBytes;
                 ++batch->successes;
                 if (!result.note.isEmpty()) batch->notes << app.name + ": " + result.note;
@@ -406,6 +407,7 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
             [this, batch, selected](CleanResult result) {
                 batch->freed += result.freedBytes;
                 batch->orphansRemoved = result.deletedCount;
+                batch->removed.leftovers = batch->removed.leftovers || result.deletedCount > 0;
                 batch->keptLeftovers += selected - result.deletedCount;
                 finishBatch(batch);
             });
@@ -425,7 +427,8 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
                                        "shippingbox.fill"_sym);
         });
         auto toast =
-            UninstallerTexts::batchToast(batch->mode, items, batch->freed, batch->failedNames, batch->keptLeftovers);
+            UninstallerTexts::batchToast(batch->mode, items, batch->freed, batch->failedNames, batch->keptLeftovers,
+                                         batch->removed);
         toast.message = Formatters::withSentences(toast.message, batch->notes);
         m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
         play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
@@ -528,7 +531,8 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const
                         m_deps.services.record(kCategory, result.freedBytes, 1,
                                                "Uninstalled " + app.name + " & support files", "shippingbox.fill"_sym);
                 });
-                auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error);
+                auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error,
+                                                           UninstallerTexts::kindsIn(planOf(app)));
                 if (result.success) toast.message = Formatters::withSentences(toast.message, {result.note});
                 // A ticked leftover that stayed is not a full success.
                 if (!result.keptLeftovers.isEmpty()) toast.isSuccess = false;

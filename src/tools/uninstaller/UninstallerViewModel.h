@@ -173,6 +173,7 @@ private:
         int successes = 0;
         int orphansRemoved = 0;
         int keptLeftovers = 0;
+        UninstallerTexts::RemovalKinds removed;  // the kinds that went, for where the toast says they went
         QStringList failedNames;
         QStringList notes;
         std::shared_ptr<RecordedRemoval> removal;  // the whole batch is one removal in the ledger

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <unistd.h>
 #include <QLabel>
 #include <QToolButton>
 
@@ -192,6 +193,52 @@ TEST(DiskLensScreens, CardsSelectStageAndOpenAndTheDrawerCleans) {
     EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fx.at("Pictures")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.centerStage()->drawer() == nullptr; }, 3000));
+}
+
+// The window's own grid and list read a link as the inspector does, under the window's home: the
+// card and the row of a linked folder, a linked file and a link to nothing are links, with where
+// they lead (the pictures are saved for a look).
+TEST(DiskLensScreens, TheWindowsCardsAndRowsShowALinkAsALink) {
+    Fixture fx;
+    fx.scratch.writeFile("home/dotfiles/config/app/settings.ini", 3000);
+    ASSERT_EQ(::symlink("dotfiles/config", QFile::encodeName(fx.at(".config")).constData()), 0);
+    ASSERT_EQ(::symlink("Documents/report.pdf", QFile::encodeName(fx.at("latest.pdf")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere/missing.txt", QFile::encodeName(fx.at("gone.txt")).constData()), 0);
+    ASSERT_TRUE(fx.loadHome());
+    DiskLensView view(fx.vm.get(), fx.panelServices());
+    view.resize(1024, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QList<std::pair<QString, QString>> links{
+        {".config", "~/dotfiles/config"}, {"latest.pdf", "~/Documents/report.pdf"}, {"gone.txt", "~/nowhere/missing.txt"}};
+    const auto checkFaces = [&](DiskNodeListModel* model) {
+        for (const auto& [name, leadsTo] : links) {
+            SCOPED_TRACE(name.toStdString());
+            const int row = model->rowOf(fx.at(name));
+            ASSERT_GE(row, 0);
+            const QModelIndex index = model->index(row);
+            const auto face = DiskLensScreenRules::cardFace(*model->nodeAt(index), model->seenAt(index));
+            EXPECT_EQ(face.chip, "LINK");
+            EXPECT_EQ(face.icon, "link");
+            EXPECT_EQ(face.meta, "\u2192 " + leadsTo);
+        }
+    };
+    CenterStage* stage = view.centerStage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage->grid()->nodeModel()->rowCount() == 8; }, 3000));
+    checkFaces(stage->grid()->nodeModel());
+    const QList<QSize> sizes{{1024, 700}, {1280, 820}, {1440, 900}};
+    const auto saveAtEverySize = [&](const QString& name) {
+        for (const QSize& size : sizes) {
+            view.resize(size);
+            QTest::qWait(50);
+            save(view, QString("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
+        }
+    };
+    saveAtEverySize("links-grid");
+    fx.vm->setViewMode(DiskViewMode::topSizes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage->topSizes()->nodeModel()->rowCount() == 8; }, 3000));
+    checkFaces(stage->topSizes()->nodeModel());
+    saveAtEverySize("links-list");
 }
 
 TEST(DiskLensScreens, ListRowsSelectAndTheSearchFieldFilters) {

@@ -6,7 +6,10 @@
 
 #include "DiskLensFixture.h"
 #include "style/Color.h"
+#include "tools/disklens/DiskLensScreenRules.h"
+#include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/InspectorRules.h"
+#include "style/Formatters.h"
 #include "support/SentenceNames.h"
 
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 namespace I = InspectorRules;
+namespace R = DiskLensScreenRules;
 
 namespace {
 SafetyEvaluation verdict(SafetyTier tier, SafetyStatusCategory status) {
@@ -212,17 +216,69 @@ TEST(InspectorRules, TheQuestionsBodyNamesWhatGoesAndALinkIsShownAsALink) {
     EXPECT_EQ(I::kindChip(*link, linkSeen).icon, "link");
     EXPECT_EQ(I::typeText(*link, linkSeen), "Symbolic Link");
     EXPECT_EQ(I::leadsToText(linkSeen), "~/dotfiles/config");
-    EXPECT_EQ(I::linkSizeNote(linkSeen), "The link itself: what it leads to is not counted here.");
+    EXPECT_EQ(I::sizeNote(*link, linkSeen), "The link itself: what it leads to is not counted here.");
     // Anything else is what it was.
     for (const auto& node : {file, folder}) {
         const I::Seen plain = I::seen(*node, fx.home);
         EXPECT_FALSE(plain.isLink());
         EXPECT_EQ(I::leadsToText(plain), "");
-        EXPECT_EQ(I::linkSizeNote(plain), "");
+        EXPECT_EQ(I::sizeNote(*node, plain), "");
     }
     EXPECT_EQ(I::kindChip(*file, I::seen(*file, fx.home)).label, "FILE");
     EXPECT_EQ(I::kindChip(*folder, I::seen(*folder, fx.home)).label, "FOLDER");
     EXPECT_EQ(I::typeText(*folder, I::seen(*folder, fx.home)), "Folder / Directory");
+}
+
+// The grid's cards read a link as the inspector does: a link to a folder, to a file and to nothing
+// is a LINK card that says where it leads, with no size of its own; anything else keeps its face.
+TEST(InspectorRules, AGridCardShowsALinkAsALinkWithWhereItLeads) {
+    disklenstest::Fixture fx;
+    fx.scratch.writeFile("home/dotfiles/config/app/settings.ini", 3000);
+    ASSERT_EQ(::symlink("dotfiles/config", QFile::encodeName(fx.at(".config")).constData()), 0);
+    ASSERT_EQ(::symlink("Documents/report.pdf", QFile::encodeName(fx.at("latest.pdf")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere/missing.txt", QFile::encodeName(fx.at("gone.txt")).constData()), 0);
+    ASSERT_EQ(::symlink("/nonexistent-volume/data", QFile::encodeName(fx.at("data")).constData()), 0);
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    ASSERT_TRUE(root);
+    QList<DiskNode::Ptr> rows;
+    for (const auto& node : root->children) rows << node;
+    DiskNodeListModel model;
+    model.setHome([&] { return fx.home; });
+    model.setNodes(rows);
+    const auto faceOf = [&](const QString& name) {
+        const int row = model.rowOf(fx.at(name));
+        EXPECT_GE(row, 0) << name.toStdString();
+        const auto node = model.nodeAt(model.index(row));
+        return node ? R::cardFace(*node, model.seenAt(model.index(row))) : R::CardFace{};
+    };
+    const struct Case {
+        const char* name;
+        QString leadsTo;
+    } links[] = {
+        {".config", "~/dotfiles/config"},             // a folder
+        {"latest.pdf", "~/Documents/report.pdf"},     // a file, whose kind the link is not
+        {"gone.txt", "~/nowhere/missing.txt"},        // nothing
+        {"data", "/nonexistent-volume/data"},         // outside home
+    };
+    for (const Case& c : links) {
+        SCOPED_TRACE(c.name);
+        const R::CardFace face = faceOf(c.name);
+        EXPECT_EQ(face.chip, "LINK");
+        EXPECT_EQ(face.icon, "link");
+        EXPECT_EQ(face.meta, "\u2192 " + c.leadsTo);
+        EXPECT_EQ(face.size, "");
+        EXPECT_EQ(face.kind, DiskFileType::other);  // not the PDF's red of "latest.pdf"
+    }
+    // A file and a folder keep their faces.
+    const R::CardFace file = faceOf("big.bin");
+    EXPECT_EQ(file.chip, "FILE \u2022 BIN");
+    EXPECT_EQ(file.icon, DiskFileTypes::iconName(DiskFileType::other));
+    EXPECT_EQ(file.size, Formatters::formatBytes(fx.alloc("big.bin")));
+    const R::CardFace folder = faceOf("Documents");
+    EXPECT_EQ(folder.chip, "FOLDER");
+    EXPECT_EQ(folder.meta, "3 items");
+    EXPECT_EQ(folder.kind, DiskFileType::folder);
 }
 
 TEST(InspectorRules, CapacityIsDfsShareAndUnreadableCapacityIsShownAsUnavailable) {
@@ -260,3 +316,35 @@ TEST(InspectorRules, QuickWinsAreTheFoldersThatExistAtTheirLinuxPlaces) {
     EXPECT_EQ(titles, (QStringList{"Downloads", "Caches & Logs", "Videos & Media"}));
     EXPECT_EQ(subtitles, (QStringList{"~/Downloads", "~/.cache", "~/Videos"}));
 }
+
+namespace {
+
+// A folder something is mounted on is shown, never entered: its card, its row and the inspector say
+// it holds what was not counted, never "0 items" of "Zero KB"; an empty folder beside it still
+// says it is empty.
+TEST(InspectorRules, AMountedFolderIsNeverShownAsEmpty) {
+    const auto home = DiskNode::create("/h", true, 4096, 0);
+    const auto mounted = DiskNode::create("/h/media", true, 0, 1);
+    mounted->isMountPoint = true;
+    const auto empty = DiskNode::create("/h/empty", true, 0, 1);
+    home->children = {mounted, empty};
+    for (const auto& c : home->children) c->parent = home;
+    const I::Seen plain{"/h", std::nullopt};
+
+    const R::CardFace card = R::cardFace(*mounted, plain);
+    EXPECT_EQ(card.chip, "FOLDER");
+    EXPECT_EQ(card.meta, "Mounted folder, not counted");
+    EXPECT_TRUE(card.size.isEmpty());
+    EXPECT_EQ(R::itemsText(*mounted), "\u2014");
+    EXPECT_EQ(I::contentsText(*mounted), "Mounted here, not read");
+    EXPECT_EQ(I::sizeNote(*mounted, plain), "The folder itself: what is mounted on it is not counted here.");
+
+    const R::CardFace emptyCard = R::cardFace(*empty, plain);
+    EXPECT_EQ(emptyCard.meta, "0 items");
+    EXPECT_EQ(emptyCard.size, empty->formattedSize());
+    EXPECT_EQ(R::itemsText(*empty), "0");
+    EXPECT_EQ(I::contentsText(*empty), "0 items (0 folders, 0 files)");
+    EXPECT_TRUE(I::sizeNote(*empty, plain).isEmpty());
+}
+
+}  // namespace

@@ -95,8 +95,8 @@ TEST(FilesScreenRules, DuplicateTexts) {
                                  "1 duplicate file on your ignore list is not listed: the ignore list keeps it."},
                            Empty{2, "No duplicate files listed in Downloads",
                                  "2 duplicate files on your ignore list are not listed: the ignore list keeps them."}}) {
-        EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, e.ignored), e.title);
-        EXPECT_EQ(R::duplicateEmptyMessage(R::duplicateIgnoredNote(e.ignored)), e.message);
+        EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, e.ignored > 0), e.title);
+        EXPECT_EQ(R::duplicateEmptyMessage(R::duplicateKeptOutNote(e.ignored, {})), e.message);
     }
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate file");
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 2), "1.2 GB selected across 2 duplicate files");
@@ -330,13 +330,13 @@ TEST(DuplicateFinderScreen, TheResultsPageSaysWhatTheIgnoreListKeptOut) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 1; }, 2000));
     ASSERT_EQ(vm.groups().size(), 1);
     const QString note = "3 duplicate files on your ignore list are not listed: the ignore list keeps them.";
-    EXPECT_EQ(vm.ignoredNote(), note);
+    EXPECT_EQ(vm.keptOutNote(), note);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        auto* label = screen.findChild<QLabel*>("ignoredNote");
+        auto* label = screen.findChild<QLabel*>("keptOutNote");
         return label && label->isVisible() && label->text() == note;
     }, 2000));
     // Whole on the narrowest window: wrapped, never cut.
-    auto* label = screen.findChild<QLabel*>("ignoredNote");
+    auto* label = screen.findChild<QLabel*>("keptOutNote");
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
     saveShot(screen, "files-duplicates-ignored");
 
@@ -344,8 +344,8 @@ TEST(DuplicateFinderScreen, TheResultsPageSaysWhatTheIgnoreListKeptOut) {
     desk.settings.setStringList(SafetyGuard::ignorePathsKey, {});
     vm.scanDuplicates();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.groups().size() == 2; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.findChild<QLabel*>("ignoredNote")->isVisible(); }, 2000));
-    EXPECT_TRUE(vm.ignoredNote().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.findChild<QLabel*>("keptOutNote")->isVisible(); }, 2000));
+    EXPECT_TRUE(vm.keptOutNote().isEmpty());
 }
 
 TEST(DuplicateFinderScreen, ComingBackDuringAScanStartsNoSecondScan) {

@@ -378,3 +378,52 @@ TEST(FinderOffers, ASystemFolderIsSaidToBeNotSearched) {
     EXPECT_FALSE(vm.searchedSystemFolder());
     EXPECT_EQ(searched, QStringList{home});
 }
+
+namespace {
+
+// A hostile home whose protected place holds more than the guard reads for its links keeps every
+// file, and both finders say why instead of calling the folder tidy; within the bound again, the
+// copies are listed and nothing is said.
+TEST(FinderOffers, APlacePastTheLinkSearchBoundIsSaidByBothFinders) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    for (int i = 0; i < 300; ++i) put(home, QString(".gnupg/aaa/entry-%1").arg(i), "x");
+    put(home, "Documents/film.bin", contentOf('A'));
+    put(home, "Documents/film copy.bin", contentOf('A'));
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    DuplicateFinderService service(guard, 2);
+
+    filestest::FakeWorld world;
+    DuplicateFinderViewModel::Dependencies deps;
+    deps.scan = [&service](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
+        return service.findDuplicates(folder, progress);
+    };
+    deps.folderOf = [home](DuplicateScanTarget) { return home; };
+    deps.environment = world.environment();
+    deps.services = world.services();
+    deps.isSystemFolder = [](const QString&) { return false; };
+    DuplicateFinderViewModel vm(deps);
+
+    guard.setLinkSearchEntries(200);
+    const DuplicatesFound found = service.findDuplicates(home, {});
+    EXPECT_TRUE(found.groups.isEmpty());
+    EXPECT_TRUE(found.linksUnread.contains("~/.gnupg")) << found.linksUnread.toStdString();
+    vm.chooseFolder(home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.lastScannedDate().has_value(); }, 10000));
+    EXPECT_TRUE(vm.groups().isEmpty());
+    EXPECT_EQ(vm.keptOutNote(), found.linksUnread);
+    EXPECT_EQ(FilesScreenRules::duplicateEmptyTitle(vm.targetName(), false, !vm.keptOutNote().isEmpty()),
+              "No duplicate files listed in " + vm.targetName());
+    EXPECT_EQ(FilesScreenRules::duplicateEmptyMessage(vm.keptOutNote()), found.linksUnread);
+    const LargeFilesFound large = searchLargeFiles(largeFileSearchRoots(home, {}), {kMinimum, 1000, 10'000'000}, guard);
+    EXPECT_TRUE(large.items.isEmpty());
+    EXPECT_TRUE(large.partialNote.contains(found.linksUnread)) << large.partialNote.toStdString();
+
+    guard.setLinkSearchEntries(SafetyGuard::kLinkSearchEntries);
+    vm.scanDuplicates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.groups().size() == 1; }, 10000));
+    EXPECT_TRUE(vm.keptOutNote().isEmpty());
+}
+
+}  // namespace

@@ -320,6 +320,57 @@ TEST_F(ShredderVM, AFileWhoseNamesAreAllShreddedIsErasedThroughItsLastName) {
     }
 }
 
+// A file's names chosen as separate items of one run: the run overwrites the file through the last
+// of them, so the names removed unwritten before it lost their data too and no warning is given;
+// only a file with a name the run never took may keep its data, and only then is that said.
+TEST_F(ShredderVM, AFileWhoseNamesAreAllItemsOfTheRunIsErasedThroughItsLastName) {
+    const struct Case {
+        const char* what;
+        QStringList names;   // the file's names, below the scratch folder; the first is written
+        QStringList listed;  // the run's items, in order
+        int unwritten;       // names the summary counts as removed unwritten
+    } cases[] = {
+        {"two names, both listed", {"a.bin", "b.bin"}, {"a.bin", "b.bin"}, 0},
+        {"two names, both listed, the other way round", {"a.bin", "b.bin"}, {"b.bin", "a.bin"}, 0},
+        {"a name in a listed folder and another listed alone", {"photos/a.bin", "b.bin"}, {"b.bin", "photos"}, 0},
+        {"one name listed, another outside", {"a.bin", "b.bin"}, {"a.bin"}, 1},
+        {"three names, two listed", {"a.bin", "b.bin", "c.bin"}, {"a.bin", "b.bin"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::ScratchDir scratch;
+        scratch.makeDir("photos");
+        const QString file = scratch.writeFile(c.names[0], 12'000, 'p');
+        for (const QString& name : c.names.mid(1))
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(scratch / name).constData()), 0);
+        QStringList items;
+        for (const QString& name : c.listed) items << scratch / name;
+        ShredderViewModel shredder(environment(), nullptr);
+        shredder.addFiles(items);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shredder.isAdding(); }, 5000));
+        ASSERT_EQ(shredder.items().size(), c.listed.size());
+        shredder.executeShred(yesTo(platform::IrreversibleAct::shred));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shredder.isShredding(); }, 10000));
+        ASSERT_TRUE(shredder.lastCompletionSummary().has_value());
+        const ShredCompletionSummary summary = *shredder.lastCompletionSummary();
+        const QString explanation = ShredderScreenRules::completionExplanation(summary);
+        for (const QString& item : items) EXPECT_FALSE(QFileInfo::exists(item)) << item.toStdString();
+        const bool kept = c.unwritten > 0;
+        EXPECT_EQ(summary.removedWithoutOverwrite, c.unwritten);
+        EXPECT_EQ(summary.itemsCount, kept ? 0 : int(c.listed.size()));
+        EXPECT_EQ(explanation.contains("may still be recoverable"), kept) << explanation.toStdString();
+        EXPECT_EQ(ShredderScreenRules::completionTitle(summary),
+                  kept ? QString("Nothing Was Shredded") : QString("Files Overwritten & Removed"));
+        for (const ShredItemResult& result : shredder.lastResults()) {
+            EXPECT_EQ(result.erased, !kept) << result.path.toStdString();
+            EXPECT_EQ(result.problems.isEmpty(), !kept) << result.problems.join(" / ").toStdString();
+        }
+        if (kept) {
+            EXPECT_EQ(testenv::contents(scratch / c.names.last()), QByteArray(12'000, 'p'));  // the data lives on there
+        }
+    }
+}
+
 // A quit (Ctrl+Q runs the quit sequence, and so does the session's SIGTERM) during the shred of a
 // folder of many files: the walk stops at its next entry, the quit waits for the entry in hand and
 // for the ledger to hold what went, to the byte, and nothing is left for the next start to fold.

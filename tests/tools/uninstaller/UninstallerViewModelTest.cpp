@@ -47,6 +47,7 @@ struct Harness {
     QHash<QString, QStringList> keeps;  // ticked leftovers an application's removal keeps, with why
     QHash<QString, QString> notes;      // what an application's removal says beside its outcome
     int orphansTheEngineRemoves = -1;  // all
+    DeletionMode mode = DeletionMode::moveToTrash;
     std::unique_ptr<UninstallerViewModel> vm;
 
     Harness() {
@@ -103,7 +104,7 @@ struct Harness {
             r->orphanRemovals << paths;
             return result;
         };
-        deps.services.deletionMode = [] { return DeletionMode::moveToTrash; };
+        deps.services.deletionMode = [this] { return mode; };
         deps.services.showToast = r->toastSink();
         deps.services.recordCleanup = [r](const QString& c, qint64 b, int i, const QString& n, const QString&) {
             r->records << std::make_tuple(c, b, i, n);
@@ -253,6 +254,61 @@ TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->records.size(), 1);
     EXPECT_EQ(h.rec->toasts.last(), (testenv::Toast{"Uninstall Failed", "locked", false}));
+}
+
+// The toast at the end says where each kind that went went, from the plans that removed them: a
+// package through its own tool, never to the Trash whatever the mode; files and ticked leftovers
+// by the mode; and nothing of the Trash for a kind the removal did not hold.
+TEST(UninstallerViewModel, TheToastSaysWhereEachKindWentFromItsPlan) {
+    const DeletionMode trash = DeletionMode::moveToTrash, gone = DeletionMode::permanentDelete;
+    const QString onePackage =
+        "The package was uninstalled by its own tool: what it installed was deleted, not moved to the Trash.";
+    const QString packages =
+        "The packages were uninstalled by their own tools: what they installed was deleted, not moved to the Trash.";
+    const struct Case {
+        const char* what;
+        QStringList apps;  // one: a single uninstall; more: a batch
+        DeletionMode mode;
+        QString message;
+    } cases[] = {
+        {"a package with ticked leftovers", {"Vim"}, trash,
+         "Uninstalled: " + testenv::named("Vim") + " (3 KB). Ticked leftovers were moved to the Trash. " + onePackage},
+        {"a package with ticked leftovers, for good", {"Vim"}, gone,
+         "Uninstalled: " + testenv::named("Vim") + " (3 KB). Ticked leftovers were deleted permanently. " + onePackage},
+        {"a Flatpak alone", {"Notes"}, trash, "Uninstalled: " + testenv::named("Notes") + " (5 KB). " + onePackage},
+        {"an AppImage", {"Tool"}, trash, "Uninstalled and moved to Trash: " + testenv::named("Tool") + " (200 bytes)."},
+        {"an AppImage, for good", {"Tool"}, gone, "Permanently uninstalled: " + testenv::named("Tool") + " (200 bytes)."},
+        {"packages and an AppImage", {"Notes", "Vim", "Tool"}, trash,
+         "Uninstalled 3 items \u2014 freed 8 KB. Files and ticked leftovers were moved to the Trash. " + packages},
+        {"packages alone, for good", {"Notes", "Obsidian"}, gone, "Uninstalled 2 items \u2014 freed 6 KB. " + packages},
+        {"an AppImage in a batch", {"Tool"}, trash, "Moved to Trash 1 item \u2014 freed 200 bytes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.mode = c.mode;
+        for (InstalledAppInfo& app : h.apps) {
+            app.kind = app.name == "Vim"      ? InstallKind::debianPackage
+                       : app.name == "Tool"   ? InstallKind::appImage
+                                              : InstallKind::flatpak;
+            app.packageName = app.name.toLower();
+        }
+        h.make();
+        ASSERT_TRUE(h.load());
+        h.vm->selectAllOrphans(false);
+        const bool batch = c.apps.size() > 1 || QString(c.what).contains("batch");
+        if (batch) {
+            for (const QString& name : c.apps) h.vm->toggleAppSelection("/apps/" + name + ".desktop");
+            h.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
+        } else {
+            for (const InstalledAppInfo& app : h.vm->apps())
+                if (app.name == c.apps[0]) h.vm->uninstallSingleApp(app, yesTo(platform::IrreversibleAct::uninstall));
+        }
+        ASSERT_TRUE(h.waitForUninstall());
+        ASSERT_EQ(h.rec->uninstalled, c.apps);
+        ASSERT_FALSE(h.rec->toasts.isEmpty());
+        EXPECT_EQ(h.rec->toasts.last().message, c.message);
+    }
 }
 
 // What the removal says beside its outcome follows the outcome's own sentence, each with its stop.

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/shredder/ShredRun.h"
+
+#include "core/PathText.h"
+#include "tools/shredder/ShredderService.h"
+
+QString shredProblemLine(const platform::ShredReport& r) {
+    return PathText::visibleName(r.path.mid(r.path.lastIndexOf('/') + 1)) + QStringLiteral(": ") + r.reason;
+}
+
+void ShredRun::took(int item, const std::vector<platform::ShredReport>& reports) {
+    const std::lock_guard lock(m_mutex);
+    for (const platform::ShredReport& r : reports) {
+        if (r.file.inode == 0) continue;
+        if (r.outcome == platform::ShredOutcome::removedWithoutOverwrite) {
+            m_waiting.removedUnwritten(r.file, {item, shredProblemLine(r)});
+        } else if (r.outcome == platform::ShredOutcome::overwritten) {
+            for (WaitingName& name : m_waiting.overwritten(r.file))
+                if (name.item != item) m_settled.push_back(std::move(name));
+        }
+    }
+}
+
+void ShredRun::settle(QList<ShredItemResult>& results) const {
+    const std::lock_guard lock(m_mutex);
+    for (const WaitingName& name : m_settled) {
+        if (name.item < 0 || name.item >= results.size()) continue;
+        ShredItemResult& result = results[name.item];
+        if (result.removedWithoutOverwrite <= 0) continue;
+        --result.removedWithoutOverwrite;
+        result.problems.removeOne(name.problem);
+        // The item went (a name of it was removed) and nothing else of it stayed unerased.
+        result.erased = !result.stillPresent && result.removedWithoutOverwrite == 0 && result.refused == 0 &&
+                        result.failed == 0;
+    }
+}
