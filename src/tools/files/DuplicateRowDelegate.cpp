@@ -9,6 +9,7 @@
 
 #include "platform/Symbols.h"
 #include "style/Typography.h"
+#include "toolkit/SelectableList.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/files/DuplicateListModel.h"
 #include "tools/files/FilesPainting.h"
@@ -91,9 +92,10 @@ void DuplicateRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     FilesPainting::cardPart(*p, card, last ? Corners::bottom : Corners::none, kRadius, panelFill(), hairline());
     if (!last) FilesPainting::bottomLine(*p, card.adjusted(1, 0, -1, 0), hairline());
 
-    platform::drawSymbol(*p, tickRect(card),
-                         file->isSelected ? "checkmark.square.fill"_sym : "square"_sym,
-                         file->isSelected ? option.palette.color(QPalette::WindowText) : secondaryText());
+    // A copy its clean keeps has no box: one drawn would look live and do nothing.
+    if (selection::tickable(*file))
+        platform::drawSymbol(*p, tickRect(card), file->isSelected ? "checkmark.square.fill"_sym : "square"_sym,
+                             file->isSelected ? option.palette.color(QPalette::WindowText) : secondaryText());
     const QRectF reveal = revealRect(card);
     platform::drawSymbol(*p, reveal.adjusted(2, 2, -2, -2), "arrow.up.forward.app"_sym, secondaryText());
 
@@ -130,7 +132,7 @@ bool DuplicateRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
     if (!file) return false;
     const QRectF card = cardRect(option.rect, index.row());
     const QPointF at = mouse->position();
-    if (tickRect(card).adjusted(-4, -4, 4, 4).contains(at)) {
+    if (selection::tickable(*file) && tickRect(card).adjusted(-4, -4, 4, 4).contains(at)) {
         emit tickClicked(m_model->groupAt(index.row()).id, file->id);
         return true;
     }

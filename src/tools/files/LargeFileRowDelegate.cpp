@@ -10,6 +10,7 @@
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
+#include "toolkit/SelectableList.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/files/FilesPainting.h"
 #include "tools/files/FilesScreenRules.h"
@@ -51,8 +52,10 @@ void LargeFileRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->save();
     FilesPainting::cardPart(*p, card, FilesPainting::Corners::all, 8,
                             pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white), hairline());
-    platform::drawSymbol(*p, tickRect(card), item.isSelected ? "checkmark.square.fill"_sym : "square"_sym,
-                         item.isSelected ? primaryText() : secondaryText());
+    // A row its clean keeps has no box: one drawn would look live and do nothing.
+    if (selection::tickable(item))
+        platform::drawSymbol(*p, tickRect(card), item.isSelected ? "checkmark.square.fill"_sym : "square"_sym,
+                             item.isSelected ? primaryText() : secondaryText());
     const QRectF iconRect(tickRect(card).right() + 12, card.center().y() - 12, 24, 24);
     m_model->iconAt(index.row()).paint(p, iconRect.toRect());
 
@@ -97,7 +100,7 @@ bool LargeFileRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
     if (mouse->button() != Qt::LeftButton) return false;
     const ScannedItem& item = m_model->itemAt(index.row());
     const QRectF card = cardRect(option.rect, index.row());
-    if (tickRect(card).adjusted(-4, -4, 4, 4).contains(mouse->position())) {
+    if (selection::tickable(item) && tickRect(card).adjusted(-4, -4, 4, 4).contains(mouse->position())) {
         emit tickClicked(item.id);
         return true;
     }

@@ -22,6 +22,7 @@
 #include "style/LiteralLabel.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
+#include "toolkit/SelectableList.h"
 #include "toolkit/ShownNames.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/smartscan/HeroEmblem.h"
@@ -449,8 +450,18 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
         line->setObjectName("itemRow");
         auto* r = row(line, 10, QMargins(14, 6, 14, 6));
         const QString id = item.id;
-        r->addWidget(symbolButton(T::checkboxIcon(item.isSelected), 14, item.isSelected ? accent() : secondaryText(),
-                                  [this, category, id] { m_vm->toggleItemSelection(category, id); }));
+        QWidget* tick = symbolButton(T::checkboxIcon(item.isSelected), 14, item.isSelected ? accent() : secondaryText(),
+                                     [this, category, id] { m_vm->toggleItemSelection(category, id); });
+        tick->setObjectName("itemTick");
+        // A row its clean keeps has no box (one drawn would look live and do nothing); its place
+        // stays, so the names line up.
+        if (!selection::tickable(item)) {
+            QSizePolicy keepsPlace = tick->sizePolicy();
+            keepsPlace.setRetainSizeWhenHidden(true);
+            tick->setSizePolicy(keepsPlace);
+            tick->hide();
+        }
+        r->addWidget(tick);
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
         auto* name = text(ShownNames::name(item), Typography::system(11, QFont::Medium), primaryText());

@@ -35,6 +35,7 @@
 #include "tools/files/DuplicateRowDelegate.h"
 #include "tools/files/FilesScreenRules.h"
 #include "tools/files/LargeFileRowDelegate.h"
+#include "tools/files/LargeFilesListModel.h"
 #include "tools/files/LargeFilesView.h"
 #include "tools/files/LargeFilesViewModel.h"
 #include "tools/files/LargeFileSearch.h"
@@ -1108,3 +1109,77 @@ TEST(FilesScreens, WhatTheCleanRefusedIsUntickedWithItsReason) {
         }
     }
 }
+
+namespace {
+
+// Whether the square `area` of `picture` holds more than one colour: something is drawn there.
+bool drawsIn(const QImage& picture, const QRect& area) {
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (picture.pixel(x, y) != picture.pixel(inside.topLeft())) return true;
+    return false;
+}
+
+// A row its clean keeps (put on the ignore list since the search) draws no tick box, and a click
+// where one would be ticks nothing: a box would look live and do nothing. In both file finders.
+TEST(FinderRows, AKeptRowDrawsNoTickBoxAndAClickThereTicksNothing) {
+    ScannedItem kept("/h/Videos/film.mkv", 900'000'000, false, std::nullopt, ScanCategoryID::largeFiles,
+                     SafetyLevel::caution, false, QStringLiteral("Left in place: it is on your ignore list"));
+    kept.keptBecause = QStringLiteral("it is on your ignore list");
+    ScannedItem offered("/h/Videos/trip.mkv", 800'000'000, false, std::nullopt, ScanCategoryID::largeFiles,
+                        SafetyLevel::caution, false);
+
+    {
+        LargeFilesListModel model;
+        model.setItems({kept, offered});
+        QListView list;
+        list.setModel(&model);
+        auto* delegate = new LargeFileRowDelegate(&model, &list);
+        list.setItemDelegate(delegate);
+        list.resize(800, 300);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        const QImage picture = list.viewport()->grab().toImage();
+        QSignalSpy ticks(delegate, &LargeFileRowDelegate::tickClicked);
+        for (int row : {0, 1}) {
+            const QRect tick = delegate->tickRect(delegate->cardRect(list.visualRect(model.index(row)), row)).toRect();
+            EXPECT_EQ(drawsIn(picture, tick), row == 1) << "row " << row;
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, tick.center());
+        }
+        ASSERT_EQ(ticks.size(), 1);
+        EXPECT_EQ(ticks[0][0].toString(), offered.id);
+    }
+    {
+        DuplicateGroup group;
+        group.id = "group";
+        group.size = 800'000'000;
+        ScannedItem original = offered;
+        ScannedItem copy("/h/Downloads/trip.mkv", 800'000'000, false, std::nullopt, ScanCategoryID::largeFiles,
+                         SafetyLevel::caution, false);
+        ScannedItem ignoredCopy("/h/Archive/trip.mkv", 800'000'000, false, std::nullopt, ScanCategoryID::largeFiles,
+                                SafetyLevel::caution, false, QStringLiteral("Left in place: it is on your ignore list"));
+        ignoredCopy.keptBecause = QStringLiteral("it is on your ignore list");
+        group.files = {original, copy, ignoredCopy};
+        DuplicateListModel model;
+        model.setGroups({group});
+        QListView list;
+        list.setModel(&model);
+        auto* delegate = new DuplicateRowDelegate(&model, &list);
+        list.setItemDelegate(delegate);
+        list.resize(800, 400);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        const QImage picture = list.viewport()->grab().toImage();
+        QSignalSpy ticks(delegate, &DuplicateRowDelegate::tickClicked);
+        for (int row : {2, 3}) {  // the head row, the original, the copy, the ignored copy
+            const QRect tick = delegate->tickRect(delegate->cardRect(list.visualRect(model.index(row)), row)).toRect();
+            EXPECT_EQ(drawsIn(picture, tick), row == 2) << "row " << row;
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, tick.center());
+        }
+        ASSERT_EQ(ticks.size(), 1);
+        EXPECT_EQ(ticks[0][1].toString(), copy.id);
+    }
+}
+
+}  // namespace

@@ -55,7 +55,7 @@ protected:
                 g.items = {item("/h/.cache/pip", 730'000'000, ScanCategoryID::developerJunk, false)};
                 return QList<DeveloperCacheGroup>{g};
             };
-            d.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
+            d.scanOrphanedLeftovers = [this] { return orphans; };
             d.scanTrash = [] {
                 // Its name carries a right-to-left override: "bigexe.iso" if drawn as it acts.
                 return QList<ScannedItem>{item(QString::fromUtf8("/h/.local/share/Trash/files/big\u202Eosi.exe"),
@@ -124,6 +124,7 @@ protected:
     std::unique_ptr<SmartScanView> view;
     QSemaphore gate;
     QStringList cleans;
+    QList<ScannedItem> orphans;  // what the leftovers' scan finds
 };
 
 TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
@@ -164,6 +165,36 @@ TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
         EXPECT_EQ(view->cleanButton()->title(), "Clean 514.8 MB");
         save("results", dark);
     }
+}
+
+// A row its clean keeps (one holding a key) has no tick box: one drawn would look live and do
+// nothing. Its place stays, so its name lines up with the others'.
+TEST_F(SmartScanScreen, AKeptRowHasNoTickBox) {
+    ScannedItem key = item("/h/.config/OldTool", 40'000, ScanCategoryID::appLeftovers, false);
+    key.heldCredential = "it holds a private key, which is never removed";
+    orphans = {key, item("/h/.config/GoneTool", 90'000, ScanCategoryID::appLeftovers, true)};
+    ASSERT_TRUE(scanToResults());
+    view->findChild<QWidget*>("card-app_leftovers")->findChild<QToolButton*>("openButton")->click();
+    settle();
+    const QList<QWidget*> rows = view->findChildren<QWidget*>("itemRow");
+    ASSERT_EQ(rows.size(), 2);
+    QWidget* keptTick = nullptr;
+    QWidget* offeredTick = nullptr;
+    int keptNameX = -1, offeredNameX = -1;
+    for (QWidget* row : rows) {
+        QWidget* tick = row->findChild<QWidget*>("itemTick");
+        ASSERT_TRUE(tick);
+        for (const QLabel* label : row->findChildren<QLabel*>()) {
+            if (label->toolTip().isEmpty()) continue;  // the name is the label that shows its path on hover
+            const bool isKept = label->toolTip().contains("OldTool");
+            (isKept ? keptTick : offeredTick) = tick;
+            (isKept ? keptNameX : offeredNameX) = label->mapTo(row, QPoint(0, 0)).x();
+        }
+    }
+    ASSERT_TRUE(keptTick && offeredTick);
+    EXPECT_FALSE(keptTick->isVisible());
+    EXPECT_TRUE(offeredTick->isVisible());
+    EXPECT_EQ(keptNameX, offeredNameX) << "its place stays, so the names line up";
 }
 
 TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
