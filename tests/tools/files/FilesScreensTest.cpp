@@ -1121,65 +1121,56 @@ bool drawsIn(const QImage& picture, const QRect& area) {
     return false;
 }
 
+// Shows `model` in a list through a `Delegate`, then for each of `rows` checks that its tick box is
+// drawn only where `drawn(row)` says, and clicks where the box would be. The ticks the delegate heard.
+template <class Delegate, class Model>
+QList<QList<QVariant>> clickTickPlaces(Model& model, const QList<int>& rows, const std::function<bool(int)>& drawn) {
+    QListView list;
+    list.setModel(&model);
+    auto* delegate = new Delegate(&model, &list);
+    list.setItemDelegate(delegate);
+    list.resize(800, 400);
+    list.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QImage picture = list.viewport()->grab().toImage();
+    QSignalSpy ticks(delegate, &Delegate::tickClicked);
+    for (int row : rows) {
+        const QRect tick = delegate->tickRect(delegate->cardRect(list.visualRect(model.index(row)), row)).toRect();
+        EXPECT_EQ(drawsIn(picture, tick), drawn(row)) << "row " << row;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, tick.center());
+    }
+    return QList<QList<QVariant>>(ticks.begin(), ticks.end());
+}
+
 // A row its clean keeps (put on the ignore list since the search) draws no tick box, and a click
 // where one would be ticks nothing: a box would look live and do nothing. In both file finders.
 TEST(FinderRows, AKeptRowDrawsNoTickBoxAndAClickThereTicksNothing) {
-    ScannedItem kept("/h/Videos/film.mkv", 900'000'000, false, std::nullopt, ScanCategoryID::largeFiles,
-                     SafetyLevel::caution, false, QStringLiteral("Left in place: it is on your ignore list"));
-    kept.keptBecause = QStringLiteral("it is on your ignore list");
-    ScannedItem offered("/h/Videos/trip.mkv", 800'000'000, false, std::nullopt, ScanCategoryID::largeFiles,
-                        SafetyLevel::caution, false);
+    const auto file = [](const QString& path, bool ignored) {
+        ScannedItem item(path, 800'000'000, false, std::nullopt, ScanCategoryID::largeFiles, SafetyLevel::caution, false,
+                         ignored ? std::optional(QStringLiteral("Left in place: it is on your ignore list")) : std::nullopt);
+        if (ignored) item.keptBecause = QStringLiteral("it is on your ignore list");
+        return item;
+    };
+    const ScannedItem kept = file("/h/Videos/film.mkv", true);
+    const ScannedItem offered = file("/h/Videos/trip.mkv", false);
 
-    {
-        LargeFilesListModel model;
-        model.setItems({kept, offered});
-        QListView list;
-        list.setModel(&model);
-        auto* delegate = new LargeFileRowDelegate(&model, &list);
-        list.setItemDelegate(delegate);
-        list.resize(800, 300);
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        const QImage picture = list.viewport()->grab().toImage();
-        QSignalSpy ticks(delegate, &LargeFileRowDelegate::tickClicked);
-        for (int row : {0, 1}) {
-            const QRect tick = delegate->tickRect(delegate->cardRect(list.visualRect(model.index(row)), row)).toRect();
-            EXPECT_EQ(drawsIn(picture, tick), row == 1) << "row " << row;
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, tick.center());
-        }
-        ASSERT_EQ(ticks.size(), 1);
-        EXPECT_EQ(ticks[0][0].toString(), offered.id);
-    }
-    {
-        DuplicateGroup group;
-        group.id = "group";
-        group.size = 800'000'000;
-        ScannedItem original = offered;
-        ScannedItem copy("/h/Downloads/trip.mkv", 800'000'000, false, std::nullopt, ScanCategoryID::largeFiles,
-                         SafetyLevel::caution, false);
-        ScannedItem ignoredCopy("/h/Archive/trip.mkv", 800'000'000, false, std::nullopt, ScanCategoryID::largeFiles,
-                                SafetyLevel::caution, false, QStringLiteral("Left in place: it is on your ignore list"));
-        ignoredCopy.keptBecause = QStringLiteral("it is on your ignore list");
-        group.files = {original, copy, ignoredCopy};
-        DuplicateListModel model;
-        model.setGroups({group});
-        QListView list;
-        list.setModel(&model);
-        auto* delegate = new DuplicateRowDelegate(&model, &list);
-        list.setItemDelegate(delegate);
-        list.resize(800, 400);
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        const QImage picture = list.viewport()->grab().toImage();
-        QSignalSpy ticks(delegate, &DuplicateRowDelegate::tickClicked);
-        for (int row : {2, 3}) {  // the head row, the original, the copy, the ignored copy
-            const QRect tick = delegate->tickRect(delegate->cardRect(list.visualRect(model.index(row)), row)).toRect();
-            EXPECT_EQ(drawsIn(picture, tick), row == 2) << "row " << row;
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, tick.center());
-        }
-        ASSERT_EQ(ticks.size(), 1);
-        EXPECT_EQ(ticks[0][1].toString(), copy.id);
-    }
+    LargeFilesListModel large;
+    large.setItems({kept, offered});
+    const auto largeTicks = clickTickPlaces<LargeFileRowDelegate>(large, {0, 1}, [](int row) { return row == 1; });
+    ASSERT_EQ(largeTicks.size(), 1);
+    EXPECT_EQ(largeTicks[0][0].toString(), offered.id);
+
+    DuplicateGroup group;
+    group.id = "group";
+    group.size = 800'000'000;
+    const ScannedItem copy = file("/h/Downloads/trip.mkv", false);
+    group.files = {offered, copy, file("/h/Archive/trip.mkv", true)};
+    DuplicateListModel duplicates;
+    duplicates.setGroups({group});
+    // The head row, the original, the copy, the ignored copy.
+    const auto copyTicks = clickTickPlaces<DuplicateRowDelegate>(duplicates, {2, 3}, [](int row) { return row == 2; });
+    ASSERT_EQ(copyTicks.size(), 1);
+    EXPECT_EQ(copyTicks[0][1].toString(), copy.id);
 }
 
 }  // namespace
