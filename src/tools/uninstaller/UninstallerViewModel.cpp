@@ -42,7 +42,7 @@ void UninstallerViewModel::recheckLeftovers() {
     for (const InstalledAppInfo& app : std::as_const(m_apps)) listed << recheck::pathsOf(app.leftovers);
     if (listed.isEmpty()) return;
     const quint64 published = m_published;
-    // Judging reads the disk (links, mounts on the way): a worker's job. Removes nothing.
+    // Judging reads the disk (links, mounts on the way): a worker's job, which removes nothing.
     runOffMainThread(
         this, [refusedNow = m_deps.leftoversRefusedNow, listed] { return refusedNow(listed); },
         [this, listed, published](const recheck::Refusals& refused) {
