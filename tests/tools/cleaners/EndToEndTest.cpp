@@ -113,6 +113,26 @@ ToolServices services(DeletionMode mode, testenv::NoticeRecorder& notices) {
     return env;
 }
 
+// The developer cleaner over `home` through the real engine and guard, its full scan loaded; none
+// when the scan did not end.
+std::unique_ptr<DeveloperCleanerViewModel> loadedDeveloperCleaner(const QString& home, DeletionMode mode,
+                                                                  testenv::NoticeRecorder& notices) {
+    auto dev = std::make_unique<DeveloperCleanerViewModel>(DeveloperCleanerViewModel::Dependencies{
+        [home] { return DeveloperCleanerEngine(home, realGuard()).scanFullDeveloperEnvironment(); }, catalogueClean(),
+        services(mode, notices)});
+    dev->loadFullScan();
+    if (!QTest::qWaitFor([&] { return !dev->isLoading(); }, 10000)) return nullptr;
+    return dev;
+}
+
+// Every item the developer cleaner lists, group by group.
+QStringList listedPaths(const DeveloperCleanerViewModel& dev) {
+    QStringList listed;
+    for (const auto& g : dev.toolchainGroups())
+        for (const auto& i : g.items) listed << i.path;
+    return listed;
+}
+
 bool inTrash(const QString& name) {
     return QFileInfo::exists(platform::userTrashFilesDirectory() + "/" + name);
 }
@@ -156,11 +176,9 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         QDir(platform::userTrashDirectory()).removeRecursively();
 
         // Developer cleaner: everything.
-        DeveloperCleanerViewModel dev(
-            {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
-             catalogueClean(), services(mode, notices)});
-        dev.loadFullScan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
+        const auto loaded = loadedDeveloperCleaner(h, mode, notices);
+        ASSERT_TRUE(loaded);
+        DeveloperCleanerViewModel& dev = *loaded;
         ASSERT_EQ(dev.toolchainGroups().size(), 4);
         const qint64 devTotal = dev.totalToolchainsSize();
         dev.cleanAllDeveloperJunk();
@@ -230,10 +248,9 @@ TEST(CleanersEndToEnd, WhatTheIgnoreListKeepsIsSaidAsSuch) {
     Fixture fx;
     const QString h = fx.home.home();
     testenv::NoticeRecorder notices;
-    DeveloperCleanerViewModel dev({[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
-                                   catalogueClean(), services(DeletionMode::permanentDelete, notices)});
-    dev.loadFullScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
+    const auto loaded = loadedDeveloperCleaner(h, DeletionMode::permanentDelete, notices);
+    ASSERT_TRUE(loaded);
+    DeveloperCleanerViewModel& dev = *loaded;
     ASSERT_EQ(dev.toolchainGroups().size(), 4);
     platform::SettingsStore& settings = platform::SettingsStore::shared();
     settings.setStringList(SafetyGuard::ignorePathsKey, {"~/.npm", "~/.cache/pip"});
@@ -271,11 +288,9 @@ TEST(CleanersEndToEnd, ACacheHoldingACredentialIsNeverRemovedWhole) {
         testenv::NoticeRecorder notices;
         const qint64 ledgerBefore = StatsTrackerService::shared().totalStorageFreedBytes();
 
-        DeveloperCleanerViewModel dev(
-            {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
-             catalogueClean(), services(mode, notices)});
-        dev.loadFullScan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
+        const auto loaded = loadedDeveloperCleaner(h, mode, notices);
+        ASSERT_TRUE(loaded);
+        DeveloperCleanerViewModel& dev = *loaded;
         QStringList listed;
         qint64 listedBytes = 0;
         for (const auto& g : dev.toolchainGroups())
@@ -342,14 +357,10 @@ TEST(CleanersEndToEnd, ADeveloperCacheHoldingASecretUnderAnyNameIsNotOffered) {
             file.write(h.secret.content);
         }
         testenv::NoticeRecorder notices;
-        DeveloperCleanerViewModel dev(
-            {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
-             catalogueClean(), services(mode, notices)});
-        dev.loadFullScan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
-        QStringList listed;
-        for (const auto& g : dev.toolchainGroups())
-            for (const auto& i : g.items) listed << i.path;
+        const auto loaded = loadedDeveloperCleaner(h, mode, notices);
+        ASSERT_TRUE(loaded);
+        DeveloperCleanerViewModel& dev = *loaded;
+        const QStringList listed = listedPaths(dev);
         EXPECT_EQ(relative(listed, h),
                   (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm", "Library/Caches/Homebrew"}));
         EXPECT_EQ(dev.keptWhole(), (QStringList{"~/.cache/pip holds a private key: deploy_key",
