@@ -17,7 +17,7 @@ void CleanFlow::recheckNow() {
     const QStringList listed = m_recheck.listed();
     if (listed.isEmpty()) return;
     const quint64 listing = m_scans.listing();
-    // Judging reads the disk (links, mounts on the way): a worker's job. Removes nothing.
+    // Judging reads the disk (links, mounts on the way): a worker's job, which removes nothing.
     runOffMainThread(
         m_owner, [refusedNow = m_recheck.refusedNow, listed] { return refusedNow(listed); },
         [this, listed, listing](const recheck::Refusals& refused) {

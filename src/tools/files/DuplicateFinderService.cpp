@@ -334,22 +334,14 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
                           const QByteArray& digest, const QList<QByteArray>& landing) {
     struct Copy {
         const Candidate* candidate;
-        std::optional<QDateTime> modified;
         bool filed;
     };
     std::vector<Copy> copies;
-    for (int i : members) {
-        const Candidate& c = candidates[size_t(i)];
-        copies.push_back({&c, QDateTime::fromMSecsSinceEpoch(c.modifiedMs), isFiled(c.native, landing)});
-    }
-    // Oldest first; a copy without a date counts as the earliest. Among equal dates the copies the
-    // user filed come first, so the one kept is theirs, not the download; then walk order.
+    for (int i : members) copies.push_back({&candidates[size_t(i)], isFiled(candidates[size_t(i)].native, landing)});
+    // Oldest first. Among equal dates the copies the user filed come first, so the one kept is
+    // theirs, not the download; then walk order.
     std::stable_sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        if (a.modified != b.modified) {
-            if (!b.modified) return false;
-            if (!a.modified) return true;
-            return *a.modified < *b.modified;
-        }
+        if (a.candidate->modifiedMs != b.candidate->modifiedMs) return a.candidate->modifiedMs < b.candidate->modifiedMs;
         return a.filed && !b.filed;
     });
     DuplicateGroup group;
@@ -360,7 +352,7 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
         const Candidate& c = *copies[position].candidate;
         // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
         // Each copy counts the blocks it takes, the measure the deletion engine frees and reports.
-        ScannedItem file(PathText::exactText(c.native), c.allocated, false, copies[position].modified,
+        ScannedItem file(PathText::exactText(c.native), c.allocated, false, QDateTime::fromMSecsSinceEpoch(c.modifiedMs),
                          ScanCategoryID::largeFiles, SafetyLevel::caution, !keep,
                          keep ? DuplicateNotes::original : DuplicateNotes::copy);
         file.nativePath = c.native;
