@@ -79,8 +79,19 @@ struct SafetyContext {
     std::optional<QSet<QString>> mountPoints;
     // The protected places (or folders reached through their links) whose links this snapshot could
     // not all read: a hostile home past the guard's bound. Where they lead is unknown, so while any
-    // is named the guard keeps every path, and its explanation says which place and why.
-    QStringList linksUnread;
+    // is named the guard keeps every path, and its explanation says which place and which bound
+    // it passed.
+    enum class LinksBound {
+        entries,       // the entries read below the places
+        depth,         // the levels of folders below a place
+        linkedPlaces,  // the places linked to, followed in turn
+    };
+    struct UnreadLinks {
+        QString place;
+        LinksBound bound = LinksBound::entries;
+        bool operator==(const UnreadLinks&) const = default;
+    };
+    QList<UnreadLinks> linksUnread;
     std::shared_ptr<ResolvedFolders> folders = std::make_shared<ResolvedFolders>();
 
     // The path's parent folder resolved (through the cache above) followed by its own last

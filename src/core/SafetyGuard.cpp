@@ -283,6 +283,13 @@ constexpr int kLinkedPlacesFollowed = 10'000;
 // What each place led to is kept, so the second list of places (the credential places, most of
 // them protected places too) shares the reads; what each folder held is kept by the guard between
 // snapshots (platform::files::KeptLinkSearch), so a snapshot reads again only a folder that changed.
+// The bound a search of links passed, as the explanation names it: a search ended by the program
+// quitting is said as the entry bound (no verdict is asked of it after).
+SafetyContext::LinksBound boundOf(platform::files::LinksCutBy cut) {
+    return cut == platform::files::LinksCutBy::depth ? SafetyContext::LinksBound::depth
+                                                      : SafetyContext::LinksBound::entries;
+}
+
 class LinksInsidePlaces {
 public:
     LinksInsidePlaces(const SafetyContext& ctx, platform::files::KeptLinkSearch& search, qint64 entries)
@@ -299,7 +306,7 @@ public:
             const QString next = pending.takeFirst();
             if (searched.contains(next)) continue;
             if (searched.size() >= kLinkedPlacesFollowed) {
-                noteUnread(place);
+                noteUnread(place, SafetyContext::LinksBound::linkedPlaces);
                 break;
             }
             searched.insert(next);
@@ -316,8 +323,8 @@ public:
         return targets;
     }
 
-    // The places whose links were not all read.
-    const QStringList& unread() const { return m_unread; }
+    // The places whose links were not all read, with the bound each passed.
+    const QList<SafetyContext::UnreadLinks>& unread() const { return m_unread; }
 
 private:
     bool keeps(const QString& target) const {
@@ -327,8 +334,9 @@ private:
         return true;
     }
 
-    void noteUnread(const QString& place) {
-        if (!m_unread.contains(place)) m_unread << place;
+    void noteUnread(const QString& place, SafetyContext::LinksBound bound) {
+        const SafetyContext::UnreadLinks unread{place, bound};
+        if (!m_unread.contains(unread)) m_unread << unread;
     }
 
     // The real folders that are the place: itself, or its versions ("AndroidStudio2024.1").
@@ -366,7 +374,7 @@ private:
         if (known != m_links.end()) return *known;
         const platform::files::KeptLinks found = m_search.linksBelow(QFile::encodeName(folder), m_entriesLeft);
         m_entriesLeft -= found.entries;
-        if (found.cut) noteUnread(folder);
+        if (found.cut) noteUnread(folder, boundOf(found.cutBy));
         QStringList targets;
         bool throughAHome = false;
         const auto take = [&](const QByteArray& link) {
@@ -385,7 +393,7 @@ private:
     QHash<QString, QStringList> m_found;
     QHash<QString, QStringList> m_folders;
     QHash<QString, QStringList> m_links;
-    QStringList m_unread;
+    QList<SafetyContext::UnreadLinks> m_unread;
     qint64 m_entriesLeft;
 };
 

@@ -7,6 +7,7 @@
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "core/SafetyRules.h"
+#include "platform/files/KeptLinkSearch.h"
 #include "platform/files/ToolTreeMarks.h"
 
 namespace {
@@ -250,13 +251,41 @@ bool existsAt(const QString& path) {
 
 QString SafetyGuard::whyLinksUnread(const SafetyContext& ctx) {
     if (ctx.linksUnread.isEmpty()) return {};
-    QStringList places;
-    for (const QString& place : ctx.linksUnread) places << PathText::inSentence(shownInHome(place, ctx.home));
-    return "Harborstead reads at most so many entries, and so many places linked to, to know where the links of a "
-           "protected place lead, and this home passes that in " +
-           places.join(", ") +
-           ". Any file might be where one of those links leads, so nothing is deleted, moved or listed as yours "
-           "until the place holds fewer.";
+    using Bound = SafetyContext::LinksBound;
+    // Each bound passed is named with its places, and what would bring the home within it.
+    struct Said {
+        Bound bound;
+        QString reached;  // "%1": the places
+        QString until;
+    };
+    const Said said[] = {
+        {Bound::depth,
+         QStringLiteral("Harborstead follows the folders of a protected place at most %L1 levels deep to know where "
+                        "its links lead, and folders lie deeper than that in %2")
+             .arg(platform::files::KeptLinkSearch::kMaxDepth),
+         QStringLiteral("its folders lie fewer levels deep")},
+        {Bound::entries,
+         QStringLiteral("Harborstead reads at most so many entries to know where the links of the protected places "
+                        "lead, and this home holds more in %1"),
+         QStringLiteral("the place holds fewer")},
+        {Bound::linkedPlaces,
+         QStringLiteral("Harborstead follows at most so many places linked to from a protected place, and the links "
+                        "in %1 lead to more"),
+         QStringLiteral("fewer places are linked to")},
+    };
+    QStringList reached;
+    QStringList until;
+    for (const Said& each : said) {
+        QStringList places;
+        for (const SafetyContext::UnreadLinks& unread : ctx.linksUnread)
+            if (unread.bound == each.bound) places << PathText::inSentence(shownInHome(unread.place, ctx.home));
+        if (places.isEmpty()) continue;
+        reached << each.reached.arg(places.join(", "));
+        until << each.until;
+    }
+    return reached.join("; ") + ". Any file might be where one of those links leads, so nothing is deleted, moved or "
+                                "listed as yours until " +
+           until.join(" and ") + ".";
 }
 
 SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {

@@ -867,3 +867,44 @@ TEST_F(SafetyGuardTest, APlacePastTheLinkSearchBoundKeepsEveryPathAndSaysWhy) {
     EXPECT_TRUE(guard->isUserScannableFile(at("~/Documents/report.bin"), within));
     EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/http/blob"), within));
 }
+
+// The explanation names the bound the home passed: a chain of folders deeper than the search
+// follows is no count of entries (the place holds a few hundred), and a place holding more
+// entries than the search reads is no depth. Every path is kept either way.
+TEST_F(SafetyGuardTest, TheExplanationNamesTheBoundThePlacePassed) {
+    struct Case {
+        const char* what;
+        qint64 entries;            // the guard's entry bound
+        const char* says;          // in the sentence
+        const char* neverSays;
+        SafetyContext::LinksBound bound;
+    };
+    const Case cases[] = {
+        {"a 300-level chain in ~/.ssh", SafetyGuard::kLinkSearchEntries, "at most 256 levels deep", "holds fewer",
+         SafetyContext::LinksBound::depth},
+        {"300 entries in ~/.gnupg past a bound of 200", 200, "until the place holds fewer", "levels deep",
+         SafetyContext::LinksBound::entries},
+    };
+    QString chain = QStringLiteral("home/me/.ssh");
+    for (int level = 0; level < 300; ++level) chain += QStringLiteral("/d");
+    scratch.makeDir(chain);
+    for (int i = 0; i < 300; ++i) scratch.writeFile(QString("home/me/.gnupg/aaa/entry-%1").arg(i), 0);
+    scratch.writeFile("home/me/Documents/report.bin", 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.entries != SafetyGuard::kLinkSearchEntries) {
+            ASSERT_TRUE(QDir(at("~/.ssh/d")).removeRecursively());
+        }
+        guard->setLinkSearchEntries(c.entries);
+        const SafetyContext context = guard->snapshot();
+        ASSERT_FALSE(context.linksUnread.isEmpty());
+        for (const SafetyContext::UnreadLinks& unread : context.linksUnread)
+            EXPECT_EQ(unread.bound, c.bound) << unread.place.toStdString();
+        EXPECT_EQ(guard->protectedSystemPathRefusal(at("~/Documents/report.bin"), context), PathRefusal::linksUnread);
+        const SafetyEvaluation why = guard->evaluate(at("~/Documents/report.bin"));
+        EXPECT_FALSE(why.isSafeToDelete);
+        EXPECT_TRUE(why.whyItIsSafe.contains(c.says)) << why.whyItIsSafe.toStdString();
+        EXPECT_FALSE(why.whyItIsSafe.contains(c.neverSays)) << why.whyItIsSafe.toStdString();
+        EXPECT_EQ(why.whyItIsSafe, SafetyGuard::whyLinksUnread(context));
+    }
+}

@@ -79,7 +79,7 @@ public:
     // Brings `kept` up to date with the open folder `fd`, `depth` levels below the root, and hands
     // over its links and those below it. False once the search is cut.
     bool visit(int fd, std::unique_ptr<KeptLinkSearch::Folder>& kept, int depth, dev_t parentDevice) {
-        if (walksEnd()) return cut();
+        if (walksEnd()) return cut(LinksCutBy::ending);
         struct statx self {};
         if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kFolderFields, &self) != 0 ||
             (depth > 0 && isMountRoot(self, parentDevice))) {
@@ -95,13 +95,13 @@ public:
             read(fd, *kept, depth, self);
         }
         KeptLinkSearch::Folder& folder = *kept;
-        if (!handOver(folder, {})) return cut();
+        if (!handOver(folder, {})) return cut(LinksCutBy::entries);
         for (auto& [name, child] : folder.folders) {
-            if (depth + 1 > KeptLinkSearch::kMaxDepth) return cut();
+            if (depth + 1 > KeptLinkSearch::kMaxDepth) return cut(LinksCutBy::depth);
             // A folder remembered with no sub-folders is known unchanged by one statx from here:
             // most folders of a tree are such, and none of them need opening then.
             if (child && child->folders.empty() && unchangedLeaf(fd, name, *child, device)) {
-                if (!handOver(*child, name)) return cut();
+                if (!handOver(*child, name)) return cut(LinksCutBy::entries);
                 continue;
             }
             const OwnedFd sub(::openat(fd, name.c_str(), kFolderOpenFlags));
@@ -138,8 +138,9 @@ private:
         return true;
     }
 
-    bool cut() {
+    bool cut(LinksCutBy by) {
         m_out.cut = true;
+        m_out.cutBy = by;
         return false;
     }
 

@@ -15,6 +15,14 @@
 
 namespace platform::files {
 
+// Which bound ended a search early, when one did.
+enum class LinksCutBy {
+    none,
+    entries,  // the entry limit the caller gave
+    depth,    // a folder deeper than KeptLinkSearch::kMaxDepth
+    ending,   // the program ending
+};
+
 struct KeptLinks {
     // Every link below the root whose text may lead out of the root (an absolute one, or a relative
     // one climbing above it), as a path from the root's; a link that stays inside the root by its
@@ -27,6 +35,7 @@ struct KeptLinks {
     // The search ended early (the entry limit, a depth no real home reaches, or the program ending):
     // links below were left unseen.
     bool cut = false;
+    LinksCutBy cutBy = LinksCutBy::none;  // which bound cut it, when `cut`
 };
 
 class KeptLinkSearch {
