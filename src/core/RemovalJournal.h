@@ -160,7 +160,8 @@ struct JournalFold {
 // Reads the journal at `path` (no ledger is written): the cleans that never ended, less those
 // `ledger` already holds and those still running in this process. A journal that is not a regular file of a
 // sensible size is set aside, never opened. Cleans are bounded as a whole by `mostBytes` (the bytes
-// the file systems that can hold the user's files hold, never memory; nothing: unknown): those that would take the sum of
+// the file systems that can hold the user's files hold, a memory file system holding them at no
+// more than memory and swap; nothing: unknown): those that would take the sum of
 // bytes or entries past it are no true record and count nothing.
 JournalFold readRemovalJournal(const QString& path, const StatsTrackerService& ledger, std::optional<qint64> mostBytes);
 // Puts the fold into `ledger` as one entry with one save, under the fold's id (nothing when the
@@ -175,7 +176,8 @@ void retireJournalFold(const JournalFold& fold);
 // and loses nothing: the ledger's entry and the journal's end are tied by the fold's id.
 InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger, std::optional<qint64> mostBytes);
 // The same, bounded by the file systems of this machine that can hold the user's files now (its
-// disks, never memory such as tmpfs or devtmpfs).
+// disks; a memory file system such as tmpfs only where the home or the journal lies on it, and
+// then at no more than memory and swap hold, whatever size it declares).
 InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger);
 
 // What the window says about them: a title and a sentence; empty when there is nothing to say.

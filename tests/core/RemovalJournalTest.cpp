@@ -580,7 +580,7 @@ TEST(RemovalJournal, TheFoldAsAWholeNeverPassesWhatTheDisksHold) {
 TEST(RemovalJournal, AForgedJournalOnAMachineWithMemoryFileSystemsIsBoundedByItsDisks) {
     const testenv::RecordedMachine machine("desktop-32g");
     const std::optional<qint64> disks = platform::machine::bytesOfUserFileSystems(
-        machine.mountinfo, {"/home/u", "/home/u/.config/Harborstead"}, machine.capacityAt());
+        machine.mountinfo, {"/home/u", "/home/u/.config/Harborstead"}, machine.capacityAt(), machine.memoryAndSwap());
     ASSERT_TRUE(disks);
     ScratchLedger fx;
     fx.writeJournal(cutShortCleans(3000, 100'000'000, 1000));
@@ -593,6 +593,25 @@ TEST(RemovalJournal, AForgedJournalOnAMachineWithMemoryFileSystemsIsBoundedByIts
     const auto notice = noticeOf(found);
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->message.contains("295 records of cleans claimed more than every disk")) << notice->message.toStdString();
+}
+
+// The same desktop with its home on a tmpfs mounted size=100T: memory holds no more than its 33.47 GB
+// of memory and 2.15 GB of swap, so a forged journal of 3,500 records of 100 MB (350 GB) folds
+// no more than the disk and that memory hold together, whatever the mount declares.
+TEST(RemovalJournal, AHomeInMemoryCountsNoMoreThanMemoryAndSwapHold) {
+    const testenv::RecordedMachine machine("home-on-tmpfs");
+    ASSERT_EQ(machine.memoryAndSwap(), 35'612'987'392);
+    const std::optional<qint64> bound = platform::machine::bytesOfUserFileSystems(
+        machine.mountinfo, {"/home/u", "/home/u/.config/Harborstead"}, machine.capacityAt(), machine.memoryAndSwap());
+    ASSERT_EQ(bound, 270'550'061'056 + 35'612'987'392);
+    ScratchLedger fx;
+    fx.writeJournal(cutShortCleans(3500, 100'000'000, 1000));
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger, bound);
+    EXPECT_EQ(found.cleans, 3061);
+    EXPECT_EQ(found.bytes, 306'100'000'000);
+    EXPECT_EQ(found.impossible, 439);
+    fx.restart();
+    EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), 306'100'000'000);
 }
 
 // 20,000 records of 4 KB join the ledger in one step: one entry and one save, the totals exact.

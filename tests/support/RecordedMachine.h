@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A machine's mount table (/proc/self/mountinfo) and its file systems' sizes (df) as recorded
-// (tests/platform/fixtures/machines), for the readers that work out what its disks hold.
+// A machine's mount table (/proc/self/mountinfo), its file systems' sizes (df) and, where recorded,
+// its memory report (<name>/proc/meminfo) as recorded (tests/platform/fixtures/machines), for the
+// readers that work out what its disks hold.
 
 #include <QFile>
 #include <QHash>
@@ -14,9 +15,11 @@ namespace testenv {
 struct RecordedMachine {
     QByteArray mountinfo;
     QHash<QString, qint64> sizes;  // mount point -> total bytes
+    QString root;                  // the folder holding its proc/meminfo
 
     explicit RecordedMachine(const QString& name) {
         const QString base = QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/platform/fixtures/machines/") + name;
+        root = base;
         QFile table(base + ".mountinfo");
         if (table.open(QIODevice::ReadOnly)) mountinfo = table.readAll();
         QFile df(base + ".df");
@@ -39,6 +42,8 @@ struct RecordedMachine {
             return platform::machine::VolumeCapacity{sizes.value(best), 0, 0};
         };
     }
+    // Its memory and swap as its recorded memory report says; nothing where none was recorded.
+    std::optional<qint64> memoryAndSwap() const { return platform::machine::memoryAndSwapBytes(root); }
 };
 
 }  // namespace testenv

@@ -4,6 +4,7 @@
 #include "platform/CheckedArithmetic.h"
 #include "platform/files/PathResolution.h"
 #include "platform/machine/KernelFiles.h"
+#include "platform/machine/Memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,33 +214,55 @@ QList<UserFileSystem> userFileSystemsIn(const QByteArray& mountinfo) {
     return found;
 }
 
+bool isMemoryFileSystem(const QByteArray& fileSystemType) {
+    static const QSet<QByteArray> memory = {"tmpfs", "ramfs", "devtmpfs", "hugetlbfs", "shmfs"};
+    return memory.contains(fileSystemType);
+}
+
 std::optional<qint64> bytesOfUserFileSystems(const QByteArray& mountinfo, const QStringList& alsoHolding,
-                                             const CapacityAt& capacityAt) {
+                                             const CapacityAt& capacityAt, std::optional<qint64> memoryAndSwap) {
     QSet<QByteArray> counted;  // the file systems summed so far
     std::optional<qint64> total;
-    const auto add = [&](const QString& path, const QByteArray& identity) {
+    // What the memory file systems counted so far may still hold between them: they all live in
+    // the same memory and swap, whatever size each mount declares (tmpfs takes size=100T).
+    std::optional<qint64> memoryLeft = memoryAndSwap;
+    const auto add = [&](const QString& path, const QByteArray& identity, bool inMemory) {
         if (!identity.isEmpty() && counted.contains(identity)) return;
         const std::optional<VolumeCapacity> capacity = capacityAt(path);
         if (!capacity) return;
         if (!identity.isEmpty()) counted.insert(identity);
+        qint64 bytes = capacity->totalBytes;
+        if (inMemory && memoryLeft) {
+            bytes = std::clamp<qint64>(*memoryLeft, 0, bytes);
+            *memoryLeft -= bytes;
+        }
         // A sum past the largest byte count is as good as no bound at all.
-        total = checkedAdd(total.value_or(0), capacity->totalBytes).value_or(std::numeric_limits<qint64>::max());
+        total = checkedAdd(total.value_or(0), bytes).value_or(std::numeric_limits<qint64>::max());
     };
-    for (const UserFileSystem& fileSystem : userFileSystemsIn(mountinfo)) add(fileSystem.mountPoint, fileSystem.identity);
+    for (const UserFileSystem& fileSystem : userFileSystemsIn(mountinfo))
+        add(fileSystem.mountPoint, fileSystem.identity, false);
     // Wherever the user's files lie counts, whatever holds them (a share, a file system of the
-    // kernel's making such as ZFS's or an overlay's).
+    // kernel's making such as ZFS's or an overlay's, memory at no more than memory holds).
     const QList<MountEntry> table = parseMountInfo(mountinfo);
     for (const QString& path : alsoHolding) {
         const std::optional<MountEntry> mount = mountHolding(table, path);
-        add(path, mount ? fileSystemIdentity(*mount) : QByteArray());
+        add(path, mount ? fileSystemIdentity(*mount) : QByteArray(), mount && isMemoryFileSystem(mount->type));
     }
     return total;
+}
+
+std::optional<qint64> memoryAndSwapBytes(const QString& root) {
+    const std::optional<MemoryReading> memory = readMemory(root);
+    if (!memory) return std::nullopt;
+    const std::optional<quint64> sum = checkedAdd(memory->total, memory->swapTotal);
+    return sum ? fittingInteger<qint64>(*sum) : std::nullopt;
 }
 
 std::optional<qint64> bytesOfUserFileSystems(const QStringList& alsoHolding, const QString& root) {
     const std::optional<QByteArray> mountinfo = readKernelFile(joinRoot(root, "/proc/self/mountinfo"));
     return bytesOfUserFileSystems(mountinfo.value_or(QByteArray()), alsoHolding,
-                                  [&root](const QString& path) { return volumeCapacity(joinRoot(root, path)); });
+                                  [&root](const QString& path) { return volumeCapacity(joinRoot(root, path)); },
+                                  memoryAndSwapBytes(root));
 }
 
 VolumeEncryption blockDeviceEncryption(const QString& root, const QString& blockName) {

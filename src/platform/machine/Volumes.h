@@ -41,12 +41,21 @@ QList<UserFileSystem> userFileSystemsIn(const QByteArray& mountinfo);
 // The bytes the file systems that can hold the user's files hold in all, each counted once however
 // often it is mounted: no removal frees more. The file systems holding `alsoHolding` count
 // whatever they are (a network share is asked only there: one that went away can keep a question
-// waiting for minutes). Nothing when no file system could be asked.
+// waiting for minutes); those kept in memory (a home on tmpfs) count together at no more than the
+// machine's memory and swap, whatever size their mounts declare. Nothing when no file system
+// could be asked.
 std::optional<qint64> bytesOfUserFileSystems(const QStringList& alsoHolding, const QString& root = "/");
-// The same from a mountinfo text, each file system's size asked of `capacityAt` at a path on it.
+// The same from a mountinfo text, each file system's size asked of `capacityAt` at a path on it,
+// with `memoryAndSwap` the bytes memory and swap hold (nothing: unknown, each memory file system
+// counts at its declared size).
 using CapacityAt = std::function<std::optional<VolumeCapacity>(const QString& path)>;
 std::optional<qint64> bytesOfUserFileSystems(const QByteArray& mountinfo, const QStringList& alsoHolding,
-                                             const CapacityAt& capacityAt);
+                                             const CapacityAt& capacityAt, std::optional<qint64> memoryAndSwap);
+// The machine's memory and swap in bytes, from `root`/proc/meminfo; nothing when it cannot be read.
+std::optional<qint64> memoryAndSwapBytes(const QString& root = "/");
+
+// Whether `fileSystemType` keeps its files in memory (tmpfs, ramfs, devtmpfs...).
+bool isMemoryFileSystem(const QByteArray& fileSystemType);
 
 // How the data of a volume is encrypted, as far as Linux records it.
 enum class VolumeEncryption {

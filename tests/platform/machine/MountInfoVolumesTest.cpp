@@ -86,7 +86,8 @@ TEST(UserFileSystems, AMachinesDisksAndNeverItsMemory) {
     EXPECT_EQ(userFileSystemsIn(machine.mountinfo),
               (QList<UserFileSystem>{{"/", "/dev/nvme0n1p2"}, {"/boot/efi", "/dev/nvme0n1p1"}}));
     // What the disk holds, 270.55 GB, where every mount together claims more than 340 GB.
-    EXPECT_EQ(bytesOfUserFileSystems(machine.mountinfo, {"/home/u", "/home/u/.config/Harborstead"}, machine.capacityAt()),
+    EXPECT_EQ(bytesOfUserFileSystems(machine.mountinfo, {"/home/u", "/home/u/.config/Harborstead"}, machine.capacityAt(),
+                                     std::nullopt),
               270'550'061'056);
 }
 
@@ -99,6 +100,7 @@ TEST(UserFileSystems, EachLayoutCountsWhatCanHoldTheUsersFiles) {
         QStringList alsoHolding;
         QList<UserFileSystem> found;
         qint64 bytes;  // every mount here holds 1000 bytes
+        std::optional<qint64> memoryAndSwap = 1'000'000;
     } cases[] = {
         {"btrfs subvolumes are one file system",
          "26 1 0:40 /@ / rw - btrfs /dev/sda2 rw,subvol=/@\n27 26 0:41 /@home /home rw - btrfs /dev/sda2 rw,subvol=/@home\n"
@@ -116,11 +118,26 @@ TEST(UserFileSystems, EachLayoutCountsWhatCanHoldTheUsersFiles) {
          {"/home/u"}, {{"/", "/dev/sda2"}}, 2000},
         {"a disk mounted read-only frees nothing", "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n27 26 8:33 / /media/cd ro - ext4 /dev/sdc1 ro\n",
          {"/home/u"}, {{"/", "/dev/sda2"}}, 1000},
+        // Memory holds no more than memory and swap, whatever size its mount declares, and two
+        // memory file systems share that memory.
+        {"a home on tmpfs counts at most memory and swap", "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                                                           "27 26 0:60 / /home/u rw - tmpfs tmpfs rw,size=100T\n",
+         {"/home/u"}, {{"/", "/dev/sda2"}}, 1600, 600},
+        {"a home and its settings on two memory file systems share memory",
+         "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n27 26 0:60 / /home/u rw - tmpfs tmpfs rw\n"
+         "28 27 0:61 / /home/u/.config rw - ramfs ramfs rw\n",
+         {"/home/u", "/home/u/.config/Harborstead"}, {{"/", "/dev/sda2"}}, 1900, 900},
+        {"memory past a tmpfs's declared size counts its size", "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                                                                "27 26 0:60 / /home/u rw - tmpfs tmpfs rw\n",
+         {"/home/u"}, {{"/", "/dev/sda2"}}, 2000, 5000},
+        {"memory unknown: a tmpfs counts its declared size", "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                                                             "27 26 0:60 / /home/u rw - tmpfs tmpfs rw\n",
+         {"/home/u"}, {{"/", "/dev/sda2"}}, 2000, std::nullopt},
     };
     const CapacityAt thousandEach = [](const QString&) { return std::optional<VolumeCapacity>(VolumeCapacity{1000, 0, 0}); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(userFileSystemsIn(c.table), c.found);
-        EXPECT_EQ(bytesOfUserFileSystems(c.table, c.alsoHolding, thousandEach), c.bytes);
+        EXPECT_EQ(bytesOfUserFileSystems(c.table, c.alsoHolding, thousandEach, c.memoryAndSwap), c.bytes);
     }
 }
