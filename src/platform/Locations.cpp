@@ -7,11 +7,14 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <chrono>
 #include <optional>
 
+#include "platform/NameText.h"
 #include "platform/Notices.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/UserDataMarks.h"
 #include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -127,8 +130,9 @@ bool overlaps(const QStringList& one, const QStringList& other) {
     return false;
 }
 
-// Says once in this run why the variable's value is not taken for its role.
-void sayNotTaken(const BaseRole& role, const QString& value, const QString& reason) {
+// Says once in this run why the variable's value is not taken for its role: `why` follows the
+// setting in the sentence ("is, holds or lies inside your home folder").
+void sayNotTaken(const BaseRole& role, const QString& value, const QString& why) {
     static QMutex mutex;
     static QSet<QString> said;
     {
@@ -137,9 +141,9 @@ void sayNotTaken(const BaseRole& role, const QString& value, const QString& reas
         if (said.contains(key)) return;
         said.insert(key);
     }
-    const QString message = QStringLiteral("The %1 setting (%2) is, holds or lies inside %3. Harborstead uses %4 as "
-                                           "the %5 folder instead, so nothing there is taken for one.")
-                                .arg(QString::fromLatin1(role.variable), value, reason, role.standard,
+    const QString message = QStringLiteral("The %1 setting (%2) %3. Harborstead uses %4 as the %5 folder instead, so "
+                                           "nothing there is taken for one.")
+                                .arg(QString::fromLatin1(role.variable), value, why, role.standard,
                                      QString::fromLatin1(role.role));
     notices::say({QStringLiteral("Folder Setting Not Followed"), message, {}});
 }
@@ -159,6 +163,30 @@ QList<QPair<QString, QStringList>> usersFolders(const QString& home, const QStri
         seen << place;
         found.append({name, formsOf(place)});
     }
+    return found;
+}
+
+// The clause of the notice for a value that overlaps a place of `reason`.
+QString liesWith(const QString& reason) { return QStringLiteral("is, holds or lies inside %1").arg(reason); }
+
+// The user's data the folder holds, judged at most once a few seconds for each folder: the
+// folders are asked for at every lookup of an icon or a launcher, and a judgement reads two levels.
+std::optional<files::UserDataFound> userDataJudged(const QString& folder) {
+    struct Judged {
+        std::optional<files::UserDataFound> found;
+        std::chrono::steady_clock::time_point at;
+    };
+    static QMutex mutex;
+    static QHash<QString, Judged> judged;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        QMutexLocker lock(&mutex);
+        const auto known = judged.constFind(folder);
+        if (known != judged.constEnd() && now - known->at < std::chrono::seconds(2)) return known->found;
+    }
+    std::optional<files::UserDataFound> found = files::userDataIn(folder);
+    QMutexLocker lock(&mutex);
+    judged.insert(folder, {found, now});
     return found;
 }
 
@@ -190,7 +218,7 @@ void keepBaseFoldersApart(BaseFolders& folders, const QString& home) {
         const QString set = qEnvironmentVariable(role.variable);
         if (*role.folder == role.standard && QDir::isAbsolutePath(set) && QDir::cleanPath(set) != role.standard &&
             isHomeOrAboveIt(set, home))
-            sayNotTaken(role, QDir::cleanPath(set), QStringLiteral("your home folder"));
+            sayNotTaken(role, QDir::cleanPath(set), liesWith(QStringLiteral("your home folder")));
     }
     if (folders == standard) return;
     const QList<QPair<QString, QStringList>> users = usersFolders(home, QStringList{folders.config, standard.config});
@@ -202,8 +230,19 @@ void keepBaseFoldersApart(BaseFolders& folders, const QString& home) {
         reasons << (*roles[i].folder == roles[i].standard ? QString() : reasonNotTaken(roles, i, forms, formsOf(home), users));
     for (qsizetype i = 0; i < roles.size(); ++i) {
         if (reasons[i].isEmpty()) continue;
-        sayNotTaken(roles[i], *roles[i].folder, reasons[i]);
+        sayNotTaken(roles[i], *roles[i].folder, liesWith(reasons[i]));
         *roles[i].folder = roles[i].standard;
+    }
+    // A cache folder is what its programs can make again, so a cleaner may take what it holds: a
+    // value naming a place that holds the user's own data (a mail profile, a machine's disks) is
+    // no cache folder, wherever it lies.
+    if (folders.cache != standard.cache) {
+        if (const std::optional<files::UserDataFound> found = userDataJudged(folders.cache)) {
+            sayNotTaken(roles[0], folders.cache,
+                        QStringLiteral("holds %1 (%2), your own data, which no cleaning may take")
+                            .arg(found->what, names::inSentence(found->entry)));
+            folders.cache = standard.cache;
+        }
     }
 }
 

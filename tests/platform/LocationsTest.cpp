@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
 #include <unistd.h>
@@ -169,6 +170,55 @@ TEST(Locations, ABaseFolderIsNeverAUsersFolderOrAnotherBaseFolder) {
         // Said once, however often the folders are asked for, with the value and the reason.
         ASSERT_EQ(said.filter("XDG_CACHE_HOME").size(), 1) << said.join('\n').toStdString();
         EXPECT_TRUE(said.filter("XDG_CACHE_HOME").first().contains(c.reason)) << said.join('\n').toStdString();
+    }
+}
+
+// A cache value is judged by what the folder holds: one holding a mail profile, a virtual machine's
+// disks, a game's saves or photos on a data disk is no cache folder, wherever it lies (it overlaps
+// no user folder); the default is used and the notice says what it holds, once. A cache folder of
+// its own elsewhere in home, or reached through a link, stays the cache.
+TEST(Locations, ACacheValueHoldingTheUsersDataIsNoCache) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home");
+    struct Case {
+        QString value;
+        QStringList holds;  // files below the value
+        const char* said;   // in the notice; nullptr: taken
+    };
+    const QList<Case> cases{
+        {home + "/.thunderbird", {"profiles.ini", "k3x.default/prefs.js"}, "holds a mail or browser profile"},
+        {home + "/VirtualBox VMs", {"Win10/Win10.vdi"}, "holds a virtual machine's disks"},
+        {home + "/.minecraft", {"saves/World1/level.dat", "options.txt"}, "holds game saves"},
+        {scratch / "data-disk/photos", {"2024/IMG_0001.JPG"}, "holds documents or photos"},
+        {home + "/.cache-elsewhere", {"pip/http/blob.bin", "thumbnails/normal/a.png", "app/icon.png"}, nullptr},
+        {home + "/cache-link", {}, nullptr},
+    };
+    scratch.writeFile("home/real-cache/app/blob.bin", 10);
+    ASSERT_TRUE(QFile::link(home + "/real-cache", home + "/cache-link"));
+    testenv::VariableOverride config("XDG_CONFIG_HOME", QByteArray());
+    testenv::VariableOverride data("XDG_DATA_HOME", QByteArray());
+    testenv::VariableOverride state("XDG_STATE_HOME", QByteArray());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        for (const QString& file : c.holds) {
+            QDir().mkpath(QFileInfo(c.value + "/" + file).path());
+            QFile made(c.value + "/" + file);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        }
+        testenv::HeardNotices heard;
+        testenv::VariableOverride cache("XDG_CACHE_HOME", QFile::encodeName(c.value));
+        EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
+        EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
+        QStringList said;
+        for (const platform::Notice& notice : heard.notices) said << notice.message;
+        if (!c.said) {
+            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_EQ(heard.notices.first().title, "Folder Setting Not Followed");
+        EXPECT_TRUE(said.first().contains(c.said)) << said.first().toStdString();
+        EXPECT_TRUE(said.first().contains(c.value)) << said.first().toStdString();
     }
 }
 

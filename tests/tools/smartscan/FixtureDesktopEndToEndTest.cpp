@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <QTest>
 
+#include "support/HeardNotices.h"
 #include "support/NoticeRecorder.h"
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -368,6 +370,63 @@ TEST(SmartScanJunkTargets, AnXdgCacheValueThatIsTheUsersNeverMakesTheirFilesJunk
             EXPECT_FALSE(context.admits(path)) << path.toStdString();
             EXPECT_FALSE(context.admits(QFileInfo(path).path())) << path.toStdString();
         }
+    }
+}
+
+// An XDG_CACHE_HOME naming a place that holds the user's own data, judged by what it holds (a mail
+// profile, a virtual machine's disks, a game's saves, photos on a data disk), is no cache home:
+// nothing there is listed, ticked or not, the guard admits none of it, the real cache home is
+// scanned instead, and the window is told once. A cache folder of its own elsewhere in home stays
+// the cache home and is scanned where it is.
+TEST(SmartScanJunkTargets, AnXdgCacheValueHoldingTheUsersDataIsNoCache) {
+    const QString home = FixtureDesktop::home();
+    struct Case {
+        QString value;       // relative to home, or to the fixture's root with "/"
+        QStringList theirs;  // files below it
+        bool taken;
+    };
+    const QList<Case> cases{
+        {".thunderbird", {"profiles.ini", "k3x.default/prefs.js", "k3x.default/Mail/Local Folders/Inbox"}, false},
+        {"VirtualBox VMs", {"Win10/Win10.vbox", "Win10/Win10.vdi"}, false},
+        {".minecraft", {"saves/World1/level.dat", "options.txt"}, false},
+        {"/mnt/data/photos", {"2024/IMG_0001.JPG", "2024/IMG_0002.JPG"}, false},
+        {".cache-of-its-own", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        FixtureDesktop desk;
+        const QString value = c.value.startsWith('/') ? desk.root() + c.value : home + "/" + c.value;
+        const auto removed = qScopeGuard([&value] { QDir(value).removeRecursively(); });
+        QStringList theirs;
+        for (const QString& file : c.theirs) theirs << desk.decoy(value + "/" + file);
+        if (c.taken) desk.write(value + "/app-cache/blob.bin", 600'000);
+        desk.write(".cache/app-cache/blob.bin", 600'000);
+        testenv::HeardNotices heard;
+        testenv::VariableOverride variable("XDG_CACHE_HOME", QFile::encodeName(value));
+
+        smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+        context.systemRoot = desk.root();
+        QStringList junk;
+        for (const ScannedItem& item : smartscan::scanSystemJunk(context)) junk << item.path;
+        QStringList said;
+        for (const platform::Notice& notice : heard.notices)
+            if (notice.title == "Folder Setting Not Followed") said << notice.message;
+        if (c.taken) {
+            EXPECT_TRUE(junk.contains(value + "/app-cache")) << junk.join(", ").toStdString();
+            EXPECT_TRUE(context.admits(value + "/app-cache"));
+            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+            continue;
+        }
+        for (const QString& path : junk)
+            EXPECT_FALSE(path == value || path.startsWith(value + "/")) << path.toStdString();
+        EXPECT_TRUE(junk.contains(home + "/.cache/app-cache")) << junk.join(", ").toStdString();
+        for (const QString& path : theirs) {
+            EXPECT_FALSE(context.admits(path)) << path.toStdString();
+            EXPECT_FALSE(context.admits(QFileInfo(path).path())) << path.toStdString();
+        }
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.first().contains(value)) << said.first().toStdString();
+        EXPECT_TRUE(desk.damagedDecoys().isEmpty());
     }
 }
 

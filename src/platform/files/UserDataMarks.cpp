@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/files/UserDataMarks.h"
+
+#include <QFile>
+#include <mutex>
+#include <string_view>
+
+#include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
+
+namespace platform::files {
+namespace {
+
+enum class Shape {
+    fileName,    // a regular file of this name
+    folderName,  // a sub-folder of this name
+    extension,   // a regular file whose name ends ".<this>", in any case
+};
+
+struct UserDataMark {
+    const char* what;
+    Shape shape;
+    const char* name;
+};
+
+// The marks as the programs holding such data leave them. Each names what a program writes only
+// beside the user's own data, never in a cache it can fill again: a profile's settings and
+// passwords, a machine's disk images, a world's saves, a document's or a camera's own format
+// (never a PNG, which thumbnails and icon caches are made of).
+constexpr UserDataMark kMarks[] = {
+    // Gecko (Firefox, Thunderbird) keeps its profiles list at the top and each profile's settings,
+    // history and passwords inside it; Chromium's user-data folder carries "Local State".
+    {"a mail or browser profile", Shape::fileName, "profiles.ini"},
+    {"a mail or browser profile", Shape::fileName, "prefs.js"},
+    {"a mail or browser profile", Shape::fileName, "places.sqlite"},
+    {"a mail or browser profile", Shape::fileName, "key4.db"},
+    {"a mail or browser profile", Shape::fileName, "logins.json"},
+    {"a mail or browser profile", Shape::fileName, "Local State"},
+    // VirtualBox's machine settings, and the disk images of every common hypervisor.
+    {"a virtual machine's disks", Shape::extension, "vbox"},
+    {"a virtual machine's disks", Shape::extension, "vdi"},
+    {"a virtual machine's disks", Shape::extension, "vmdk"},
+    {"a virtual machine's disks", Shape::extension, "vhd"},
+    {"a virtual machine's disks", Shape::extension, "vhdx"},
+    {"a virtual machine's disks", Shape::extension, "qcow2"},
+    {"a virtual machine's disks", Shape::extension, "ova"},
+    // Minecraft's worlds and launcher, and a world's own level file.
+    {"game saves", Shape::folderName, "saves"},
+    {"game saves", Shape::fileName, "launcher_profiles.json"},
+    {"game saves", Shape::fileName, "level.dat"},
+    // Office documents and a camera's photos.
+    {"documents or photos", Shape::extension, "pdf"},
+    {"documents or photos", Shape::extension, "odt"},
+    {"documents or photos", Shape::extension, "ods"},
+    {"documents or photos", Shape::extension, "odp"},
+    {"documents or photos", Shape::extension, "doc"},
+    {"documents or photos", Shape::extension, "docx"},
+    {"documents or photos", Shape::extension, "xls"},
+    {"documents or photos", Shape::extension, "xlsx"},
+    {"documents or photos", Shape::extension, "ppt"},
+    {"documents or photos", Shape::extension, "pptx"},
+    {"documents or photos", Shape::extension, "jpg"},
+    {"documents or photos", Shape::extension, "jpeg"},
+    {"documents or photos", Shape::extension, "heic"},
+    {"documents or photos", Shape::extension, "heif"},
+    {"documents or photos", Shape::extension, "dng"},
+    {"documents or photos", Shape::extension, "cr2"},
+    {"documents or photos", Shape::extension, "cr3"},
+    {"documents or photos", Shape::extension, "nef"},
+    {"documents or photos", Shape::extension, "arw"},
+    {"documents or photos", Shape::extension, "raf"},
+    {"documents or photos", Shape::extension, "orf"},
+    {"documents or photos", Shape::extension, "rw2"},
+};
+constexpr int kMarkCount = int(std::size(kMarks));
+
+// A walk of the folder's first two levels reads no more than this: a folder holding more at its
+// top is judged on what was read.
+constexpr qint64 kMaxEntries = 200'000;
+
+bool endsWithExtension(std::string_view name, std::string_view extension) {
+    if (name.size() <= extension.size() + 1 || name[name.size() - extension.size() - 1] != '.') return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? char(tail[i] - 'A' + 'a') : tail[i];
+        if (c != extension[i]) return false;
+    }
+    return true;
+}
+
+// The first row of the table an entry of this shape and name carries; kMarkCount for none.
+int markOf(Shape shape, std::string_view name) {
+    for (int row = 0; row < kMarkCount; ++row) {
+        const UserDataMark& mark = kMarks[row];
+        const bool folder = mark.shape == Shape::folderName;
+        if (folder != (shape == Shape::folderName)) continue;
+        if (mark.shape == Shape::extension ? endsWithExtension(name, mark.name) : name == mark.name) return row;
+    }
+    return kMarkCount;
+}
+
+// The entry's path below the walked root, exact bytes.
+QByteArray relativeOf(const WalkedFolder* folder, std::string_view name) {
+    QByteArray relative(name.data(), qsizetype(name.size()));
+    for (const WalkedFolder* at = folder; at && at->parent; at = at->parent)
+        relative.prepend('/').prepend(QByteArray::fromStdString(at->name));
+    return relative;
+}
+
+}  // namespace
+
+std::optional<UserDataFound> userDataIn(const QString& path) {
+    // The folder a variable names may be a link to it: the walk starts where it leads.
+    const QString resolved = path.startsWith(u'/') ? resolvedPath(path) : QString();
+    if (resolved.isEmpty()) return std::nullopt;
+    const QByteArray real = QFile::encodeName(resolved);
+    std::mutex lock;
+    int bestRow = kMarkCount;
+    QByteArray bestEntry;
+    const auto take = [&](int row, const WalkedFolder* folder, std::string_view name) {
+        if (row == kMarkCount) return;
+        QByteArray entry = relativeOf(folder, name);
+        const std::lock_guard guard(lock);
+        if (row < bestRow || (row == bestRow && entry < bestEntry)) {
+            bestRow = row;
+            bestEntry = std::move(entry);
+        }
+    };
+    TreeWalkOptions options;
+    options.maxDepth = 1;  // its own entries and those of its sub-folders
+    options.maxEntries = kMaxEntries;
+    options.onFolder = [&](WalkedFolder& folder, int) {
+        if (folder.depth == 1) take(markOf(Shape::folderName, folder.name), folder.parent, folder.name);
+    };
+    options.onEntry = [&](const WalkedEntry& entry) {
+        if (entry.kind == EntryKind::RegularFile) take(markOf(Shape::fileName, entry.name), entry.folder, entry.name);
+    };
+    if (!walkTree(real, options)) return std::nullopt;
+    if (bestRow == kMarkCount) return std::nullopt;
+    return UserDataFound{QString::fromLatin1(kMarks[bestRow].what), bestEntry};
+}
+
+}  // namespace platform::files

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The marks of the user's own data, read from a folder's top and its sub-folders: a profile, a
+// machine's disks, a game's saves, documents and photos as their programs leave them; and what a
+// cache holds beside them (thumbnails, a browser's cache folders, packages) is none, nor is a mark
+// reached through a link or deeper than the judgement reads.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "platform/files/UserDataMarks.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+void write(const QString& path, const QByteArray& content = "x") {
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+}  // namespace
+
+TEST(UserDataMarks, AFolderIsJudgedByTheMarksOfWhatItHolds) {
+    testenv::ScratchDir scratch;
+    struct Case {
+        const char* folder;
+        std::function<void(const QString& folder)> make;
+        const char* what;   // nullptr: none
+        const char* entry;  // the entry named
+    };
+    const Case cases[] = {
+        {".thunderbird", [](const QString& f) {
+             write(f + "/profiles.ini", "[Profile0]\nPath=k3x.default\n");
+             write(f + "/k3x.default/prefs.js");
+         }, "a mail or browser profile", "profiles.ini"},
+        {"one-profile", [](const QString& f) { write(f + "/k3x.default/places.sqlite"); }, "a mail or browser profile",
+         "k3x.default/places.sqlite"},
+        {"chromium", [](const QString& f) { write(f + "/Local State", "{}"); }, "a mail or browser profile", "Local State"},
+        {"VirtualBox VMs", [](const QString& f) {
+             write(f + "/Win10/Win10.vdi");
+             write(f + "/Win10/Win10.vbox");
+         }, "a virtual machine's disks", "Win10/Win10.vbox"},
+        {".minecraft", [](const QString& f) { write(f + "/saves/World1/level.dat"); }, "game saves", "saves"},
+        {"photos", [](const QString& f) { write(f + "/2024/IMG_0001.JPG"); }, "documents or photos", "2024/IMG_0001.JPG"},
+        // A profile and photos: the table's order names the profile, whatever the walk met first.
+        {"both", [](const QString& f) {
+             write(f + "/a/IMG_0001.jpg");
+             write(f + "/z/prefs.js");
+         }, "a mail or browser profile", "z/prefs.js"},
+        // What caches hold: thumbnails, a browser's cache folders, packages, fonts' caches.
+        {"a-real-cache", [](const QString& f) {
+             write(f + "/thumbnails/normal/a.png");
+             write(f + "/mozilla/firefox/k3x.default/cache2/entries/0A1B");
+             write(f + "/pip/http/blob.bin");
+             write(f + "/fontconfig/abc-le64.cache-9");
+             write(f + "/app/icon.png");
+         }, nullptr, nullptr},
+        // A mark reached through a link is the link's target's, not the folder's.
+        {"linked-profile", [&scratch](const QString& f) {
+             write(scratch / "elsewhere/prefs.js");
+             QDir().mkpath(f + "/p");
+             ASSERT_TRUE(QFile::link(scratch / "elsewhere/prefs.js", f + "/p/prefs.js"));
+             ASSERT_TRUE(QFile::link(scratch / "elsewhere", f + "/linked"));
+         }, nullptr, nullptr},
+        // Two levels are read: a photo three levels down is left to the folders that hold it.
+        {"deep", [](const QString& f) { write(f + "/a/b/IMG_0001.jpg"); }, nullptr, nullptr},
+        // A file named like a folder's mark, and a folder named like a file's, are neither.
+        {"shapes", [](const QString& f) {
+             write(f + "/saves");
+             QDir().mkpath(f + "/x/prefs.js");
+             QDir().mkpath(f + "/y/photo.jpg");
+         }, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = scratch.makeDir(QStringLiteral("cases/") + c.folder);
+        c.make(folder);
+        const std::optional<platform::files::UserDataFound> found = platform::files::userDataIn(folder);
+        if (!c.what) {
+            EXPECT_FALSE(found) << found->entry.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->what, QString::fromLatin1(c.what));
+        EXPECT_EQ(found->entry, QByteArray(c.entry));
+    }
+    // The folder a variable names through a link is judged where it leads; nothing is no folder.
+    ASSERT_TRUE(QFile::link(scratch / "cases/.thunderbird", scratch / "tb-link"));
+    EXPECT_TRUE(platform::files::userDataIn(scratch / "tb-link"));
+    EXPECT_FALSE(platform::files::userDataIn(scratch / "missing"));
+}
