@@ -170,7 +170,7 @@ QList<QPair<QString, QStringList>> usersFolders(const QString& home, const QStri
 QString liesWith(const QString& reason) { return QStringLiteral("is, holds or lies inside %1").arg(reason); }
 
 // The user's data the folder holds, judged at most once a few seconds for each folder: the
-// folders are asked for at every lookup of an icon or a launcher, and a judgement reads two levels.
+// folders are asked for at every lookup of an icon or a launcher, and a judgement reads three levels.
 std::optional<files::UserDataFound> userDataJudged(const QString& folder) {
     struct Judged {
         std::optional<files::UserDataFound> found;

@@ -74,8 +74,10 @@ constexpr UserDataMark kMarks[] = {
 };
 constexpr int kMarkCount = int(std::size(kMarks));
 
-// A walk of the folder's first two levels reads no more than this: a folder holding more at its
-// top is judged on what was read.
+// How many levels of entries are read: a folder's own entries, its sub-folders' and theirs (a data
+// disk's photos/2024/IMG_0001.jpg, a hypervisor's machine/Snapshots/disk.vdi). A walk of them reads
+// no more than kMaxEntries: a folder holding more there is judged on what was read.
+constexpr int kLevelsRead = 3;
 constexpr qint64 kMaxEntries = 200'000;
 
 bool endsWithExtension(std::string_view name, std::string_view extension) {
@@ -127,10 +129,10 @@ std::optional<UserDataFound> userDataIn(const QString& path) {
         }
     };
     TreeWalkOptions options;
-    options.maxDepth = 1;  // its own entries and those of its sub-folders
+    options.maxDepth = kLevelsRead - 1;
     options.maxEntries = kMaxEntries;
     options.onFolder = [&](WalkedFolder& folder, int) {
-        if (folder.depth == 1) take(markOf(Shape::folderName, folder.name), folder.parent, folder.name);
+        if (folder.depth >= 1) take(markOf(Shape::folderName, folder.name), folder.parent, folder.name);
     };
     options.onEntry = [&](const WalkedEntry& entry) {
         if (entry.kind == EntryKind::RegularFile) take(markOf(Shape::fileName, entry.name), entry.folder, entry.name);

@@ -66,13 +66,19 @@ TEST(UserDataMarks, AFolderIsJudgedByTheMarksOfWhatItHolds) {
              ASSERT_TRUE(QFile::link(scratch / "elsewhere/prefs.js", f + "/p/prefs.js"));
              ASSERT_TRUE(QFile::link(scratch / "elsewhere", f + "/linked"));
          }, nullptr, nullptr},
-        // Two levels are read: a photo three levels down is left to the folders that hold it.
-        {"deep", [](const QString& f) { write(f + "/a/b/IMG_0001.jpg"); }, nullptr, nullptr},
+        // Three levels are read: a data disk's photos by year and a machine's snapshots are seen,
+        // a photo four levels down is left to the folders that hold it.
+        {"data-disk", [](const QString& f) { write(f + "/photos/2024/IMG_0001.jpg"); }, "documents or photos",
+         "photos/2024/IMG_0001.jpg"},
+        {"hypervisor", [](const QString& f) { write(f + "/Win10/Snapshots/{5e1c}.vdi"); }, "a virtual machine's disks",
+         "Win10/Snapshots/{5e1c}.vdi"},
+        {"games", [](const QString& f) { QDir().mkpath(f + "/minecraft/saves/World1"); }, "game saves", "minecraft/saves"},
+        {"deep", [](const QString& f) { write(f + "/a/b/c/IMG_0001.jpg"); }, nullptr, nullptr},
         // A file named like a folder's mark, and a folder named like a file's, are neither.
         {"shapes", [](const QString& f) {
              write(f + "/saves");
-             QDir().mkpath(f + "/x/prefs.js");
-             QDir().mkpath(f + "/y/photo.jpg");
+             QDir().mkpath(f + "/x/prefs.js/z");
+             QDir().mkpath(f + "/y/photo.jpg/z");
          }, nullptr, nullptr},
     };
     for (const Case& c : cases) {
