@@ -169,8 +169,9 @@ QList<QPair<QString, QStringList>> usersFolders(const QString& home, const QStri
 // The clause of the notice for a value that overlaps a place of `reason`.
 QString liesWith(const QString& reason) { return QStringLiteral("is, holds or lies inside %1").arg(reason); }
 
-// The user's data the folder holds, judged at most once a few seconds for each folder: the
-// folders are asked for at every lookup of an icon or a launcher, and a judgement reads three levels.
+// The user's data the folder holds, judged at most once a minute for each folder: the folders are
+// asked for at every lookup of an icon or a launcher, and a judgement reads three levels (up to
+// 200,000 entries).
 std::optional<files::UserDataFound> userDataJudged(const QString& folder) {
     struct Judged {
         std::optional<files::UserDataFound> found;
@@ -182,7 +183,7 @@ std::optional<files::UserDataFound> userDataJudged(const QString& folder) {
     {
         QMutexLocker lock(&mutex);
         const auto known = judged.constFind(folder);
-        if (known != judged.constEnd() && now - known->at < std::chrono::seconds(2)) return known->found;
+        if (known != judged.constEnd() && now - known->at < std::chrono::minutes(1)) return known->found;
     }
     std::optional<files::UserDataFound> found = files::userDataIn(folder);
     QMutexLocker lock(&mutex);
