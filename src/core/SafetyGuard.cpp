@@ -274,6 +274,13 @@ QStringList placesWhereLinksLead(const QStringList& places, const SafetyContext&
 // guard's entry bound, a snapshot that stops at it says so, and its verdicts keep everything.
 constexpr int kLinkedPlacesFollowed = 10'000;
 
+// The bound a search of links passed, as the explanation names it: a search ended by the program
+// quitting is said as the entry bound (no verdict is asked of it after).
+SafetyContext::LinksBound boundOf(platform::files::LinksCutBy cut) {
+    return cut == platform::files::LinksCutBy::depth ? SafetyContext::LinksBound::depth
+                                                      : SafetyContext::LinksBound::entries;
+}
+
 // Where the links inside the protected places lead (`~/.ssh/id_ed25519 -> ~/keys/id_ed25519`, an
 // IDE's version folder linked into a dotfiles repository): what a protected place holds is
 // protected wherever it really lives. Each place that is there as a folder (its name, or its name
@@ -283,13 +290,6 @@ constexpr int kLinkedPlacesFollowed = 10'000;
 // What each place led to is kept, so the second list of places (the credential places, most of
 // them protected places too) shares the reads; what each folder held is kept by the guard between
 // snapshots (platform::files::KeptLinkSearch), so a snapshot reads again only a folder that changed.
-// The bound a search of links passed, as the explanation names it: a search ended by the program
-// quitting is said as the entry bound (no verdict is asked of it after).
-SafetyContext::LinksBound boundOf(platform::files::LinksCutBy cut) {
-    return cut == platform::files::LinksCutBy::depth ? SafetyContext::LinksBound::depth
-                                                      : SafetyContext::LinksBound::entries;
-}
-
 class LinksInsidePlaces {
 public:
     LinksInsidePlaces(const SafetyContext& ctx, platform::files::KeptLinkSearch& search, qint64 entries)
