@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLocale>
 #include <QMultiHash>
 #include <QSet>
 #include <QSysInfo>
@@ -135,8 +134,9 @@ std::optional<QString> whyRemovalStays(const QString& file) {
         case Kind::unreadable:
             return PathText::inSentence(file) + " cannot be removed whole: you cannot read " + entry + ".";
         case Kind::tooManyEntries:
-            return PathText::inSentence(file) + " holds more than " + QLocale::c().toString(kRemovalCheckEntries) +
-                   " entries, too many to check that each of them can be removed; remove it yourself.";
+            return PathText::inSentence(file) + " holds more than " +
+                   Formatters::counted(kRemovalCheckEntries, QStringLiteral("entry"), QStringLiteral("entries")) +
+                   ", too many to check that each of them can be removed; remove it yourself.";
     }
     return std::nullopt;
 }
