@@ -22,6 +22,16 @@ AdmissionSource AdmissionSource::catalogueRemoval(TrashEngine& engine) {
     });
 }
 
+AdmissionSource AdmissionSource::chosenRemoval() { return chosenRemoval(TrashEngine::shared()); }
+
+AdmissionSource AdmissionSource::chosenRemoval(TrashEngine& engine) {
+    return perRun([&engine]() -> Admission {
+        return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
+            return AdmissionVerdict(engine.refusalOf(path, /*allowUserOverride=*/true, context));
+        };
+    });
+}
+
 AdmissionSource AdmissionSource::leftoverRemoval() { return leftoverRemoval(TrashEngine::shared()); }
 
 AdmissionSource AdmissionSource::leftoverRemoval(TrashEngine& engine) {

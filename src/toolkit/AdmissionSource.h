@@ -38,6 +38,13 @@ public:
     static AdmissionSource catalogueRemoval();
     static AdmissionSource catalogueRemoval(TrashEngine& engine);
 
+    // The deletion engine's own admission for what the user chose (TrashEngine::refusalOf with the
+    // user's override: no protected place, nor a folder holding one, no link or mount on the way),
+    // each run judging against one snapshot: what an uninstall lists of an application's own files
+    // by the rule its removal applies.
+    static AdmissionSource chosenRemoval();
+    static AdmissionSource chosenRemoval(TrashEngine& engine);
+
     // The rule an application's leftovers are listed, ticked and removed by: the guard as for an
     // uninstall, and the deletion engine's own admission for what the user chose (no protected
     // place, nor a folder holding one, no link or mount on the way), which the removal applies

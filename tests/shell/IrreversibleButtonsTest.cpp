@@ -422,7 +422,7 @@ TEST(IrreversibleButtons, TheUninstallerAsksFromItsBatchShortcutAndItsInspector)
     deps.services.showToast = [](const QString&, const QString&, bool) {};
     deps.services.playSound = [](Theme::SoundName) {};
     UninstallerViewModel vm(deps);
-    AppUninstallerView view(&vm, [](const QString&) { return std::optional<AggregatedAppProcessInfo>{}; });
+    AppUninstallerView view(&vm, [](const InstalledAppInfo&) { return std::optional<AggregatedAppProcessInfo>{}; });
     show(view);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && !vm.apps().isEmpty(); }, 5000));
     const auto reached = [&uninstalls] { return uninstalls.load(); };

@@ -67,7 +67,7 @@ inline void useTourApplications() {
         env.appImageFolders = {};
         env.bundleRoots = {};
         env.run = [](const platform::CommandRequest&) { return platform::CommandResult{}; };  // no tool answers
-        env.runningApplications = [] { return QList<RunningAppSample>{}; };
+        env.runningApplications = [](const QList<InstalledAppInfo>&) { return QHash<QString, RunningAppSample>{}; };
         const auto engine = std::make_shared<AppUninstallerEngine>(env);
         UninstallerViewModel::Dependencies deps = UninstallerViewModel::Dependencies::standard();
         deps.scanApps = [engine] { return engine->scanInstalledApps(); };

@@ -17,7 +17,9 @@ namespace testenv {
 
 class AttributeMark {
 public:
-    AttributeMark(const QString& path, int flags) : m_path(QFile::encodeName(path)) {
+    AttributeMark(const QString& path, int flags) : AttributeMark(QFile::encodeName(path), flags) {}
+    // The same for a path given by its exact bytes (a name that is not UTF-8 included).
+    AttributeMark(const QByteArray& nativePath, int flags) : m_path(nativePath) {
         const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return;
         int current = 0;

@@ -61,6 +61,12 @@ std::optional<AggregatedAppProcessInfo> ProcessEngine::fetchApplication(const QS
     return applicationIn(aggregatePass(pp::currentUserId(), desktopId), desktopId);
 }
 
+std::optional<AggregatedAppProcessInfo> ProcessEngine::fetchPicked(const QString& desktopId,
+                                                                  const ProcessPick& pick) const {
+    if (!pick) return std::nullopt;
+    return applicationIn(aggregatePass(pp::currentUserId(), desktopId, pick), desktopId);
+}
+
 std::optional<AggregatedAppProcessInfo> ProcessEngine::applicationIn(const QList<AggregatedAppProcessInfo>& apps,
                                                                     const QString& desktopId) {
     for (const AggregatedAppProcessInfo& app : apps)
@@ -69,14 +75,37 @@ std::optional<AggregatedAppProcessInfo> ProcessEngine::applicationIn(const QList
 }
 
 QList<AggregatedAppProcessInfo> ProcessEngine::aggregatePass(qint64 viewerUid,
-                                                             const std::optional<QString>& wholeApplication) const {
+                                                             const std::optional<QString>& wholeApplication,
+                                                             const ProcessPick& pick) const {
     // Each pass re-reads only what changes; kernel threads are never applications.
     static pp::ProcessTableReader reader;
     const QList<pp::ProcessInfo> processes = reader.read();
     const QHash<qint32, double> percents = pp::ProcessorShares::shared().update(
         processes, pp::secondsSinceBoot(), std::chrono::steady_clock::now(), pp::clockTicksPerSecond());
-    const QList<pp::RunningApplication> running = pp::runningApplications(processes);
-    const QHash<qint32, qint32> owners = pp::applicationOwners(processes, running);
+    QList<pp::RunningApplication> running = pp::runningApplications(processes);
+    QHash<qint32, qint32> owners;
+    if (pick && wholeApplication) {
+        // The caller's rule decides what is the application's: its processes become one application
+        // under their first process whose parent it did not pick, and nothing else is one.
+        const QList<qint32> picked = pick(processes, running);
+        const QSet<qint32> chosen(picked.cbegin(), picked.cend());
+        std::optional<pp::RunningApplication> root;
+        for (const pp::ProcessInfo& process : processes) {
+            if (!chosen.contains(process.pid) || chosen.contains(process.parentPid)) continue;
+            root = pp::RunningApplication{};
+            root->pid = process.pid;
+            root->startTicks = process.startTicks;
+            root->bundleIdentifier = *wholeApplication;
+            break;
+        }
+        running.clear();
+        if (!root) return {};
+        running << *root;
+        for (const qint32 pid : chosen)
+            if (pid != root->pid) owners.insert(pid, root->pid);
+    } else {
+        owners = pp::applicationOwners(processes, running);
+    }
 
     process_aggregation::ProcessPass pass;
     pass.activeProcessors = platform::machine::activeProcessorCount();

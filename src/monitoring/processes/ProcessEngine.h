@@ -10,6 +10,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <functional>
 #include <optional>
 
 #include "monitoring/processes/DonutSlices.h"
@@ -17,6 +18,8 @@
 #include "monitoring/processes/RamUsageDetails.h"
 #include "platform/Consent.h"
 #include "platform/processes/ProcessSignals.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/processes/RunningApplications.h"
 
 class ProcessEngine {
 public:
@@ -31,6 +34,14 @@ public:
     // small or idle (the list above leaves out the smallest), for a screen that watches it;
     // nothing when it is not running.
     std::optional<AggregatedAppProcessInfo> fetchApplication(const QString& desktopId) const;
+    // Chooses an application's processes from one reading of the process table and the running
+    // applications the desktop recognises in it: a screen's own rule of what is this application's.
+    using ProcessPick = std::function<QList<qint32>(const QList<platform::processes::ProcessInfo>& processes,
+                                                    const QList<platform::processes::RunningApplication>& running)>;
+    // The processes `pick` chooses, counted as the one application `desktopId` as fetchApplication
+    // counts one (every process however small, memory and processor shares as the list has them),
+    // whatever application the list would place each of them under; nothing when it picks none.
+    std::optional<AggregatedAppProcessInfo> fetchPicked(const QString& desktopId, const ProcessPick& pick) const;
     // The first entry whose desktop identifier equals `desktopId` exactly.
     static std::optional<AggregatedAppProcessInfo> applicationIn(const QList<AggregatedAppProcessInfo>& apps,
                                                                  const QString& desktopId);
@@ -60,5 +71,6 @@ public:
 
 private:
     ProcessEngine() = default;
-    QList<AggregatedAppProcessInfo> aggregatePass(qint64 viewerUid, const std::optional<QString>& wholeApplication) const;
+    QList<AggregatedAppProcessInfo> aggregatePass(qint64 viewerUid, const std::optional<QString>& wholeApplication,
+                                                  const ProcessPick& pick = {}) const;
 };

@@ -10,8 +10,9 @@
 
 namespace platform {
 
-std::optional<unsigned> fileAttributeFlags(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+std::optional<unsigned> fileAttributeFlags(const QString& path) { return fileAttributeFlagsAt(QFile::encodeName(path)); }
+
+std::optional<unsigned> fileAttributeFlagsAt(const QByteArray& name) {
     struct stat info {};
     // Only what a removal of files meets and what opens without side effects: a device or a FIFO
     // is never opened to ask.

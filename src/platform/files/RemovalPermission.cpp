@@ -30,15 +30,18 @@ RemovalPermission removalPermissionByAttributes(std::optional<unsigned> entryFla
 }
 
 RemovalPermission removalPermission(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    const qsizetype slash = clean.lastIndexOf('/');
-    const QString folderPath = slash <= 0 ? QStringLiteral("/") : clean.left(slash);
-    const QByteArray folder = QFile::encodeName(folderPath);
-    const QByteArray entry = QFile::encodeName(clean);
+    return removalPermissionAt(QFile::encodeName(QDir::cleanPath(path)));
+}
+
+RemovalPermission removalPermissionAt(const QByteArray& nativePath) {
+    QByteArray entry = nativePath;
+    while (entry.size() > 1 && entry.endsWith('/')) entry.chop(1);
+    const qsizetype slash = entry.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : entry.left(slash);
     // The attributes first: an immutable folder also refuses writing, and would be called merely
     // not writable.
     if (const RemovalPermission marked =
-            removalPermissionByAttributes(fileAttributeFlags(clean), fileAttributeFlags(folderPath));
+            removalPermissionByAttributes(fileAttributeFlagsAt(entry), fileAttributeFlagsAt(folder));
         marked != RemovalPermission::allowed)
         return marked;
     // Removing or renaming an entry (into the Trash as well) changes the folder that holds it.

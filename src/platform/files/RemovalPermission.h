@@ -5,6 +5,7 @@
 // a read-only file system keeps everything, a folder is emptied only where it can be written, and
 // an entry marked immutable or append-only (or held in a folder so marked) stays for everyone.
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -25,6 +26,8 @@ enum class RemovalPermission {
 // What the file system says of removing the entry at the absolute `path` (not followed when it
 // is a link), by this process's effective user.
 RemovalPermission removalPermission(const QString& path);
+// The same for a path given by its exact bytes (a name that is not UTF-8 included).
+RemovalPermission removalPermissionAt(const QByteArray& nativePath);
 
 // What the attribute flags of the entry and of the folder holding it (as fileAttributeFlags reads
 // them; nothing where none could be read) say of removing or renaming it; allowed when they keep

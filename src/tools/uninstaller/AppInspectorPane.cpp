@@ -112,13 +112,13 @@ void AppInspectorPane::setApp(const InstalledAppInfo& app) {
     const bool other = app.id != m_app.id;
     m_app = app;
     // Another application's readings are cleared before anything of the new one is drawn.
-    if (other && isVisible()) m_sampler->setApplication(m_app.bundleIdentifier);
+    if (other && isVisible()) m_sampler->setApplication(m_app);
     rebuildAll();
 }
 
 void AppInspectorPane::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_sampler->setApplication(m_app.bundleIdentifier);
+    m_sampler->setApplication(m_app);
 }
 
 void AppInspectorPane::hideEvent(QHideEvent* event) {

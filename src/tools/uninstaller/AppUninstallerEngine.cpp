@@ -21,6 +21,7 @@
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/RemovalPermission.h"
+#include "platform/files/TreeRemovalPermission.h"
 #include "platform/files/TreeWalk.h"
 #include "style/Formatters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
@@ -80,28 +81,62 @@ std::optional<QDateTime> lastUse(const QString& path, bool* present) {
 // application's name or identifier, which are text: an entry whose name is not UTF-8 is left out.
 QFileInfoList entriesOf(const QString& folder) { return platform::files::listTextEntries(folder, true).entries; }
 
-// Why the file system keeps the file a removal would take from this user, in their words; nothing
-// when it lets them remove it.
-std::optional<QString> whyFileStays(const QString& file) {
-    const QString folder = QFileInfo(file).path();
-    switch (platform::removalPermission(file)) {
+// An application's own folder is small; one holding more entries than this is not read through to
+// be judged, and is not removed from here.
+constexpr qint64 kRemovalCheckEntries = 100'000;
+
+// Why the file system keeps `entry` from this user, in their words; nothing when it lets them
+// remove it.
+std::optional<QString> whyEntryStays(const QByteArray& path, platform::RemovalPermission permission) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString entry = PathText::inSentence(path);
+    const QString folder = PathText::inSentence(slash <= 0 ? QByteArray("/") : path.left(slash));
+    switch (permission) {
         case platform::RemovalPermission::allowed: return std::nullopt;
         case platform::RemovalPermission::folderNotWritable:
-            return file + " cannot be removed: you cannot change the folder " + folder + ".";
+            return entry + " cannot be removed: you cannot change the folder " + folder + ".";
         case platform::RemovalPermission::keptForItsOwner:
-            return file + " cannot be removed: the folder " + folder + " lets only its owner remove it.";
+            return entry + " cannot be removed: the folder " + folder + " lets only its owner remove it.";
         case platform::RemovalPermission::readOnlyFileSystem:
-            return file + " cannot be removed: it is on a read-only file system.";
+            return entry + " cannot be removed: it is on a read-only file system.";
         case platform::RemovalPermission::contentsNotWritable:
-            return file + " cannot be removed: you cannot change what it holds.";
+            return entry + " cannot be removed: you cannot change what it holds.";
         case platform::RemovalPermission::entryImmutable:
-            return file + " cannot be removed: it is marked immutable (chattr +i); clear that mark first.";
+            return entry + " cannot be removed: it is marked immutable (chattr +i); clear that mark first.";
         case platform::RemovalPermission::entryAppendOnly:
-            return file + " cannot be removed: it is marked append-only (chattr +a); clear that mark first.";
+            return entry + " cannot be removed: it is marked append-only (chattr +a); clear that mark first.";
         case platform::RemovalPermission::folderImmutable:
-            return file + " cannot be removed: the folder " + folder + " is marked immutable (chattr +i).";
+            return entry + " cannot be removed: the folder " + folder + " is marked immutable (chattr +i).";
         case platform::RemovalPermission::folderAppendOnly:
-            return file + " cannot be removed: the folder " + folder + " is marked append-only (chattr +a).";
+            return entry + " cannot be removed: the folder " + folder + " is marked append-only (chattr +a).";
+    }
+    return std::nullopt;
+}
+
+// Why the file system keeps the file a removal would take, or anything a folder it takes holds,
+// from this user; nothing when all of it can go. Read before the question, so that no half of an
+// application goes and the other stays.
+std::optional<QString> whyRemovalStays(const QString& file) {
+    using Kind = platform::TreeRemovalObstacle::Kind;
+    const platform::TreeRemovalObstacle obstacle =
+        platform::treeRemovalObstacle(QFile::encodeName(file), kRemovalCheckEntries);
+    const QString entry = PathText::inSentence(obstacle.entry);
+    switch (obstacle.kind) {
+        case Kind::none: return std::nullopt;
+        case Kind::kept: {
+            const auto why = whyEntryStays(obstacle.entry, obstacle.permission);
+            if (!why || obstacle.entry == QFile::encodeName(file)) return why;
+            return PathText::inSentence(file) + " cannot be removed whole: " + *why;
+        }
+        case Kind::mountedInside:
+            return PathText::inSentence(file) + " cannot be removed whole: it holds " + entry +
+                   ", a folder of another volume mounted there.";
+        case Kind::unreadable:
+            return PathText::inSentence(file) + " cannot be removed whole: you cannot read " + entry + ".";
+        case Kind::tooManyEntries:
+            return PathText::inSentence(file) + " holds more than " +
+                   Formatters::counted(kRemovalCheckEntries, QStringLiteral("entry"), QStringLiteral("entries")) +
+                   ", too many to check that each of them can be removed; remove it yourself.";
     }
     return std::nullopt;
 }
@@ -287,26 +322,32 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     for (const pp::DesktopEntry& entry : allEntries)
         if (!entry.icon.isEmpty()) iconUsers[entry.icon] += 1;
     const QString dataHome = QFileInfo(m_env.userApplicationsFolder).path();
+    // An icon file is the launcher's own only where its removal takes it: asked of the removal's
+    // own admission, so one reached through a link (an icon folder linked to the user's pictures)
+    // is never listed, counted or promised, as the removal would keep it.
+    const catalogue::AdmissionSource::Admission admitsOwnFile = m_env.admitOwnFile.beginRun();
+    auto ownIcon = [&](const QString& path) {
+        const QFileInfo info(path);
+        return info.isFile() && !info.isSymLink() && bool(admitsOwnFile(path));
+    };
     auto userIconFiles = [&](const QString& key, int users) {
         QStringList files;
         if (key.isEmpty() || users != 1) return files;
         if (QDir::isAbsolutePath(key)) {
             // Only an icon kept in this user's own icon folders; a system or shared picture stays.
-            if ((isInsideFolder(key, dataHome + "/icons") || isInsideFolder(key, dataHome + "/pixmaps")) &&
-                QFileInfo(key).isFile() && !QFileInfo(key).isSymLink())
-                files << QDir::cleanPath(key);
+            const QString clean = QDir::cleanPath(key);
+            if ((isInsideFolder(clean, dataHome + "/icons") || isInsideFolder(clean, dataHome + "/pixmaps")) && ownIcon(clean))
+                files << clean;
             return files;
         }
         if (key.contains('/')) return files;
-        for (const QString& candidate : pa::iconFileCandidates(key, {dataHome})) {
-            const QFileInfo info(candidate);
-            if (info.isFile() && !info.isSymLink()) files << candidate;
-        }
+        for (const QString& candidate : pa::iconFileCandidates(key, {dataHome}))
+            if (ownIcon(candidate)) files << candidate;
         // Sizes the lookup does not try (16x16, 24x24, 1024x1024...) hold the same picture.
         for (const QFileInfo& size : entriesOf(dataHome + "/icons/hicolor")) {
             for (const char* extension : {".png", ".svg", ".xpm"}) {
-                const QFileInfo info(size.filePath() + "/apps/" + key + extension);
-                if (info.isFile() && !info.isSymLink() && !files.contains(info.filePath())) files << info.filePath();
+                const QString candidate = size.filePath() + "/apps/" + key + extension;
+                if (!files.contains(candidate) && ownIcon(candidate)) files << candidate;
             }
         }
         return files;
@@ -369,15 +410,6 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     packageNames.removeDuplicates();
     const QHash<QString, pa::DebianPackage> packages = pa::debianPackages(m_env.run, packageNames);
 
-    QHash<QString, qint64> runningMemory;
-    QHash<QString, int> runningCount;
-    if (m_env.runningApplications) {
-        for (const RunningAppSample& running : m_env.runningApplications()) {
-            runningMemory[running.desktopId] += running.residentBytes;
-            runningCount[running.desktopId] += 1;
-        }
-    }
-
     // The files a removal by the deletion engine takes, each measured once: what the Files tab
     // lists, the question counts and the act removes.
     auto measureOwnFiles = [&](InstalledAppInfo& app) {
@@ -413,12 +445,6 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.kind == InstallKind::appImage ? appImageNameAndVersion(QFileInfo(app.bundleURL).fileName()).first : QString();
         app.leftovers = leftoversIn(listing, app.bundleIdentifier, leftoverNames(app.name, ownProgram),
                                     app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure);
-        if (app.bundleIdentifier) {
-            const int count = runningCount.value(*app.bundleIdentifier);
-            app.isRunning = count > 0;
-            app.liveProcessCount = count;
-            app.liveMemoryBytes = runningMemory.value(*app.bundleIdentifier);
-        }
         apps << app;
     };
     // 3. One record per visible entry, by the way it was installed.
@@ -538,6 +564,16 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         finish(app, {app.bundleURL});
     }
 
+    // What of each runs now, by the one rule of an application's processes, from one reading.
+    if (m_env.runningApplications) {
+        const QHash<QString, RunningAppSample> running = m_env.runningApplications(apps);
+        for (InstalledAppInfo& app : apps) {
+            const RunningAppSample sample = running.value(app.id);
+            app.isRunning = sample.processes > 0;
+            app.liveProcessCount = sample.processes;
+            app.liveMemoryBytes = sample.residentBytes;
+        }
+    }
     std::stable_sort(apps.begin(), apps.end(),
                      [](const InstalledAppInfo& a, const InstalledAppInfo& b) { return a.totalSize() > b.totalSize(); });
     return apps;
@@ -766,10 +802,15 @@ std::optional<QString> AppUninstallerEngine::removalObstacle(const InstalledAppI
         case InstallKind::appBundle: {
             if (!QFileInfo::exists(app.bundleURL) && !QFileInfo(app.bundleURL).isSymLink())
                 return app.bundleURL + " is no longer there.";
-            // Every file the removal takes must be one the user may remove: found here, before the
-            // question, so that no half of an application goes and the other stays.
-            for (const QString& file : plan(app).files)
-                if (const auto why = whyFileStays(file)) return *why;
+            // Every file the removal takes must be one its own admission takes and the user may
+            // remove, with all it holds: found here, before the question, so that no half of an
+            // application goes and the other stays.
+            const catalogue::AdmissionSource::Admission admits = m_env.admitOwnFile.beginRun();
+            for (const QString& file : plan(app).files) {
+                if (const catalogue::AdmissionVerdict verdict = admits(file); !verdict)
+                    return PathText::inSentence(file) + " cannot be removed: " + keptBecause(verdict.refusal) + ".";
+                if (const auto why = whyRemovalStays(file)) return *why;
+            }
             return std::nullopt;
         }
         case InstallKind::unmanaged:

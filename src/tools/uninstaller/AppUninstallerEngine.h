@@ -8,6 +8,7 @@
 // thread, never from the main thread. The engine keeps no state between calls.
 
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,9 +28,10 @@
 #include "tools/uninstaller/LeftoverRules.h"
 #include "tools/uninstaller/UninstallPlan.h"
 
-// One running application as discovery needs it.
+// What of one application runs now, as its list row shows it: how many of its processes, and
+// their resident memory.
 struct RunningAppSample {
-    QString desktopId;
+    int processes = 0;
     qint64 residentBytes = 0;
 };
 
@@ -59,7 +61,15 @@ struct UninstallerEnvironment {
     // The rule leftovers are listed, ticked and removed by (the guard as for an uninstall, and what
     // `deleteItems` admits); one snapshot per scan or removal.
     catalogue::AdmissionSource admitLeftover;
-    std::function<QList<RunningAppSample>()> runningApplications;
+    // The rule the removal's own files (a program, its launcher, its icons) are listed by: the
+    // deletion engine's admission for what the user chose, which the removal applies to them; one
+    // snapshot per scan or check. A file it keeps (one reached through a link) is never listed,
+    // counted or named in the question.
+    catalogue::AdmissionSource admitOwnFile;
+    // What of each listed application runs now, by application id (absent when none of it runs),
+    // from one reading of the process table: its processes found by the one rule the check before
+    // the question, the quit and the inspector use too (processesOfApplication).
+    std::function<QHash<QString, RunningAppSample>(const QList<InstalledAppInfo>& apps)> runningApplications;
     // Asks the application's own processes to end (verified ids), with the user's yes to the
     // uninstall; with their yes to forcing it too, forces those that did not. True when none of
     // them is left running.

@@ -2,6 +2,8 @@
 #include "tools/uninstaller/LiveTelemetry.h"
 
 #include "monitoring/processes/ProcessEngine.h"
+#include "platform/processes/ProcessTable.h"
+#include "tools/uninstaller/AppDiscoveryRules.h"
 #include "core/MainThreadHandoff.h"
 
 #include <algorithm>
@@ -55,18 +57,29 @@ QList<ChildProcessInfo> LiveTelemetryState::otherProcesses() const {
     return others;
 }
 
+std::optional<AggregatedAppProcessInfo> applicationProcessesNow(const InstalledAppInfo& app) {
+    namespace pp = platform::processes;
+    const auto pick = [app](const QList<pp::ProcessInfo>& processes, const QList<pp::RunningApplication>& running) {
+        QList<qint32> pids;
+        for (const pp::ProcessInfo& process :
+             processesOfApplication(processes, app, pp::currentUserId(), pp::currentProcessId(), running))
+            pids << process.pid;
+        return pids;
+    };
+    return ProcessEngine::shared().fetchPicked(app.bundleIdentifier.value_or(app.id), pick);
+}
+
 LiveTelemetrySampler::LiveTelemetrySampler(Fetch fetch, QObject* parent)
     : QObject(parent),
-      m_fetch(fetch ? std::move(fetch)
-                    : Fetch([](const QString& identifier) { return ProcessEngine::shared().fetchApplication(identifier); })) {
+      m_fetch(fetch ? std::move(fetch) : Fetch(applicationProcessesNow)) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &LiveTelemetrySampler::sampleNow);
 }
 
-void LiveTelemetrySampler::setApplication(const std::optional<QString>& identifier) {
-    const bool other = !identifier || identifier != m_identifier;
-    m_identifier = identifier;
+void LiveTelemetrySampler::setApplication(const InstalledAppInfo& app) {
+    const bool other = !m_app || m_app->id != app.id;
+    m_app = app;
     ++m_generation;  // a sample of the previous application is dropped when it arrives
     m_inFlight = false;
     m_timer.stop();
@@ -84,11 +97,11 @@ void LiveTelemetrySampler::stop() {
 }
 
 void LiveTelemetrySampler::sampleNow() {
-    if (!m_identifier || m_inFlight) return;
+    if (!m_app || m_inFlight) return;
     m_inFlight = true;
     const quint64 generation = m_generation;
     runOffMainThread(
-        this, [fetch = m_fetch, identifier = *m_identifier] { return fetch(identifier); },
+        this, [fetch = m_fetch, app = *m_app] { return fetch(app); },
         [this, generation](std::optional<AggregatedAppProcessInfo> entry) {
             if (generation != m_generation) return;
             m_inFlight = false;

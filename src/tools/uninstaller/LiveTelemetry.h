@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inspector's live readings of one application: every 3 seconds, off the main thread, the
-// process engine is asked for the running application with the inspected identifier (every
-// process of it, however small); its CPU share, memory and processes become the latest sample and
-// the last 24 samples are kept. Memory reads true from the first sample; a CPU share is a
-// difference between two passes, so it is shown from the second sample on, 3 seconds later.
+// process engine is asked for the application's processes, chosen by the one rule of what is an
+// application's (processesOfApplication: the list, the check before the question and the quit use
+// it too), every process of it however small; its CPU share, memory and processes become the
+// latest sample and the last 24 samples are kept. Memory reads true from the first sample; a CPU
+// share is a difference between two passes, so it is shown from the second sample on, 3 seconds
+// later.
 
 #include <QList>
 #include <QObject>
@@ -13,6 +15,7 @@
 #include <optional>
 
 #include "monitoring/ProcessRecords.h"
+#include "tools/uninstaller/InstalledAppInfo.h"
 
 // The readings the inspector shows; plain state with the rule of one sample.
 struct LiveTelemetryState {
@@ -45,19 +48,23 @@ struct LiveTelemetryState {
 };
 
 
+// The application's processes now, chosen by processesOfApplication from one pass of the process
+// engine, as one entry; nothing when none runs. The sampler's own fetch.
+std::optional<AggregatedAppProcessInfo> applicationProcessesNow(const InstalledAppInfo& app);
+
 class LiveTelemetrySampler : public QObject {
     Q_OBJECT
 public:
-    // The running application with this identifier, or nothing; runs on a worker thread.
-    using Fetch = std::function<std::optional<AggregatedAppProcessInfo>(const QString& identifier)>;
+    // The application's processes as one entry, or nothing when none runs; runs on a worker thread.
+    using Fetch = std::function<std::optional<AggregatedAppProcessInfo>(const InstalledAppInfo& app)>;
     static constexpr int kIntervalMs = 3000;
 
     explicit LiveTelemetrySampler(Fetch fetch = {}, QObject* parent = nullptr);
 
     // Starts sampling this application at once (and then 3 s after each sample ends). The readings
-    // belong to the application shown: another application (or one without identifier, which is
-    // never sampled) starts with none, so no count, peak or chart of the previous one is shown.
-    void setApplication(const std::optional<QString>& identifier);
+    // belong to the application shown: another application starts with none, so no count, peak or
+    // chart of the previous one is shown.
+    void setApplication(const InstalledAppInfo& app);
     void stop();
     const LiveTelemetryState& state() const { return m_state; }
     int samplesTaken() const { return m_samples; }
@@ -70,7 +77,7 @@ private:
     void sampleNow();
 
     Fetch m_fetch;
-    std::optional<QString> m_identifier;
+    std::optional<InstalledAppInfo> m_app;
     LiveTelemetryState m_state;
     QTimer m_timer;
     quint64 m_generation = 0;

@@ -82,13 +82,20 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     };
     // Listed and ticked by the rule the removal applies, so nothing ticked is kept unsaid.
     env.admitLeftover = catalogue::AdmissionSource::leftoverRemoval();
-    env.runningApplications = [] {
-        QList<RunningAppSample> samples;
-        const auto processes = pp::readAllProcesses();
-        QHash<qint32, qint64> resident;
-        for (const auto& process : processes) resident.insert(process.pid, process.residentBytes);
-        for (const auto& running : pp::runningApplications(processes))
-            if (running.bundleIdentifier) samples << RunningAppSample{*running.bundleIdentifier, resident.value(running.pid)};
+    env.admitOwnFile = catalogue::AdmissionSource::chosenRemoval();
+    env.runningApplications = [](const QList<InstalledAppInfo>& apps) {
+        QHash<QString, RunningAppSample> samples;
+        const auto all = pp::readAllProcesses();
+        const auto running = pp::runningApplications(all);
+        for (const InstalledAppInfo& app : apps) {
+            RunningAppSample sample;
+            for (const auto& process :
+                 processesOfApplication(all, app, pp::currentUserId(), pp::currentProcessId(), running)) {
+                ++sample.processes;
+                sample.residentBytes += process.residentBytes;
+            }
+            if (sample.processes > 0) samples.insert(app.id, sample);
+        }
         return samples;
     };
     env.quitApplication = quitApplicationProcesses;

@@ -8,10 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <linux/fs.h>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
 
 #include "platform/files/FileAttributes.h"
 #include "platform/files/RemovalPermission.h"
+#include "platform/files/TreeRemovalPermission.h"
 #include "support/AttributeMark.h"
 #include "support/TestEnvironment.h"
 
@@ -73,6 +78,71 @@ TEST(RemovalPermission, AMarkedFileOrFolderIsReadAsTheRemovalMeetsIt) {
     ASSERT_TRUE(target.isSet());
     EXPECT_FALSE(platform::fileAttributeFlags(dir / "apps/link"));
     EXPECT_EQ(platform::removalPermission(dir / "apps/link"), RemovalPermission::allowed);
+}
+
+// A folder that goes whole is judged by everything it holds: the first entry below it that no one
+// may remove is named by its exact bytes (a name that is not UTF-8 too), a link is judged as a link
+// (its target's marks are not its own), and a folder with more entries than the bound is not
+// guessed at but said to be too full to check.
+TEST(TreeRemovalObstacle, EveryEntryARemovalReachesIsReadBeforeTheQuestion) {
+    using Kind = platform::TreeRemovalObstacle::Kind;
+    testenv::ScratchDir dir;
+    const QByteArray latin("caf\xe9", 4);
+    const QByteArray root = QFile::encodeName(dir / "Frozen.app");
+    {
+        dir.writeFile("Frozen.app/Contents/MacOS/frozen", 16);
+        dir.writeFile("Frozen.app/Contents/Resources/a.dat", 16);
+        dir.writeFile("Frozen.app/Contents/Resources/lock.dat", 16);
+        dir.writeFile("elsewhere/target.dat", 16);
+        QFile::link(dir / "elsewhere/target.dat", dir / "Frozen.app/Contents/link");
+    }
+    // A folder and a file whose names are not UTF-8, made by their bytes.
+    const QByteArray nonText = root + "/Contents/" + latin + "/x";
+    ASSERT_EQ(::mkdir((root + "/Contents/" + latin).constData(), 0755), 0);
+    const int made = ::open(nonText.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    // Taken out by their bytes again: the scratch folder's own removal reads names as text.
+    struct NonTextNames {
+        QByteArray file, folder;
+        ~NonTextNames() {
+            ::unlink(file.constData());
+            ::rmdir(folder.constData());
+        }
+    } made_{nonText, root + "/Contents/" + latin};
+    const struct {
+        const char* name;
+        QByteArray marked;  // empty: nothing marked
+        int flag;
+        qint64 bound;
+        Kind kind;
+        QByteArray entry;
+        RemovalPermission permission;
+    } cases[] = {
+        {"nothing kept", {}, 0, 1000, Kind::none, {}, RemovalPermission::allowed},
+        {"an immutable file inside", root + "/Contents/Resources/lock.dat", FS_IMMUTABLE_FL, 1000, Kind::kept,
+         root + "/Contents/Resources/lock.dat", RemovalPermission::entryImmutable},
+        {"an append-only folder inside", root + "/Contents/Resources", FS_APPEND_FL, 1000, Kind::kept,
+         root + "/Contents/Resources", RemovalPermission::entryAppendOnly},
+        {"an immutable file named in Latin-1", nonText, FS_IMMUTABLE_FL, 1000, Kind::kept, nonText,
+         RemovalPermission::entryImmutable},
+        {"a link to an immutable file", QFile::encodeName(dir / "elsewhere/target.dat"), FS_IMMUTABLE_FL, 1000, Kind::none,
+         {}, RemovalPermission::allowed},
+        {"the bundle itself immutable", root, FS_IMMUTABLE_FL, 1000, Kind::kept, root, RemovalPermission::entryImmutable},
+        {"more entries than the bound", {}, 0, 3, Kind::tooManyEntries, root, RemovalPermission::allowed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<testenv::AttributeMark> mark;
+        if (!c.marked.isEmpty()) {
+            mark.emplace(c.marked, c.flag);
+            if (!mark->isSet()) GTEST_SKIP() << "this file system or user cannot mark files";
+        }
+        const platform::TreeRemovalObstacle found = platform::treeRemovalObstacle(root, c.bound);
+        EXPECT_EQ(found.kind, c.kind);
+        EXPECT_EQ(found.entry, c.entry);
+        EXPECT_EQ(found.permission, c.permission);
+    }
 }
 
 }  // namespace

@@ -143,7 +143,13 @@ TEST(UninstallerDiscovery, WithoutFlatpakOrPackagesEntriesStillListAndRunningApp
     m.tools.flatpakList = QString();  // flatpak is not installed
     m.tools.owners.clear();
     auto env = m.environment();
-    env.runningApplications = [] { return QList<RunningAppSample>{{"vim", 30'000'000}, {"vim", 2'000'000}}; };
+    // Two processes of Vim run, with 30 MB and 2 MB resident.
+    env.runningApplications = [](const QList<InstalledAppInfo>& apps) {
+        QHash<QString, RunningAppSample> running;
+        for (const InstalledAppInfo& app : apps)
+            if (app.bundleIdentifier == QStringLiteral("vim")) running.insert(app.id, RunningAppSample{2, 32'000'000});
+        return running;
+    };
     const auto apps = AppUninstallerEngine(env).scanInstalledApps();
     const InstalledAppInfo* vim = byName(apps, "Vim");
     ASSERT_TRUE(vim);

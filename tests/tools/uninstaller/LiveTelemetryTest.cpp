@@ -139,6 +139,16 @@ QString installLauncher(const QTemporaryDir& programs, const QString& original, 
     return program;
 }
 
+// The application of such a launcher as the list has it: its entry and the program it starts.
+InstalledAppInfo launcherApp(const QString& id, const QString& program) {
+    InstalledAppInfo app;
+    app.id = testenv::home() + "/.local/share/applications/" + id + ".desktop";
+    app.name = id;
+    app.bundleIdentifier = id;
+    app.executablePath = QFileInfo(program).canonicalFilePath();
+    return app;
+}
+
 // A small idle program (a few hundred kilobytes, no processor time) is running as the screen says:
 // its memory shows with the first sample, at once, and its CPU share with the second, a second
 // later, never a made-up 0 % before it. The process listing's minimums once kept such an
@@ -157,7 +167,7 @@ TEST(LiveTelemetrySampler, ASmallIdleApplicationShowsItsMemoryAtOnceAndItsCpuAft
     QElapsedTimer clock;
     clock.start();
     LiveTelemetrySampler sampler;
-    sampler.setApplication(QString("org.example.IdleLauncher"));
+    sampler.setApplication(launcherApp("org.example.IdleLauncher", program));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 1; }, 5000));
     const qint64 firstMs = clock.elapsed();
     ASSERT_TRUE(sampler.state().hasLiveTelemetry) << "the running program was not sampled";
@@ -330,7 +340,7 @@ TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
     ASSERT_TRUE(child.waitForReadyRead(10000));
 
     LiveTelemetrySampler sampler;
-    sampler.setApplication(QString("org.example.LiveSample"));
+    sampler.setApplication(launcherApp("org.example.LiveSample", program));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 1; }, 10000));
     // The engine's list of installed entries is kept for a while; a stale list may miss the entry.
     if (!sampler.state().hasLiveTelemetry) {

@@ -24,7 +24,9 @@
 #include "style/Formatters.h"
 #include "support/TestConsent.h"
 #include "toolkit/AdmissionSource.h"
+#include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/AppInspectorPane.h"
+#include "tools/uninstaller/LiveTelemetry.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace {
@@ -70,6 +72,7 @@ struct EndToEnd {
             };
         // Listed and ticked by the rule the removal applies, as the application wires it.
         env.admitLeftover = catalogue::AdmissionSource::leftoverRemoval(*deletion);
+        env.admitOwnFile = catalogue::AdmissionSource::chosenRemoval(*deletion);
         env.deleteItems = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             return deletion->cleanItems(items, mode, /*allowUserOverride=*/true, false);
         };
@@ -501,6 +504,179 @@ TEST(UninstallerEndToEnd, ATerminalProgramIsSeenRunningBeforeTheQuestion) {
         EXPECT_EQ(shown()->liveProcessCount, 0);
         EXPECT_FALSE(e.vm->uninstallQuestion(*shown()).message.contains(runs));
     }
+}
+
+// A bundle folder is removed whole or not at all: one entry inside it that no one may remove (a
+// file marked immutable, a folder marked append-only) is found by the check before the question,
+// which names it; alone the bundle is never asked about, and the act refuses it too, so nothing of
+// it goes, in either mode. The same bundle unmarked goes whole.
+TEST(UninstallerEndToEnd, ABundleHoldingAnEntryNoOneMayRemoveIsRefusedBeforeTheQuestion) {
+    const struct {
+        const char* marked;  // below the bundle; none: the control
+        int flag;
+        const char* named;   // what the refusal names
+        const char* why;
+    } cases[] = {
+        {"Contents/Resources/lock.dat", FS_IMMUTABLE_FL, "Contents/Resources/lock.dat", "marked immutable"},
+        {"Contents/Resources", FS_APPEND_FL, "Contents/Resources", "marked append-only"},
+        {nullptr, 0, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+            SCOPED_TRACE(std::string(c.marked ? c.marked : "unmarked") + " " + DeletionModes::rawValue(mode).toStdString());
+            EndToEnd e(mode);
+            const QString bundle = e.h("Applications/Frozen.app");
+            const QStringList files{bundle + "/Contents/MacOS/frozen", bundle + "/Contents/Resources/a.dat",
+                                    bundle + "/Contents/Resources/lock.dat"};
+            e.m.lay({desk::homeFile("Applications/Frozen.app/Contents/MacOS/frozen", 2'000),
+                     desk::homeFile("Applications/Frozen.app/Contents/Resources/a.dat", 3'000),
+                     desk::homeFile("Applications/Frozen.app/Contents/Resources/lock.dat", 100)});
+            std::optional<testenv::AttributeMark> mark;
+            if (c.marked) {
+                mark.emplace(bundle + "/" + c.marked, c.flag);
+                if (!mark->isSet()) GTEST_SKIP() << "this file system or user cannot mark files";
+            }
+            e.vm->loadApps();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+            const std::optional<InstalledAppInfo> frozen = e.listed("Frozen");
+            ASSERT_TRUE(frozen);
+            ASSERT_EQ(frozen->kind, InstallKind::appBundle);
+
+            bool asked = false;
+            e.vm->checkBeforeAsking({*frozen}, [&](const QStringList&) { asked = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isCheckingRemovals(); }, 10000));
+            const UninstallResult act = e.engine->uninstallApp(*frozen, mode, yesTo(platform::IrreversibleAct::uninstall));
+            if (!c.marked) {
+                EXPECT_TRUE(asked);
+                EXPECT_TRUE(act.success) << act.error.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(bundle));
+                continue;
+            }
+            EXPECT_FALSE(asked);
+            ASSERT_EQ(e.notices.titles(), QStringList{"Cannot Uninstall"});
+            const QString said = e.notices.toasts[0].message;
+            EXPECT_TRUE(said.contains(c.named) && said.contains(c.why)) << said.toStdString();
+            EXPECT_FALSE(act.success);
+            EXPECT_TRUE(act.error.contains(c.named) && act.error.contains(c.why)) << act.error.toStdString();
+            for (const QString& file : files) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+            EXPECT_EQ(e.trashed(), 0);
+        }
+    }
+}
+
+// A launcher whose icon is reached through a link (its icon folder, or the whole hicolor theme,
+// linked to the user's pictures): the picture is not the launcher's own. The plan, the Files tab,
+// the bytes and the question leave it out, as the removal itself would keep it, and it stays.
+TEST(UninstallerEndToEnd, AnIconReachedThroughALinkIsNeverTheLaunchersOwn) {
+    const struct {
+        const char* linkAt;   // below ~/.local/share/icons
+        const char* target;   // below home
+        const char* photo;    // below home
+        const char* icon;     // the launcher's Icon=; "{home}" filled in
+    } cases[] = {
+        {"evil", "Pictures", "Pictures/me.png", "{home}/.local/share/icons/evil/me.png"},
+        {"hicolor", "Pictures/icon-theme", "Pictures/icon-theme/48x48/apps/me.png", "me"},
+    };
+    for (const auto& c : cases) {
+        for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+            SCOPED_TRACE(std::string(c.linkAt) + " " + DeletionModes::rawValue(mode).toStdString());
+            EndToEnd e(mode, /*allocated=*/true);
+            e.m.lay({desk::homeFile(c.photo, 2'101'248),
+                     desk::launcher(desk::Launchers::user, "selfie", QString("Name=Selfie\nExec={home}/opt/selfie\nIcon=") + c.icon + "\n")});
+            QDir().mkpath(e.h(".local/share/icons"));
+            ASSERT_TRUE(QFile::link(e.h(c.target), e.h(".local/share/icons/") + c.linkAt));
+            const QString photo = e.h(c.photo);
+            const QString launcher = e.m.userApps() + "/selfie.desktop";
+            const qint64 launcherBytes = SizeScanner::shared().calculateSize(launcher, 1);
+
+            e.vm->loadApps();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+            const std::optional<InstalledAppInfo> selfie = e.listed("Selfie");
+            ASSERT_TRUE(selfie);
+            EXPECT_EQ(e.engine->plan(*selfie).files, QStringList{launcher});
+            const QStringList tab = filesTabPaths(*e.vm, *selfie);
+            EXPECT_TRUE(tab.contains(launcher));
+            for (const QString& shown : tab) EXPECT_FALSE(shown.endsWith("me.png")) << shown.toStdString();
+            EXPECT_EQ(UninstallerViewModel::removableBytes(*selfie), launcherBytes);
+            const auto question = e.vm->uninstallQuestion(*selfie);
+            EXPECT_FALSE(question.message.contains("icons")) << question.message.toStdString();
+
+            e.vm->uninstallSingleApp(*selfie, yesTo(platform::IrreversibleAct::uninstall));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+            EXPECT_FALSE(QFileInfo::exists(launcher));
+            EXPECT_TRUE(QFileInfo::exists(photo));
+            ASSERT_EQ(e.records.size(), 1);
+            EXPECT_EQ(std::get<0>(e.records[0]), launcherBytes);
+        }
+    }
+}
+
+// A terminal program two launchers start (the system's htop, Terminal=true, and the user's own
+// "My Htop" naming the same program), run by the test: each launcher's processes are found by one
+// rule wherever they are asked for. The list shows both running with the one process, the
+// inspector samples that process with its memory, the check before the question finds it, and the
+// quit asks exactly it.
+TEST(UninstallerEndToEnd, ALaunchersProcessesAreTheSameInTheListTheInspectorTheQuestionAndTheQuit) {
+    const UninstallerEnvironment standard = UninstallerEnvironment::standard();
+    EndToEnd e(DeletionMode::moveToTrash, false, [&](UninstallerEnvironment& env) {
+        env.runningApplications = standard.runningApplications;
+        env.runsNow = standard.runsNow;
+    });
+    // htop is a copy of sleep, started by the test.
+    const QString htop = e.m.at("usr/bin/htop");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), htop));
+    QFile::setPermissions(htop, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    e.m.lay({desk::launcher(desk::Launchers::system, "htop", "Name=Htop\nExec=htop\nTerminal=true\nIcon=htop\n", "htop"),
+             desk::launcher(desk::Launchers::user, "my-htop", "Name=My Htop\nExec=htop\n")});
+    e.m.tools.owners.insert(htop, "htop");
+    e.m.tools.aptSimulation.insert("htop", "Remv htop [3.2.2-2]\n");
+    testenv::VariableOverride dataHome("XDG_DATA_HOME", (e.h(".local/share")).toUtf8());
+    testenv::VariableOverride dataDirs("XDG_DATA_DIRS", e.m.at("usr/share").toUtf8());
+    testenv::VariableOverride path("PATH", e.m.at("usr/bin").toUtf8() + ':' + qgetenv("PATH"));
+
+    QProcess running;
+    running.start(htop, {QStringLiteral("300")});
+    ASSERT_TRUE(running.waitForStarted(5000));
+    const qint32 pid = qint32(running.processId());
+    const QString exe = "/proc/" + QString::number(pid) + "/exe";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(exe).symLinkTarget() == QFileInfo(htop).canonicalFilePath(); }, 5000));
+
+    e.vm->loadApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+    for (const QString name : {"Htop", "My Htop"}) {
+        SCOPED_TRACE(name.toStdString());
+        const std::optional<InstalledAppInfo> app = e.listed(name);
+        ASSERT_TRUE(app);
+        // The list.
+        EXPECT_TRUE(app->isRunning);
+        EXPECT_EQ(app->liveProcessCount, 1);
+        EXPECT_GT(app->liveMemoryBytes, 0);
+        // The inspector: its Processes tab and Memory now, from the first sample.
+        LiveTelemetrySampler sampler;
+        sampler.setApplication(*app);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 1; }, 10000));
+        EXPECT_TRUE(sampler.state().hasLiveTelemetry);
+        EXPECT_EQ(sampler.state().liveProcessPID, pid);
+        EXPECT_EQ(sampler.state().processCount(), 1);
+        EXPECT_GT(sampler.state().liveMemoryBytes, 0);
+        // The quit.
+        const auto all = platform::processes::readAllProcesses();
+        QList<qint32> asked;
+        for (const auto& process : processesOfApplication(all, *app, platform::processes::currentUserId(),
+                                                          platform::processes::currentProcessId(),
+                                                          platform::processes::runningApplications(all)))
+            asked << process.pid;
+        EXPECT_EQ(asked, QList<qint32>{pid});
+    }
+    // The question: the check before it finds the package's program running.
+    const std::optional<InstalledAppInfo> system = e.listed("Htop");
+    bool asked = false;
+    e.vm->checkBeforeAsking({*system}, [&](const QStringList&) { asked = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 10000));
+    EXPECT_TRUE(e.vm->uninstallQuestion(*e.listed("Htop")).message.contains("It is running and will be asked to quit first."));
+
+    running.kill();
+    running.waitForFinished(5000);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ public:
         env.run = [this](const platform::CommandRequest& r) { return tools.answer(r); };
         env.measure = fixtureSize;
         env.admitLeftover = [](const QString&) { return true; };
-        env.runningApplications = [] { return QList<RunningAppSample>{}; };
+        env.runningApplications = [](const QList<InstalledAppInfo>&) { return QHash<QString, RunningAppSample>{}; };
         env.quitApplication = [this](const InstalledAppInfo& app, const platform::Consent& yes,
                                      const std::optional<platform::Consent>& forceYes) {
             EXPECT_TRUE(yes.covers(platform::IrreversibleAct::uninstall));

@@ -761,12 +761,7 @@ TEST(UninstallerLinux, AProgramStartedThroughAnInterpreterIsSeenRunningAndAskedT
     ASSERT_TRUE(QTest::qWaitFor([&] { return platform::processes::commandLine(pid).size() == 2; }, 5000));
 
     UninstallerEnvironment environment = m.environment();
-    environment.runningApplications = [] {
-        QList<RunningAppSample> samples;
-        for (const auto& running : platform::processes::runningApplications(platform::processes::readAllProcesses()))
-            if (running.bundleIdentifier) samples << RunningAppSample{*running.bundleIdentifier, 0};
-        return samples;
-    };
+    environment.runningApplications = UninstallerEnvironment::standard().runningApplications;
     const auto apps = AppUninstallerEngine(environment).scanInstalledApps();
     const InstalledAppInfo* tool = byName(apps, "Tool");
     ASSERT_TRUE(tool);

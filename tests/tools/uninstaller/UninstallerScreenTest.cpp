@@ -133,9 +133,10 @@ struct Screen {
         vm = std::make_unique<UninstallerViewModel>(deps);
         auto count = samples;
         // Each sample reads a little higher, as a busy application would.
-        LiveTelemetrySampler::Fetch fetch = [count](const QString& identifier) {
+        LiveTelemetrySampler::Fetch fetch = [count](const InstalledAppInfo& app) {
             const int n = ++*count;
-            return ProcessEngine::applicationIn({runningEditor(10.0 + 2.5 * n, 300'000'000 + 20'000'000 * n)}, identifier);
+            return ProcessEngine::applicationIn({runningEditor(10.0 + 2.5 * n, 300'000'000 + 20'000'000 * n)},
+                                                app.bundleIdentifier.value_or(QString()));
         };
         view = std::make_unique<AppUninstallerView>(vm.get(), fetch);
         view->resize(1100, 760);
