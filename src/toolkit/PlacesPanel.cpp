@@ -156,6 +156,18 @@ QList<QByteArray> PlacesPanel::pickedNamesNotUtf8() const {
     return picked;
 }
 
+QStringList PlacesPanel::pickedInFolderShown() const {
+    // Qt's selection can hold an entry the list no longer shows: emptying the name field selects
+    // the folder shown itself (in its parent), and a Ctrl-click keeps it. Only the rows shown
+    // in the folder are picks.
+    QStringList picked;
+    const auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (!list || !list->selectionModel()) return chosenPaths();
+    for (const QModelIndex& row : list->selectionModel()->selectedRows())
+        if (row.parent() == list->rootIndex()) picked << row.data(QFileSystemModel::FilePathRole).toString();
+    return picked;
+}
+
 bool PlacesPanel::answersTypedText() const {
     const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     return m_typed && name && !name->text().trimmed().isEmpty();
@@ -179,14 +191,14 @@ void PlacesPanel::accept() {
     // Names that are not UTF-8 picked below Qt's list are answered by their bytes, with whatever
     // Qt's list has picked beside them.
     if (const QList<QByteArray> odd = pickedNamesNotUtf8(); !odd.isEmpty()) {
-        const QStringList chosen = chosenPaths();
+        const QStringList chosen = pickedInFolderShown();
         emit nativePathsChosen(odd);
         if (!chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), chosenExists)) emit filesSelected(chosen);
         QDialog::accept();
         return;
     }
     // What is picked in the list is the answer, folders included.
-    const QStringList chosen = chosenPaths();
+    const QStringList chosen = pickedInFolderShown();
     if (chosen.isEmpty() || !std::all_of(chosen.cbegin(), chosen.cend(), chosenExists)) {
         QFileDialog::accept();
         return;

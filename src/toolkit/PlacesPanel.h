@@ -48,6 +48,8 @@ private:
     bool answersTypedText() const;
     // Whether accepting now opens a folder typed in the name field.
     bool opensTypedFolder() const;
+    // The entries picked among the rows of the folder shown.
+    QStringList pickedInFolderShown() const;
 
     void listNamesNotUtf8();
     QList<QByteArray> pickedNamesNotUtf8() const;
