@@ -138,6 +138,23 @@ struct CleanerWindow {
         if (triggered.count() == 1) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << actionTitle.toStdString() << " did not take its key";
     }
+
+    // Ctrl+A ticks every row the filters show, however often it is pressed; Deselect All none;
+    // Ctrl+A all again.
+    template <class ViewModel>
+    void expectSelectAllAndNone(ViewModel* vm) {
+        EXPECT_TRUE(press("Select All", Qt::Key_A));
+        EXPECT_TRUE(vm->isAllSelected());
+        EXPECT_TRUE(press("Select All", Qt::Key_A));
+        EXPECT_TRUE(vm->isAllSelected());
+        QAction* deselect = actionTitled(*window, "Deselect All");
+        ASSERT_NE(deselect, nullptr);
+        deselect->trigger();
+        EXPECT_EQ(vm->selectedCount(), 0);
+        EXPECT_TRUE(press("Select All", Qt::Key_A));
+        EXPECT_TRUE(vm->isAllSelected());
+        EXPECT_EQ(vm->selectedCount(), vm->filteredItems().size());
+    }
 };
 
 TEST(WindowKeys, DeveloperCleanerScansAndCleansFromTheKeyboard) {
@@ -176,18 +193,8 @@ TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
     EXPECT_TRUE(vm->isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
 
-    // Ctrl+A selects what the filters show, however often it is pressed; Ctrl+Shift+A selects none.
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
-    EXPECT_TRUE(vm->isAllSelected());
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
-    EXPECT_TRUE(vm->isAllSelected());
-    QAction* deselect = actionTitled(*w.window, "Deselect All");
-    ASSERT_NE(deselect, nullptr);
-    deselect->trigger();
-    EXPECT_EQ(vm->selectedCount(), 0);
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    w.expectSelectAllAndNone(vm);
     ASSERT_TRUE(vm->isAllSelected());
-    EXPECT_EQ(vm->selectedCount(), vm->filteredItems().size());
 
     QSignalSpy cleaned(vm, &BrowserCleanerViewModel::cleanFinished);
     EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
@@ -208,15 +215,8 @@ TEST(WindowKeys, AIHubScansSelectsAndCleansFromTheKeyboardAsItsButtonsDo) {
     EXPECT_TRUE(w.press("Scan / Refresh", Qt::Key_R));
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
 
-    // The filter bar's select-all: Ctrl+A ticks every row shown, Ctrl+Shift+A none.
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
-    EXPECT_TRUE(vm->isAllSelected());
-    EXPECT_EQ(vm->selectedCount(), vm->items().size());
-    QAction* deselect = actionTitled(*w.window, "Deselect All");
-    ASSERT_NE(deselect, nullptr);
-    deselect->trigger();
-    EXPECT_EQ(vm->selectedCount(), 0);
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    // The filter bar's select-all, from the keyboard.
+    w.expectSelectAllAndNone(vm);
     ASSERT_TRUE(vm->isAllSelected());
 
     // The bottom bar's clean, on what is selected, in the default mode (the Trash).

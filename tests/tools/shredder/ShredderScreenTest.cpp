@@ -441,6 +441,13 @@ TEST(ShredderScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
 
 namespace {
 
+// The panel's accept button while it says what it does and takes a click; null otherwise.
+QPushButton* enabledAddButton(QFileDialog* panel) {
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) return button;
+    return nullptr;
+}
+
 // "Add Files..." adds a folder as well as files: with a folder and a file chosen, its accept
 // button adds both (Qt's own panel would go into the folder instead), and hidden entries are
 // listed to choose from.
@@ -472,13 +479,7 @@ TEST(ShredderScreen, TheAddPanelAddsAFolderAndShowsHiddenEntries) {
     list->selectionModel()->select(listed(hidden), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     // With a folder chosen the button still says what it does.
     QPushButton* accept = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QPushButton* button : panel->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
-            return accept != nullptr;
-        },
-        2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (accept = enabledAddButton(panel)) != nullptr; }, 2000));
     QTest::mouseClick(accept, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000))
         << fx.vm.items().size();
@@ -503,6 +504,19 @@ QModelIndex panelRow(QFileDialog* panel, const QString& name) {
         if (index.data().toString() == name) return index;
     }
     return {};
+}
+
+// Makes `folder` with the files given (relative paths, each its size in bytes); false when one
+// could not be written.
+bool fillFolder(const QString& folder, std::initializer_list<std::pair<const char*, int>> files) {
+    for (const auto& [name, size] : files) {
+        const QString path = folder + "/" + name;
+        QFile f(path);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !f.open(QIODevice::WriteOnly) ||
+            f.write(QByteArray(size, 'd')) != size)
+            return false;
+    }
+    return true;
 }
 
 // Answers (by closing) any message box the panel puts up, so a test that meets one fails instead
@@ -530,12 +544,7 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     ASSERT_TRUE(box.isValid());
     const QString boxName = QFileInfo(box.path()).fileName();
     const QString documents = box.path() + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(documents + "/taxes"));
-    for (const auto& [name, size] : {std::pair{"letter.odt", 3000}, {"taxes/2025.pdf", 9000}, {"taxes/2024.pdf", 5000}}) {
-        QFile f(documents + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, 'd'));
-    }
+    ASSERT_TRUE(fillFolder(documents, {{"letter.odt", 3000}, {"taxes/2025.pdf", 9000}, {"taxes/2024.pdf", 5000}}));
     QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
     // Held so that a panel closing on the answer (the fault) fails the test instead of crashing it.
@@ -614,12 +623,7 @@ TEST(ShredderScreen, TheAddPanelAddsAFolderAndAFilePickedTogetherWithTheMouse) {
     QTemporaryDir box(QDir::homePath() + "/picked-XXXXXX");
     ASSERT_TRUE(box.isValid());
     const QString documents = box.path() + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(documents + "/Taxes"));
-    for (const auto& [name, size] : {std::pair{"letter.odt", 3000}, {"Taxes/2025.pdf", 9000}, {"notes.txt", 700}}) {
-        QFile f(documents + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, 'd'));
-    }
+    ASSERT_TRUE(fillFolder(documents, {{"letter.odt", 3000}, {"Taxes/2025.pdf", 9000}, {"notes.txt", 700}}));
     MessageBoxCatcher boxes;
     struct Case {
         QString first;   // clicked
@@ -663,13 +667,8 @@ TEST(ShredderScreen, TheAddPanelAddsAFolderAndAFilePickedTogetherWithTheMouse) {
             QTest::keyClick(view, Qt::Key_Return);
         } else {
             QPushButton* accept = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    for (QPushButton* button : panel->findChildren<QPushButton*>())
-                        if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
-                    return accept != nullptr;
-                },
-                2000)) << "the button does not say what it does";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (accept = enabledAddButton(panel)) != nullptr; }, 2000))
+                << "the button does not say what it does";
             QTest::mouseClick(accept, Qt::LeftButton);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000))
@@ -710,13 +709,7 @@ TEST(ShredderScreen, TheAddPanelPicksANameThatIsNotUtf8) {
     MessageBoxCatcher boxes;
     QTest::mouseClick(odds->viewport(), Qt::LeftButton, {}, odds->visualRect(row).center());
     QPushButton* accept = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QPushButton* button : panel->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
-            return accept != nullptr;
-        },
-        2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (accept = enabledAddButton(panel)) != nullptr; }, 2000));
     QTest::mouseClick(accept, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000));
     EXPECT_EQ(boxes.caught, 0);
