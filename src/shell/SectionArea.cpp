@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/SectionArea.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <functional>
@@ -25,6 +26,8 @@ void SectionArea::showSection(NavigationSection section, bool animated) {
     // A screen still fading out from an earlier change goes at once.
     delete m_leaving;
     QWidget* previous = m_screen;
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves = previous && focused && (previous == focused || previous->isAncestorOf(focused));
     m_shown = section;
     QWidget* screen = ToolRegistry::shared().makeScreen(section, this);
     if (!screen) screen = new SectionPlaceholder(section, this);
@@ -53,9 +56,13 @@ void SectionArea::showSection(NavigationSection section, bool animated) {
         // on one of its own buttons, say) has returned.
         previous->hide();
         previous->deleteLater();
-        return;
+    } else {
+        delete previous;
     }
-    delete previous;
+    // The focus the old screen held would otherwise pass to the new screen's first control, often
+    // its search field, where Ctrl+A selects the text instead of ticking the rows. The screen
+    // itself holds it: the window's keys reach the screen, and Tab goes on to its first control.
+    if (focusLeaves) screen->setFocus(Qt::OtherFocusReason);
 }
 
 void SectionArea::showEvent(QShowEvent*) {

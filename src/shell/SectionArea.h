@@ -3,7 +3,8 @@
 // The detail area: the screen of the current section on the content background. Its first screen
 // is made when the area is first shown; a change of section builds the new screen afresh (its own
 // presentation state starts again) and cross-fades the old screen's picture into it; the tool view models
-// keep their data in AppState.
+// keep their data in AppState. A focus the old screen held passes to the new screen itself, never
+// to a text field of it.
 
 #include <QPointer>
 #include <QWidget>

@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -42,19 +43,41 @@ PlacesPanel::PlacesPanel(Count count, const QString& title, const QString& accep
         if (!opensTypedFolder()) setLabelText(QFileDialog::Accept, acceptLabel);
     };
     auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name) {
         connect(name, &QLineEdit::textChanged, this, keepLabel, Qt::QueuedConnection);
         // What the user types is theirs until they pick in the list again; Qt's own filling of
         // the field from the list's selection is no typing.
         connect(name, &QLineEdit::textEdited, this, [this] { m_typed = true; });
     }
     if (list && list->selectionModel()) {
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
-            if (list->hasFocus()) m_typed = false;
+        // The list and the detailed view share this selection: a change made while the name field
+        // has no focus is a pick in whichever of them shows.
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, name] {
+            if (!name || !name->hasFocus()) m_typed = false;
         });
         connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, keepLabel, Qt::QueuedConnection);
     }
     connect(this, &QFileDialog::directoryEntered, this, [this] { m_typed = false; });
+    // Return in a view with several entries picked answers them all, as the button does; Qt's
+    // view would open the folder under the cursor instead. A double-click still opens a folder.
+    for (const char* view : {"listView", "treeView"})
+        if (auto* picks = findChild<QAbstractItemView*>(QLatin1String(view))) picks->installEventFilter(this);
+}
+
+bool PlacesPanel::eventFilter(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && view->selectionModel() && view->selectionModel()->selectedRows().size() > 1) {
+            m_typed = false;
+            accept();
+            return true;
+        }
+    }
+    return QFileDialog::eventFilter(watched, event);
 }
 
 QStringList PlacesPanel::chosenPaths() const { return selectedFiles(); }
@@ -133,6 +156,18 @@ QList<QByteArray> PlacesPanel::pickedNamesNotUtf8() const {
     return picked;
 }
 
+QStringList PlacesPanel::pickedInFolderShown() const {
+    // Qt's selection can hold an entry the list no longer shows: emptying the name field selects
+    // the folder shown itself (in its parent), and a Ctrl-click keeps it. Only the rows shown
+    // in the folder are picks.
+    QStringList picked;
+    const auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (!list || !list->selectionModel()) return chosenPaths();
+    for (const QModelIndex& row : list->selectionModel()->selectedRows())
+        if (row.parent() == list->rootIndex()) picked << row.data(QFileSystemModel::FilePathRole).toString();
+    return picked;
+}
+
 bool PlacesPanel::answersTypedText() const {
     const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     return m_typed && name && !name->text().trimmed().isEmpty();
@@ -145,22 +180,25 @@ bool PlacesPanel::opensTypedFolder() const {
 }
 
 void PlacesPanel::accept() {
-    // Typed text is Qt's to read: a typed folder is opened, typed files are answered.
+    // Typed text is Qt's to read: a typed folder is opened, typed files are answered. Once the
+    // folder is open, what was typed is spent: picks in it are answered as picks.
     if (answersTypedText()) {
+        const bool opens = opensTypedFolder();
         QFileDialog::accept();
+        if (opens) m_typed = false;
         return;
     }
     // Names that are not UTF-8 picked below Qt's list are answered by their bytes, with whatever
     // Qt's list has picked beside them.
     if (const QList<QByteArray> odd = pickedNamesNotUtf8(); !odd.isEmpty()) {
-        const QStringList chosen = chosenPaths();
+        const QStringList chosen = pickedInFolderShown();
         emit nativePathsChosen(odd);
         if (!chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), chosenExists)) emit filesSelected(chosen);
         QDialog::accept();
         return;
     }
     // What is picked in the list is the answer, folders included.
-    const QStringList chosen = chosenPaths();
+    const QStringList chosen = pickedInFolderShown();
     if (chosen.isEmpty() || !std::all_of(chosen.cbegin(), chosen.cend(), chosenExists)) {
         QFileDialog::accept();
         return;

@@ -4,7 +4,8 @@
 // Path…"). Qt's own file dialog, the only one that lists both, picks files only and treats accept
 // on a folder as "open it"; here accepting with folders chosen in the list answers them, while a
 // double-click still opens a folder, and a folder typed into the name field is opened, not
-// answered (what is typed is a place to go; what is picked in the list is the answer). It starts
+// answered (what is typed is a place to go; what is picked among the rows of the folder shown is
+// the answer), and Return with several entries picked answers them all. It starts
 // in the home folder and shows hidden entries. Qt's listing leaves out every name that is not
 // UTF-8; a caller that takes exact bytes has them listed by the panel itself, under Qt's list, and
 // answered as bytes.
@@ -39,11 +40,16 @@ signals:
 public slots:
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Whether the answer is what the user typed in the name field (not what the list shows picked).
     bool answersTypedText() const;
     // Whether accepting now opens a folder typed in the name field.
     bool opensTypedFolder() const;
+    // The entries picked among the rows of the folder shown.
+    QStringList pickedInFolderShown() const;
 
     void listNamesNotUtf8();
     QList<QByteArray> pickedNamesNotUtf8() const;

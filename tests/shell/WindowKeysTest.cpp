@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -123,14 +125,35 @@ struct CleanerWindow {
         return QTest::qWaitFor([&] { return !vm->property("isLoading").toBool(); }, 15000);
     }
 
-    // Presses the key on the shown screen; the window's action with that title takes it, once.
+    // Presses the key where a user's key goes (the control with the focus, else the shown screen);
+    // the window's action with that title takes it, once.
     [[nodiscard]] ::testing::AssertionResult press(const QString& actionTitle, Qt::Key key) {
         QAction* action = actionTitled(*window, actionTitle);
         if (!action) return ::testing::AssertionFailure() << "no action " << actionTitle.toStdString();
         QSignalSpy triggered(action, &QAction::triggered);
-        QTest::keyClick(window->view()->sectionArea()->currentScreen(), key, Qt::ControlModifier);
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* target = focused && focused->window() == window.get() ? focused
+                                                                        : window->view()->sectionArea()->currentScreen();
+        QTest::keyClick(target, key, Qt::ControlModifier);
         if (triggered.count() == 1) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << actionTitle.toStdString() << " did not take its key";
+    }
+
+    // Ctrl+A ticks every row the filters show, however often it is pressed; Deselect All none;
+    // Ctrl+A all again.
+    template <class ViewModel>
+    void expectSelectAllAndNone(ViewModel* vm) {
+        EXPECT_TRUE(press("Select All", Qt::Key_A));
+        EXPECT_TRUE(vm->isAllSelected());
+        EXPECT_TRUE(press("Select All", Qt::Key_A));
+        EXPECT_TRUE(vm->isAllSelected());
+        QAction* deselect = actionTitled(*window, "Deselect All");
+        ASSERT_NE(deselect, nullptr);
+        deselect->trigger();
+        EXPECT_EQ(vm->selectedCount(), 0);
+        EXPECT_TRUE(press("Select All", Qt::Key_A));
+        EXPECT_TRUE(vm->isAllSelected());
+        EXPECT_EQ(vm->selectedCount(), vm->filteredItems().size());
     }
 };
 
@@ -170,18 +193,8 @@ TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
     EXPECT_TRUE(vm->isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
 
-    // Ctrl+A selects what the filters show, however often it is pressed; Ctrl+Shift+A selects none.
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
-    EXPECT_TRUE(vm->isAllSelected());
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
-    EXPECT_TRUE(vm->isAllSelected());
-    QAction* deselect = actionTitled(*w.window, "Deselect All");
-    ASSERT_NE(deselect, nullptr);
-    deselect->trigger();
-    EXPECT_EQ(vm->selectedCount(), 0);
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    w.expectSelectAllAndNone(vm);
     ASSERT_TRUE(vm->isAllSelected());
-    EXPECT_EQ(vm->selectedCount(), vm->filteredItems().size());
 
     QSignalSpy cleaned(vm, &BrowserCleanerViewModel::cleanFinished);
     EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
@@ -190,7 +203,7 @@ TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
     EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/Library/Caches/Firefox/blob.bin"));
 }
 
-TEST(WindowKeys, AIHubScansAndCleansFromTheKeyboardAsItsButtonsDo) {
+TEST(WindowKeys, AIHubScansSelectsAndCleansFromTheKeyboardAsItsButtonsDo) {
     CleanerWindow w;
     ASSERT_TRUE(w.show(S::aiHub));
     auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().viewModel(NavigationSection::aiHub));
@@ -202,21 +215,54 @@ TEST(WindowKeys, AIHubScansAndCleansFromTheKeyboardAsItsButtonsDo) {
     EXPECT_TRUE(w.press("Scan / Refresh", Qt::Key_R));
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
 
-    // The screen has no select-all of its own: the command rests and the selection stays.
-    QAction* selectAll = actionTitled(*w.window, "Select All");
-    ASSERT_NE(selectAll, nullptr);
-    EXPECT_FALSE(selectAll->isEnabled());
-    const int selected = vm->selectedCount();
-    EXPECT_FALSE(w.press("Select All", Qt::Key_A));
-    EXPECT_EQ(vm->selectedCount(), selected);
+    // The filter bar's select-all, from the keyboard.
+    w.expectSelectAllAndNone(vm);
+    ASSERT_TRUE(vm->isAllSelected());
 
     // The bottom bar's clean, on what is selected, in the default mode (the Trash).
-    if (vm->selectedCount() == 0) vm->selectAll(true);
-    ASSERT_GT(vm->selectedCount(), 0);
     QSignalSpy cleaned(vm, &AIHubViewModel::cleanFinished);
     EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned.count() == 1 && !vm->isLoading(); }, 15000));
     EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/.ollama/models/blob.bin"));
+}
+
+// A screen arrives with the focus on no text field of its own, whatever control of the screen before
+// held it: Ctrl+A ticks the rows it lists instead of selecting the text of its search field.
+TEST(WindowKeys, AScreenArrivesWithCtrlAForItsRowsNotItsSearchText) {
+    CleanerWindow w;
+    ASSERT_TRUE(w.show(S::privacy));
+    auto* browser = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().viewModel(S::privacy));
+    auto* ai = qobject_cast<AIHubViewModel*>(AppState::shared().viewModel(S::aiHub));
+    ASSERT_TRUE(browser && ai);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->filteredItems().isEmpty() && !browser->isLoading(); }, 15000));
+    const auto focusOnText = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; };
+    // A control of the shown screen holds the focus, as after a click on it.
+    const auto focusSomeControl = [&] {
+        for (QPushButton* button : w.window->view()->sectionArea()->currentScreen()->findChildren<QPushButton*>())
+            if (button->isVisible() && button->focusPolicy() & Qt::ClickFocus) {
+                button->setFocus(Qt::MouseFocusReason);
+                return button->hasFocus();
+            }
+        return false;
+    };
+    ASSERT_TRUE(focusSomeControl());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_9, Qt::ControlModifier);
+    ASSERT_EQ(w.window->view()->sectionArea()->shownSection(), S::aiHub);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ai->items().isEmpty() && !ai->isLoading(); }, 15000));
+    EXPECT_FALSE(focusOnText());
+    ai->selectAll(false);
+    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    EXPECT_TRUE(ai->isAllSelected());
+
+    ASSERT_TRUE(focusSomeControl());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_8, Qt::ControlModifier);
+    ASSERT_EQ(w.window->view()->sectionArea()->shownSection(), S::privacy);
+    EXPECT_FALSE(focusOnText());
+    browser->selectAll(false);
+    ASSERT_EQ(browser->selectedCount(), 0);
+    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    EXPECT_TRUE(browser->isAllSelected());
 }
 
 // A command with nothing to act on is shown disabled and its key does nothing; it comes alive as
@@ -274,7 +320,7 @@ TEST(WindowKeys, EachSectionEnablesTheCommandsItsButtonsAnswer) {
         // question: the screens answer only the rescan.
         {S::extensions, C::scanOrRefresh},
         {S::startup, C::scanOrRefresh},
-        {S::aiHub, C::scanOrRefresh | C::primaryAction},
+        {S::aiHub, all},
         {S::shredder, {}},  // shreds only from its own button, after the gate's question
         {S::allTools, {}},
         {S::stats, {}},

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "tools/cleaners/CleanerRowList.h"
 #include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
+#include "toolkit/SelectableList.h"
 #include "toolkit/ToolWidgets.h"
 
 using namespace ToolWidgets;
@@ -39,6 +41,8 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
     m_filterButtons->setSpacing(8);
     row->addLayout(m_filterButtons);
     row->addStretch();
+    m_selectAllSlot = new QHBoxLayout;
+    row->addLayout(m_selectAllSlot);
     QWidget* search = searchField("Search AI items...", 11, {.fill = controlGrey(), .width = 170}, &m_search);
     m_search->setText(m_vm->searchQuery());
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -89,10 +93,12 @@ void AIHubView::rebuild() {
         m_builtDark = dark;
         clearLayout(m_header);
         clearLayout(m_filterButtons);
+        clearLayout(m_selectAllSlot);
         clearLayout(m_bottom);
         // The old pieces go later; forget them now so the pieces are built again below.
         m_headerBar = nullptr;
         m_chips.clear();
+        m_selectAll = nullptr;
         m_bottomBar = nullptr;
     }
     paintScreenBackground(this);
@@ -102,8 +108,35 @@ void AIHubView::rebuild() {
     if (m_keptNote->text() != kept) m_keptNote->setText(kept);
     m_keptNote->setVisible(!kept.isEmpty());
     updateFilterButtons();
+    updateSelectAll();
     updateContent();
     updateBottomBar();
+}
+
+void AIHubView::updateSelectAll() {
+    if (!m_selectAll) {
+        // Built once and changed in place: a click leaves the focus on it, not in the search field.
+        QPointer<AIHubViewModel> vm = m_vm;
+        m_selectAll = plainButton(QString(), QString(), Typography::system(11, QFont::Medium), primaryText(), controlGrey(),
+                                  6, 8, 4, [vm] {
+                                      if (!vm) return;
+                                      vm->selectAll(!vm->isAllSelected());
+                                      vm->play(Theme::SoundName::pop);
+                                  });
+        m_selectAll->setObjectName("selectAll");
+        m_selectAll->setIconSize(QSize(14, 14));
+        showIn(m_selectAllSlot, m_selectAll);
+    }
+    const bool all = m_vm->isAllSelected();
+    const QString title = R::selectAllText(all);
+    if (m_selectAll->text() != title) m_selectAll->setText(title);
+    const QString icon = R::selectAllIcon(all, m_vm->selectedCount());
+    if (m_selectAll->property("symbol").toString() != icon) {
+        m_selectAll->setIcon(platform::symbolIcon(icon, m_selectAll->iconSize().height(), primaryText()));
+        m_selectAll->setProperty("symbol", icon);
+    }
+    // Shown while a row is listed that a tick can take; a hidden control keeps no focus.
+    m_selectAll->setVisible(!m_vm->isLoading() && !selection::offered(m_vm->filteredItems()).isEmpty());
 }
 
 QList<QPushButton*> AIHubView::filterChips() const {
@@ -111,6 +144,8 @@ QList<QPushButton*> AIHubView::filterChips() const {
     for (const Chip& chip : m_chips) out << chip.button.data();
     return out;
 }
+
+QPushButton* AIHubView::selectAllButton() const { return m_selectAll; }
 
 void AIHubView::updateHeader() {
     if (!m_headerBar) {

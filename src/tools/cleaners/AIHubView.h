@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AI hub screen: header with the total AI storage and Rescan, kind filters with counts and a
-// search field, one row per AI storage folder with its owner's icon and a checkbox, and the clean
+// search field with a select-all beside it, one row per AI storage folder with its owner's icon and a checkbox, and the clean
 // bar while something is selected. Layout only; the logic lives in AIHubViewModel.
 
 #include <QList>
@@ -33,6 +33,8 @@ public:
     // refresh; built again only when the appearance changes.
     QWidget* headerBar() const { return m_headerBar; }
     QList<QPushButton*> filterChips() const;
+    // Ticks (or unticks) every row shown, as Ctrl+A (Ctrl+Shift+A) does.
+    QPushButton* selectAllButton() const;
 
 private:
     struct Chip {
@@ -43,6 +45,7 @@ private:
     void rebuild();
     void updateHeader();
     void updateFilterButtons();
+    void updateSelectAll();
     void updateContent();
     void updateBottomBar();
     QWidget* buildBottomBar();
@@ -54,6 +57,8 @@ private:
     QPointer<QLabel> m_subtitle;
     QHBoxLayout* m_filterButtons = nullptr;
     QList<Chip> m_chips;
+    QHBoxLayout* m_selectAllSlot = nullptr;
+    QPointer<QPushButton> m_selectAll;
     QPointer<QWidget> m_bottomBar;
     QPointer<QLabel> m_selectionSummary;
     QPointer<QLabel> m_selectionSize;

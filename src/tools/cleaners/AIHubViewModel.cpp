@@ -143,11 +143,27 @@ void AIHubViewModel::toggleSelection(const QString& id) {
 }
 
 bool AIHubViewModel::hasWorkFor(Command command) const {
-    return command != Command::primaryAction || (selectedCount() > 0 && !isCleaning());
+    switch (command) {
+        case Command::selectAll: return !selection::offered(filteredItems()).isEmpty();
+        case Command::deselectAll: return selectedCount() > 0;
+        case Command::scanOrRefresh: return true;
+        case Command::primaryAction: return selectedCount() > 0 && !isCleaning();
+    }
+    return false;
 }
 
 void AIHubViewModel::selectAll(bool select) {
     if (selection::setShown(m_items, filteredItems(), select)) emit itemsChanged();
+}
+
+void AIHubViewModel::selectAll() {
+    selectAll(true);
+    play(Theme::SoundName::pop);
+}
+
+void AIHubViewModel::deselectAll() {
+    selectAll(false);
+    play(Theme::SoundName::pop);
 }
 
 bool AIHubViewModel::isAllSelected() const { return selection::allSelected(filteredItems()); }

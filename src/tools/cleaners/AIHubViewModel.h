@@ -64,9 +64,15 @@ public:
     int selectedCount() const;
     int count(std::optional<AICategoryType> type) const;
 
-    // --- The shell's commands (see ToolViewModel): the header's rescan and the bottom bar's clean.
-    Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
+    // --- The shell's commands (see ToolViewModel): the filter bar's select-all, the header's
+    // rescan and the bottom bar's clean.
+    Commands answeredCommands() const override {
+        return Command::selectAll | Command::deselectAll | Command::scanOrRefresh | Command::primaryAction;
+    }
     bool hasWorkFor(Command command) const override;
+    // Ctrl+A ticks every row shown, however often it is pressed; Ctrl+Shift+A unticks them.
+    void selectAll() override;
+    void deselectAll() override;
     void scanOrRefresh() override { scanAIStorage(); }
     void primaryAction(DeletionMode) override { cleanSelected(); }
 

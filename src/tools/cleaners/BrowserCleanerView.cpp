@@ -161,8 +161,8 @@ void BrowserCleanerView::fillFilterControls() {
     QPointer<BrowserCleanerViewModel> vm = m_vm;
     QPushButton* selectAll = nullptr;
     if (!m_vm->filteredItems().isEmpty()) {
-        selectAll = plainButton(R::browserSelectAllIcon(m_vm->isAllSelected(), m_vm->selectedCount()),
-                                R::browserSelectAllText(m_vm->isAllSelected()), Typography::system(11, QFont::Medium),
+        selectAll = plainButton(R::selectAllIcon(m_vm->isAllSelected(), m_vm->selectedCount()),
+                                R::selectAllText(m_vm->isAllSelected()), Typography::system(11, QFont::Medium),
                                 primaryText(), pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94)),
                                 6, 8, 4, [vm] {
                                     if (!vm) return;

@@ -9,10 +9,25 @@
 
 namespace {
 
-// A list view whose rows stand inside margins of their own.
+// A list view whose rows stand inside margins of their own. Scrolled to its end, it stays there
+// when it grows shorter (the clean bar comes below it as a row is ticked), so its last row never
+// goes under the bar.
 class MarginListView : public QListView {
 public:
-    explicit MarginListView(const QMargins& margins) { setViewportMargins(margins); }
+    explicit MarginListView(const QMargins& margins) {
+        setViewportMargins(margins);
+        // The range changes after the list laid its rows out again, later than the resize; the
+        // value is clamped only after the range is told, so `m_atEnd` is still the old position.
+        QScrollBar* bar = verticalScrollBar();
+        QObject::connect(bar, &QScrollBar::valueChanged, bar,
+                         [this, bar](int value) { m_atEnd = bar->maximum() > 0 && value == bar->maximum(); });
+        QObject::connect(bar, &QScrollBar::rangeChanged, bar, [this, bar](int, int maximum) {
+            if (m_atEnd && bar->value() != maximum) bar->setValue(maximum);
+        });
+    }
+
+private:
+    bool m_atEnd = false;
 };
 
 }  // namespace

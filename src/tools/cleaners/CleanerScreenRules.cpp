@@ -86,13 +86,13 @@ QString browserEmptyMessage(const QString& searchQuery) {
     return "All your installed browsers are clean and optimized.";
 }
 
-QString browserSelectAllText(bool isAllSelected) {
+QString selectAllText(bool isAllSelected) {
     // Each names the key that does the same as its click: Ctrl+A selects all, Ctrl+Shift+A
     // deselects all, as the Actions menu says.
     return isAllSelected ? QStringLiteral("Deselect All (Ctrl+Shift+A)") : QStringLiteral("Select All (Ctrl+A)");
 }
 
-QString browserSelectAllIcon(bool isAllSelected, int selectedCount) {
+QString selectAllIcon(bool isAllSelected, int selectedCount) {
     if (isAllSelected) return "checkmark.square.fill"_sym;
     return selectedCount < 1 ? "square"_sym : "minus.square.fill"_sym;
 }

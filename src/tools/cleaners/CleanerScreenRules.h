@@ -26,6 +26,11 @@ EmptyTexts developerEmptyTexts(bool isMacOnlyTab);
 // The tooltip of a tab chip; the Xcode tab's says where its tools exist.
 QString developerTabToolTip(bool isMacOnlyTab);
 
+// The select-all control of the screens with ticked rows (AI hub, browser cleaner): its title names
+// the key that does what its click does, its box shows none, some or all ticked.
+QString selectAllText(bool isAllSelected);
+QString selectAllIcon(bool isAllSelected, int selectedCount);
+
 // AI hub: loading while a scan runs, else the list when anything was found, else the prompt.
 Content aiContent(bool isLoading, bool hasItems);
 QString aiSubtitle(const std::optional<QDateTime>& lastScanned);
@@ -39,8 +44,6 @@ QStringList browsersNamed(int count);
 QString browserPromise(int names);
 QString browserSubtitle(const std::optional<QDateTime>& lastScanned);
 QString browserEmptyMessage(const QString& searchQuery);
-QString browserSelectAllText(bool isAllSelected);
-QString browserSelectAllIcon(bool isAllSelected, int selectedCount);
 QString browserSelectionSummary(const QString& formattedSize, int selectedCount);
 QString browserCleanButtonTitle(bool isCleaning, const QString& formattedSize);
 

@@ -208,6 +208,43 @@ TEST(CleanerScreens, TheAIHubChangesItsHeaderAndChipsInPlace) {
     EXPECT_EQ(view.filterChips(), chips);
 }
 
+// The AI hub's select-all ticks every row shown and names the key that does the same. Its list,
+// scrolled to its end, keeps its last row in sight when the clean bar comes below it, at the room
+// the screen has in the smallest window and on a 1440x900 screen.
+TEST(CleanerScreens, TheAIHubSelectsAllAndItsLastRowStaysAboveTheCleanBar) {
+    QList<AIItem> found;
+    for (int i = 0; i < 12; ++i)
+        found << AIItem(QString("Model Store %1").arg(i), "Ollama", QString("/home/u/.ollama/store%1").arg(i),
+                        900'000'000 - i, AICategoryType::models, "Local neural network weights.", false, std::nullopt,
+                        std::nullopt);
+    for (const QSize room : {QSize(808, 630), QSize(1064, 800)}) {
+        SCOPED_TRACE(room.width());
+        AIHubViewModel ai({[found] { return found; }, silentClean(), silentServices()});
+        AIHubView view(&ai);
+        view.resize(room);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->model()->rows().size() == 12 && !ai.isLoading(); }, 5000));
+        QListView* list = view.list()->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->maximum() > 0; }, 2000));
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QPushButton* selectAll = view.selectAllButton();
+        ASSERT_TRUE(selectAll && selectAll->isVisible());
+        EXPECT_EQ(selectAll->text(), "Select All (Ctrl+A)");
+        QTest::mouseClick(selectAll, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ai.isAllSelected() && labelTexts(view).contains("12 items selected"); }, 2000));
+        QTest::qWait(30);
+        EXPECT_EQ(selectAll->text(), "Deselect All (Ctrl+Shift+A)");
+        QWidget* bar = view.findChild<QWidget*>("bottom");
+        ASSERT_TRUE(bar && bar->isVisible());
+        const QRect last = list->visualRect(view.list()->model()->index(11));
+        const QPoint lastBottom = list->viewport()->mapTo(&view, last.bottomLeft());
+        EXPECT_LE(last.bottom(), list->viewport()->height()) << "the last row is cut at the list's edge";
+        EXPECT_LT(lastBottom.y(), bar->mapTo(&view, QPoint(0, 0)).y()) << "the last row lies under the clean bar";
+        QTest::mouseClick(selectAll, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ai.selectedCount() == 0; }, 2000));
+    }
+}
+
 // The family chips fit the filter bar at every width: their whole titles where there is room, the
 // family's name alone (the whole title as its tooltip) in the smallest window; narrowing the
 // screen again after a wide turn shortens them again.
@@ -473,10 +510,10 @@ TEST(CleanerScreenRules, TextsAndStates) {
     EXPECT_TRUE(R::developerSubtitle(std::nullopt).endsWith(QString::fromUtf8("• Ready to scan")));
     EXPECT_EQ(R::browserEmptyMessage("zzz"), "No browser items match 'zzz'.");
     EXPECT_EQ(R::browserEmptyMessage(""), "All your installed browsers are clean and optimized.");
-    EXPECT_EQ(R::browserSelectAllIcon(false, 0), "square");
-    EXPECT_EQ(R::browserSelectAllIcon(false, 2), "minus.square.fill");
-    EXPECT_EQ(R::browserSelectAllIcon(true, 2), "checkmark.square.fill");
-    EXPECT_EQ(R::browserSelectAllText(true), QString("Deselect All (Ctrl+Shift+A)"));
+    EXPECT_EQ(R::selectAllIcon(false, 0), "square");
+    EXPECT_EQ(R::selectAllIcon(false, 2), "minus.square.fill");
+    EXPECT_EQ(R::selectAllIcon(true, 2), "checkmark.square.fill");
+    EXPECT_EQ(R::selectAllText(true), QString("Deselect All (Ctrl+Shift+A)"));
     EXPECT_EQ(R::browserCleanButtonTitle(true, "5 MB"), "Cleaning...");
     EXPECT_EQ(R::browserCleanButtonTitle(false, "5 MB"), "Clear Web Buffers (5 MB)");
     EXPECT_EQ(R::aiContent(false, false), R::Content::empty);

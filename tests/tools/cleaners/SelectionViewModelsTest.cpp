@@ -199,12 +199,12 @@ TEST(BrowserCleanerViewModel, SelectAllSelectsAndDeselectAllDeselectsAsTheirKeys
     ASSERT_TRUE(vm.isAllSelected());
     commands.selectAll();
     EXPECT_TRUE(vm.isAllSelected()) << "Ctrl+A deselected";
-    EXPECT_TRUE(CleanerScreenRules::browserSelectAllText(vm.isAllSelected()).endsWith("(Ctrl+Shift+A)"));
+    EXPECT_TRUE(CleanerScreenRules::selectAllText(vm.isAllSelected()).endsWith("(Ctrl+Shift+A)"));
     commands.deselectAll();
     EXPECT_EQ(vm.selectedCount(), 0);
     commands.deselectAll();
     EXPECT_EQ(vm.selectedCount(), 0);
-    EXPECT_TRUE(CleanerScreenRules::browserSelectAllText(vm.isAllSelected()).endsWith("(Ctrl+A)"));
+    EXPECT_TRUE(CleanerScreenRules::selectAllText(vm.isAllSelected()).endsWith("(Ctrl+A)"));
     commands.selectAll();
     EXPECT_TRUE(vm.isAllSelected());
 }

@@ -8,6 +8,7 @@
 #include "support/AppearanceSwitch.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "platform/files/TreeWalk.h"
 #include "style/Formatters.h"
@@ -439,6 +441,13 @@ TEST(ShredderScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
 
 namespace {
 
+// The panel's accept button while it says what it does and takes a click; null otherwise.
+QPushButton* enabledAddButton(QFileDialog* panel) {
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) return button;
+    return nullptr;
+}
+
 // "Add Files..." adds a folder as well as files: with a folder and a file chosen, its accept
 // button adds both (Qt's own panel would go into the folder instead), and hidden entries are
 // listed to choose from.
@@ -470,13 +479,7 @@ TEST(ShredderScreen, TheAddPanelAddsAFolderAndShowsHiddenEntries) {
     list->selectionModel()->select(listed(hidden), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     // With a folder chosen the button still says what it does.
     QPushButton* accept = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QPushButton* button : panel->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
-            return accept != nullptr;
-        },
-        2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (accept = enabledAddButton(panel)) != nullptr; }, 2000));
     QTest::mouseClick(accept, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000))
         << fx.vm.items().size();
@@ -501,6 +504,19 @@ QModelIndex panelRow(QFileDialog* panel, const QString& name) {
         if (index.data().toString() == name) return index;
     }
     return {};
+}
+
+// Makes `folder` with the files given (relative paths, each its size in bytes); false when one
+// could not be written.
+bool fillFolder(const QString& folder, std::initializer_list<std::pair<const char*, int>> files) {
+    for (const auto& [name, size] : files) {
+        const QString path = folder + "/" + name;
+        QFile f(path);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !f.open(QIODevice::WriteOnly) ||
+            f.write(QByteArray(size, 'd')) != size)
+            return false;
+    }
+    return true;
 }
 
 // Answers (by closing) any message box the panel puts up, so a test that meets one fails instead
@@ -528,12 +544,7 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     ASSERT_TRUE(box.isValid());
     const QString boxName = QFileInfo(box.path()).fileName();
     const QString documents = box.path() + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(documents + "/taxes"));
-    for (const auto& [name, size] : {std::pair{"letter.odt", 3000}, {"taxes/2025.pdf", 9000}, {"taxes/2024.pdf", 5000}}) {
-        QFile f(documents + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, 'd'));
-    }
+    ASSERT_TRUE(fillFolder(documents, {{"letter.odt", 3000}, {"taxes/2025.pdf", 9000}, {"taxes/2024.pdf", 5000}}));
     QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
     // Held so that a panel closing on the answer (the fault) fails the test instead of crashing it.
@@ -588,6 +599,91 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     fx.view.confirmAlert()->reject();
 }
 
+// The view of the panel's entries that shows (the list or the detailed view; they share one
+// selection) and the index of its row named `name`.
+QAbstractItemView* shownPanelView(QFileDialog* panel) {
+    for (const char* name : {"treeView", "listView"})
+        if (auto* view = panel->findChild<QAbstractItemView*>(QLatin1String(name)); view && view->isVisible()) return view;
+    return nullptr;
+}
+
+QModelIndex shownRow(QAbstractItemView* view, const QString& name) {
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+        if (index.data().toString() == name) return index;
+    }
+    return {};
+}
+
+// A folder clicked and a file Ctrl-clicked in the panel are both added, after a folder was typed
+// in the name field to get there (typing is a place to go; the picks after it are the answer):
+// the button keeps its own name and takes both. Return on several picks takes them all too, the
+// folder under the cursor included, instead of opening it.
+TEST(ShredderScreen, TheAddPanelAddsAFolderAndAFilePickedTogetherWithTheMouse) {
+    QTemporaryDir box(QDir::homePath() + "/picked-XXXXXX");
+    ASSERT_TRUE(box.isValid());
+    const QString documents = box.path() + "/Documents";
+    ASSERT_TRUE(fillFolder(documents, {{"letter.odt", 3000}, {"Taxes/2025.pdf", 9000}, {"notes.txt", 700}}));
+    MessageBoxCatcher boxes;
+    struct Case {
+        QString first;   // clicked
+        QString second;  // Ctrl-clicked
+        bool byReturn;   // answered with Return in the view, else with the button (reached by
+                         // typing the folder's name)
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"Taxes", "letter.odt", false, {"Taxes", "letter.odt"}},
+        {"notes.txt", "Taxes", true, {"Taxes", "notes.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toStdString() + " then " + c.second.toStdString());
+        ScreenFixture fx;
+        QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
+        QPointer<QFileDialog> panel = fx.view.filePanel();
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        panel->activateWindow();
+        if (c.byReturn) {
+            panel->setDirectory(documents);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panelRow(panel, QFileInfo(box.path()).fileName()).isValid(); }, 3000));
+            name->setFocus();
+            QTest::keyClicks(name, "~/" + QFileInfo(box.path()).fileName() + "/Documents/");
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel && panel->directory().absolutePath() == documents; }, 3000));
+        QAbstractItemView* view = shownPanelView(panel);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownRow(view, c.first).isValid() && shownRow(view, c.second).isValid(); }, 3000));
+        // After a typed folder, the user's first click may only close the name field's completion
+        // list: both picks are Ctrl-clicks then, and an entry Qt selected out of sight stays beside them.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, c.byReturn ? Qt::KeyboardModifiers() : Qt::ControlModifier,
+                          view->visualRect(shownRow(view, c.first)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          view->visualRect(shownRow(view, c.second)).center());
+        if (c.byReturn) {
+            QTest::keyClick(view, Qt::Key_Return);
+        } else {
+            QPushButton* accept = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (accept = enabledAddButton(panel)) != nullptr; }, 2000))
+                << "the button does not say what it does";
+            QTest::mouseClick(accept, Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000))
+            << (panel ? panel->directory().absolutePath().toStdString() : "the panel closed") << ", "
+            << fx.vm.items().size() << " added";
+        QStringList added;
+        for (const ShredItem& item : fx.vm.items()) added << item.name;
+        added.sort();
+        EXPECT_EQ(added, c.expected);
+        EXPECT_EQ(fx.view.filePanel(), nullptr) << "the panel closed";
+        if (panel) panel->reject();
+    }
+    EXPECT_EQ(boxes.caught, 0);
+}
+
 // A file whose name is not UTF-8, which Qt's own listing leaves out, is listed by the panel under
 // Qt's list, picked there and shredded by its own bytes, never its neighbour whose name looks alike.
 TEST(ShredderScreen, TheAddPanelPicksANameThatIsNotUtf8) {
@@ -613,13 +709,7 @@ TEST(ShredderScreen, TheAddPanelPicksANameThatIsNotUtf8) {
     MessageBoxCatcher boxes;
     QTest::mouseClick(odds->viewport(), Qt::LeftButton, {}, odds->visualRect(row).center());
     QPushButton* accept = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QPushButton* button : panel->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
-            return accept != nullptr;
-        },
-        2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (accept = enabledAddButton(panel)) != nullptr; }, 2000));
     QTest::mouseClick(accept, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000));
     EXPECT_EQ(boxes.caught, 0);
