@@ -23,6 +23,7 @@
 #include "shell/SidebarDiskCard.h"
 #include "style/Formatters.h"
 #include "support/AppRecords.h"
+#include "support/MachineSampler.h"
 #include "support/ShownFigures.h"
 #include "tools/files/FilesScreenRules.h"
 #include "tools/savings/SavingsRules.h"
@@ -73,16 +74,7 @@ TEST(OneFigureEverywhere, EveryFigureTwoScreensShowReadsTheSameOnBoth) {
     ASSERT_TRUE(QDir().mkpath(root.filePath("home/u")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/meminfo-desktop.txt"),
                             root.filePath("proc/meminfo")));
-    SystemMonitorService::Environment env;
-    env.machineRoot = root.path();
-    env.home = root.filePath("home/u");
-    env.trashFolders = [] { return QStringList{}; };
-    env.listeningSockets = [] { return QList<platform::machine::ListeningSocket>{}; };
-    env.peripheralBatteries = [] { return QList<platform::machine::PeripheralBattery>{}; };
-    env.measureApplications = [](const QStringList&) { return qint64(0); };
-    env.vendorGraphics = [] { return QList<NvidiaSmi::Reading>{}; };
-    env.startScansOnCreation = false;
-    SystemMonitorService sampler(env);
+    SystemMonitorService sampler(testenv::samplerOf(root.path(), root.filePath("home/u")));
     SystemMetrics m = sampler.fetchMetrics();
     const auto reading = platform::machine::readMemory(root.path());
     ASSERT_TRUE(reading);
@@ -194,16 +186,7 @@ TEST(OneFigureEverywhere, MemoryInUseAndFreeOrReclaimableAddUpToTheTotal) {
         ASSERT_TRUE(QDir().mkpath(root.filePath("home/u")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/") + report,
                                 root.filePath("proc/meminfo")));
-        SystemMonitorService::Environment env;
-        env.machineRoot = root.path();
-        env.home = root.filePath("home/u");
-        env.trashFolders = [] { return QStringList{}; };
-        env.listeningSockets = [] { return QList<platform::machine::ListeningSocket>{}; };
-        env.peripheralBatteries = [] { return QList<platform::machine::PeripheralBattery>{}; };
-        env.measureApplications = [](const QStringList&) { return qint64(0); };
-        env.vendorGraphics = [] { return QList<NvidiaSmi::Reading>{}; };
-        env.startScansOnCreation = false;
-        SystemMonitorService sampler(env);
+        SystemMonitorService sampler(testenv::samplerOf(root.path(), root.filePath("home/u")));
         const SystemMetrics m = sampler.fetchMetrics();
         const auto reading = platform::machine::readMemory(root.path());
         ASSERT_TRUE(reading);

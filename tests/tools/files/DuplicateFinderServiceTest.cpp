@@ -55,6 +55,12 @@ struct Tree {
         }
         return path;
     }
+    // The copies removed for good by the real engine, with the user's yes.
+    CleanResult removeForGood(const QList<ScannedItem>& chosen) {
+        TrashEngine engine(guard, dir.makeDir("Trash"));
+        const auto how = ChosenDeletion::forMode(DeletionMode::permanentDelete, yesTo(platform::IrreversibleAct::permanentDelete));
+        return how ? engine.removeChosen(chosen, *how, /*allowUserOverride=*/true) : CleanResult{};
+    }
     QList<DuplicateGroup> scan(const DuplicateFinderService::ProgressHandler& progress = {}) const {
         QDir().mkpath(root());
         return service.scanDuplicates(root(), progress);
@@ -295,10 +301,7 @@ TEST(DuplicateScan, TheSelectedBytesAreWhatRemovingTheCopiesFrees) {
     for (const ScannedItem& file : groups[0].files)
         if (file.isSelected) chosen << file;
     ASSERT_EQ(chosen.size(), 2);
-    TrashEngine engine(tree.guard, tree.dir.makeDir("Trash"));
-    const auto how = ChosenDeletion::forMode(DeletionMode::permanentDelete, yesTo(platform::IrreversibleAct::permanentDelete));
-    ASSERT_TRUE(how);
-    const CleanResult removed = engine.removeChosen(chosen, *how, /*allowUserOverride=*/true);
+    const CleanResult removed = tree.removeForGood(chosen);
     ASSERT_EQ(removed.deletedCount, 2);
     EXPECT_EQ(removed.freedBytes, shown);
     EXPECT_NE(shown, 2 * 15000);
@@ -327,10 +330,7 @@ TEST(DuplicateScan, ACopyWhoseDataKeepsAnotherNameCountsNothing) {
     ASSERT_EQ(chosen.size(), 2);
     const qint64 shown = groups[0].reclaimableBytes();
     EXPECT_EQ(shown, testenv::allocatedBytes(plain));
-    TrashEngine engine(tree.guard, tree.dir.makeDir("Trash"));
-    const auto how = ChosenDeletion::forMode(DeletionMode::permanentDelete, yesTo(platform::IrreversibleAct::permanentDelete));
-    ASSERT_TRUE(how);
-    const CleanResult removed = engine.removeChosen(chosen, *how, /*allowUserOverride=*/true);
+    const CleanResult removed = tree.removeForGood(chosen);
     ASSERT_EQ(removed.deletedCount, 2);
     EXPECT_EQ(removed.freedBytes, shown);
 }

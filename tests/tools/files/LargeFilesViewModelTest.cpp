@@ -62,6 +62,21 @@ struct Fixture {
     }
 };
 
+// The screen over a fixture home through the real search, guard and engine.
+LargeFilesViewModel::Dependencies searchingHome(testenv::EngineHome& home, FakeWorld& world) {
+    LargeFilesViewModel::Dependencies deps;
+    SafetyGuard& guard = *home.guard;
+    deps.scan = [&guard, root = home.home] { return searchLargeFiles({root}, {64 * 1024, 100, 100'000}, guard); };
+    deps.environment = world.environment();
+    deps.environment.clean = [&home](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+        return home.engine->removeChosen(items, how, true);
+    };
+    deps.environment.isUnchanged = isUnchangedSinceScan;
+    deps.environment.notListableNow = [&guard](const QStringList& paths) { return notListableBy(guard, paths); };
+    deps.services = world.services();
+    return deps;
+}
+
 QDateTime daysAgo(int days) { return QDateTime::currentDateTime().addSecs(-qint64(days) * 86400 - 60); }
 
 }  // namespace
@@ -376,18 +391,8 @@ TEST(LargeFilesViewModel, TheSurvivingNameOfAHardLinkedFileIsListedWhereItStands
         home.file("Music/album.flac", 200'000);
 
         FakeWorld world;
-        LargeFilesViewModel::Dependencies deps;
+        LargeFilesViewModel::Dependencies deps = searchingHome(home, world);
         SafetyGuard& guard = *home.guard;
-        deps.scan = [&guard, root = home.home] {
-            return searchLargeFiles({root}, {64 * 1024, 100, 100'000}, guard);
-        };
-        deps.environment = world.environment();
-        deps.environment.clean = [&home](const QList<ScannedItem>& items, const ChosenDeletion& how) {
-            return home.engine->removeChosen(items, how, true);
-        };
-        deps.environment.isUnchanged = isUnchangedSinceScan;
-        deps.environment.notListableNow = [&guard](const QStringList& paths) { return notListableBy(guard, paths); };
-        deps.services = world.services();
         deps.survivor = [&guard](const ScannedItem& gone, const QList<QByteArray>& others) {
             return survivingName(gone, others, guard);
         };
@@ -449,17 +454,7 @@ TEST(LargeFilesViewModel, AFileWhoseDataKeepsAnotherNameCountsNothingAndSaysWhy)
     ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(home.scratch / "backup/film.mkv").constData()), 0);
 
     FakeWorld world;
-    LargeFilesViewModel::Dependencies deps;
-    SafetyGuard& guard = *home.guard;
-    deps.scan = [&guard, root = home.home] { return searchLargeFiles({root}, {64 * 1024, 100, 100'000}, guard); };
-    deps.environment = world.environment();
-    deps.environment.clean = [&home](const QList<ScannedItem>& items, const ChosenDeletion& how) {
-        return home.engine->removeChosen(items, how, true);
-    };
-    deps.environment.isUnchanged = isUnchangedSinceScan;
-    deps.environment.notListableNow = [&guard](const QStringList& paths) { return notListableBy(guard, paths); };
-    deps.services = world.services();
-    auto vm = std::make_unique<LargeFilesViewModel>(deps);
+    auto vm = std::make_unique<LargeFilesViewModel>(searchingHome(home, world));
     vm->scanLargeFiles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading() && vm->lastScannedDate(); }, 5000));
     ASSERT_EQ(vm->allItems().size(), 2);
