@@ -386,6 +386,10 @@ TEST(InspectorRules, EveryNameOfAFileWithSeveralNamesSaysWhatItsRemovalFrees) {
         EXPECT_TRUE(I::confirmation(own, true, *name, seen).message.contains(note));
     }
     EXPECT_EQ(counted, 1) << "the walk counts the file at one of its names";
+    // Each card says the name shares its data: the one whose size holds it, and the ones at Zero KB.
+    for (const auto& name : names)
+        EXPECT_EQ(R::cardFace(*name, I::seen(*name, fx.home), QDateTime::currentDateTime()).meta,
+                  name->size > 0 ? "Shared with other names" : "Counted under another name");
 
     // Staged: nothing until every name is, then the file once.
     EXPECT_EQ(DiskTreeEdits::freedSize({folders[0], folders[1]}), folders[0]->size + folders[1]->size - blocks);
