@@ -63,7 +63,9 @@ QString sizeNote(const DiskNode& node, const Seen& seen) {
 }
 
 QString freedNote(const DiskNode& node) {
-    if (!node.tree || node.index >= node.tree->entrySlots() || !node.tree->holdsFileOfSeveralNames(node.index)) return {};
+    if (!node.tree || node.index >= node.tree->entrySlots()) return {};
+    // A folder's measure looks for such files itself, in one pass over what it holds.
+    if (!node.isDirectory && !node.tree->holdsFileOfSeveralNames(node.index)) return {};
     const qint64 freed = DiskTreeEdits::freedSize(node);
     if (!node.isDirectory) {
         if (node.size > 0 && freed >= node.size) return {};
