@@ -34,8 +34,9 @@ struct ScannedItem {
     // valid UTF-8 does not survive `path`); empty means `path` itself names it. The deletion
     // engine acts on these bytes.
     QByteArray nativePath;
-    // Of `size`, what removing it for good frees, where that is less: a Trash entry whose file
-    // keeps another name outside the Trash frees nothing. None: all of `size`.
+    // Of `size`, what removing it frees, where that is less: a file that keeps another name
+    // outside what is removed (a hard link elsewhere, a Trash entry's name outside the Trash)
+    // frees nothing. None: all of `size`.
     std::optional<qint64> freeableBytes;
     // Where a walk found it (the walked folder and the entry's device and inode); none for items
     // a catalogue names. The deletion engine reaches such an item again from that folder and acts
@@ -49,6 +50,16 @@ struct ScannedItem {
     std::optional<QString> keptBecause;
     // Listed but never removed: never ticked, counted in no figure, its note saying why.
     bool isKept() const { return heldCredential || keptBecause; }
+
+    // What removing it frees, the figure every total of a selection counts: `freeableBytes`, else
+    // its size.
+    qint64 freedBytes() const { return freeableBytes.value_or(size); }
+    // Records that the file has `links` names and its removal takes this one alone: with another
+    // name left, its data stays and its removal frees nothing.
+    void takeLinkCount(quint64 links);
+    // Why the row's size is more than its removal frees ("Frees nothing: another name keeps its
+    // data"); empty when it frees all of it.
+    QString freedNote() const;
 
     // The exact bytes of its path: `nativePath`, or `path` as the file system names it.
     QByteArray exactPath() const;

@@ -42,17 +42,21 @@ public:
     // as links, other volumes inside left out. The figure the disk lens shows for the same place.
     SizeMeasure measureWhole(const QString& url) const;
 
-    // What removing a place whole would take: its allocated bytes, as calculateNativeSize counts
-    // them, and from the same walk the first credential it holds (a private key, a .env file, a
-    // key store, a token file; see HeldCredential). A folder holding one is never removed whole.
+    // What removing a place whole would take: the allocated bytes its removal frees (a file whose
+    // data keeps a name outside the place frees nothing: its bytes are `sharedBytes`), and from the
+    // same walk the first credential it holds (a private key, a .env file, a key store, a token
+    // file; see HeldCredential). A folder holding one is never removed whole.
     struct RemovalMeasure {
         RemovalMeasure() = default;
         // A size alone (a caller's own measure): it judges nothing of what the place holds.
         RemovalMeasure(qint64 size, bool wasCut = false, std::optional<HeldCredential> held = std::nullopt)
             : bytes(size), cut(wasCut), holds(std::move(held)) {}
-        qint64 bytes = 0;
+        qint64 bytes = 0;        // what its removal frees
+        qint64 sharedBytes = 0;  // what it holds of files with a name outside it: stays when it goes
         bool cut = false;  // the budget ran out: the bytes are a lower bound and the rest unjudged
         std::optional<HeldCredential> holds;
+        // Everything the place takes, each file once: what it frees and what stays with other names.
+        qint64 walkedBytes() const { return bytes + sharedBytes; }
     };
     RemovalMeasure measureForRemoval(const QByteArray& nativePath,
                                      qint64 maxItems = std::numeric_limits<qint64>::max()) const;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "platform/files/HardLinkLedger.h"
 #include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
@@ -16,7 +17,8 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // A file or a link goes as itself. A file that is a credential is held as a folder holding
     // one is, by the same judgement (its name, else its head); a link is judged by its own name.
     if (!info->isDirectory()) {
-        measure.bytes = info->allocatedSize;
+        measure.bytes = platform::bytesFreedByTaking(info->linkCount, 1, info->allocatedSize);
+        measure.sharedBytes = info->allocatedSize - measure.bytes;
         if (info->isRegularFile())
             if (const char* kind = held_credential::kindOfFileAtPath(nativePath, info->logicalSize))
                 measure.holds = HeldCredential{QString::fromLatin1(kind), {}};
@@ -37,7 +39,8 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     if (!tree) return measure;
     measure.holds = spotter.found();
     if (!tree->stopped()) {
-        measure.bytes = tree->totalBytes();
+        measure.bytes = tree->freedBytes();
+        measure.sharedBytes = tree->totalBytes() - measure.bytes;
         return measure;
     }
     // The budget is smaller than the tree: the figure of its first entries, as calculateNativeSize

@@ -123,7 +123,7 @@ QList<ItemRow> cpuRows(const QList<AggregatedAppProcessInfo>& apps) {
 
 Hero memoryHero(const SystemMetrics& m) {
     return {bytes(m.usedRamBytes) + QStringLiteral(" Active RAM"),
-            bytes(m.freeRamBytes + m.purgeableRamBytes) + QStringLiteral(" Free & Reclaimable RAM"), QStringLiteral("AF52DE"),
+            bytes(m.freeOrReclaimableRamBytes()) + QStringLiteral(" Free & Reclaimable RAM"), QStringLiteral("AF52DE"),
             QStringLiteral("memorychip")};
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitoring/SystemMetrics.h"
 
+#include "monitoring/MemoryFigures.h"
 #include "platform/machine/Processors.h"
 #include "style/Formatters.h"
 
@@ -86,6 +87,10 @@ QString SystemMetrics::temperatureText() const {
 
 double SystemMetrics::ramUsedRatio() const {
     return totalRamBytes == 0 ? 0.0 : double(usedRamBytes) / double(totalRamBytes);
+}
+
+quint64 SystemMetrics::freeOrReclaimableRamBytes() const {
+    return memory_figures::freeOrReclaimable(totalRamBytes, usedRamBytes);
 }
 
 QString SystemMetrics::formattedDownloadSpeed() const { return Formatters::formatSpeed(downloadSpeedBps); }

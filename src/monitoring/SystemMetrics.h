@@ -194,6 +194,8 @@ struct SystemMetrics {
     // The same share as a whole percentage rounded up, as df prints it.
     int diskUsedPercent() const;
     double ramUsedRatio() const;
+    // Free and reclaimable memory: the rest of the total beside usedRamBytes (memory_figures).
+    quint64 freeOrReclaimableRamBytes() const;
     QString formattedDownloadSpeed() const;
     QString formattedUploadSpeed() const;
     QString formattedDiskRead() const;

@@ -156,10 +156,13 @@ TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
     EXPECT_EQ(memory[1].subtitle, "0 helpers \u00B7 40.0% CPU");
     EXPECT_DOUBLE_EQ(memoryRows({runningApp(1, "Z", 0, 0)})[0].progress, 0);
 
+    // The two figures add up to the total: the page cache beside MemFree and SReclaimable is
+    // free to take, never lost between them.
     SystemMetrics m;
+    m.totalRamBytes = 9'500'000'000;
     m.usedRamBytes = 8'000'000'000;
     m.freeRamBytes = 1'000'000'000;
-    m.purgeableRamBytes = 500'000'000;
+    m.purgeableRamBytes = 200'000'000;
     EXPECT_EQ(memoryHero(m).title, "8 GB Active RAM");
     EXPECT_EQ(memoryHero(m).subtitle, "1.5 GB Free & Reclaimable RAM");
 }

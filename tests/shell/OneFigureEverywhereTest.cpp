@@ -23,6 +23,7 @@
 #include "shell/SidebarDiskCard.h"
 #include "style/Formatters.h"
 #include "support/AppRecords.h"
+#include "support/MachineSampler.h"
 #include "support/ShownFigures.h"
 #include "tools/files/FilesScreenRules.h"
 #include "tools/savings/SavingsRules.h"
@@ -73,16 +74,7 @@ TEST(OneFigureEverywhere, EveryFigureTwoScreensShowReadsTheSameOnBoth) {
     ASSERT_TRUE(QDir().mkpath(root.filePath("home/u")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/meminfo-desktop.txt"),
                             root.filePath("proc/meminfo")));
-    SystemMonitorService::Environment env;
-    env.machineRoot = root.path();
-    env.home = root.filePath("home/u");
-    env.trashFolders = [] { return QStringList{}; };
-    env.listeningSockets = [] { return QList<platform::machine::ListeningSocket>{}; };
-    env.peripheralBatteries = [] { return QList<platform::machine::PeripheralBattery>{}; };
-    env.measureApplications = [](const QStringList&) { return qint64(0); };
-    env.vendorGraphics = [] { return QList<NvidiaSmi::Reading>{}; };
-    env.startScansOnCreation = false;
-    SystemMonitorService sampler(env);
+    SystemMonitorService sampler(testenv::samplerOf(root.path(), root.filePath("home/u")));
     SystemMetrics m = sampler.fetchMetrics();
     const auto reading = platform::machine::readMemory(root.path());
     ASSERT_TRUE(reading);
@@ -179,4 +171,42 @@ TEST(OneFigureEverywhere, EveryFigureTwoScreensShowReadsTheSameOnBoth) {
     // Shares: a part beside another is never the whole, nor nothing.
     EXPECT_EQ(SavingsRules::percentageText(developer, developer + shredder), "> 99% of total savings");
     EXPECT_EQ(SavingsRules::percentageText(shredder, developer + shredder), "< 1% of total savings");
+}
+
+// Memory in use and memory free or reclaimable, on every screen that shows them, add up to the
+// total: the page cache and the kernel's reclaimable caches are what the kernel reports as
+// available, never dropped between the two figures. Reports of a desktop with a warm page cache,
+// of a file server whose page cache holds most of its memory, and of a desktop at rest.
+TEST(OneFigureEverywhere, MemoryInUseAndFreeOrReclaimableAddUpToTheTotal) {
+    for (const char* report : {"meminfo-desktop-cached.txt", "meminfo-server.txt", "meminfo-desktop.txt"}) {
+        SCOPED_TRACE(report);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir().mkpath(root.filePath("proc")));
+        ASSERT_TRUE(QDir().mkpath(root.filePath("home/u")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/") + report,
+                                root.filePath("proc/meminfo")));
+        SystemMonitorService sampler(testenv::samplerOf(root.path(), root.filePath("home/u")));
+        const SystemMetrics m = sampler.fetchMetrics();
+        const auto reading = platform::machine::readMemory(root.path());
+        ASSERT_TRUE(reading);
+        ASSERT_TRUE(reading->hasAvailable);
+        ASSERT_EQ(m.totalRamBytes, reading->total);
+
+        // The rule: used is total less available, and free or reclaimable is the rest of it.
+        EXPECT_EQ(m.usedRamBytes, reading->total - reading->available);
+        EXPECT_EQ(m.freeOrReclaimableRamBytes(), reading->available);
+        EXPECT_EQ(m.usedRamBytes + m.freeOrReclaimableRamBytes(), m.totalRamBytes);
+        const RAMUsageDetails ram = RAMUsageDetails::fromReading(qint64(reading->total), reading);
+        EXPECT_EQ(ram.freeOrReclaimableBytes(), qint64(reading->available));
+
+        // Each screen in its own words.
+        const QString available = Formatters::formatBytes(qint64(reading->available));
+        const companion::Hero companionTab = companion::memoryHero(m);
+        EXPECT_EQ(companionTab.title, Formatters::formatBytes(qint64(reading->total - reading->available)) + " Active RAM");
+        EXPECT_EQ(companionTab.subtitle, available + " Free & Reclaimable RAM");
+        const HeroCardContent vitalsTab = vitals_content::memoryHero(m, HistoryTimeRange::live, {});
+        EXPECT_EQ(vitalsTab.sub1Label, "Free & Reclaimable");
+        EXPECT_EQ(vitalsTab.sub1Val, available);
+    }
 }

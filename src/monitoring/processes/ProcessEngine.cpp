@@ -199,8 +199,10 @@ RAMUsageDetails ProcessEngine::fetchRAMDetails() const {
 
 QFuture<qint64> ProcessEngine::purgeRAM() const {
     return QtConcurrent::run(&workerPool(), [] {
+        // Half of what the memory screens call free and reclaimable, by their own rule.
         const auto reading = platform::machine::readMemory();
-        const qint64 available = !reading ? 0 : qint64(reading->hasAvailable ? reading->available : reading->free);
+        const qint64 available =
+            !reading ? 0 : RAMUsageDetails::fromReading(qint64(reading->total), reading).freeOrReclaimableBytes();
         memory_purge::Steps steps;
         steps.readZeroed = platform::machine::readZeroedMemory;
         steps.returnFreed = platform::machine::returnFreedMemory;

@@ -3,7 +3,13 @@
 
 #include <algorithm>
 
+#include "monitoring/MemoryFigures.h"
 #include "style/Color.h"
+
+qint64 RAMUsageDetails::freeOrReclaimableBytes() const {
+    return qint64(memory_figures::freeOrReclaimable(quint64(std::max<qint64>(totalBytes, 0)),
+                                                    quint64(std::max<qint64>(usedBytes, 0))));
+}
 
 double RAMUsageDetails::usedRatio() const {
     if (totalBytes < 1) return 0;

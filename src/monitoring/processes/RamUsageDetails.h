@@ -27,6 +27,8 @@ struct RAMUsageDetails {
     // holds that no other kind names.
     qint64 kernelBytes() const { return wiredBytes + otherKernelBytes; }
 
+    // Free and reclaimable memory: the rest of the total beside usedBytes (memory_figures).
+    qint64 freeOrReclaimableBytes() const;
     double usedRatio() const;
     QString pressureLevel() const;  // "High Pressure" above 0.85, "Moderate Pressure" above 0.65, else "Normal"
     QColor pressureColor() const;   // red, orange or 34C759

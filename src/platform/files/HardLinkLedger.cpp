@@ -19,7 +19,7 @@ qint64 HardLinkLedger::namesTaken(dev_t device, ino_t inode, nlink_t links, nlin
     const bool wasAlive = it->second.second < it->second.first;
     it->second.second += count;
     // Counted once, when the names taken reach the names it had (names outside keep it alive).
-    return wasAlive && it->second.second >= it->second.first ? bytes : 0;
+    return wasAlive ? bytesFreedByTaking(it->second.first, it->second.second, bytes) : 0;
 }
 
 }  // namespace platform

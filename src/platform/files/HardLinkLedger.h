@@ -12,6 +12,13 @@
 
 namespace platform {
 
+// What taking `namesTaken` of the `links` names of a file with `bytes` allocated frees: all of it
+// once no name is left, nothing while one stays. The one rule behind both what a list says a
+// removal would free and what a removal counts as freed.
+constexpr qint64 bytesFreedByTaking(nlink_t links, nlink_t namesTaken, qint64 bytes) {
+    return namesTaken >= links ? bytes : 0;
+}
+
 class HardLinkLedger {
 public:
     // The allocated bytes freed by taking away one name of the file described by `st` (its lstat

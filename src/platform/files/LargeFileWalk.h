@@ -21,6 +21,7 @@ struct LargeFileHit {
     quint64 inode = 0;
     qint64 allocatedSize = 0;
     qint64 logicalSize = 0;
+    quint64 links = 1;  // its names, those the walk did not meet included
     std::optional<QDateTime> modified;
     // The file's other names the walk met in folders it offers (hard links), exact bytes in path
     // order: where the file still stands once `nativePath` goes.

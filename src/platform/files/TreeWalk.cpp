@@ -15,6 +15,7 @@
 #include <linux/magic.h>
 #include <linux/openat2.h>
 
+#include "platform/files/HardLinkLedger.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalkReading.h"
 #include "platform/files/TrustedPath.h"
@@ -44,6 +45,13 @@ bool WalkedTree::countsName(const WalkedFolder* folder, const std::string& name,
     const auto it = m_linkedOwners.find({device, inode});
     if (it == m_linkedOwners.end()) return true;  // a name the walk did not meet: nothing else counted it
     return it->second.first == folder && it->second.second == name;
+}
+
+qint64 WalkedTree::freedBytes() const {
+    qint64 freed = totalBytes();
+    for (const LinkedFileNames& file : m_linkedFiles)
+        freed += platform::bytesFreedByTaking(file.links, nlink_t(file.namesMet), file.bytes) - file.bytes;
+    return freed;
 }
 
 using namespace walking;

@@ -150,6 +150,10 @@ public:
                     nlink_t links) const;
     // Every file of the tree with several names.
     const std::vector<LinkedFileNames>& linkedFiles() const { return m_linkedFiles; }
+    // What removing the whole tree frees: its total less the files that keep a name outside it
+    // (every name met inside frees the file's blocks, as the removal's own count has it). Whole
+    // only for a walk that was not stopped.
+    qint64 freedBytes() const;
 
 private:
     friend struct TreeWalkState;

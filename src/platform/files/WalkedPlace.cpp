@@ -109,6 +109,7 @@ std::optional<EntryNow> walkedEntryNow(const QByteArray& path, const WalkedPlace
     now.isDirectory = S_ISDIR(st.st_mode);
     now.allocatedSize = qint64(st.st_blocks) * 512;
     now.logicalSize = qint64(st.st_size);
+    now.links = quint64(st.st_nlink);
     now.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     if (S_ISLNK(st.st_mode)) {
         QByteArray text(PATH_MAX, '\0');

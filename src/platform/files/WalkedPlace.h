@@ -53,6 +53,7 @@ struct EntryNow {
     bool isDirectory = false;
     qint64 allocatedSize = 0;
     qint64 logicalSize = 0;
+    quint64 links = 1;  // its names (hard links)
     std::optional<QDateTime> modified;
     // For a symbolic link, the text it holds (where it leads, as the link names it); none otherwise.
     std::optional<QByteArray> linkText;

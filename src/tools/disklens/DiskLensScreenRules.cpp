@@ -161,7 +161,14 @@ CardFace cardFace(const DiskNode& node, const InspectorRules::Seen& seen, const 
     const DiskFileType kind = node.fileType();
     QString size = node.isPartial ? QStringLiteral("\u2265 ") + node.formattedSize() : node.formattedSize();
     if (node.isMountPoint) size.clear();
-    return {kind, cardChip(node), DiskFileTypes::iconName(kind), cardMeta(node, now), size};
+    // A name of a file with several names: its bytes are counted at one of them, and removing any
+    // one name frees nothing; the inspector says it in full.
+    const bool severalNames = !node.isDirectory && node.tree && node.index < node.tree->entrySlots() &&
+                              node.tree->holdsFileOfSeveralNames(node.index);
+    const QString meta = !severalNames      ? cardMeta(node, now)
+                         : node.size > 0    ? QStringLiteral("Shared with other names")
+                                            : QStringLiteral("Counted under another name");
+    return {kind, cardChip(node), DiskFileTypes::iconName(kind), meta, size};
 }
 
 QString stageToggleTooltip(bool isStaged) {

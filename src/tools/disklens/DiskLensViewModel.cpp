@@ -746,7 +746,7 @@ void DiskLensViewModel::rescanCurrentFolder() {
 
 int DiskLensViewModel::stagedCount() const { return int(DiskTreeEdits::outermost(m_staged).size()); }
 
-qint64 DiskLensViewModel::stagedTotalBytes() const { return DiskTreeEdits::totalSize(m_staged); }
+qint64 DiskLensViewModel::stagedTotalBytes() const { return DiskTreeEdits::freedSize(m_staged); }
 
 // --- Cleanup -------------------------------------------------------------------------------
 

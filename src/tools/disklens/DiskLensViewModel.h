@@ -133,6 +133,7 @@ public:
     void toggleStageAllShown();
     // Staged items counted once when a staged folder holds another staged item.
     int stagedCount() const;
+    // What removing the staged items frees (DiskTreeEdits::freedSize).
     qint64 stagedTotalBytes() const;
     // Removes one item, or everything staged, in the deletion mode of the moment. In permanent mode
     // only with the user's yes to a permanent delete (the screen asks through the irreversible

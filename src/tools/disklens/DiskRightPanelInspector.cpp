@@ -22,6 +22,7 @@
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskRightPanelParts.h"
+#include "tools/disklens/DiskTreeEdits.h"
 #include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/LiveItemPreviewView.h"
 
@@ -484,7 +485,8 @@ void RightPanelDock::inspect(const DiskNode::Ptr& node) {
     // The dock offers what the item's one verdict allows, and says why not where it does not.
     const DiskLensViewModel::Verdict verdict = m_context.vm->verdictFor(node);
     const bool permanent = m_context.vm->deletionMode() == DeletionMode::permanentDelete;
-    const I::RemovalAction removal = verdict.removable ? I::removalAction(verdict.evaluation.tier, permanent, node->size)
+    const I::RemovalAction removal = verdict.removable ? I::removalAction(verdict.evaluation.tier, permanent,
+                                                                          DiskTreeEdits::freedSize(*node))
                                                        : I::keptNotice(verdict.keptBy);
     const bool notice = removal.kind == I::RemovalKind::notice;
     m_notice->setToolTip(verdict.whyKept);

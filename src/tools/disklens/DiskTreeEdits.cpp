@@ -4,8 +4,13 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <vector>
 
 #include "core/PathText.h"
+#include "platform/files/EntryFacts.h"
+#include "platform/files/HardLinkLedger.h"
 
 
 namespace DiskTreeEdits {
@@ -38,11 +43,56 @@ QList<DiskNode::Ptr> outermost(const QList<DiskNode::Ptr>& nodes) {
     return kept;
 }
 
-qint64 totalSize(const QList<DiskNode::Ptr>& nodes) {
+namespace {
+
+qint64 freedBy(const QList<const DiskNode*>& nodes) {
     qint64 total = 0;
-    for (const auto& node : outermost(nodes)) total += node->size;
+    // The files of several names among the nodes: how many of their names the nodes hold, and
+    // the bytes the tree counted at one of them.
+    struct Names {
+        QByteArray path;  // one of them, to read how many names the file has now
+        nlink_t taken = 0;
+        qint64 bytes = 0;
+    };
+    std::map<std::pair<quint64, quint64>, Names> linked;
+    for (const DiskNode* node : nodes) {
+        total += node->size;
+        const auto& tree = node->tree;
+        if (!tree || node->index >= tree->entrySlots() || !tree->holdsFileOfSeveralNames(node->index)) continue;
+        std::vector<DiskTree::Index> stack{node->index};
+        while (!stack.empty()) {
+            const DiskTree::Index at = stack.back();
+            stack.pop_back();
+            if (tree->isGone(at)) continue;
+            if (tree->isDirectory(at)) {
+                for (const DiskTree::Index child : tree->children(at)) stack.push_back(child);
+                continue;
+            }
+            if (!tree->isRegularFile(at) || !tree->holdsFileOfSeveralNames(at)) continue;
+            Names& names = linked[{tree->device(at), tree->inode(at)}];
+            if (names.path.isEmpty()) names.path = tree->path(at);
+            ++names.taken;
+            names.bytes = std::max(names.bytes, tree->size(at));
+        }
+    }
+    for (const auto& [file, names] : linked) {
+        const auto now = platform::files::entryInfo(names.path);
+        // A file that cannot be read now is not promised.
+        const nlink_t links = now ? now->linkCount : std::numeric_limits<nlink_t>::max();
+        total -= names.bytes - platform::bytesFreedByTaking(links, names.taken, names.bytes);
+    }
     return total;
 }
+
+}  // namespace
+
+qint64 freedSize(const QList<DiskNode::Ptr>& nodes) {
+    QList<const DiskNode*> outer;
+    for (const auto& node : outermost(nodes)) outer << node.get();
+    return freedBy(outer);
+}
+
+qint64 freedSize(const DiskNode& node) { return freedBy({&node}); }
 
 DiskNode::Ptr topOf(const DiskNode::Ptr& node) {
     DiskNode::Ptr top = node;

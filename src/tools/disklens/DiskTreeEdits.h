@@ -22,8 +22,12 @@ bool isStructuralPath(const QString& path, const QString& home, const QStringLis
 // The nodes that lie inside no other node of the list (by path), in list order, each path once.
 QList<DiskNode::Ptr> outermost(const QList<DiskNode::Ptr>& nodes);
 
-// Sum of the sizes of the outermost nodes: a folder and something inside it count once.
-qint64 totalSize(const QList<DiskNode::Ptr>& nodes);
+// What removing the nodes frees: the sum of the sizes of the outermost nodes (a folder and
+// something inside it count once), less the files among them that keep a name the nodes do not
+// hold (read now: a hard link elsewhere keeps the data, whichever of its names the tree counted
+// it at).
+qint64 freedSize(const QList<DiskNode::Ptr>& nodes);
+qint64 freedSize(const DiskNode& node);
 
 // The top-most node above `node` (itself when it has no parent).
 DiskNode::Ptr topOf(const DiskNode::Ptr& node);

@@ -6,6 +6,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
+#include "tools/disklens/DiskTreeEdits.h"
 
 namespace InspectorRules {
 
@@ -58,7 +59,22 @@ QString leadsToText(const Seen& seen) {
 QString sizeNote(const DiskNode& node, const Seen& seen) {
     if (seen.isLink()) return QStringLiteral("The link itself: what it leads to is not counted here.");
     if (node.isMountPoint) return QStringLiteral("The folder itself: what is mounted on it is not counted here.");
-    return {};
+    return freedNote(node);
+}
+
+QString freedNote(const DiskNode& node) {
+    if (!node.tree || node.index >= node.tree->entrySlots()) return {};
+    // A folder's measure looks for such files itself, in one pass over what it holds.
+    if (!node.isDirectory && !node.tree->holdsFileOfSeveralNames(node.index)) return {};
+    const qint64 freed = DiskTreeEdits::freedSize(node);
+    if (!node.isDirectory) {
+        if (node.size > 0 && freed >= node.size) return {};
+        return node.size > 0 ? QStringLiteral("Another name keeps its data: removing this name frees nothing.")
+                             : QStringLiteral("Its data is counted under another name: removing this name frees nothing.");
+    }
+    if (freed >= node.size) return {};
+    return QStringLiteral("Removing it frees ") + Formatters::formatBytes(freed) +
+           QStringLiteral(": files inside keep other names outside it.");
 }
 
 SafetyBadge safetyBadge(const SafetyEvaluation& e) {
@@ -165,8 +181,10 @@ QString keptTitle(KeptReason why) {
 
 Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const DiskNode& node, const Seen& seen) {
     const QString name = PathText::inSentence(node.displayName());
-    const QString sizeText = Formatters::formatBytes(node.size);
-    const QString goes = whatGoes(node, seen, permanent);
+    // What the act frees, which a file whose data keeps another name does not.
+    const QString sizeText = Formatters::formatBytes(DiskTreeEdits::freedSize(node));
+    const QString note = seen.isLink() ? QString() : freedNote(node);
+    const QString goes = whatGoes(node, seen, permanent) + (note.isEmpty() ? QString() : u' ' + note);
     if (e.tier == SafetyTier::projectWork) {
         // The warning names the act: a move to the Trash, or a delete for good.
         const QString message = goes + QStringLiteral("\n\n") + e.headline + QStringLiteral("\n\n\u26A0\uFE0F ") +

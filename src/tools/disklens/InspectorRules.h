@@ -47,8 +47,12 @@ QString typeText(const DiskNode& node, const Seen& seen = {});  // "Folder / Dir
 // The Leads To row of a link ("~/dotfiles/config"); empty for anything else.
 QString leadsToText(const Seen& seen);
 // The line under the size of a link or a mounted folder: the entry itself takes (almost) no room,
-// and what it leads to or what is mounted on it is not counted. Empty for anything else.
+// and what it leads to or what is mounted on it is not counted; else the item's freedNote.
 QString sizeNote(const DiskNode& node, const Seen& seen);
+// Why removing the item frees less than its size, where it does: a file whose data has another
+// name (whichever name the walk counted its bytes at), a folder holding files with names outside
+// it. Empty when its removal frees all of its size. Reads the files' names now.
+QString freedNote(const DiskNode& node);
 QString contentsText(const DiskNode& node);  // "12 items (3 folders, 9 files)"
 bool showsShareChip(const DiskNode& node);   // a parent whose size is above 0
 QString shareText(const DiskNode& node);     // "37.5%"

@@ -46,6 +46,7 @@ struct Candidate {
     platform::WalkedPlace place() const { return {*root, {quint64(device), quint64(inode)}}; }
     QByteArray partial;     // empty until hashed; stays empty when the file was dropped
     QByteArray full;
+    nlink_t links = 1;      // its names: with another left, removing this one frees nothing
 };
 
 // What one hashing thread keeps between files: a reading buffer and a digest.
@@ -357,6 +358,7 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
                          keep ? DuplicateNotes::original : DuplicateNotes::copy);
         file.nativePath = c.native;
         file.walked = c.place();
+        file.takeLinkCount(c.links);
         group.files << file;
     }
     return group;
@@ -408,7 +410,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
         if (native.back() != '/') native += '/';
         native += e.name;
         found[size_t(e.worker)].push_back(
-            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, &rootBytes, e.folder, {}, {}});
+            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, &rootBytes, e.folder, {}, {}, e.links});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);

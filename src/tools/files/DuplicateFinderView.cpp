@@ -148,7 +148,7 @@ void DuplicateFinderView::rebuild() {
     m_stack->setCurrentIndex(int(R::duplicateContent(m_vm->isLoading(), !shown.isEmpty())));
 
     clearLayout(m_bottom);
-    if (R::showsBottomBar(m_vm->totalReclaimableBytes())) showIn(m_bottom, buildBottomBar());
+    if (R::showsBottomBar(m_vm->totalDuplicatesCount())) showIn(m_bottom, buildBottomBar());
 }
 
 void DuplicateFinderView::refreshHeader() {

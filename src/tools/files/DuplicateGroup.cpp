@@ -4,6 +4,6 @@
 qint64 DuplicateGroup::reclaimableBytes() const {
     qint64 selected = 0;
     for (const ScannedItem& file : files)
-        if (file.isSelected) selected += file.size;
+        if (file.isSelected) selected += file.freedBytes();
     return selected;
 }

@@ -14,8 +14,8 @@ struct DuplicateGroup {
     qint64 size = 0;
     QList<ScannedItem> files;
 
-    // Allocated bytes the selected copies take: what removing them frees, the measure the clean's
-    // notice and record report.
+    // What removing the selected copies frees (each copy's freedBytes: a copy whose data keeps
+    // another name frees nothing), the measure the clean's notice and record report.
     qint64 reclaimableBytes() const;
 
     bool operator==(const DuplicateGroup& other) const { return id == other.id; }

@@ -101,7 +101,8 @@ void DuplicateRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 
     const double left = card.left() + 14 + 16 + 12;
     const double right = reveal.left() - 12;
-    const bool dated = file->dateModified.has_value();
+    const QString detail = R::duplicateDetailLine(*file);
+    const bool dated = !detail.isEmpty();
     const QRectF pathLine(left, dated ? card.top() + 8 : card.top(), right - left, dated ? 16 : card.height());
     const QFont pathFont = Typography::monospaced(11);
     const QFont badgeFont = Typography::system(9, QFont::Bold);
@@ -118,8 +119,8 @@ void DuplicateRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
                              original ? green(1) : orange(1), original ? green(0.18) : orange(0.18));
     }
     if (dated)
-        FilesPainting::line(*p, QRectF(left, pathLine.bottom() + 2, right - left, 14), R::modifiedLine(file->dateModified),
-                            Typography::system(10), secondaryText());
+        FilesPainting::line(*p, QRectF(left, pathLine.bottom() + 2, right - left, 14), detail, Typography::system(10),
+                            secondaryText(), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight);
     p->restore();
 }
 

@@ -2,6 +2,7 @@
 #include "tools/files/FilesScreenRules.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include "core/PathText.h"
 #include "platform/Symbols.h"
@@ -117,7 +118,19 @@ QString modifiedLine(const std::optional<QDateTime>& modified) {
            locale.toString(modified->time(), QLocale::ShortFormat);
 }
 
-bool showsBottomBar(qint64 selectedBytes) { return selectedBytes >= 1; }
+QString duplicateDetailLine(const ScannedItem& file) {
+    QStringList parts;
+    if (const QString modified = modifiedLine(file.dateModified); !modified.isEmpty()) parts << modified;
+    if (const QString freed = file.freedNote(); !freed.isEmpty()) parts << freed;
+    return parts.join(QStringLiteral(" \u2022 "));
+}
+
+QString largeFileNote(const ScannedItem& item) {
+    if (item.detailNote) return *item.detailNote;
+    return item.freedNote();
+}
+
+bool showsBottomBar(int selectedFiles) { return selectedFiles >= 1; }
 
 QString permanentDeletionTitle() { return QStringLiteral("Confirm Permanent Deletion"); }
 QString permanentDeletionButton() { return QStringLiteral("Delete Permanently"); }

@@ -49,7 +49,14 @@ QString duplicateGroupSummary(const DuplicateGroup& group);
 QString duplicateGroupTitle(const QString& firstFileName, bool hasFiles);
 bool isOriginalNote(const QString& note);
 QString modifiedLine(const std::optional<QDateTime>& modified);
-bool showsBottomBar(qint64 selectedBytes);
+// A copy's line below its path: when it was modified, and why its removal frees less than its
+// size when it does; empty when neither is known.
+QString duplicateDetailLine(const ScannedItem& file);
+// The note beside a large file's name: why its clean keeps it, else why its removal frees less
+// than its size; empty when neither.
+QString largeFileNote(const ScannedItem& item);
+// A removal bar shows while a file is ticked, also one whose removal frees nothing.
+bool showsBottomBar(int selectedFiles);
 
 // The question before a permanent deletion of the user's own files.
 QString permanentDeletionTitle();

@@ -76,8 +76,9 @@ void LargeFileRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         right -= dateWidth + 12;
     }
     const double left = iconRect.right() + 12;
-    // A file the clean now keeps (put on the ignore list since the search) says why beside its name.
-    const QString note = item.detailNote.value_or(QString());
+    // A file the clean now keeps (put on the ignore list since the search) says why beside its
+    // name, and so does one whose removal frees less than the size drawn.
+    const QString note = R::largeFileNote(item);
     const QFont nameFont = Typography::system(12, QFont::Medium);
     const QFont badgeFont = Typography::system(9, QFont::Bold);
     const double badgeWidth = note.isEmpty() ? 0 : QFontMetricsF(badgeFont).horizontalAdvance(note) + 12 + 6;

@@ -88,6 +88,8 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
                              ScanCategoryID::largeFiles, SafetyLevel::caution, false);
             item.nativePath = native;
             item.walked = platform::WalkedPlace{rootBytes, {hit.device, hit.inode}};
+            // Its removal takes the listed name alone: with another name left it frees nothing.
+            item.takeLinkCount(hit.links);
             if (!names.isEmpty()) found.otherNames.insert(native, names);
             found.items << item;
         }
@@ -140,6 +142,7 @@ std::optional<ScannedItem> survivingName(const ScannedItem& gone, const QList<QB
                          gone.safetyLevel, false);
         item.nativePath = name;
         item.walked = gone.walked;
+        item.takeLinkCount(now->links);
         return item;
     }
     return std::nullopt;

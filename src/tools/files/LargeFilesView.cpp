@@ -130,7 +130,7 @@ void LargeFilesView::rebuild() {
     m_stack->setCurrentIndex(int(R::largeFilesContent(m_vm->isLoading(), !m_vm->allItems().isEmpty(), !shown.isEmpty())));
 
     clearLayout(m_bottom);
-    if (R::showsBottomBar(m_vm->totalSelectedBytes())) showIn(m_bottom, buildBottomBar());
+    if (R::showsBottomBar(m_vm->selectedFilteredCount())) showIn(m_bottom, buildBottomBar());
 }
 
 QWidget* LargeFilesView::buildHeader() {

@@ -129,7 +129,7 @@ QList<ScannedItem> LargeFilesViewModel::filteredItems() const {
 
 qint64 LargeFilesViewModel::totalSelectedBytes() const {
     qint64 total = 0;
-    for (const ScannedItem& item : selection::selected(filteredItems())) total += item.size;
+    for (const ScannedItem& item : selection::selected(filteredItems())) total += item.freedBytes();
     return total;
 }
 
@@ -247,7 +247,7 @@ void LargeFilesViewModel::deselectAll() { selectAllFiltered(false); }
 void LargeFilesViewModel::scanOrRefresh() { scanLargeFiles(); }
 
 void LargeFilesViewModel::primaryAction(DeletionMode) {
-    if (totalSelectedBytes() >= 1) cleanSelected();
+    if (selectedFilteredCount() >= 1) cleanSelected();
 }
 
 bool LargeFilesViewModel::hasWorkFor(Command command) const {
@@ -255,7 +255,7 @@ bool LargeFilesViewModel::hasWorkFor(Command command) const {
         case Command::selectAll: return !filteredItems().isEmpty();
         case Command::deselectAll: return selectedFilteredCount() > 0;
         case Command::scanOrRefresh: return true;
-        case Command::primaryAction: return totalSelectedBytes() >= 1 && !isCleaning();
+        case Command::primaryAction: return selectedFilteredCount() >= 1 && !isCleaning();
     }
     return false;
 }

@@ -272,7 +272,8 @@ QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::option
         const catalogue::AdmissionVerdict verdict = admits(entry.path);
         if (!listedAsLeftover(verdict)) continue;
         const SizeScanner::RemovalMeasure measured = measure(entry.path, kLeftoverMeasureCap);
-        if (measured.bytes < 1) continue;
+        // Listed by what it takes; its row counts what its removal frees.
+        if (measured.walkedBytes() < 1) continue;
         found << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
                              SafetyLevel::safe, true, entry.place->label);
         keptForWhy(found.last(), verdict, measured);
@@ -756,7 +757,7 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claim
         const catalogue::AdmissionVerdict verdict = admits(entry.path);
         if (!listedAsLeftover(verdict)) return;
         const SizeScanner::RemovalMeasure measured = m_env.measure(entry.path, kOrphanMeasureCap);
-        if (measured.bytes <= kOrphanMinimumBytes) return;
+        if (measured.walkedBytes() <= kOrphanMinimumBytes) return;
         orphans << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
                                SafetyLevel::caution, false, entry.place->label);
         keptForWhy(orphans.last(), verdict, measured);

@@ -156,8 +156,9 @@ HeroCardContent memoryHero(const SystemMetrics& m, HistoryTimeRange range, const
     std::tie(hero.largeValue, hero.unit) = sizeFigure(m.usedRamBytes);
     hero.badge = memoryBadge(m.memoryPressurePercent);
     hero.badgeTint = m.memoryPressurePercent > system_health::kModerateMemoryPressurePercent ? kOrange : kGreen;
-    hero.sub1Label = QStringLiteral("Free RAM");
-    hero.sub1Val = bytesText(m.freeRamBytes);
+    // With the figure above it adds up to the total: the page cache is neither used nor lost.
+    hero.sub1Label = QStringLiteral("Free & Reclaimable");
+    hero.sub1Val = bytesText(m.freeOrReclaimableRamBytes());
     hero.sub2Label = QStringLiteral("Virtual Swap");
     hero.sub2Val = swapText(m);
     hero.history = stored(range, points) ? series(points,

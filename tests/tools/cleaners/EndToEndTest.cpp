@@ -10,11 +10,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <unistd.h>
 
 #include "core/SafetyGuard.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
+#include "platform/files/TreeWalk.h"
+#include "style/Formatters.h"
+#include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
 #include "support/SecretFiles.h"
 #include "support/TestEnvironment.h"
@@ -239,6 +243,42 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         EXPECT_EQ(events[0].category, "Browser Privacy");
         EXPECT_EQ(events[1].category, "AI Space Hub");
         EXPECT_EQ(events[2].category, "Developer Cleaner");
+    }
+}
+
+// A model store holding a user's document under a second name: the document's data stays with its
+// other name, so the row, the selection, the toast and the ledger all count what the clean frees,
+// the one measure the application sizes catalogue rows with, in both modes.
+TEST(CleanersEndToEnd, AModelStoreHoldingAHardLinkedDocumentCountsOnlyWhatItsCleanFrees) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        const QString document = fx.home.dir().writeFile("Documents/thesis.pdf", 700'000);
+        ASSERT_EQ(::link(QFile::encodeName(document).constData(),
+                         QFile::encodeName(fx.path(".ollama/models/thesis.pdf")).constData()),
+                  0);
+        testenv::NoticeRecorder notices;
+        const qint64 ledgerBefore = StatsTrackerService::shared().totalStorageFreedBytes();
+        QDir(platform::userTrashDirectory()).removeRecursively();
+        AIHubViewModel aiVM({[h] { return AIAppsEngine(h, realGuard(), catalogue::removalMeasure()).scanAllAIStorage(); },
+                             catalogueClean(), services(mode, notices)});
+        aiVM.scanAIStorage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aiVM.isLoading(); }, 10000));
+        qint64 ollamaRow = -1;
+        for (const auto& i : aiVM.items()) {
+            if (i.path == fx.path(".ollama/models")) ollamaRow = i.size;
+            if (i.type == AICategoryType::models) aiVM.toggleSelection(i.id);
+        }
+        const qint64 walked = platform::files::walkedBytesAt(QFile::encodeName(fx.path(".ollama/models")));
+        EXPECT_EQ(ollamaRow, walked - testenv::allocatedBytes(document)) << "the document's data stays";
+        const qint64 selected = aiVM.selectedSize();
+        aiVM.cleanSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.toasts.size() == 1; }, 10000));
+        EXPECT_TRUE(notices.toasts.last().text().contains(Formatters::formatBytes(selected)))
+            << notices.toasts.last().text().toStdString();
+        EXPECT_EQ(StatsTrackerService::shared().totalStorageFreedBytes() - ledgerBefore, selected);
+        EXPECT_EQ(testenv::contents(document).size(), 700'000);
     }
 }
 

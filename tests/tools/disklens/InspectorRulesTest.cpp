@@ -8,6 +8,7 @@
 #include "style/Color.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskNodeListModel.h"
+#include "tools/disklens/DiskTreeEdits.h"
 #include "tools/disklens/InspectorRules.h"
 #include "style/Formatters.h"
 #include "support/SentenceNames.h"
@@ -348,3 +349,54 @@ TEST(InspectorRules, AMountedFolderIsNeverShownAsEmpty) {
 }
 
 }  // namespace
+
+// A file with three names in the home: the walk counts its blocks at one name and none at the
+// others. Each name's inspector says why its removal frees nothing (never that the file has
+// holes), its question and button say the bytes it frees, and the staged total counts the file
+// only once every name is staged, as the removal's own count has it.
+TEST(InspectorRules, EveryNameOfAFileWithSeveralNamesSaysWhatItsRemovalFrees) {
+    disklenstest::Fixture fx;
+    const QString first = fx.scratch.writeFile("home/Shared/a/film.mkv", 2'000'000);
+    fx.scratch.makeDir("home/Shared/b");
+    fx.scratch.makeDir("home/Shared/c");
+    for (const char* other : {"Shared/b/film.mkv", "Shared/c/film.mkv"})
+        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(fx.at(other)).constData()), 0);
+    ASSERT_TRUE(fx.loadHome());
+    const auto shared = fx.child(fx.vm->rootNode(), "Shared");
+    ASSERT_TRUE(shared);
+    QList<DiskNode::Ptr> folders, names;
+    for (const char* folder : {"a", "b", "c"}) {
+        folders << fx.child(shared, folder);
+        ASSERT_TRUE(folders.last());
+        names << fx.child(folders.last(), "film.mkv");
+        ASSERT_TRUE(names.last());
+    }
+    const qint64 blocks = fx.alloc("Shared/a/film.mkv");
+    const SafetyEvaluation own = verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile);
+    int counted = 0;
+    for (const auto& name : names) {
+        SCOPED_TRACE(name->url.toStdString());
+        counted += name->size == blocks ? 1 : 0;
+        const I::Seen seen = I::seen(*name, fx.home);
+        const QString note = I::sizeNote(*name, seen);
+        EXPECT_TRUE(note.endsWith("removing this name frees nothing.")) << note.toStdString();
+        EXPECT_FALSE(note.contains("holes"));
+        EXPECT_EQ(DiskTreeEdits::freedSize(*name), 0);
+        EXPECT_EQ(I::confirmation(own, false, *name, seen).destructiveButton, "Move to Trash (Zero KB)");
+        EXPECT_TRUE(I::confirmation(own, true, *name, seen).message.contains(note));
+    }
+    EXPECT_EQ(counted, 1) << "the walk counts the file at one of its names";
+    // Each card says the name shares its data: the one whose size holds it, and the ones at Zero KB.
+    for (const auto& name : names)
+        EXPECT_EQ(R::cardFace(*name, I::seen(*name, fx.home), QDateTime::currentDateTime()).meta,
+                  name->size > 0 ? "Shared with other names" : "Counted under another name");
+
+    // Staged: nothing until every name is, then the file once.
+    EXPECT_EQ(DiskTreeEdits::freedSize({folders[0], folders[1]}), folders[0]->size + folders[1]->size - blocks);
+    EXPECT_EQ(DiskTreeEdits::freedSize(folders), folders[0]->size + folders[1]->size + folders[2]->size);
+    EXPECT_EQ(DiskTreeEdits::freedSize({shared}), shared->size);
+    EXPECT_EQ(I::sizeNote(*shared, I::seen(*shared, fx.home)), "");
+    EXPECT_EQ(DiskTreeEdits::freedSize(names), blocks);
+    // A folder holding one name says what it frees.
+    EXPECT_TRUE(I::freedNote(*folders[0]).startsWith("Removing it frees ")) << I::freedNote(*folders[0]).toStdString();
+}

@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "support/TestConsent.h"
 #include "support/CrowdedTree.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
 #include "style/Formatters.h"
@@ -53,6 +54,12 @@ struct Tree {
             ::utime(QFile::encodeName(path).constData(), &times);
         }
         return path;
+    }
+    // The copies removed for good by the real engine, with the user's yes.
+    CleanResult removeForGood(const QList<ScannedItem>& chosen) {
+        TrashEngine engine(guard, dir.makeDir("Trash"));
+        const auto how = ChosenDeletion::forMode(DeletionMode::permanentDelete, yesTo(platform::IrreversibleAct::permanentDelete));
+        return how ? engine.removeChosen(chosen, *how, /*allowUserOverride=*/true) : CleanResult{};
     }
     QList<DuplicateGroup> scan(const DuplicateFinderService::ProgressHandler& progress = {}) const {
         QDir().mkpath(root());
@@ -294,13 +301,38 @@ TEST(DuplicateScan, TheSelectedBytesAreWhatRemovingTheCopiesFrees) {
     for (const ScannedItem& file : groups[0].files)
         if (file.isSelected) chosen << file;
     ASSERT_EQ(chosen.size(), 2);
-    TrashEngine engine(tree.guard, tree.dir.makeDir("Trash"));
-    const auto how = ChosenDeletion::forMode(DeletionMode::permanentDelete, yesTo(platform::IrreversibleAct::permanentDelete));
-    ASSERT_TRUE(how);
-    const CleanResult removed = engine.removeChosen(chosen, *how, /*allowUserOverride=*/true);
+    const CleanResult removed = tree.removeForGood(chosen);
     ASSERT_EQ(removed.deletedCount, 2);
     EXPECT_EQ(removed.freedBytes, shown);
     EXPECT_NE(shown, 2 * 15000);
+}
+
+// A copy whose data keeps another name outside the scanned folder frees nothing when it goes: the
+// bar counts nothing for it and its line says why, while a copy of one name counts its blocks.
+TEST(DuplicateScan, ACopyWhoseDataKeepsAnotherNameCountsNothing) {
+    Tree tree;
+    const QByteArray content = randomBytes(40000, 31);
+    tree.write("a.bin", content, 300);
+    const QString linked = tree.write("b.bin", content, 200);
+    const QString plain = tree.write("sub/c.bin", content, 100);
+    tree.dir.makeDir("backup");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(tree.dir / "backup/b.bin").constData()), 0);
+    const QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 1);
+    QList<ScannedItem> chosen;
+    for (const ScannedItem& file : groups[0].files) {
+        if (!file.isSelected) continue;
+        chosen << file;
+        const bool shared = file.path == linked;
+        EXPECT_EQ(file.freedBytes(), shared ? 0 : testenv::allocatedBytes(plain)) << file.path.toStdString();
+        EXPECT_EQ(file.freedNote().isEmpty(), !shared) << file.path.toStdString();
+    }
+    ASSERT_EQ(chosen.size(), 2);
+    const qint64 shown = groups[0].reclaimableBytes();
+    EXPECT_EQ(shown, testenv::allocatedBytes(plain));
+    const CleanResult removed = tree.removeForGood(chosen);
+    ASSERT_EQ(removed.deletedCount, 2);
+    EXPECT_EQ(removed.freedBytes, shown);
 }
 
 TEST(DuplicateScan, EqualDatesKeepWalkOrder) {

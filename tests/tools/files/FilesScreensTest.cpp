@@ -403,6 +403,32 @@ TEST(DuplicateFinderScreen, AChangedCopyIsNotDeleted) {
     EXPECT_FALSE(desk.world.toasts[0].success);
 }
 
+// A file whose data keeps another name is listed at its size with a note beside its name, and,
+// ticked alone, the bar says it frees nothing and still offers its removal.
+TEST(LargeFilesScreen, AFileWhoseDataKeepsAnotherNameSaysSoAndStaysRemovable) {
+    FixtureDesk desk;
+    const QString home = desk.dir.path();
+    LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
+        ScannedItem shared = file(home + "/Downloads/film.mkv", 62'914'560);
+        shared.freeableBytes = 0;
+        return QList<ScannedItem>{shared, file(home + "/Downloads/disk.iso", 80'000'000)};
+    }));
+    const WorkersDrained drained;
+    LargeFilesView screen(&vm);
+    ASSERT_TRUE(showAt(screen, QSize(1024, 700)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 2 && !vm.isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 3; }, 2000));
+    EXPECT_EQ(R::largeFileNote(vm.allItems()[1]), "Frees nothing: another name keeps its data");
+    EXPECT_EQ(R::largeFileNote(vm.allItems()[0]), "");
+    vm.toggleItemSelection(home + "/Downloads/film.mkv");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+    bool saysNothing = false;
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        saysNothing = saysNothing || (label->isVisible() && label->text() == "Zero KB selected");
+    EXPECT_TRUE(saysNothing);
+    saveShot(screen, "files-large-other-name");
+}
+
 TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
     FixtureDesk desk;
     const QString home = desk.dir.path();

@@ -10,6 +10,7 @@
 #include "../../core/EngineHome.h"
 #include "FilesFakes.h"
 #include "core/WorkerPool.h"
+#include "style/Formatters.h"
 #include "tools/files/LargeFilesViewModel.h"
 #include <QFile>
 #include <fcntl.h>
@@ -60,6 +61,21 @@ struct Fixture {
         return names;
     }
 };
+
+// The screen over a fixture home through the real search, guard and engine.
+LargeFilesViewModel::Dependencies searchingHome(testenv::EngineHome& home, FakeWorld& world) {
+    LargeFilesViewModel::Dependencies deps;
+    SafetyGuard& guard = *home.guard;
+    deps.scan = [&guard, root = home.home] { return searchLargeFiles({root}, {64 * 1024, 100, 100'000}, guard); };
+    deps.environment = world.environment();
+    deps.environment.clean = [&home](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+        return home.engine->removeChosen(items, how, true);
+    };
+    deps.environment.isUnchanged = isUnchangedSinceScan;
+    deps.environment.notListableNow = [&guard](const QStringList& paths) { return notListableBy(guard, paths); };
+    deps.services = world.services();
+    return deps;
+}
 
 QDateTime daysAgo(int days) { return QDateTime::currentDateTime().addSecs(-qint64(days) * 86400 - 60); }
 
@@ -375,18 +391,8 @@ TEST(LargeFilesViewModel, TheSurvivingNameOfAHardLinkedFileIsListedWhereItStands
         home.file("Music/album.flac", 200'000);
 
         FakeWorld world;
-        LargeFilesViewModel::Dependencies deps;
+        LargeFilesViewModel::Dependencies deps = searchingHome(home, world);
         SafetyGuard& guard = *home.guard;
-        deps.scan = [&guard, root = home.home] {
-            return searchLargeFiles({root}, {64 * 1024, 100, 100'000}, guard);
-        };
-        deps.environment = world.environment();
-        deps.environment.clean = [&home](const QList<ScannedItem>& items, const ChosenDeletion& how) {
-            return home.engine->removeChosen(items, how, true);
-        };
-        deps.environment.isUnchanged = isUnchangedSinceScan;
-        deps.environment.notListableNow = [&guard](const QStringList& paths) { return notListableBy(guard, paths); };
-        deps.services = world.services();
         deps.survivor = [&guard](const ScannedItem& gone, const QList<QByteArray>& others) {
             return survivingName(gone, others, guard);
         };
@@ -424,4 +430,54 @@ TEST(LargeFilesViewModel, TheSurvivingNameOfAHardLinkedFileIsListedWhereItStands
         vm.reset();
         workerPool().waitForDone(5000);
     }
+}
+
+// A large file with a second name elsewhere is listed at its size, says that its removal frees
+// nothing, and counts nothing in the selection's total: the footer, the question and the toast say
+// what the removal really frees, through the real search, guard and engine.
+TEST(LargeFilesViewModel, AFileWhoseDataKeepsAnotherNameCountsNothingAndSaysWhy) {
+    testenv::EngineHome home;
+    // Above the screen's least size filter (50 MiB), their blocks allocated without writing them.
+    const auto large = [&home](const QString& relative, off_t bytes) {
+        const QString path = home.file(relative, 1);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        const bool made = fd >= 0 && ::posix_fallocate(fd, 0, bytes) == 0;
+        if (fd >= 0) ::close(fd);
+        return made ? path : QString();
+    };
+    const QString film = large("Downloads/film.mkv", 60 * 1024 * 1024);
+    const QString album = large("Music/album.flac", 55 * 1024 * 1024);
+    ASSERT_FALSE(film.isEmpty());
+    ASSERT_FALSE(album.isEmpty());
+    // The second name lies outside the home: the search never meets it.
+    home.scratch.makeDir("backup");
+    ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(home.scratch / "backup/film.mkv").constData()), 0);
+
+    FakeWorld world;
+    auto vm = std::make_unique<LargeFilesViewModel>(searchingHome(home, world));
+    vm->scanLargeFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading() && vm->lastScannedDate(); }, 5000));
+    ASSERT_EQ(vm->allItems().size(), 2);
+    const ScannedItem shared = vm->allItems()[0];
+    ASSERT_EQ(shared.path, film);
+    EXPECT_EQ(shared.size, testenv::allocatedBytes(film)) << "listed at the size it takes";
+    EXPECT_EQ(shared.freedBytes(), 0);
+    EXPECT_EQ(shared.freedNote(), "Frees nothing: another name keeps its data");
+    EXPECT_EQ(vm->allItems()[1].freedBytes(), testenv::allocatedBytes(album));
+    EXPECT_TRUE(vm->allItems()[1].freedNote().isEmpty());
+
+    // Ticked alone, it frees nothing, and can still be removed.
+    vm->toggleItemSelection(film);
+    EXPECT_EQ(vm->totalSelectedBytes(), 0);
+    EXPECT_TRUE(vm->hasWorkFor(ToolViewModel::Command::primaryAction));
+    vm->toggleItemSelection(album);
+    const qint64 promised = vm->totalSelectedBytes();
+    EXPECT_EQ(promised, testenv::allocatedBytes(album));
+    vm->cleanSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000));
+    ASSERT_FALSE(world.toasts.isEmpty());
+    EXPECT_TRUE(world.toasts.last().message.contains(Formatters::formatBytes(promised)))
+        << world.toasts.last().message.toStdString();
+    vm.reset();
+    workerPool().waitForDone(5000);
 }

@@ -18,26 +18,14 @@
 #include "monitoring/processes/ProcessEngine.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "style/Formatters.h"
+#include "support/MachineSampler.h"
 #include "support/ShownFigures.h"
 #include "tools/vitals/VitalsSamplingPass.h"
 #include "tools/vitals/VitalsTabContent.h"
 
 namespace {
 
-// A sampler of the machine under `root` (its /proc and /sys), without scans of the home or devices.
-SystemMonitorService::Environment samplerOf(const QString& root, const QString& home) {
-    SystemMonitorService::Environment env;
-    env.machineRoot = root;
-    env.home = home;
-    env.trashFolders = [] { return QStringList{}; };
-    env.listeningSockets = [] { return QList<platform::machine::ListeningSocket>{}; };
-    env.peripheralBatteries = [] { return QList<platform::machine::PeripheralBattery>{}; };
-    env.measureApplications = [](const QStringList&) { return qint64(0); };
-    env.vendorGraphics = [] { return QList<NvidiaSmi::Reading>{}; };
-    env.startScansOnCreation = false;
-    return env;
-}
-
+using testenv::samplerOf;
 using testenv::sliceValue;
 using testenv::statValue;
 
