@@ -98,6 +98,8 @@ struct Tally {
 };
 
 struct Sweep {
+    explicit Sweep(const FolderSweepRules& sweepRules) : rules(sweepRules) {}
+
     const FolderSweepRules& rules;
     FolderSweepCounts counts;
     PathBuffer path;
@@ -407,7 +409,7 @@ FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const Fol
     options.keepFilesAboveDepth = INT_MAX;  // every folder's links are looked at
     options.leaveOut = [](const WalkedFolder&, const char* name) { return name[0] == '.'; };  // hidden: never swept
     const auto tree = files::walkTree(realBytes, options);
-    Sweep sweep{rules, {}, {}, {}, {}};
+    Sweep sweep(rules);
     if (tree) sweep.run(*tree, rootFd, QDir::cleanPath(root));
     ::close(rootFd);
     return sweep.counts;

@@ -161,6 +161,7 @@ void ExtensionsManagerViewModel::askToRemoveForGood(std::function<void(const Irr
         if (item.isSelected && item.canRemove) selected << item;
     if (selected.isEmpty()) return;
     m_measuring = true;
+    // A measure of the selection: removes nothing.
     runOffMainThread(
         this, [measure = m_deps.measure, selected] { return measure ? measure(selected) : selected; },
         [this, ask = std::move(ask)](const QList<ExtensionItem>& measured) {
