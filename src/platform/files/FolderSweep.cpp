@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <climits>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,28 +77,127 @@ struct PathBuffer {
 // and taken only if it is still the folder it was (device and inode).
 constexpr size_t kOpenFolders = 256;
 
+// An entry found to go (or, removing, gone) whose place in the list is not settled yet: a folder
+// that goes too takes it in, counted; otherwise it is listed under its own path. Only its name is
+// kept until then, so a chain of any depth costs one path, not a path per level.
+struct Pending {
+    std::string name;  // in the folder that holds it
+    bool isFolder = false;
+    int foldersBelow = 0;
+    int linksBelow = 0;
+    qint64 bytes = 0;  // its own and those of what goes with it
+    const void* walked = nullptr;  // its record in the walk (listing: a refused folder's contents are judged from it)
+};
+
+// What goes with a folder that goes whole (listing only): its counts, for its contents to be
+// judged one by one when the folder itself is refused.
+struct Tally {
+    int foldersBelow = 0;
+    int linksBelow = 0;
+    qint64 bytes = 0;
+};
+
 struct Sweep {
+    explicit Sweep(const FolderSweepRules& sweepRules) : rules(sweepRules) {}
+
     const FolderSweepRules& rules;
     FolderSweepCounts counts;
     PathBuffer path;
+    std::vector<Pending> pending;
+    std::unordered_map<const void*, Tally> tallies;  // listing: each whole folder's and broken link's
+    // Removing: the depth of the frame of the shown folder the sweep is inside (its verdict asked),
+    // and the item of the removal's record what goes in it is part of.
+    size_t insideFrom = SIZE_MAX;
+    std::unique_ptr<RemovalProgress> shownItem;
 
-    void note(bool folder, const struct stat& st) {
-        ++(folder ? counts.folders : counts.links);
-        const qint64 bytes = qint64(st.st_blocks) * 512;
-        counts.freedBytes += bytes;
-        if (!rules.listOnly && rules.progress) rules.progress->item()->took(bytes);
-        counts.entries << SweptEntry{path.text, folder, path.bytes};
-    }
-
+    bool inside() const { return insideFrom != SIZE_MAX; }
     bool considers(const std::string& name) const {
         return !rules.consider || rules.consider(QFile::decodeName(QByteArray::fromStdString(name)));
     }
-    bool mayRemove() const {
-        if (rules.wasListed && !rules.wasListed(path.bytes)) return false;
-        return !rules.mayRemove || rules.mayRemove(path.text);
+    bool wasShown() const { return !rules.wasListed || rules.wasListed(path.bytes); }
+    bool admitted() const { return rules.mayRemove && rules.mayRemove(path.text); }
+
+    // Removing: an entry went, as part of the item it was shown in.
+    void went(bool folder, qint64 bytes, RemovalProgress* item) {
+        ++(folder ? counts.folders : counts.links);
+        counts.freedBytes += bytes;
+        if (item) item->took(bytes);
     }
 
-    // Removes (or, listing only, counts) the broken links of the folder at `path`; how many went.
+    // The entry at `path`, as the user is shown it.
+    void list(const Pending& entry) {
+        if (rules.listOnly) {
+            counts.folders += (entry.isFolder ? 1 : 0) + entry.foldersBelow;
+            counts.links += (entry.isFolder ? 0 : 1) + entry.linksBelow;
+            counts.freedBytes += entry.bytes;
+        }
+        counts.entries << SweptEntry{path.text, entry.isFolder, path.bytes, entry.foldersBelow, entry.linksBelow};
+    }
+
+    // Settles the entries found in the folder at `path` from `first` on, which does not go itself:
+    // each is listed under its own path; listing, only where the verdict admits it, and a folder
+    // refused whole is looked into for what the verdict admits of its contents.
+    void settle(size_t first) {
+        for (size_t i = first; i < pending.size(); ++i) {
+            const Pending& entry = pending[i];
+            const PathBuffer::Mark mark = path.mark();
+            path.push(entry.name);
+            if (!rules.listOnly || admitted()) list(entry);
+            else if (entry.isFolder && entry.foldersBelow + entry.linksBelow > 0)
+                settleContents(static_cast<const WalkedFolder*>(entry.walked));
+            path.cut(mark);
+        }
+        pending.resize(first);
+    }
+
+    // Listing: the contents of the refused folder at `path`, all of which go with it, judged one
+    // by one from the top down (a folder admitted is listed whole; a refused one is looked into).
+    void settleContents(const WalkedFolder* refused) {
+        struct Level {
+            const WalkedFolder* folder;
+            PathBuffer::Mark before;
+            size_t next = 0;
+        };
+        std::vector<Level> levels{{refused, path.mark()}};
+        const auto judge = [this](const void* walked, const std::string& name, bool folder) -> bool {
+            const auto it = tallies.find(walked);
+            if (it == tallies.end()) return false;
+            path.push(name);
+            const Pending entry{name, folder, it->second.foldersBelow, it->second.linksBelow, it->second.bytes, walked};
+            if (admitted()) {
+                list(entry);
+                return false;
+            }
+            return folder && entry.foldersBelow + entry.linksBelow > 0;  // looked into, path kept
+        };
+        for (const files::WalkedFile& file : refused->files) {
+            const PathBuffer::Mark mark = path.mark();
+            (void)judge(&file, file.name, false);
+            path.cut(mark);
+        }
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            if (level.next == level.folder->folders.size()) {
+                path.cut(level.before);
+                levels.pop_back();
+                continue;
+            }
+            const WalkedFolder* child = level.folder->folders[level.next++];
+            const PathBuffer::Mark mark = path.mark();
+            if (!judge(child, child->name, true)) {
+                path.cut(mark);
+                continue;
+            }
+            for (const files::WalkedFile& file : child->files) {
+                const PathBuffer::Mark fileMark = path.mark();
+                (void)judge(&file, file.name, false);
+                path.cut(fileMark);
+            }
+            levels.push_back({child, mark});
+        }
+    }
+
+    // Finds (listing) or removes the broken links of the folder at `path`; how many.
     int removeBrokenLinks(const WalkedFolder& folder, int fd) {
         int gone = 0;
         for (const files::WalkedFile& file : folder.files) {
@@ -103,18 +205,25 @@ struct Sweep {
             const PathBuffer::Mark folderMark = path.mark();
             if (!considers(file.name)) continue;
             path.push(file.name);
-            if (removeBrokenLink(fd, file.name.c_str())) ++gone;
+            if (removeBrokenLink(fd, file)) ++gone;
             path.cut(folderMark);
         }
         return gone;
     }
 
-    // The link `name` of the open folder, at `path`: removed (or counted) when it is broken.
-    bool removeBrokenLink(int fd, const char* name) {
+    // The link of the open folder, at `path`: found (or removed) when it is broken.
+    bool removeBrokenLink(int fd, const files::WalkedFile& file) {
+        const char* name = file.name.c_str();
         struct stat st {};
         if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return false;
         if (!isBrokenLink(fd, name)) return false;
-        if (!mayRemove()) return false;
+        // Removing, a link shown on its own has its verdict asked now; one inside a folder shown
+        // whole had it with the folder.
+        std::unique_ptr<RemovalProgress> ownItem;
+        if (!rules.listOnly && !inside()) {
+            if (!wasShown() || !admitted()) return false;
+            if (rules.progress) ownItem = rules.progress->item();
+        }
         // Asked again just before the unlink, relative to the same folder: the entry is still
         // the same link, and its target has not appeared since it was judged.
         struct stat again {};
@@ -122,8 +231,14 @@ struct Sweep {
             again.st_ino != st.st_ino || again.st_dev != st.st_dev)
             return false;
         if (!isBrokenLink(fd, name)) return false;
-        if (!rules.listOnly && ::unlinkat(fd, name, 0) != 0) return false;
-        note(false, again);
+        const qint64 bytes = qint64(again.st_blocks) * 512;
+        if (!rules.listOnly) {
+            if (::unlinkat(fd, name, 0) != 0) return false;
+            went(false, bytes, ownItem ? ownItem.get() : shownItem.get());
+        } else {
+            tallies[&file] = {0, 0, bytes};
+        }
+        pending.push_back({file.name, false, 0, 0, bytes, &file});
         return true;
     }
 
@@ -141,7 +256,8 @@ struct Sweep {
         bool owned;                // the sweep opened it (the root's belongs to the caller)
         PathBuffer::Mark before;   // the path without this folder's name
         size_t next = 0;
-        int gone = 0;  // its entries removed (or, listing only, that would be)
+        int gone = 0;             // its entries that go (or went)
+        size_t firstPending = 0;  // where its entries begin among the pending ones
     };
 
     // Opens again, through ".." of its open sub-folder, a folder whose descriptor was let go;
@@ -157,6 +273,41 @@ struct Sweep {
         return true;
     }
 
+    // Removing: the folder just entered at `path` (its frame `depth` of the descent) is one the user
+    // was shown: its verdict is asked now, before anything in it goes, and holds for what it holds.
+    void enter(size_t depth) {
+        if (rules.listOnly || inside() || !wasShown() || !admitted()) return;
+        insideFrom = depth;
+        if (rules.progress) shownItem = rules.progress->item();
+    }
+
+    // The folder of `done` (at `path`), its contents settled: whether it goes too (listing: would
+    // be left empty; removing: inside a folder shown and removed, rmdir taking only an empty one).
+    bool folderGoes(const Frame& done, size_t depth, int parentFd, qint64* bytes) {
+        const bool empty = rules.listOnly ? wouldBeEmpty(done.fd, done.gone) : insideFrom <= depth;
+        struct stat folderStat {};
+        if (::fstat(done.fd, &folderStat) != 0) folderStat = {};
+        *bytes = qint64(folderStat.st_blocks) * 512;
+        if (!empty) return false;
+        if (!rules.listOnly && ::unlinkat(parentFd, done.folder->name.c_str(), AT_REMOVEDIR) != 0) return false;
+        return true;
+    }
+
+    // The folder of `done` went (or would): what was found in it goes with it, as one entry.
+    void takeIn(const Frame& done, qint64 ownBytes) {
+        Pending whole{done.folder->name, true, 0, 0, ownBytes, done.folder};
+        for (size_t i = done.firstPending; i < pending.size(); ++i) {
+            const Pending& entry = pending[i];
+            whole.foldersBelow += (entry.isFolder ? 1 : 0) + entry.foldersBelow;
+            whole.linksBelow += (entry.isFolder ? 0 : 1) + entry.linksBelow;
+            whole.bytes += entry.bytes;
+        }
+        pending.resize(done.firstPending);
+        if (rules.listOnly) tallies[done.folder] = {whole.foldersBelow, whole.linksBelow, whole.bytes};
+        else went(true, ownBytes, shownItem.get());
+        pending.push_back(std::move(whole));
+    }
+
     // Sweeps the walked tree from the leaves up: each folder's broken links, then its sub-folders,
     // then the folder itself if it is left empty. No recursion: trees may be deeper than any stack.
     void run(const files::WalkedTree& tree, int rootFd, const QString& rootText) {
@@ -166,11 +317,16 @@ struct Sweep {
         struct stat rootStat {};
         if (::fstat(rootFd, &rootStat) != 0) return;
         const int rootGone = removeBrokenLinks(*tree.root(), rootFd);
-        stack.push_back({tree.root(), rootFd, rootStat.st_dev, rootStat.st_ino, false, path.mark(), 0, rootGone});
-        const auto closeAll = [&stack] {
-            for (Frame& frame : stack)
+        stack.push_back({tree.root(), rootFd, rootStat.st_dev, rootStat.st_ino, false, path.mark(), 0, rootGone, 0});
+        // Cut short: what was found is settled where it lies, deepest first.
+        const auto settleAll = [this, &stack] {
+            while (!stack.empty()) {
+                Frame& frame = stack.back();
                 if (frame.owned && frame.fd >= 0) ::close(frame.fd);
-            stack.clear();
+                settle(frame.firstPending);
+                path.cut(frame.before);
+                stack.pop_back();
+            }
         };
         while (!stack.empty()) {
             Frame& top = stack.back();
@@ -186,8 +342,10 @@ struct Sweep {
                     path.cut(before);
                     continue;
                 }
+                enter(stack.size());
+                const size_t firstPending = pending.size();
                 const int gone = removeBrokenLinks(*child, fd);
-                stack.push_back({child, fd, st.st_dev, st.st_ino, true, before, 0, gone});
+                stack.push_back({child, fd, st.st_dev, st.st_ino, true, before, 0, gone, firstPending});
                 // Only the deepest folders stay open: the descriptors of a deep tree would run out.
                 if (stack.size() > kOpenFolders) {
                     Frame& far = stack[stack.size() - 1 - kOpenFolders];
@@ -198,24 +356,37 @@ struct Sweep {
                 }
                 continue;
             }
+            const size_t depth = stack.size() - 1;
             Frame done = top;
             stack.pop_back();
-            if (stack.empty()) break;  // the root itself is never removed
+            if (stack.empty()) {  // the root itself is never removed
+                settle(done.firstPending);
+                break;
+            }
             if (stack.back().fd < 0 && !reopen(stack.back(), done.fd)) {
                 // The folder above changed since the sweep went down: nothing more is judged there.
                 ::close(done.fd);
-                closeAll();
+                settle(done.firstPending);
+                path.cut(done.before);
+                if (inside() && insideFrom >= depth) {
+                    insideFrom = SIZE_MAX;
+                    shownItem.reset();
+                }
+                settleAll();
                 break;
             }
-            const bool empty = !rules.listOnly || wouldBeEmpty(done.fd, done.gone);
-            struct stat folderStat {};
-            if (::fstat(done.fd, &folderStat) != 0) folderStat = {};
+            qint64 ownBytes = 0;
+            const bool goes = folderGoes(done, depth, stack.back().fd, &ownBytes);
             ::close(done.fd);
-            // rmdir removes only an empty folder, so anything that appeared meanwhile keeps it.
-            if (empty && mayRemove() &&
-                (rules.listOnly || ::unlinkat(stack.back().fd, done.folder->name.c_str(), AT_REMOVEDIR) == 0)) {
-                note(true, folderStat);
+            if (goes) {
+                takeIn(done, ownBytes);
                 ++stack.back().gone;
+            } else {
+                settle(done.firstPending);
+            }
+            if (insideFrom == depth) {
+                insideFrom = SIZE_MAX;
+                shownItem.reset();
             }
             path.cut(done.before);
         }
@@ -238,7 +409,7 @@ FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const Fol
     options.keepFilesAboveDepth = INT_MAX;  // every folder's links are looked at
     options.leaveOut = [](const WalkedFolder&, const char* name) { return name[0] == '.'; };  // hidden: never swept
     const auto tree = files::walkTree(realBytes, options);
-    Sweep sweep{rules, {}, {}};
+    Sweep sweep(rules);
     if (tree) sweep.run(*tree, rootFd, QDir::cleanPath(root));
     ::close(rootFd);
     return sweep.counts;

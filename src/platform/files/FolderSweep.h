@@ -22,34 +22,45 @@ struct FolderSweepRules {
     // out is asked once per entry, whatever the depth (the root itself is the caller's to judge).
     // Hidden entries are never considered.
     std::function<bool(const QString& name)> consider;
-    // Asked just before each removal.
+    // The verdict on one entry as the user is shown it: a broken link, an empty folder, or a folder
+    // that goes whole with the empty folders and broken links it holds (judged at its top, as a
+    // removal judges a folder: a folder holding a place the rules keep is kept). Listing, asked of
+    // each entry listed; removing, just before the first removal of each entry shown.
     std::function<bool(const QString& path)> mayRemove;
-    // Asked with the entry's exact bytes just before each removal, where set: whether it is one
-    // the user was shown.
+    // Removing: whether the entry, by its exact bytes, is one the user was shown (a folder shown
+    // whole goes with what it holds). Not set: every entry counts as shown.
     std::function<bool(const QByteArray& nativePath)> wasListed;
     // Removes nothing: lists what a sweep would remove now (a folder that would be left empty once
     // the entries listed inside it went counts as empty).
     bool listOnly = false;
-    // Where set, hears of each entry removed, as an item of its own, right after it went: what
-    // went is known even if the sweep never returns.
+    // Where set, hears of each entry removed right after it went, as part of the item the user
+    // was shown (a folder shown whole is one item): what went is known even if the sweep never
+    // returns.
     RemovalItemsProgress* progress = nullptr;
 };
 
-// One entry the sweep removed (or, listing only, would remove).
+// One entry the sweep removed (or, listing only, would remove): a broken link, an empty folder, or
+// the top of a tree of empty folders and broken links that goes whole, with what it holds counted.
 struct SweptEntry {
     QString path;           // below the chosen folder as the caller gave it (a name that is not
                             // UTF-8 does not survive it: judged by it, acted on by `nativePath`)
-    bool isFolder = false;  // an empty folder; else a broken link
+    bool isFolder = false;  // an empty folder (or one holding only what goes with it); else a broken link
     QByteArray nativePath;  // the same path's exact bytes; empty: `path` names it
+    int foldersBelow = 0;   // the empty folders that go with it
+    int linksBelow = 0;     // the broken links that go with it
     bool operator==(const SweptEntry&) const = default;
     // The exact bytes of its path.
     QByteArray exactPath() const;
+    // The empty folders and broken links it stands for, itself included.
+    int folders() const { return (isFolder ? 1 : 0) + foldersBelow; }
+    int links() const { return (isFolder ? 0 : 1) + linksBelow; }
+    int count() const { return 1 + foldersBelow + linksBelow; }
 };
 
 struct FolderSweepCounts {
-    int folders = 0;  // empty folders removed
-    int links = 0;    // broken links removed
-    QList<SweptEntry> entries;  // each of them, a folder's contents before the folder
+    int folders = 0;  // empty folders removed, those inside a listed entry included
+    int links = 0;    // broken links removed, those inside a listed entry included
+    QList<SweptEntry> entries;  // each entry as the user is shown it, a folder's contents before the folder
     qint64 freedBytes = 0;      // their allocated bytes (a folder's own blocks, a link's)
 };
 

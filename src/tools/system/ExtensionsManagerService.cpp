@@ -146,6 +146,37 @@ ExtensionsManagerService::RefusalSource ExtensionsManagerService::removalBy(Tras
     };
 }
 
+void ExtensionsManagerService::measure(ExtensionItem& item, bool roundTrips, const Refusal& refusal) const {
+    const SizeScanner::RemovalMeasure measure =
+        m_size ? m_size(item.nativePath, kSizeItemLimit) : SizeScanner::RemovalMeasure();
+    item.size = measure.bytes;
+    // Offered only where the removal will act: a plug-in folder linked into a protected
+    // place (~/.ssh) lists what the removal keeps, and says why; so does one holding a
+    // private key or a token, which the removal's own walk refuses.
+    if (item.canRemove && measure.holds) {
+        item.canRemove = false;
+        item.keptBecause = QStringLiteral("it ") + measure.holds->reason();
+    } else if (item.canRemove && refusal) {
+        const CleanItemReason kept = refusal(roundTrips ? item.path : QFile::decodeName(item.nativePath));
+        if (kept != CleanItemReason::none) {
+            item.canRemove = false;
+            item.keptBecause = keptBecause(kept);
+        }
+    }
+}
+
+QList<ExtensionItem> ExtensionsManagerService::measureAgain(QList<ExtensionItem> items) const {
+    const Refusal refusal = m_refusal ? m_refusal() : Refusal();
+    for (ExtensionItem& item : items) {
+        if (!item.canRemove) continue;
+        item.keptBecause.clear();
+        const bool roundTrips = item.nativePath.isEmpty() || QFile::encodeName(item.path) == item.nativePath;
+        if (item.nativePath.isEmpty()) item.nativePath = QFile::encodeName(item.path);
+        measure(item, roundTrips, refusal);
+    }
+    return items;
+}
+
 QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
     QList<ExtensionItem> items;
     const QList<Folder> places = folders();
@@ -164,23 +195,8 @@ QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
             item.id = roundTrips ? entry.path : QString::fromLatin1(entry.native.toPercentEncoding("/"));
             item.name = displayName(entry, folder.kind);
             item.kind = folder.kind;
-            const SizeScanner::RemovalMeasure measure =
-                m_size ? m_size(item.nativePath, kSizeItemLimit) : SizeScanner::RemovalMeasure();
-            item.size = measure.bytes;
             item.canRemove = canRemove;
-            // Offered only where the removal will act: a plug-in folder linked into a protected
-            // place (~/.ssh) lists what the removal keeps, and says why; so does one holding a
-            // private key or a token, which the removal's own walk refuses.
-            if (canRemove && measure.holds) {
-                item.canRemove = false;
-                item.keptBecause = QStringLiteral("it ") + measure.holds->reason();
-            } else if (canRemove && refusal) {
-                const CleanItemReason kept = refusal(roundTrips ? entry.path : QFile::decodeName(entry.native));
-                if (kept != CleanItemReason::none) {
-                    item.canRemove = false;
-                    item.keptBecause = keptBecause(kept);
-                }
-            }
+            measure(item, roundTrips, refusal);
             items << item;
         }
     }

@@ -54,11 +54,18 @@ public:
 
     // Blocks; call on a worker. Sorted by name (case-sensitive, stable).
     QList<ExtensionItem> scanExtensions() const;
+    // The removable ones of `items` measured again as they are now, as the scan measures them:
+    // their size, and whether the removal now keeps one (a folder that came to hold a key) and why.
+    // Blocks; call on a worker.
+    QList<ExtensionItem> measureAgain(QList<ExtensionItem> items) const;
 
     // Every entry of an add-on is measured: a size cut at some count would be shown as whole.
     static constexpr int kSizeItemLimit = std::numeric_limits<int>::max();  // not a cut: no entry is left out
 
 private:
+    // Sizes a removable entry of the user's folders and judges it by the removal's admission.
+    void measure(ExtensionItem& item, bool roundTrips, const Refusal& refusal) const;
+
     QString m_home;
     platform::BaseFolders m_baseFolders;
     SizeFunction m_size;

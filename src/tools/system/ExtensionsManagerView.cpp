@@ -212,12 +212,15 @@ void ExtensionsManagerView::askToRemoveUsersOwnWork() {
     if (m_confirm) return;
     QPointer<ExtensionsManagerViewModel> vm = m_vm;
     if (m_vm->deletionMode() == DeletionMode::permanentDelete) {
-        // For good: the one question, through the irreversible gate, covers the user's own scripts too.
-        m_confirm = IrreversibleGate::ask(this, R::extensionsPermanentQuestion(m_vm->selectedCount(),
-                                                                              m_vm->selectionHoldsUsersOwnWork()),
-                                          [vm](const platform::Consent& yes, int) {
-                                              if (vm) vm->removeSelected(true, yes);
-                                          });
+        // For good: the one question, through the irreversible gate, covers the user's own scripts
+        // too; it says what the removal does as the selection is measured now.
+        QPointer<ExtensionsManagerView> self(this);
+        m_vm->askToRemoveForGood([self, vm](const IrreversibleGate::Question& question) {
+            if (!self || self->m_confirm) return;
+            self->m_confirm = IrreversibleGate::ask(self, question, [vm](const platform::Consent& yes, int) {
+                if (vm) vm->removeSelected(true, yes);
+            });
+        });
         return;
     }
     auto* alert = new QMessageBox(QMessageBox::Warning, "Remove Your Own Scripts?",

@@ -11,6 +11,8 @@
 #include "toolkit/CleanSentences.h"
 #include "toolkit/SelectableList.h"
 #include "tools/system/ExtensionsManagerService.h"
+#include "tools/system/SystemScreenRules.h"
+#include "core/PathText.h"
 
 ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencies::standard() {
     Dependencies deps;
@@ -20,6 +22,7 @@ ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencie
     deps.remove = [](const QList<ScannedItem>& records, const ChosenDeletion& how) {
         return TrashEngine::shared().removeChosen(records, how, /*allowUserOverride=*/true);
     };
+    deps.measure = [](const QList<ExtensionItem>& items) { return ExtensionsManagerService::shared().measureAgain(items); };
     deps.services = ToolServices::standard();
     return deps;
 }
@@ -149,6 +152,41 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed, std:
                             emit removalFinished();
                         });
                     });
+}
+
+void ExtensionsManagerViewModel::askToRemoveForGood(std::function<void(const IrreversibleGate::Question&)> ask) {
+    if (m_measuring) return;
+    QList<ExtensionItem> selected;
+    for (const ExtensionItem& item : m_items)
+        if (item.isSelected && item.canRemove) selected << item;
+    if (selected.isEmpty()) return;
+    m_measuring = true;
+    // A measure of the selection: removes nothing.
+    runOffMainThread(
+        this, [measure = m_deps.measure, selected] { return measure ? measure(selected) : selected; },
+        [this, ask = std::move(ask)](const QList<ExtensionItem>& measured) {
+            m_measuring = false;
+            // The list shows what the question says: sizes as they are now, and an add-on the
+            // removal now keeps unticked, with why.
+            for (const ExtensionItem& now : measured) {
+                for (ExtensionItem& item : m_items) {
+                    if (item.id != now.id) continue;
+                    item.size = now.size;
+                    item.canRemove = now.canRemove;
+                    item.keptBecause = now.keptBecause;
+                    if (!item.canRemove) item.isSelected = false;
+                }
+            }
+            emit itemsChanged();
+            if (std::none_of(measured.begin(), measured.end(), [](const ExtensionItem& i) { return i.canRemove; })) {
+                QStringList why;
+                for (const ExtensionItem& item : measured)
+                    why << PathText::inSentence(item.name) + QStringLiteral(" stays: ") + item.keptBecause;
+                m_deps.services.toast(QStringLiteral("Nothing to Remove"), Formatters::sentences(why), false);
+                return;
+            }
+            ask(SystemScreenRules::extensionsPermanentQuestion(measured));
+        });
 }
 
 void ExtensionsManagerViewModel::revealInFileManager(const QString& path) const { m_deps.services.reveal(path); }

@@ -16,6 +16,7 @@
 #include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "toolkit/CleanFlow.h"
+#include "toolkit/IrreversibleGate.h"
 #include "toolkit/ScanRunner.h"
 #include "tools/system/ExtensionItem.h"
 
@@ -30,6 +31,9 @@ public:
         std::function<QList<ExtensionItem>()> scan;  // runs on a worker
         // Removes the records (each a user-level add-on) in the mode; runs on a worker.
         std::function<CleanResult(const QList<ScannedItem>& records, const ChosenDeletion& how)> remove;
+        // The given add-ons measured again as they are now (sizes, what the removal keeps); runs
+        // on a worker. None: they are taken as the scan measured them.
+        std::function<QList<ExtensionItem>(const QList<ExtensionItem>& items)> measure;
         ToolServices services;
         static Dependencies standard();
     };
@@ -67,6 +71,10 @@ public:
     // when the mode is permanent and the user's yes to a permanent delete is not given, asks for it
     // (confirmationNeeded) and removes nothing.
     void removeSelected(bool usersOwnWorkConfirmed = false, std::optional<platform::Consent> yes = std::nullopt);
+    // Before a removal for good: measures the selection again on a worker, shows what it found (an
+    // add-on the removal now keeps is unticked, with why), and hands `ask` the question stating what
+    // the removal will do now. When nothing selected would go, says so instead of asking.
+    void askToRemoveForGood(std::function<void(const IrreversibleGate::Question&)> ask);
     void revealInFileManager(const QString& path) const;
 
     // The toast text of a removal.
@@ -86,6 +94,7 @@ private:
 
     Dependencies m_deps;
     QList<ExtensionItem> m_items;
+    bool m_measuring = false;  // the selection is being measured for its question
     std::optional<ExtensionKind> m_selectedKind;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;

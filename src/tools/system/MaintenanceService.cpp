@@ -266,27 +266,43 @@ catalogue::AdmissionSource MaintenanceService::sweepAdmission(const SafetyGuard&
 
 namespace {
 
+QString whatText(int folders, int links) {
+    QStringList parts;
+    if (folders > 0) parts << Formatters::counted(folders, QStringLiteral("empty folder"), QStringLiteral("empty folders"));
+    if (links > 0) parts << Formatters::counted(links, QStringLiteral("broken link"), QStringLiteral("broken links"));
+    return parts.join(QStringLiteral(" and "));
+}
+
+// A path short enough for a sentence: one deeper than a sentence holds keeps its first folders
+// and its own name, with "…" for the folders between.
+QByteArray sentencePath(const QByteArray& path) {
+    constexpr qsizetype kHead = 64, kLong = 160;
+    if (path.size() <= kLong) return path;
+    const qsizetype headEnd = path.lastIndexOf('/', kHead);
+    const qsizetype nameStart = path.lastIndexOf('/');
+    if (headEnd <= 0 || nameStart <= headEnd) return path;
+    return path.left(headEnd) + "/\xE2\x80\xA6" + path.mid(nameStart);
+}
+
 // A listing of entries as the card, the question and the result show them: each from its exact
 // bytes (a name that is not UTF-8 shows the bytes it has, never a replacement character), made
-// visible and isolated in the sentence, home-relative, at most a few.
+// visible and isolated in the sentence, home-relative, at most a few; a folder that goes whole
+// with what it holds is one entry, its top, with what goes with it counted.
 QString namedPaths(const QList<platform::SweptEntry>& entries, const QString& home) {
     constexpr int kShown = 6;
     const QByteArray homeBytes = QFile::encodeName(home) + '/';
     QStringList shown;
     for (const platform::SweptEntry& entry : entries.mid(0, kShown)) {
         const QByteArray path = entry.exactPath();
-        shown << PathText::inSentence(path.startsWith(homeBytes) ? QByteArray("~/") + path.mid(homeBytes.size()) : path);
+        QString named = PathText::inSentence(
+            sentencePath(path.startsWith(homeBytes) ? QByteArray("~/") + path.mid(homeBytes.size()) : path));
+        if (entry.foldersBelow + entry.linksBelow > 0)
+            named += QStringLiteral(" (with the %1 in it)").arg(whatText(entry.foldersBelow, entry.linksBelow));
+        shown << named;
     }
     QString text = shown.join(QStringLiteral(", "));
     if (entries.size() > kShown) text += QStringLiteral(" and %1 more").arg(entries.size() - kShown);
     return text;
-}
-
-QString whatText(int folders, int links) {
-    QStringList parts;
-    if (folders > 0) parts << Formatters::counted(folders, QStringLiteral("empty folder"), QStringLiteral("empty folders"));
-    if (links > 0) parts << Formatters::counted(links, QStringLiteral("broken link"), QStringLiteral("broken links"));
-    return parts.join(QStringLiteral(" and "));
 }
 
 QString missingText(const QList<MissingSweepFolder>& missing) {
@@ -303,7 +319,8 @@ QString missingText(const QList<MissingSweepFolder>& missing) {
 }  // namespace
 
 platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
-                                                        const std::function<bool(const QByteArray&)>& listed) const {
+                                                        const std::function<bool(const QByteArray&)>& listed,
+                                                        const catalogue::AdmissionSource::Admission& admits) const {
     platform::FolderSweepRules rules;
     rules.listOnly = listOnly;
     rules.wasListed = listed;
@@ -314,10 +331,8 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
     const QString home = QDir::cleanPath(m_env.home);
     QStringList roots;
     for (const QString& root : m_env.sweepRoots) roots << QDir::cleanPath(root);
-    // One sweep judges every candidate against the guard's context as it stands when the sweep begins.
     const bool hasRule = m_env.admitSweepCandidate.hasRule();
-    const catalogue::AdmissionSource::Admission admits = m_env.admitSweepCandidate.beginRun();
-    rules.mayRemove = [hasRule, admits, home, roots](const QString& path) {
+    rules.mayRemove = [hasRule, &admits, home, roots](const QString& path) {
         const QString clean = QDir::cleanPath(path);
         if (clean == home || roots.contains(clean)) return false;
         return hasRule && admits(path);
@@ -337,21 +352,37 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
 }
 
 SweepPlan MaintenanceService::planSweep() const {
-    return {sweepRoots(true, {}).entries, m_env.missingSweepFolders};
+    // One sweep judges every candidate against the guard's context as it stands when the sweep begins.
+    return {sweepRoots(true, {}, m_env.admitSweepCandidate.beginRun()).entries, m_env.missingSweepFolders};
 }
+
+namespace {
+
+// The empty folders and broken links the entries stand for.
+int countOf(const QList<platform::SweptEntry>& entries) {
+    int count = 0;
+    for (const platform::SweptEntry& entry : entries) count += entry.count();
+    return count;
+}
+
+}  // namespace
 
 SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platform::Consent& yes) const {
     SweepResult result;
     if (!yes.covers(platform::IrreversibleAct::permanentDelete)) {
         result.stayed = plan.entries;
-        result.left = int(plan.entries.size());
+        result.left = countOf(plan.entries);
         return result;
     }
-    // The entries shown, by their exact bytes: only they go.
+    // One admission run for the measure and the removal, judged against one context.
+    const catalogue::AdmissionSource::Admission admits = m_env.admitSweepCandidate.beginRun();
+    // The entries shown, by their exact bytes, that stand now for what they were shown with: only
+    // they go, a folder shown whole with what it holds.
     QSet<QByteArray> listed;
-    for (const platform::SweptEntry& entry : plan.entries) listed.insert(entry.exactPath());
+    for (const platform::SweptEntry& now : sweepRoots(true, {}, admits).entries)
+        if (plan.entries.contains(now)) listed.insert(now.exactPath());
     const platform::FolderSweepCounts counts =
-        sweepRoots(false, [&listed](const QByteArray& path) { return listed.contains(path); });
+        sweepRoots(false, [&listed](const QByteArray& path) { return listed.contains(path); }, admits);
     result.folders = counts.folders;
     result.symlinks = counts.links;
     result.freedBytes = counts.freedBytes;
@@ -364,7 +395,7 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
     const QSet<QByteArray> went(gone.begin(), gone.end());
     for (const platform::SweptEntry& entry : plan.entries)
         if (!went.contains(entry.exactPath())) result.stayed << entry;
-    result.left = int(result.stayed.size());
+    result.left = std::max(0, countOf(plan.entries) - counts.folders - counts.links);
     return result;
 }
 
@@ -381,7 +412,7 @@ SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
     if (items.isEmpty()) return result;
     if (!m_env.trashSweepEntries) {
         result.stayed = plan.entries;
-        result.left = int(items.size());
+        result.left = countOf(plan.entries);
         return result;
     }
     const CleanResult cleaned = m_env.trashSweepEntries(items);
@@ -394,10 +425,12 @@ SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
                           (it->status == CleanItemStatus::removed || it->status == CleanItemStatus::removedWithFolder);
         if (!went) {
             result.stayed << entry;
-            ++result.left;
+            result.left += entry.count();
             continue;
         }
-        ++(entry.isFolder ? result.folders : result.symlinks);
+        // A folder listed whole went whole, with what it held.
+        result.folders += entry.folders();
+        result.symlinks += entry.links();
         result.removed << entry;
     }
     return result;
@@ -408,8 +441,12 @@ namespace {
 // "2 empty folders and 1 broken link: ~/Downloads/a, …" for the entries of a plan.
 QString listedText(const SweepPlan& plan) {
     int folders = 0;
-    for (const platform::SweptEntry& entry : plan.entries) folders += entry.isFolder ? 1 : 0;
-    return whatText(folders, int(plan.entries.size()) - folders) + QStringLiteral(": ") +
+    int links = 0;
+    for (const platform::SweptEntry& entry : plan.entries) {
+        folders += entry.folders();
+        links += entry.links();
+    }
+    return whatText(folders, links) + QStringLiteral(": ") +
            namedPaths(plan.entries, platform::homeDirectory());
 }
 
@@ -428,10 +465,24 @@ QString MaintenanceService::foundSinceShownText(int count) {
                     Formatters::nounFor(count, QStringLiteral("it"), QStringLiteral("them")));
 }
 
+QString MaintenanceService::questionTitle(const SweepPlan& plan) {
+    int folders = 0;
+    int links = 0;
+    for (const platform::SweptEntry& entry : plan.entries) {
+        folders += entry.folders();
+        links += entry.links();
+    }
+    if (links == 0) return folders == 1 ? QStringLiteral("Delete Empty Folder?") : QStringLiteral("Delete Empty Folders?");
+    if (folders == 0) return links == 1 ? QStringLiteral("Delete Broken Link?") : QStringLiteral("Delete Broken Links?");
+    return QStringLiteral("Delete Empty Folders and Broken Links?");
+}
+
+QString MaintenanceService::declinedText() { return QStringLiteral("Kept at your answer: nothing was removed."); }
+
 QString MaintenanceService::questionText(const SweepPlan& plan) {
     // What a link pointed to is lost with it; that is said only where a link goes.
     const bool links = std::any_of(plan.entries.begin(), plan.entries.end(),
-                                   [](const platform::SweptEntry& entry) { return !entry.isFolder; });
+                                   [](const platform::SweptEntry& entry) { return entry.links() > 0; });
     return Formatters::sentences({QStringLiteral("The sweep deletes permanently ") + listedText(plan),
                                   links ? QStringLiteral("A broken link cannot be made again once it is gone") : QString(),
                                   QStringLiteral("This cannot be undone")});

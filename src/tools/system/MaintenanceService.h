@@ -24,8 +24,8 @@ class SafetyGuard;
 struct SweepResult {
     int folders = 0;
     int symlinks = 0;
-    QList<platform::SweptEntry> removed;  // what went, a folder's contents before the folder
-    int left = 0;         // listed entries that stayed (refused, changed meanwhile, or failed)
+    QList<platform::SweptEntry> removed;  // what went, as listed (a folder gone whole is one entry)
+    int left = 0;         // listed empty folders and broken links that stayed (refused, changed meanwhile, or failed)
     QList<platform::SweptEntry> stayed;  // those entries, as listed
     qint64 freedBytes = 0;  // what went really held (moved to the Trash, or freed)
 };
@@ -65,7 +65,9 @@ public:
     // sweep roots (never a root itself) that the guard admits now.
     SweepPlan planSweep() const;
     // Removes for good, only with the user's yes to a permanent delete, what `plan` lists and still
-    // is a broken link or an empty folder when it is reached (judged again just before).
+    // is a broken link or an empty folder when it is reached (judged again just before). What the
+    // plan lists is measured again first: an entry that no longer stands for what it listed (a
+    // folder shown whole that holds more or less than it did) stays, for a run that shows it.
     SweepResult sweepForGood(const SweepPlan& plan, const platform::Consent& yes) const;
     // Moves what `plan` lists to the Trash.
     SweepResult sweepToTrash(const SweepPlan& plan) const;
@@ -75,8 +77,12 @@ public:
     // What a run in the Trash mode says of entries found since the card listed what it removes:
     // they are listed now and were not removed.
     static QString foundSinceShownText(int count);
-    // The question before removing a plan for good.
+    // The question before removing a plan for good: its title names what the plan lists (empty
+    // folders, broken links or both), its text what goes.
+    static QString questionTitle(const SweepPlan& plan);
     static QString questionText(const SweepPlan& plan);
+    // What the card says once the user answered the question with No.
+    static QString declinedText();
     // How a sweep ended, naming what went.
     static MaintenanceOutcome sweepOutcome(const SweepResult& result, bool toTrash);
 
@@ -98,7 +104,9 @@ private:
 
     // Sweeps (or, listing only, lists) below every sweep root; `listed`, when given, admits only
     // the entries it knows by their exact bytes.
-    platform::FolderSweepCounts sweepRoots(bool listOnly, const std::function<bool(const QByteArray&)>& listed) const;
+    // One sweep of every root, judging each entry shown by `admits` (one admission run).
+    platform::FolderSweepCounts sweepRoots(bool listOnly, const std::function<bool(const QByteArray&)>& listed,
+                                           const catalogue::AdmissionSource::Admission& admits) const;
 
     // The first of the usual absolute places of a tool that holds a program; empty when none.
     QString locate(const QString& tool) const;

@@ -48,8 +48,9 @@ QString promise(const std::function<bool(MaintenanceTaskID)>& isAvailable, int c
 }  // namespace MaintenanceTasks
 
 // How far a run of a routine got: it did its job; it found nothing to act on; it did part of it
-// (its text names what stayed); or it could not do it.
-enum class MaintenanceResult { done, nothingToDo, partlyDone, failed };
+// (its text names what stayed); it could not do it; or the user answered its question with No,
+// which is their choice, not a failure.
+enum class MaintenanceResult { done, nothingToDo, partlyDone, failed, declined };
 
 struct MaintenanceTaskState {
     MaintenanceTaskID task;
@@ -87,12 +88,15 @@ struct MaintenanceOutcome {
     // What the routine removed from the disk, for the ledger; none for a routine that removes nothing.
     std::optional<CleanOutcome> removal = std::nullopt;
     bool hadNothingToDo = false;  // succeeded with nothing to act on
+    bool declined = false;        // the user answered its question with No: nothing was done, as asked
 
     static MaintenanceOutcome success(const QString& text) { return {true, text}; }
     static MaintenanceOutcome failure(const QString& text) { return {false, text}; }
     static MaintenanceOutcome nothingToDo(const QString& text) { return {true, text, std::nullopt, true}; }
+    static MaintenanceOutcome declinedByUser(const QString& text) { return {true, text, std::nullopt, false, true}; }
     // A run that did not do all it set out to is partly done when it removed something, else failed.
     MaintenanceResult result() const {
+        if (declined) return MaintenanceResult::declined;
         if (succeeded) return hadNothingToDo ? MaintenanceResult::nothingToDo : MaintenanceResult::done;
         return removal && removal->clearedCount() > 0 ? MaintenanceResult::partlyDone : MaintenanceResult::failed;
     }

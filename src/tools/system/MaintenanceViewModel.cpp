@@ -171,14 +171,15 @@ void MaintenanceViewModel::startSweep(MaintenanceTaskID task, std::function<void
         if (!permanent) return removeListed(std::nullopt);
         const QPointer<MaintenanceViewModel> self(this);
         const IrreversibleGate::Question question{platform::IrreversibleAct::permanentDelete,
-                                                  QStringLiteral("Delete Empty Folders and Broken Links?"),
+                                                  MaintenanceService::questionTitle(acted),
                                                   MaintenanceService::questionText(acted),
                                                   QStringLiteral("Delete Permanently")};
         if (!m_deps.ask) return finish(task, MaintenanceOutcome::failure(QStringLiteral("Nothing was removed.")), done);
         m_deps.ask(
             question, [self, removeListed](const platform::Consent& yes, int) { if (self) removeListed(yes); },
             [self, task, done] {
-                if (self) self->finish(task, MaintenanceOutcome::failure(QStringLiteral("Cancelled: nothing was removed.")), done);
+                // The user's own No: nothing was removed, as they chose.
+                if (self) self->finish(task, MaintenanceOutcome::declinedByUser(MaintenanceService::declinedText()), done);
             });
     });
 }
@@ -214,7 +215,7 @@ void MaintenanceViewModel::continueRun(int from) {
     const int done = m_runCounts[size_t(MaintenanceResult::done)];
     const int partly = m_runCounts[size_t(MaintenanceResult::partlyDone)];
     const int failed = m_runCounts[size_t(MaintenanceResult::failed)];
-    const int idle = m_runCounts[size_t(MaintenanceResult::nothingToDo)];
+    const int idle = m_runCounts[size_t(MaintenanceResult::nothingToDo)] + m_runCounts[size_t(MaintenanceResult::declined)];
     if (done + partly + failed + idle == 0) {
         m_deps.services.toast("Nothing Run", "No routine was run.", false);
         return;
@@ -224,7 +225,9 @@ void MaintenanceViewModel::continueRun(int from) {
         m_deps.services.toast("Maintenance Done", message, true);
         m_deps.services.play(Theme::SoundName::hero);
     } else if (failed + partly == 0) {
-        m_deps.services.toast("Nothing to Do", message, false);
+        // Nothing done: because nothing was there, or because the user said No.
+        const bool onlyDeclined = m_runCounts[size_t(MaintenanceResult::nothingToDo)] == 0;
+        m_deps.services.toast(onlyDeclined ? "Nothing Removed" : "Nothing to Do", message, false);
     } else {
         // A run in which some routine did not do its whole job is not titled as done: partly, or not at all.
         m_deps.services.toast(outcomeTitle(QStringLiteral("Maintenance"), QStringLiteral("Done"), done + partly, failed + partly),
@@ -246,6 +249,8 @@ QString MaintenanceViewModel::runSummary(const RunCounts& counts) {
     add(MaintenanceResult::done, QStringLiteral("Successfully executed %1"), QStringLiteral("Successfully executed %1"));
     add(MaintenanceResult::partlyDone, QStringLiteral("%1 was partly done"), QStringLiteral("%1 were partly done"));
     add(MaintenanceResult::nothingToDo, QStringLiteral("%1 had nothing to do"), QStringLiteral("%1 had nothing to do"));
+    add(MaintenanceResult::declined, QStringLiteral("%1 was left undone at your answer"),
+        QStringLiteral("%1 were left undone at your answer"));
     add(MaintenanceResult::failed, QStringLiteral("%1 could not run"), QStringLiteral("%1 could not run"));
     return parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
@@ -261,6 +266,8 @@ void MaintenanceViewModel::runSingleTask(MaintenanceTaskID task) {
             m_deps.services.play(Theme::SoundName::complete);
             break;
         case MaintenanceResult::nothingToDo: m_deps.services.toast("Nothing to Do", outcome.text, false); break;
+        // The user has just answered: the card says what was kept, with no toast of a failure.
+        case MaintenanceResult::declined: break;
         case MaintenanceResult::partlyDone: m_deps.services.toast("Task Partly Done", outcome.text, false); break;
         case MaintenanceResult::failed: m_deps.services.toast("Task Failed", outcome.text, false); break;
         }

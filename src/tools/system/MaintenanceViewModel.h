@@ -71,7 +71,7 @@ public:
     void runSingleTask(MaintenanceTaskID task);
 
     // How many routines of a run ended each way, by MaintenanceResult.
-    using RunCounts = std::array<int, 4>;
+    using RunCounts = std::array<int, 5>;
     // The run's toast: "Successfully executed 3 optimization routines; 1 had nothing to do; 1 could not run."
     static QString runSummary(const RunCounts& counts);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/system/SystemScreenRules.h"
 
+#include "core/PathText.h"
 #include "style/Formatters.h"
 
 namespace SystemScreenRules {
@@ -24,7 +25,9 @@ bool rowRunEnabled(const MaintenanceTaskState& state, bool isRunningAll) {
 RowStatus rowStatus(const MaintenanceTaskState& state) {
     if (state.isRunning) return RowStatus::running;
     if (state.isCompleted)
-        return state.lastResult == MaintenanceResult::nothingToDo ? RowStatus::nothingToDo : RowStatus::completed;
+        return state.lastResult == MaintenanceResult::nothingToDo || state.lastResult == MaintenanceResult::declined
+                   ? RowStatus::nothingToDo
+                   : RowStatus::completed;
     if (state.error) return state.lastResult == MaintenanceResult::partlyDone ? RowStatus::partlyDone : RowStatus::failed;
     if (!state.isAvailable) return RowStatus::unavailable;
     return RowStatus::none;
@@ -56,16 +59,41 @@ QString extensionsSelectionSummary(int selectedCount) {
     return Formatters::counted(selectedCount, "extension", "extensions") + " selected";
 }
 
-IrreversibleGate::Question extensionsPermanentQuestion(int count, bool ownWork) {
-    const QString what = count == 1 ? QStringLiteral("The selected extension")
-                                    : "The " + Formatters::counted(count, "selected extension", "selected extensions");
-    const QString text = Formatters::sentences(
-        {what + QStringLiteral(" will be deleted permanently, not moved to the Trash"),
-         ownWork ? QStringLiteral("Among them are scripts you wrote or copied yourself, which cannot be installed again")
-                 : QString(),
-         QStringLiteral("This cannot be undone")});
-    return {platform::IrreversibleAct::permanentDelete, QStringLiteral("Remove Extensions Permanently?"), text,
-            QStringLiteral("Remove Permanently")};
+IrreversibleGate::Question extensionsPermanentQuestion(const QList<ExtensionItem>& measured) {
+    constexpr int kNamed = 6;
+    QStringList going;
+    QStringList kept;
+    qint64 bytes = 0;
+    bool ownWork = false;
+    for (const ExtensionItem& item : measured) {
+        const QString name = PathText::inSentence(item.name);
+        if (!item.canRemove) {
+            kept << name + QStringLiteral(" stays: ") + (item.keptBecause.isEmpty() ? QStringLiteral("the removal keeps it")
+                                                                                     : item.keptBecause);
+            continue;
+        }
+        going << name;
+        bytes += item.size;
+        ownWork = ownWork || item.isUsersOwnWork();
+    }
+    const int count = int(going.size());
+    QString named = going.mid(0, kNamed).join(QStringLiteral(", "));
+    if (count > kNamed) named += QStringLiteral(" and %1 more").arg(count - kNamed);
+    const QString what = count == 1 ? named + QStringLiteral(" (%1)").arg(Formatters::formatBytes(bytes))
+                                    : QStringLiteral("%1 (%2): %3")
+                                          .arg(Formatters::counted(count, "extension", "extensions"),
+                                               Formatters::formatBytes(bytes), named);
+    QStringList sentences{count == 1 ? what + QStringLiteral(" will be deleted permanently, not moved to the Trash")
+                                     : QStringLiteral("These will be deleted permanently, not moved to the Trash: ") + what};
+    sentences << kept;
+    if (ownWork)
+        sentences << (count == 1 ? QStringLiteral("It is a script you wrote or copied yourself, which cannot be installed again")
+                                 : QStringLiteral("Among them are scripts you wrote or copied yourself, which cannot be "
+                                                  "installed again"));
+    sentences << QStringLiteral("This cannot be undone");
+    return {platform::IrreversibleAct::permanentDelete,
+            count == 1 ? QStringLiteral("Remove Extension Permanently?") : QStringLiteral("Remove Extensions Permanently?"),
+            Formatters::sentences(sentences), QStringLiteral("Remove Permanently")};
 }
 
 QString extensionsRemovalNote(DeletionMode mode) {

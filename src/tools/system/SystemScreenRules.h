@@ -36,8 +36,10 @@ Content extensionsContent(bool isLoading, bool hasFilteredItems);
 QString extensionsSelectionSummary(int selectedCount);
 // What the removal bar promises, true to the mode the removal will use.
 QString extensionsRemovalNote(DeletionMode mode);
-// The question before extensions are removed for good (`ownWork`: the user's own scripts among them).
-IrreversibleGate::Question extensionsPermanentQuestion(int count, bool ownWork);
+// The question before the selection is removed for good, from the selection as measured when
+// asked: what goes, named, with its bytes; what the removal now keeps, and why; the user's own
+// scripts among what goes.
+IrreversibleGate::Question extensionsPermanentQuestion(const QList<ExtensionItem>& measured);
 // The kinds offered as filter chips, in catalogue order: those this machine has add-ons of, and the
 // one selected (a kind with nothing here would only widen the bar).
 QList<ExtensionKind> extensionChipKinds(const QList<ExtensionItem>& items, std::optional<ExtensionKind> selected);

@@ -30,6 +30,8 @@
 #include "support/TestEnvironment.h"
 #include "tools/system/ExtensionsManagerService.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
+#include "core/PathText.h"
+#include "style/Formatters.h"
 
 using K = ExtensionKind;
 
@@ -644,3 +646,75 @@ INSTANTIATE_TEST_SUITE_P(Workers, ExtensionsShutdown, ::testing::Values(BlockedI
                          });
 
 }  // namespace
+
+// The question before a removal for good says what goes, named and with its bytes, as measured
+// when it is asked: a ticked folder that came to hold a key after the scan is unticked and said to
+// stay, with why, and a folder that grew is asked about at its size now; with nothing left to go
+// there is no question, and the toast says why.
+TEST(ExtensionsRemoval, TheQuestionSaysWhatGoesAsMeasuredWhenAsked) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    const QString extensions = "home/.local/share/gnome-shell/extensions/";
+    dir.writeFile(extensions + "keys@me/extension.js", 500);
+    dir.writeFile(extensions + "dock@example.org/extension.js", 700);
+    SafetyGuard guard(home);
+    TrashEngine engine(guard, dir / "Trash");
+    ExtensionsManagerService service(home, [](const QByteArray& path, int limit) {
+        return SizeScanner::shared().measureForRemoval(path, limit);
+    }, {{".local/share/gnome-shell/extensions", K::desktopShell}});
+    service.setRefusal(ExtensionsManagerService::removalBy(engine));
+    VMRecorder rec;
+    rec.found = service.scanExtensions();
+    rec.mode = DeletionMode::permanentDelete;
+    ExtensionsManagerViewModel::Dependencies deps = rec.deps();
+    deps.measure = [&service](const QList<ExtensionItem>& items) { return service.measureAgain(items); };
+    ExtensionsManagerViewModel vm(deps);
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    ASSERT_EQ(vm.items().size(), 2);
+    const auto named = [&vm](const QString& folder) {
+        for (const ExtensionItem& item : vm.items())
+            if (item.path.endsWith("/" + folder)) return item;
+        return ExtensionItem{};
+    };
+    for (const ExtensionItem& item : vm.items()) vm.toggleSelection(item.id);
+    ASSERT_EQ(vm.selectedCount(), 2);
+    const qint64 dockBefore = named("dock@example.org").size;
+
+    // After the scan a key arrives in one ticked folder and the other grows.
+    {
+        QFile key(dir.writeFile(extensions + "keys@me/id_test", 0));
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write(testenv::openSshPrivateKey());
+    }
+    dir.writeFile(extensions + "dock@example.org/schemas/big.bin", 64 * 1024);
+    std::optional<IrreversibleGate::Question> asked;
+    vm.askToRemoveForGood([&asked](const IrreversibleGate::Question& q) { asked = q; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.has_value(); }, 5000));
+    const ExtensionItem dock = named("dock@example.org");
+    const ExtensionItem keys = named("keys@me");
+    EXPECT_GT(dock.size, dockBefore);
+    EXPECT_FALSE(keys.canRemove);
+    EXPECT_EQ(vm.selectedCount(), 1);
+    EXPECT_EQ(asked->title, "Remove Extension Permanently?");
+    const QString text = asked->text;
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.startsWith(PathText::inSentence(dock.name) + " (" + Formatters::formatBytes(dock.size) +
+                                ") will be deleted permanently"));
+    EXPECT_TRUE(text.contains(PathText::inSentence(keys.name) + " stays: it holds a private key: id_test"));
+    EXPECT_TRUE(text.endsWith("This cannot be undone."));
+
+    // A key in the last ticked folder too: nothing would go, so nothing is asked.
+    {
+        QFile key(dir.writeFile(extensions + "dock@example.org/id_test", 0));
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write(testenv::openSshPrivateKey());
+    }
+    asked.reset();
+    vm.askToRemoveForGood([&asked](const IrreversibleGate::Question& q) { asked = q; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    EXPECT_FALSE(asked.has_value());
+    EXPECT_EQ(rec.toasts.last().title, "Nothing to Remove");
+    EXPECT_TRUE(rec.toasts.last().message.contains("holds a private key")) << rec.toasts.last().message.toStdString();
+    EXPECT_EQ(vm.selectedCount(), 0);
+}

@@ -44,6 +44,7 @@
 #include "support/SentenceNames.h"
 #include "support/StoppedRemoval.h"
 #include "support/FileChecks.h"
+#include "style/Formatters.h"
 
 namespace {
 
@@ -185,19 +186,17 @@ TEST(Sweep, ATreeOfAnyDepthIsSweptWhole) {
     EXPECT_EQ(result.symlinks, 2);
     EXPECT_EQ(depth, kFileAt);
     EXPECT_TRUE(holdsFile);
-    ASSERT_EQ(result.removed.size(), kLevels - kFileAt + 2);
-    // Named below the root as given: a folder's links as the sweep goes down, a folder after
-    // its contents on the way up.
+    // Named below the root as given, each as the user was shown it: the link above the file on
+    // its own, and the empty levels below the file as one entry, their top, with what went with it.
     const auto below = [&top](int levels) {
         QString path = top;
         for (int i = 0; i < levels; ++i) path += "/d";
         return path;
     };
-    EXPECT_EQ(result.removed[0].path, below(2) + "/broken");
-    EXPECT_EQ(result.removed[1].path, below(kLevels) + "/broken");
-    EXPECT_EQ(result.removed[2].path, below(kLevels));
-    EXPECT_EQ(result.removed[3].path, below(kLevels - 1));
-    EXPECT_EQ(result.removed.last().path, below(kFileAt + 1));
+    const platform::SweptEntry link{below(2) + "/broken", false, QFile::encodeName(below(2) + "/broken")};
+    const platform::SweptEntry chain{below(kFileAt + 1), true, QFile::encodeName(below(kFileAt + 1)),
+                                     kLevels - kFileAt - 1, 1};
+    EXPECT_EQ(result.removed, (QList<platform::SweptEntry>{chain, link}));
     EXPECT_GT(QFile::encodeName(below(kLevels)).size(), 4096);
 }
 
@@ -253,10 +252,17 @@ TEST(Sweep, ADeepChainWithItsDeepestFolderEmptyIsListedAndSweptWholeBelowAMarker
         const std::optional<SweepPlan> plan =
             answeredWithin<SweepPlan>([fx, trashing] { return trashing->service.planSweep(); }, kBound);
         ASSERT_TRUE(plan.has_value()) << "the listing did not finish";
-        ASSERT_EQ(plan->entries.size(), c.levels + 1);
-        for (int i = 0; i <= c.levels; ++i) {
-            ASSERT_EQ(plan->entries[i].path, deepchain::below(built, c.name, c.levels - i)) << i;
-            ASSERT_TRUE(plan->entries[i].isFolder) << i;
+        // One entry to the user, the chain's top, with every level below it counted; the card
+        // and the question name its top only.
+        ASSERT_EQ(plan->entries.size(), 1);
+        EXPECT_EQ(plan->entries[0].path, built);
+        EXPECT_TRUE(plan->entries[0].isFolder);
+        EXPECT_EQ(plan->entries[0].foldersBelow, c.levels);
+        EXPECT_EQ(plan->entries[0].linksBelow, 0);
+        for (const QString& text : {MaintenanceService::planText(*plan), MaintenanceService::questionText(*plan)}) {
+            EXPECT_TRUE(text.contains(Formatters::counted(c.levels + 1, "empty folder", "empty folders") + ": ")) << text.toStdString();
+            EXPECT_TRUE(text.contains(Formatters::counted(c.levels, "empty folder", "empty folders") + " in it")) << text.toStdString();
+            EXPECT_LT(text.size(), 400) << "no path per level";
         }
         const std::optional<SweepResult> result = answeredWithin<SweepResult>(
             [fx, trashing, plan = *plan, toTrash = c.toTrash] {
@@ -396,6 +402,8 @@ TEST(Sweep, ASweepCutShortIsFoldedAtTheNextStartOnce) {
         const qint64 held = testenv::referenceAllocatedBytes(fx.home / "Downloads/unpacked") +
                             testenv::allocatedBytes(fx.home / "Documents/stale");
         const int entries = 2 * kFolders + 1 + 1 + 1;  // the folders, "unpacked" and the two links
+        // Shown as two: "unpacked" with all it holds, and the other link.
+        constexpr int kShown = 2;
         ASSERT_TRUE(QDir().mkpath(fx.home / "settings"));
         const QString journal = fx.home / "settings/removals.journal";
         platform::SettingsStore store(fx.home / "settings/Harborstead.conf");
@@ -403,7 +411,8 @@ TEST(Sweep, ASweepCutShortIsFoldedAtTheNextStartOnce) {
 
         const MaintenanceService service(fx.environment());
         const SweepPlan plan = service.planSweep();
-        ASSERT_EQ(plan.entries.size(), entries);
+        ASSERT_EQ(plan.entries.size(), kShown);
+        ASSERT_EQ(plan.entries[0].count() + plan.entries[1].count(), entries);
         MaintenanceOutcome outcome;
         testenv::runStopped(
             journal, c.stop,
@@ -423,7 +432,7 @@ TEST(Sweep, ASweepCutShortIsFoldedAtTheNextStartOnce) {
         StatsTrackerService next(reread);
         foldRemovalJournal(journal, next, std::nullopt);
         EXPECT_EQ(next.totalStorageFreedBytes(), held);
-        EXPECT_EQ(next.totalItemsCleaned(), entries);
+        EXPECT_EQ(next.totalItemsCleaned(), kShown);
         EXPECT_EQ(next.totalCleanupSessions(), 1);
         EXPECT_FALSE(QFile::exists(journal));
     }
@@ -438,7 +447,7 @@ TEST(Sweep, ARunWhoseResultNeverArrivesIsInTheNextStartsLedger) {
     ASSERT_TRUE(fx.link("/nonexistent/target", "Documents/stale"));
     const qint64 held = testenv::referenceAllocatedBytes(fx.home / "Downloads/unpacked") +
                         testenv::allocatedBytes(fx.home / "Documents/stale");
-    const int entries = 2 * 300 + 1 + 1;
+    const int shown = 2;  // "unpacked" with all it holds, and the link
     const QString journal = RemovalJournal::defaultPath();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
     // What earlier tests of this process left in the journal is no part of this one.
@@ -482,7 +491,7 @@ TEST(Sweep, ARunWhoseResultNeverArrivesIsInTheNextStartsLedger) {
     const InterruptedCleans found = foldRemovalJournal(journal, next, std::nullopt);
     EXPECT_EQ(found.cleans, 1);
     EXPECT_EQ(next.totalStorageFreedBytes(), held);
-    EXPECT_EQ(next.totalItemsCleaned(), entries);
+    EXPECT_EQ(next.totalItemsCleaned(), shown);
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_TRUE(foldRemovalJournal(journal, next, std::nullopt).isEmpty());
 }
@@ -493,10 +502,14 @@ TEST(Sweep, ASweepWritesWhatWentIntoItsRecordWhileItGoes) {
     SweepFixture fx;
     constexpr int kFolders = 2500;
     for (int i = 0; i < kFolders; ++i) fx.home.makeDir(QString("Downloads/unpacked/d%1").arg(i));
+    // Kept, so that each empty folder is shown, judged and removed on its own.
+    fx.home.writeFile("Downloads/unpacked/keep.txt", 1);
     const qint64 perFolder = testenv::allocatedBytes(fx.home / "Downloads/unpacked/d0");
     ASSERT_GT(perFolder, 0);
     const QString journal = fx.home / "removals.journal";
-    constexpr int kLookAt = 1800;  // the candidate judged when the journal is read
+    // The candidate judged when the journal is read: the removal measures the list again first,
+    // judging each, then judges each again just before it goes.
+    constexpr int kLookAt = kFolders + 1800;
     int judged = 0;
     int goneThen = -1;
     QList<RemovalJournal::Record> then;
@@ -515,7 +528,7 @@ TEST(Sweep, ASweepWritesWhatWentIntoItsRecordWhileItGoes) {
         journal, testenv::StopsAt::beforeTheLedger,
         [&] { (void)service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete)); }, [] {});
     ASSERT_GE(judged, kLookAt);
-    ASSERT_EQ(goneThen, kLookAt - 1);
+    ASSERT_EQ(goneThen, kLookAt - kFolders - 1);
     ASSERT_EQ(then.size(), 1);
     EXPECT_FALSE(then[0].ended);
     EXPECT_LE(then[0].entries, goneThen);
@@ -978,4 +991,64 @@ TEST(Sweep, ASweepThatKeptPartOfItsListIsPartlyDoneAndNamesWhatStayed) {
     EXPECT_FALSE(fx.exists("Downloads/stale2"));
     ASSERT_FALSE(notices.toasts.isEmpty());
     EXPECT_EQ(notices.toasts.last().line(), "Maintenance Partly Done | 1 optimization routine was partly done. | failed");
+}
+
+// The question's title names what its list holds, counted as the user is shown it (a folder that
+// goes whole with a link in it lists a link too); and the user's own No at it is their choice, not
+// a failure: no "Task Failed" toast, a row that says what was kept, and a run of all that counts
+// it apart from the routines that could not run.
+TEST(Sweep, TheQuestionIsTitledByWhatItListsAndANoIsNoFailure) {
+    const QString home = platform::homeDirectory();
+    const platform::SweptEntry folder{home + "/Downloads/empty", true, {}};
+    const platform::SweptEntry chain{home + "/Downloads/chain", true, {}, 3, 0};
+    const platform::SweptEntry link{home + "/Downloads/gone", false, {}};
+    const platform::SweptEntry otherLink{home + "/Downloads/gone2", false, {}};
+    const platform::SweptEntry holdingLink{home + "/Downloads/holds", true, {}, 0, 1};
+    const struct {
+        QList<platform::SweptEntry> entries;
+        const char* title;
+    } cases[] = {
+        {{folder}, "Delete Empty Folder?"},
+        {{chain}, "Delete Empty Folders?"},
+        {{link}, "Delete Broken Link?"},
+        {{link, otherLink}, "Delete Broken Links?"},
+        {{folder, link}, "Delete Empty Folders and Broken Links?"},
+        {{holdingLink}, "Delete Empty Folders and Broken Links?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        testenv::NoticeRecorder notices;
+        MaintenanceViewModel::Dependencies deps;
+        deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::failure("not this routine"); };
+        deps.planSweep = [&c] { return SweepPlan{c.entries, {}}; };
+        int removals = 0;
+        deps.sweep = [&removals](const SweepPlan&, std::optional<platform::Consent>) {
+            ++removals;
+            return MaintenanceOutcome::success("removed");
+        };
+        QStringList titles;
+        deps.ask = [&titles](const IrreversibleGate::Question& q, IrreversibleGate::OnYes, std::function<void()> onNo) {
+            titles << q.title;
+            onNo();
+        };
+        deps.services.deletionMode = [] { return DeletionMode::permanentDelete; };
+        deps.services.showToast = notices.toastSink();
+        deps.services.playSound = notices.soundSink();
+        MaintenanceViewModel vm(deps);
+        const int sweep = int(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+        vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.isEmpty() && !vm.tasks()[sweep].isRunning; }, 5000));
+        EXPECT_EQ(titles, QStringList{c.title});
+        EXPECT_EQ(removals, 0);
+        EXPECT_TRUE(notices.toasts.isEmpty()) << notices.toasts.first().line().toStdString();
+        EXPECT_EQ(SystemScreenRules::rowStatus(vm.tasks()[sweep]), SystemScreenRules::RowStatus::nothingToDo);
+        EXPECT_EQ(SystemScreenRules::rowStatusText(vm.tasks()[sweep]), MaintenanceService::declinedText());
+
+        vm.selectAll(false);
+        vm.toggleTaskSelection(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+        vm.runSelectedTasks();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isRunningAll(); }, 5000));
+        ASSERT_EQ(notices.toasts.size(), 1);
+        EXPECT_EQ(notices.toasts.first().text(), "Nothing Removed | 1 optimization routine was left undone at your answer.");
+    }
 }
