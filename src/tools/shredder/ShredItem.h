@@ -32,7 +32,7 @@ struct ShredItem {
     QString name;      // the last path component
     qint64 size = 0;   // bytes, measured when the item was listed
     qint64 fileCount = 0;  // the files it is or holds, counted when it was listed
-    QList<ShredLinkedFile> linkedFiles;  // of them, those with several names, as last measured
+    QList<ShredLinkedFile> linkedFiles{};  // of them, those with several names, as last measured
     bool isDirectory = false;
 
     QString formattedSize() const;
@@ -43,7 +43,7 @@ struct ShredItem {
 struct ShredMeasure {
     qint64 bytes = 0;
     qint64 files = 0;
-    QList<ShredLinkedFile> linkedFiles;  // its files with several names
+    QList<ShredLinkedFile> linkedFiles{};  // its files with several names
 };
 
 // How many files of `items` have a name outside them (a hard link elsewhere): those are only
