@@ -65,7 +65,7 @@ void CleanOutcome::take(const QStringList& attempted, const CleanResult& result)
         if ((item.status == CleanItemStatus::refused || item.status == CleanItemStatus::failed) &&
             attempted.contains(item.path))
             reasons.insert(item.path, item.reason);
-        if (item.reason == CleanItemReason::holdsCredential && attempted.contains(item.path))
+        if (!item.heldCredential.isEmpty() && item.status == CleanItemStatus::refused && attempted.contains(item.path))
             keptWhole.insert(item.path, item.heldCredential);
     }
     for (const QString& path : attempted) {

@@ -27,7 +27,8 @@ enum class CleanItemReason {
     nameNotExact,       // its name was not kept in its exact bytes, so it cannot be named safely
     throughLink,        // the way to it passes through a symbolic link
     mountPoint,         // it is a mount point, or the way to it crosses one
-    holdsMount,         // a mount point lies inside it
+    holdsMount,         // a mount point lies inside it: kept whole in every mode (`heldCredential`
+                        // names it), or, mounted while it was being removed, all around it went
     partlyRemoved,      // some of it went (freed bytes counted), the rest stayed
     error,              // the file system refused (permissions, a busy or locked entry)
     notConfirmed,       // a permanent delete the user was not asked about, or did not agree to
@@ -49,7 +50,8 @@ struct CleanItemResult {
     // freedBytes counted then.
     bool countedBefore = false;
     qint64 countedBeforeBytes = 0;
-    // With `holdsCredential`: what it holds ("holds a private key: server.pem").
+    // With `holdsCredential` or `holdsMount`, for a folder kept whole: what it holds ("holds a
+    // private key: server.pem", "holds a mounted folder: data").
     QString heldCredential{};
 
     bool operator==(const CleanItemResult&) const = default;

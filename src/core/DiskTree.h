@@ -89,7 +89,9 @@ public:
     // the tree's own walk judged every file as that walk does (its name, else its head); for the
     // few it caught, the tool-tree marks on the way and the file's kind are read from the disk
     // when first asked.
-    // None for a file, or a folder that holds none.
+    // None for a file, or a folder that holds none. A folder with another volume or a bind mount
+    // below it holds that (HeldCredential::mountedFolder) when it holds no credential: the
+    // removal's walk keeps it whole too.
     std::optional<HeldCredential> heldCredential(Index i) const;
 
     // Counts every change, so holders of the tree's figures can tell they are behind.
@@ -138,4 +140,10 @@ private:
     mutable std::unordered_map<Index, bool> m_toolTreeTops;
     mutable std::unordered_map<Index, const char*> m_judgedKinds;
     mutable quint64 m_judgedGeneration = 0;
+    std::optional<HeldCredential> credentialBelow(Index folder) const;
+    std::optional<HeldCredential> mountBelow(Index folder) const;
+    // The mount points of the tree (other volumes, bind mounts), listed when first asked, until
+    // the tree next takes a new walk in: few, so a folder's verdict looks through them.
+    mutable std::vector<Index> m_mountPoints;
+    mutable bool m_mountPointsListed = false;
 };

@@ -8,13 +8,48 @@
 #include "platform/files/ToolTreeMarks.h"
 
 std::optional<HeldCredential> DiskTree::heldCredential(Index folder) const {
-    if (folder >= m_entries.size() || !isDirectory(folder) || isGone(folder) || m_credentialNames.empty()) return std::nullopt;
+    if (folder >= m_entries.size() || !isDirectory(folder) || isGone(folder)) return std::nullopt;
     if (m_judgedGeneration != m_generation) {
         // A new walk taken in may have put other files and marks where the old ones were.
         m_toolTreeTops.clear();
         m_judgedKinds.clear();
+        m_mountPoints.clear();
+        m_mountPointsListed = false;
         m_judgedGeneration = m_generation;
     }
+    if (const std::optional<HeldCredential> credential = credentialBelow(folder)) return credential;
+    return mountBelow(folder);
+}
+
+std::optional<HeldCredential> DiskTree::mountBelow(Index folder) const {
+    // Another volume or a bind mount below the folder keeps it whole, as the removal's walk
+    // refuses it: the first by its path below the folder.
+    if (!m_mountPointsListed) {
+        for (Index i = 0; i < Index(m_entries.size()); ++i)
+            if (m_entries[i].flags & kMount) m_mountPoints.push_back(i);
+        m_mountPointsListed = true;
+    }
+    std::optional<QByteArray> first;
+    for (const Index mount : m_mountPoints) {
+        if (mount == folder || (m_entries[mount].flags & kGone)) continue;
+        QByteArray relative = nameBytes(mount);
+        bool below = false;
+        for (Index at = m_entries[mount].parent; at != kNone; at = m_entries[at].parent) {
+            if (at == folder) {
+                below = true;
+                break;
+            }
+            if (m_entries[at].flags & kGone) break;
+            relative = nameBytes(at) + '/' + relative;
+        }
+        if (below && (!first || relative < *first)) first = std::move(relative);
+    }
+    if (!first) return std::nullopt;
+    return HeldCredential::mountedFolder(*first);
+}
+
+std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
+    if (m_credentialNames.empty()) return std::nullopt;
     const auto isToolTreeTop = [&](Index at) {
         auto found = m_toolTreeTops.find(at);
         if (found == m_toolTreeTops.end())

@@ -101,6 +101,16 @@ QByteArray relativePath(const platform::files::WalkedFolder* folder, const char*
 
 }  // namespace
 
+namespace {
+constexpr const char* kMountedFolder = "a mounted folder";
+}
+
+bool HeldCredential::isMountedFolder() const { return kind == QLatin1String(kMountedFolder); }
+
+HeldCredential HeldCredential::mountedFolder(const QByteArray& relative) {
+    return {QString::fromLatin1(kMountedFolder), relative};
+}
+
 QString HeldCredential::reason() const {
     if (isTheEntryItself()) return QStringLiteral("is %1").arg(kind);
     return QStringLiteral("holds %1: %2").arg(kind, QString::fromUtf8(relative));

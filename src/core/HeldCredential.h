@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a folder holds that must not go with it: a credential (a private key, a .env file, a key
-// store, a token file) met by the walk that sizes the folder, judged by what each file is.
+// store, a token file) met by the walk that sizes the folder, judged by what each file is, or a
+// folder mounted below it (another volume, a bind mount), which no removal enters.
 
 #include <QByteArray>
 #include <QString>
@@ -14,12 +15,15 @@ struct WalkedEntry;
 }
 
 struct HeldCredential {
-    QString kind;         // "a private key", "a .env file", "a key store", "a token file"
+    QString kind;         // "a private key", "a .env file", "a key store", "a token file", "a mounted folder"
     QByteArray relative;  // its path below the folder, exact bytes; empty: the entry itself is one
 
     // "holds a private key: server.pem", or for a file that is one, "is a private key"
     QString reason() const;
     bool isTheEntryItself() const { return relative.isEmpty(); }
+    // A folder mounted below: the folder is kept whole in every mode, as a credential keeps it.
+    bool isMountedFolder() const;
+    static HeldCredential mountedFolder(const QByteArray& relative);
 
     bool operator==(const HeldCredential&) const = default;
 };

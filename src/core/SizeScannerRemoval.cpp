@@ -4,11 +4,41 @@
 #include "core/SizeScanner.h"
 
 #include <QFile>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
+
+namespace {
+
+// The folder mounted below the walked root (another volume, a bind mount) that comes first by its
+// path below the root, whatever order the walk's threads met them in.
+std::optional<QByteArray> firstMountBelow(const files::WalkedFolder* root) {
+    std::optional<std::string> first;
+    std::vector<const files::WalkedFolder*> stack{root};
+    while (!stack.empty()) {
+        const files::WalkedFolder* folder = stack.back();
+        stack.pop_back();
+        for (const files::WalkedFolder* child : folder->folders) {
+            if (!child->mountPoint) {
+                stack.push_back(child);
+                continue;
+            }
+            std::string relative = child->name;
+            for (const files::WalkedFolder* at = folder; at && at->parent; at = at->parent)
+                relative = at->name + "/" + relative;
+            if (!first || relative < *first) first = std::move(relative);
+        }
+    }
+    if (!first) return std::nullopt;
+    return QByteArray::fromStdString(*first);
+}
+
+}  // namespace
 
 SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nativePath, qint64 maxItems) const {
     RemovalMeasure measure;
@@ -38,6 +68,12 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     const auto tree = files::walkTree(nativePath, options);
     if (!tree) return measure;
     measure.holds = spotter.found();
+    // A folder with another volume mounted below it goes in no mode: a removal would take what
+    // is around the mount and leave the folder, so it is kept whole and said as one that holds
+    // something (a credential it also holds is named first).
+    if (!measure.holds)
+        if (const std::optional<QByteArray> mount = firstMountBelow(tree->root()))
+            measure.holds = HeldCredential::mountedFolder(*mount);
     if (!tree->stopped()) {
         measure.bytes = tree->freedBytes();
         measure.sharedBytes = tree->totalBytes() - measure.bytes;

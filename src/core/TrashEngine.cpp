@@ -348,13 +348,14 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 // and the record with it.
                 const bool trashEntry = isTrashEntry(candidate.where, trashFiles);
                 // A folder is judged again by what it holds now: a credential put there since the
-                // scan keeps it whole where it is. A file that is one stays too, unless the user
-                // picked that very file. A Trash entry was thrown away by the user.
+                // scan, or a folder mounted below it, keeps it whole where it is, in both modes. A
+                // file that is one stays too, unless the user picked that very file. A Trash entry
+                // was thrown away by the user.
                 std::optional<HeldCredential> held =
                     trashEntry ? std::nullopt : SizeScanner::shared().measureForRemoval(candidate.where).holds;
                 if (held && held->isTheEntryItself() && allowUserOverride) held.reset();
                 if (held) {
-                    outcome.reason = CleanItemReason::holdsCredential;
+                    outcome.reason = held->isMountedFolder() ? CleanItemReason::holdsMount : CleanItemReason::holdsCredential;
                     outcome.heldCredential = held->reason();
                 } else if (platform::files::walksEnd()) {
                     // The program quit while the folder was judged: it was not judged whole, so it stays.

@@ -100,7 +100,7 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
                 case CleanItemStatus::refused:
                     (report && report->reason == CleanItemReason::onIgnoreList ? outcome.ignored : outcome.refused)
                         << item.path;
-                    if (report && report->reason == CleanItemReason::holdsCredential)
+                    if (report && !report->heldCredential.isEmpty())
                         outcome.keptWhole.insert(item.path, report->heldCredential);
                     break;
             }

@@ -36,6 +36,8 @@ QString keptReasonsSentence(const CleanOutcome& outcome) {
     QStringList named;
     int more = 0;
     for (const QString& path : outcome.refused + outcome.changed + outcome.failed) {
+        // A folder kept whole is said with what it holds, once.
+        if (outcome.keptWhole.contains(path)) continue;
         const QString why = CleanOutcome::reasonPhrase(outcome.reasons.value(path, CleanItemReason::none));
         if (why.isEmpty()) continue;
         if (named.size() == kNamed) {

@@ -38,8 +38,8 @@ struct DeveloperCacheGroup {
 
 struct DeveloperScanOutput {
     QList<DeveloperCacheGroup> toolchainGroups;
-    // Places left out because they hold a credential, each with why ("~/.npm holds a private key:
-    // server.key"): never removed whole.
+    // Places left out because they hold a credential or a mounted folder, each with why ("~/.npm
+    // holds a private key: server.key"): never removed whole.
     QStringList keptWhole{};
     // Places left out because the clean's own admission refuses them, each with its reason
     // ("~/.npm (it is on your ignore list)").

@@ -93,6 +93,8 @@ TEST_P(DeletionSafety, AParentSwappedForALinkIsRefusedAndNothingBehindItGoes) {
 }
 
 // 2. A bind mount (same file system) and a tmpfs inside a cache: never emptied, never trashed.
+// The folder holding them is kept whole in both modes, refused before anything of it goes, and
+// said with the mount it holds.
 TEST_P(DeletionSafety, MountPointsInsideACacheAreNeverEmptiedOrTrashed) {
     if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
     const QString precious = file("Documents/precious/p.txt", 500);
@@ -112,17 +114,19 @@ TEST_P(DeletionSafety, MountPointsInsideACacheAreNeverEmptiedOrTrashed) {
     EXPECT_TRUE(existsAt(precious));
     EXPECT_TRUE(existsAt(onTmpfs));
     EXPECT_EQ(trashCount(), 0);
-    if (toTrash()) {
-        // A folder with a mount below it is not moved at all.
-        EXPECT_EQ(r.refusedItems, QStringList{at(".cache/pip")});
-        EXPECT_TRUE(existsAt(loose));
-        EXPECT_EQ(r.freedBytes, 0);
-    } else {
-        // Emptied around the mounts: what went is counted, the item is not reported as removed.
-        EXPECT_EQ(r.failedItems, QStringList{at(".cache/pip")});
-        EXPECT_FALSE(existsAt(loose));
-        EXPECT_EQ(r.freedBytes, looseBytes);
-    }
+    EXPECT_EQ(r.refusedItems, QStringList{at(".cache/pip")});
+    EXPECT_TRUE(r.failedItems.isEmpty());
+    EXPECT_TRUE(existsAt(loose)) << "nothing around the mounts goes either";
+    EXPECT_EQ(r.freedBytes, 0);
+    const CleanItemResult* kept = r.resultFor(at(".cache/pip"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->reason, CleanItemReason::holdsMount);
+    EXPECT_EQ(kept->heldCredential, "holds a mounted folder: bound");
+    CleanOutcome outcome;
+    outcome.take({at(".cache/pip")}, r);
+    EXPECT_EQ(outcome.refusedForGood(), QStringList{at(".cache/pip")});
+    EXPECT_EQ(outcome.keptWhole.value(at(".cache/pip")), "holds a mounted folder: bound");
+    (void)looseBytes;
 }
 
 // 3. A name that is not UTF-8 is acted on by its exact bytes; its look-alike sibling stays.

@@ -4,6 +4,9 @@
 // when the program ends is shown again at the next start.
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QLocale>
+
 #include <QDir>
 #include <QFontMetrics>
 #include <QObject>
@@ -133,6 +136,41 @@ TEST(StandingNotices, ANoticeNotDismissedIsShownAgainAtTheNextStart) {
     EXPECT_TRUE(third.notices().isEmpty());
 }
 
+// A notice carried to a later start is about the run that said it: it says when that was, once,
+// however many starts it is carried across; the same notice said again by the new start is true
+// now and is shown as said.
+TEST(StandingNotices, ANoticeFromAnEarlierRunSaysWhenItWasSaid) {
+    testenv::ScratchDir dir;
+    const QString file = dir / "Harborstead.conf";
+    const platform::Notice off{QStringLiteral("History Is Off"),
+                               QStringLiteral("Nothing is recorded while Harborstead runs."), {}};
+    const platform::Notice aside{QStringLiteral("Settings Set Aside"), QStringLiteral("Started with the defaults."), {}};
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("d MMM yyyy"));
+    {
+        platform::SettingsStore store(file);
+        StandingNotices first;
+        first.keepIn(store);
+        first.add(off);
+        first.add(aside);
+        store.sync();
+    }
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        platform::SettingsStore store(file);
+        StandingNotices next;
+        next.add(aside);  // said again: true in this run too
+        next.keepIn(store);
+        ASSERT_EQ(next.notices().size(), 2);
+        EXPECT_EQ(next.notices()[0].title, off.title);
+        const QString said = next.notices()[0].message;
+        EXPECT_TRUE(said.startsWith("On " + today + " at ")) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(", in an earlier run: " + off.message)) << said.toStdString();
+        EXPECT_EQ(said.count("earlier run"), 1);
+        EXPECT_EQ(next.notices()[1], aside);
+        store.sync();
+    }
+}
+
 // A stored list of 25,000 notices (a settings file well under its size limit) is read whole but
 // kept bounded: the window keeps the newest, counts those that gave way, writes back only what it
 // keeps, and the banner draws a few cards, not one per notice.
@@ -154,7 +192,8 @@ TEST(StandingNotices, ThousandsOfStoredNoticesAreKeptBoundedAndShownAsAFewCards)
     notices.keepIn(store);
     EXPECT_EQ(notices.notices().size(), StandingNotices::kMostKept);
     EXPECT_EQ(notices.notKept(), kStored + 1 - StandingNotices::kMostKept);
-    EXPECT_EQ(notices.notices().first().message, QStringLiteral("Notice number %1.").arg(kStored - StandingNotices::kMostKept + 1));
+    EXPECT_EQ(notices.notices().first().message,
+              QStringLiteral("In an earlier run: Notice number %1.").arg(kStored - StandingNotices::kMostKept + 1));
     EXPECT_EQ(notices.notices().last().title, QStringLiteral("History Is Off")) << "what this run said is kept";
     const auto kept = store.stringListValue(QStringLiteral("harborstead.notices.unseen"));
     ASSERT_TRUE(kept.has_value());

@@ -19,7 +19,11 @@ TEST(KeptReasons, WhatACleanRefusedIsUntickedAndNamedWithItsReason) {
         CleanItemReason reason;
         bool unticked;
         QString said;  // in the toast, after what went
+        QString held = {};  // what a folder kept whole holds, as the engine said it
     } cases[] = {
+        // Kept whole before anything went, in either mode: said once, with the mount it holds.
+        {"a folder kept whole for a mount below it", CleanItemStatus::refused, CleanItemReason::holdsMount, true,
+         " " + testenv::named(".npm") + " was kept: it holds a mounted folder: _cacache.", "holds a mounted folder: _cacache"},
         // A bind mount of the same disk is no other drive: a mount is said as a mounted folder.
         {"a folder holding a mount", CleanItemStatus::failed, CleanItemReason::holdsMount, true,
          " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") + " holds a mounted folder."},
@@ -44,7 +48,9 @@ TEST(KeptReasons, WhatACleanRefusedIsUntickedAndNamedWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CleanResult result;
-        result.itemResults << CleanItemResult{kept, c.status, c.reason, 0}
+        CleanItemResult keptItem{kept, c.status, c.reason, 0};
+        keptItem.heldCredential = c.held;
+        result.itemResults << keptItem
                            << CleanItemResult{went, CleanItemStatus::removed, CleanItemReason::none, 4096};
         (c.status == CleanItemStatus::refused ? result.refusedItems : result.failedItems) << kept;
         result.freedBytes = 4096;

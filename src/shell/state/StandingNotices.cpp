@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/state/StandingNotices.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QPointer>
+#include <optional>
 
 #include "core/MainThreadHandoff.h"
 #include "platform/NameText.h"
@@ -10,8 +13,19 @@
 namespace {
 // Title and message of each notice in turn.
 const QString kUnseenKey = QStringLiteral("harborstead.notices.unseen");
+// When each of them was said (ISO 8601, local time), in the same order; empty for one that says
+// so in its message already. A list written before this was kept has none.
+const QString kUnseenSaidKey = QStringLiteral("harborstead.notices.unseenSaid");
 
 QString keyOf(const platform::Notice& notice) { return notice.title + QChar(0) + notice.message; }
+
+// A notice of an earlier run is about that run: it says when it was true, since what it said may
+// no longer hold ("nothing is recorded while Harborstead runs").
+QString fromEarlierRun(const QString& message, const std::optional<QDateTime>& said) {
+    if (!said) return QStringLiteral("In an earlier run: ") + message;
+    return QStringLiteral("On %1, in an earlier run: ").arg(QLocale::c().toString(*said, QStringLiteral("d MMM yyyy 'at' HH:mm"))) +
+           message;
+}
 }  // namespace
 
 StandingNotices& StandingNotices::shared() {
@@ -26,7 +40,9 @@ void StandingNotices::take(const platform::Notice& notice) {
     if (m_keys.contains(key)) return;
     // Full: the oldest gives way, since what this run says is what the user acts on now.
     if (m_notices.size() >= kMostKept) {
-        m_keys.remove(keyOf(m_notices.takeFirst()));
+        const QString oldest = keyOf(m_notices.takeFirst());
+        m_keys.remove(oldest);
+        m_saidAt.remove(oldest);
         ++m_notKept;
     }
     m_keys.insert(key);
@@ -46,6 +62,8 @@ void StandingNotices::add(const platform::Notice& said) {
     notice.message = platform::names::shownSentence(said.message);
     const qsizetype before = m_notices.size();
     const int notKeptBefore = m_notKept;
+    const QString key = keyOf(notice);
+    if (!m_saidAt.contains(key)) m_saidAt.insert(key, QDateTime::currentDateTime());
     take(notice);
     if (m_notices.size() == before && m_notKept == notKeptBefore) return;
     keep();
@@ -55,6 +73,7 @@ void StandingNotices::add(const platform::Notice& said) {
 void StandingNotices::dismiss(int index) {
     if (index < 0 || index >= m_notices.size()) return;
     m_keys.remove(keyOf(m_notices[index]));
+    m_saidAt.remove(keyOf(m_notices[index]));
     m_notices.removeAt(index);
     keep();
     emit changed();
@@ -65,6 +84,7 @@ void StandingNotices::dismissTitled(const QString& title) {
     m_notices.removeIf([&](const platform::Notice& notice) {
         if (notice.title != title) return false;
         m_keys.remove(keyOf(notice));
+        m_saidAt.remove(keyOf(notice));
         return true;
     });
     // The notices not kept gave way while the list was full; once it has room they are gone for
@@ -85,9 +105,22 @@ void StandingNotices::receiveProgramNotices() {
 void StandingNotices::keepIn(platform::SettingsStore& store) {
     m_store = nullptr;  // what was kept is read before anything is written over it
     const QStringList kept = store.stringListValue(kUnseenKey).value_or(QStringList());
+    const std::optional<QStringList> saidAt = store.stringListValue(kUnseenSaidKey);
     const QList<platform::Notice> since = m_notices;
+    QSet<QString> saidAgain;
+    for (const platform::Notice& notice : since) saidAgain.insert(keyOf(notice));
     forgetAll();
-    for (qsizetype i = 0; i + 1 < kept.size(); i += 2) take(platform::Notice{kept[i], kept[i + 1], {}});
+    for (qsizetype i = 0; i + 1 < kept.size(); i += 2) {
+        platform::Notice notice{kept[i], kept[i + 1], {}};
+        // Said again in this run, it is true now; else it says when it was.
+        const QString when = saidAt && i / 2 < saidAt->size() ? saidAt->at(i / 2) : QString();
+        const bool dated = saidAt && i / 2 < saidAt->size() && when.isEmpty();
+        if (!saidAgain.contains(keyOf(notice)) && !dated) {
+            const QDateTime parsed = QDateTime::fromString(when, Qt::ISODate);
+            notice.message = fromEarlierRun(notice.message, parsed.isValid() ? std::optional(parsed) : std::nullopt);
+        }
+        take(notice);
+    }
     for (const platform::Notice& notice : since) take(notice);
     m_store = &store;
     keep();
@@ -97,8 +130,19 @@ void StandingNotices::keepIn(platform::SettingsStore& store) {
 void StandingNotices::keep() {
     if (!m_store) return;
     QStringList flat;
+    QStringList said;
     flat.reserve(m_notices.size() * 2);
-    for (const platform::Notice& notice : m_notices) flat << notice.title << notice.message;
-    if (flat.isEmpty()) m_store->remove(kUnseenKey);
-    else m_store->setStringList(kUnseenKey, flat);
+    said.reserve(m_notices.size());
+    for (const platform::Notice& notice : m_notices) {
+        flat << notice.title << notice.message;
+        const auto at = m_saidAt.constFind(keyOf(notice));
+        said << (at == m_saidAt.constEnd() ? QString() : at->toString(Qt::ISODate));
+    }
+    if (flat.isEmpty()) {
+        m_store->remove(kUnseenKey);
+        m_store->remove(kUnseenSaidKey);
+    } else {
+        m_store->setStringList(kUnseenKey, flat);
+        m_store->setStringList(kUnseenSaidKey, said);
+    }
 }

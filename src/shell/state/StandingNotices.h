@@ -3,10 +3,13 @@
 // The notices about the user's data and the program's own files (a file set aside, the history
 // turned off, a save that failed) that stay in the window until the user dismisses them: unlike a
 // toast they outlast whatever covers the window meanwhile, and one not yet dismissed when the
-// program ends is shown again at the next start. The same notice said twice is kept once, and no
+// program ends is shown again at the next start, saying when it was said (what was true then may
+// not be now) unless that start says it again. The same notice said twice is kept once, and no
 // more than a bounded number are kept: a flood of them (or a stored list someone grew by hand)
 // neither holds the window nor grows the settings file.
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -57,6 +60,7 @@ private:
 
     QList<platform::Notice> m_notices;
     QSet<QString> m_keys;  // title and message of each kept notice, for a look-up per notice said
+    QHash<QString, QDateTime> m_saidAt;  // when each notice said in this run was first said, by key
     int m_notKept = 0;
     platform::SettingsStore* m_store = nullptr;
 };

@@ -29,11 +29,14 @@ QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {
 
 QString developerCleanAllTitle(const QString& formattedTotal) { return "Clean All (" + formattedTotal + ")"; }
 
-EmptyTexts developerEmptyTexts(bool isMacOnlyTab) {
+EmptyTexts developerEmptyTexts(bool isMacOnlyTab, bool leftOut) {
     if (isMacOnlyTab)
         return {"Xcode Exists Only on macOS",  // names Apple's own product
                 "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer "  // names Apple's own product
                 "there is nothing of them to clean."};
+    if (leftOut)
+        return {"Nothing Else to Clean",
+                "What is left is not offered: the folders named above are kept, with why."};
     return {"Developer Environment is Clean",
             "No accumulated build caches or package manager cache bloat found."};
 }

@@ -22,7 +22,9 @@ struct EmptyTexts {
     QString title;
     QString message;
 };
-EmptyTexts developerEmptyTexts(bool isMacOnlyTab);
+// With folders left out and named above the list (`leftOut`: kept whole or refused), the tab is not
+// called clean: it says that what is left is kept.
+EmptyTexts developerEmptyTexts(bool isMacOnlyTab, bool leftOut = false);
 // The tooltip of a tab chip; the Xcode tab's says where its tools exist.
 QString developerTabToolTip(bool isMacOnlyTab);
 

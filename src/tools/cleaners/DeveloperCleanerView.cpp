@@ -142,7 +142,8 @@ void DeveloperCleanerView::updateContent() {
     case R::Content::empty: {
         m_list->model()->setRows({});
         const bool macOnly = m_vm->selectedTab() == DevTabCategory::xcodeAndApple;
-        const R::EmptyTexts texts = R::developerEmptyTexts(macOnly);
+        const R::EmptyTexts texts =
+            R::developerEmptyTexts(macOnly, !catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces()).isEmpty());
         m_list->showState(centredState(
             12, {symbol(macOnly ? "info.circle"_sym : "checkmark.circle.fill"_sym, 36,
                         macOnly ? secondaryText() : Color::appGreen()),

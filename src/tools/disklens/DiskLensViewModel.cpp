@@ -551,6 +551,15 @@ SafetyEvaluation keptForTheCredential(const QString& why) {
                                            "credential.")};
 }
 
+// The badge of a folder kept whole because another volume or a bind mount lies inside it: no
+// removal enters a mount, so the folder goes in no mode, whole or in part.
+SafetyEvaluation keptForTheMount(const QString& why) {
+    return SafetyEvaluation{SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
+                            QStringLiteral("Holds a Mounted Folder"), why,
+                            QStringLiteral("What is mounted inside belongs to another volume or folder."),
+                            QStringLiteral("Locked: Harborstead never removes a folder with a mount inside it.")};
+}
+
 // The guard's verdict on the Trash itself or one of its parts, as opposed to an entry in it.
 bool isTheTrashItself(const SafetyEvaluation& evaluation) {
     return evaluation.status == SafetyStatusCategory::trashItem && !evaluation.isSafeToDelete;
@@ -594,11 +603,15 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
         verdict.whyKept = name + QStringLiteral(" is a protected location and is never deleted.");
     } else if (const auto held = node->isDirectory && node->tree ? node->tree->heldCredential(node->index) : std::nullopt) {
         // What the removal's own walk would refuse: a folder goes whole or not at all.
-        verdict.keptBy = InspectorRules::KeptReason::holdsCredential;
-        verdict.whyKept = QStringLiteral("'%1' %2. A folder holding a credential is never deleted or moved to the "
-                                         "Trash whole.")
+        verdict.keptBy = held->isMountedFolder() ? InspectorRules::KeptReason::holdsMount
+                                                 : InspectorRules::KeptReason::holdsCredential;
+        verdict.whyKept = (held->isMountedFolder()
+                               ? QStringLiteral("'%1' %2. A folder with another volume or a bind mount inside is never "
+                                                "deleted or moved to the Trash, whole or in part.")
+                               : QStringLiteral("'%1' %2. A folder holding a credential is never deleted or moved to the "
+                                                "Trash whole."))
                               .arg(name, held->reason());
-        verdict.evaluation = keptForTheCredential(verdict.whyKept);
+        verdict.evaluation = held->isMountedFolder() ? keptForTheMount(verdict.whyKept) : keptForTheCredential(verdict.whyKept);
         return verdict;
     } else {
         verdict.removable = true;

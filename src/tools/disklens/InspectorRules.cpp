@@ -162,6 +162,8 @@ RemovalAction keptNotice(KeptReason why) {
             return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Mounted Folder (Never Deleted or Moved)"), {}};
         case KeptReason::holdsCredential:
             return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds a Credential (Never Removed Whole)"), {}};
+        case KeptReason::holdsMount:
+            return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Holds a Mounted Folder (Never Removed)"), {}};
         case KeptReason::locked: break;
     }
     return {RemovalKind::notice, "lock.shield.fill"_sym, QStringLiteral("System Protected (Deletion Blocked)"), {}};
@@ -174,6 +176,7 @@ QString keptTitle(KeptReason why) {
         case KeptReason::theTrash: return QStringLiteral("Part of the Trash");
         case KeptReason::otherDrive: return QStringLiteral("Mounted Folder");
         case KeptReason::holdsCredential: return QStringLiteral("Holds a Credential");
+        case KeptReason::holdsMount: return QStringLiteral("Holds a Mounted Folder");
         case KeptReason::locked: break;
     }
     return QStringLiteral("System Protected");

@@ -78,6 +78,7 @@ enum class KeptReason {
     theTrash,        // a Trash or a part of one, freed only by emptying it
     otherDrive,      // a mount point: another volume's, or a folder bound there
     holdsCredential, // a folder holding a private key or another secret: never removed whole
+    holdsMount,      // a folder with another volume or a bind mount inside: never removed, whole or in part
 };
 // The notice in the button's place for an item the lens keeps: it names the rule that keeps it.
 RemovalAction keptNotice(KeptReason why);

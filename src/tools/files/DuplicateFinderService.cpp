@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/PathText.h"
@@ -447,7 +448,8 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
     for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
 
     // Only files that share their exact size with another are put to the guard, and only those it
-    // lets through that still share a size are ever opened. One snapshot of its context judges
+    // lets through (or the ignore list keeps, with what shares their size) that still share a size
+    // are ever opened. One snapshot of its context judges
     // every path; each folder of theirs is judged once (on every core: it resolves the folder),
     // each file then by its name.
     SharedCounters counters;
@@ -471,8 +473,14 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
                       }
                   },
                   {});
-    const auto bySize = sharedKeys(candidates, all, [](const Candidate& c) -> std::optional<QByteArray> {
-        if (!c.admitted && !c.ignored) return std::nullopt;
+    // A file the ignore list keeps is counted when it has a copy anywhere in the folder, also one
+    // the guard keeps out of the list for another reason (a place past what it reads for links):
+    // such a file is compared only where an ignored file shares its size, and never listed.
+    std::unordered_set<qint64> ignoredSizes;
+    for (const Candidate& c : candidates)
+        if (c.ignored) ignoredSizes.insert(c.size);
+    const auto bySize = sharedKeys(candidates, all, [&ignoredSizes](const Candidate& c) -> std::optional<QByteArray> {
+        if (!c.admitted && !c.ignored && !ignoredSizes.contains(c.size)) return std::nullopt;
         return keyOf(c.size, {});
     });
     auto tick = [&] {
@@ -524,7 +532,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
             std::vector<int> listed;
             for (int m : cls.members) {
                 if (candidates[size_t(m)].admitted) listed.push_back(m);
-                else ++result.ignoredCopies;
+                else if (candidates[size_t(m)].ignored && cls.members.size() >= 2) ++result.ignoredCopies;
             }
             if (listed.size() >= 2) result.groups << buildGroup(candidates, listed, *cls.digest, landing);
         }

@@ -5,10 +5,23 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include "platform/machine/Volumes.h"
 #include "tools/shredder/ShredMethod.h"
+
+// A file with several names (hard links) met in a listed item: how many names it has and how
+// many of them the item holds. Overwriting it would destroy what its other names show, so a file
+// whose names are not all shredded is only unlinked.
+struct ShredLinkedFile {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 links = 0;
+    qint64 namesMet = 0;
+
+    bool operator==(const ShredLinkedFile&) const = default;
+};
 
 struct ShredItem {
     QString id;        // the item's path; its exact bytes percent-encoded when they are not UTF-8
@@ -19,6 +32,7 @@ struct ShredItem {
     QString name;      // the last path component
     qint64 size = 0;   // bytes, measured when the item was listed
     qint64 fileCount = 0;  // the files it is or holds, counted when it was listed
+    QList<ShredLinkedFile> linkedFiles{};  // of them, those with several names, as last measured
     bool isDirectory = false;
 
     QString formattedSize() const;
@@ -29,7 +43,12 @@ struct ShredItem {
 struct ShredMeasure {
     qint64 bytes = 0;
     qint64 files = 0;
+    QList<ShredLinkedFile> linkedFiles{};  // its files with several names
 };
+
+// How many files of `items` have a name outside them (a hard link elsewhere): those are only
+// unlinked, their data left to that name.
+qint64 filesNamedElsewhere(const QList<ShredItem>& items);
 
 struct ShredCompletionSummary {
     int itemsCount = 0;     // items erased completely

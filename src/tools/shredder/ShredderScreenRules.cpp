@@ -56,9 +56,24 @@ QString confirmMessage(const QList<ShredItem>& items, ShredMethod method) {
     }
     QString named = names.join(QStringLiteral(", "));
     if (items.size() > kNamed) named += QStringLiteral(" and %1 more").arg(items.size() - kNamed);
-    return "Shreds " + named + ": " + Formatters::counted(files, QStringLiteral("file"), QStringLiteral("files")) +
-           ", " + Formatters::formatBytes(bytes) + " on disk. Each file is overwritten using " +
-           ShredMethods::rawValue(method) + ", then removed; this cannot be undone or recovered.";
+    const QString head = "Shreds " + named + ": " + Formatters::counted(files, QStringLiteral("file"), QStringLiteral("files")) +
+                         ", " + Formatters::formatBytes(bytes) + " on disk. ";
+    const QString overwritten = " overwritten using " + ShredMethods::rawValue(method) +
+                                ", then removed; this cannot be undone or recovered.";
+    // A file with a name outside what is shredded keeps its data there: it is only unlinked, and
+    // the question says so before the user agrees.
+    const qint64 elsewhere = filesNamedElsewhere(items);
+    if (elsewhere <= 0) return head + "Each file is" + overwritten;
+    const QString onlyUnlinked =
+        " another name (a hard link) outside what is shredded, so " +
+        Formatters::nounFor(elsewhere, QStringLiteral("it is"), QStringLiteral("they are")) +
+        " only unlinked here and " + Formatters::nounFor(elsewhere, QStringLiteral("its"), QStringLiteral("their")) +
+        " data stays under that name, not overwritten.";
+    if (elsewhere >= files)
+        return head + (files == 1 ? QStringLiteral("It has") : QStringLiteral("Each has")) + onlyUnlinked +
+               " This cannot be undone.";
+    return head + Formatters::counted(elsewhere, QStringLiteral("file has"), QStringLiteral("files have")) + onlyUnlinked +
+           " Each other file is" + overwritten;
 }
 
 bool completedFully(const ShredCompletionSummary& s) {

@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "core/WorkerPool.h"
+#include "platform/files/EntryFacts.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/shred/ChosenPath.h"
 #include "core/MainThreadHandoff.h"
@@ -30,16 +31,27 @@ ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     env.service = &ShredderService::shared();
     env.isProtected = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
     env.measure = [](const QByteArray& path) -> ShredMeasure {
-        if (!platform::isFolderEntry(path))
-            return {platform::files::allocatedSizeOf(path), platform::entryExists(path) ? 1 : 0};
-        // One walk gives a folder's bytes and counts its files.
+        if (!platform::isFolderEntry(path)) {
+            ShredMeasure measure{platform::files::allocatedSizeOf(path), platform::entryExists(path) ? 1 : 0, {}};
+            const std::optional<platform::files::EntryInfo> info = platform::files::entryInfo(path);
+            if (info && info->isRegularFile() && info->linkCount > 1)
+                measure.linkedFiles << ShredLinkedFile{quint64(info->device), quint64(info->inode),
+                                                       qint64(info->linkCount), 1};
+            return measure;
+        }
+        // One walk gives a folder's bytes, counts its files and finds those with other names.
         std::atomic<qint64> files{0};
         platform::files::TreeWalkOptions options;
         options.onEntry = [&files](const platform::files::WalkedEntry& entry) {
             if (entry.kind == platform::files::EntryKind::RegularFile) files.fetch_add(1, std::memory_order_relaxed);
         };
         const auto tree = platform::files::walkTree(path, options);
-        return tree ? ShredMeasure{tree->totalBytes(), files.load()} : ShredMeasure{};
+        if (!tree) return {};
+        ShredMeasure measure{tree->totalBytes(), files.load(), {}};
+        for (const platform::files::LinkedFileNames& file : tree->linkedFiles())
+            measure.linkedFiles << ShredLinkedFile{quint64(file.device), quint64(file.inode), qint64(file.links),
+                                                   qint64(file.namesMet)};
+        return measure;
     };
     env.services = ToolServices::standard();
     return env;
@@ -121,6 +133,7 @@ Listed listedItem(const QString& shown, std::optional<QByteArray> given, const S
         const ShredMeasure measured = env.measure ? env.measure(resolved) : ShredMeasure{};
         item.size = measured.bytes;
         item.fileCount = measured.files;
+        item.linkedFiles = measured.linkedFiles;
     } else {
         // Shown, so the user sees it was not taken, but never acted on through a guessed name.
         item.path = QDir::cleanPath(shown);
@@ -186,6 +199,7 @@ void ShredderViewModel::measureForQuestion(std::function<void()> then) {
             const ShredMeasure now = env.measure(item.nativePath);
             item.size = now.bytes;
             item.fileCount = now.files;
+            item.linkedFiles = now.linkedFiles;
         }
         postToMainThread(guard, [measured, then](ShredderViewModel& vm) {
             for (ShredItem& item : vm.m_items)
@@ -193,6 +207,7 @@ void ShredderViewModel::measureForQuestion(std::function<void()> then) {
                     if (fresh.id == item.id) {
                         item.size = fresh.size;
                         item.fileCount = fresh.fileCount;
+                        item.linkedFiles = fresh.linkedFiles;
                     }
             emit vm.itemsChanged();
             then();

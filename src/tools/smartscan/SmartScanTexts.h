@@ -18,6 +18,9 @@ inline const QString leftoversStatus = "Hunting orphaned application residue acr
 inline const QString trashStatus = "Calculating Trash storage...";
 inline const QString completeStatus = "Diagnostic complete. Review items below before cleaning.";
 inline const QString ledgerCategory = "Zeruv Iror";
+// A Trash entry that arrived after the scan (what a clean in Trash mode just moved there): listed
+// as the Trash holds it, neither found by the scan nor offered until the next one.
+inline const QString movedSinceScan = "Moved to the Trash after the scan: Rescan to offer it for emptying";
 
 // The note of an entry left in place because it holds a credential ("holds a private key: x.pem")
 // or is one ("is a private key").

@@ -3,6 +3,7 @@
 
 #include "toolkit/CatalogueSupport.h"
 
+#include <QSet>
 #include <memory>
 
 #include <QElapsedTimer>
@@ -350,10 +351,19 @@ void SmartScanViewModel::refreshTrash() {
     if (!m_deps.scanTrash) return;
     const quint64 generation = m_scanGeneration;
     const auto note = std::make_shared<QString>();
+    QSet<QString> listed;
+    if (const auto trash = m_results.find(ScanCategoryID::trashBins); trash != m_results.end())
+        for (const ScannedItem& item : trash->items) listed.insert(item.path);
     // A scan of the Trash: removes nothing.
-    runOffMainThread(this, withTrashNote(note), [this, generation, note](QList<ScannedItem> items) {
+    runOffMainThread(this, withTrashNote(note), [this, generation, note, listed](QList<ScannedItem> items) {
         // A scan started meanwhile brings its own Trash phase.
         if (generation != m_scanGeneration || m_isScanning) return;
+        for (ScannedItem& item : items) {
+            if (listed.contains(item.path)) continue;
+            item.keptBecause = SmartScanTexts::movedSinceScan;
+            item.detailNote = SmartScanTexts::movedSinceScan;
+            item.isSelected = false;
+        }
         store(ScanCategoryID::trashBins, std::move(items), *note);
     });
 }

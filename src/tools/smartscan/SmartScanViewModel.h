@@ -137,6 +137,9 @@ private:
     std::function<QList<ScannedItem>()> withTrashNote(const std::shared_ptr<QString>& note) const;
     void applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash, double seconds);
     // Reads the Trash again (after a clean that moved items into it) and shows it in its card.
+    // What arrived there since the scan (what the clean moved) is listed as kept, with why: the
+    // scan did not find it, so it counts in no found figure and the header drops by what the clean
+    // moved, as it drops by what a permanent clean deletes.
     void refreshTrash();
     QList<ScannedItem> allItems() const;
 

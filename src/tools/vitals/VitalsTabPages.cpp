@@ -314,6 +314,48 @@ Page batteryPage(const PageContext& c) {
                          {accessoriesCard(c.metrics.bluetoothPeripherals)});
 }
 
+// A list under an empty state that says it has nothing. The rows, once shown, follow the page's
+// shape and wait for the pointer to leave before they change; the empty state is no row to click,
+// so it gives way to the list's rows in place as soon as the list has one, and comes back in place
+// once the list is empty: the two never contradict the figures beside them.
+Page emptyStateOrRows(QWidget* empty, bool emptyNow, const std::function<Page(const PageContext&)>& buildRows,
+                      const std::function<bool(const PageContext&)>& isEmpty, const PageContext& c) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(empty);
+    struct Shown {
+        QPointer<QWidget> rows;
+        std::function<void(const PageContext&)> update;
+    };
+    auto shown = std::make_shared<Shown>();
+    const QPointer<QWidget> holderGuard(holder), emptyGuard(empty);
+    const auto showRows = [shown, holderGuard, buildRows](const PageContext& n) {
+        if (!holderGuard) return;
+        if (shown->rows) {
+            shown->rows->hide();
+            shown->rows->deleteLater();
+        }
+        const Page rows = buildRows(n);
+        shown->rows = rows.widget;
+        shown->update = rows.update;
+        holderGuard->layout()->addWidget(rows.widget);
+    };
+    if (!emptyNow) showRows(c);
+    empty->setVisible(emptyNow);
+    const auto update = [shown, emptyGuard, showRows, isEmpty](const PageContext& n) {
+        if (!emptyGuard) return;
+        const bool none = isEmpty(n);
+        // The empty state was showing: the rows arrive in its place now, not with the next shape.
+        if (!none && emptyGuard->isVisibleTo(emptyGuard->parentWidget())) showRows(n);
+        else if (shown->update) shown->update(n);
+        emptyGuard->setVisible(none);
+        if (shown->rows) shown->rows->setVisible(!none);
+    };
+    return {holder, update};
+}
+
 // A server's row. While the page waits for the pointer to leave before it takes a new shape, a
 // server that has stopped keeps its row, shown stopped at once with its Stop button disabled.
 Page devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project) {
@@ -400,26 +442,26 @@ Page projectsPage(const PageContext& c) {
         if (portsGuard) portsGuard->setText(content::serverPortsLine(n.metrics.devProjects));
         if (stopAllGuard) stopAllGuard->setEnabled(!n.metrics.devProjects.isEmpty());
     });
-    if (servers.isEmpty()) {
-        RoundedBox* empty = panelCard(QBoxLayout::TopToBottom, 36, 12);
-        QBoxLayout* layout = boxLayout(empty);
-        layout->addWidget(sharpSymbol("checkmark.circle.fill", 36, hex("34C759")), 0, Qt::AlignCenter);
-        QLabel* title = paletteText("No background dev servers holding open ports", Typography::system(13, QFont::Bold),
-                             contrastText());
-        title->setWordWrap(true);
-        title->setAlignment(Qt::AlignCenter);
-        layout->addWidget(title);
-        QLabel* hint = paletteText("When you run npm run dev, vite, or python servers, they will appear here with 1-click controls.",
-                            Typography::system(11), secondaryText());
-        hint->setWordWrap(true);
-        hint->setAlignment(Qt::AlignCenter);
-        layout->addWidget(hint);
-        b.add(empty);
-    } else {
+    RoundedBox* empty = panelCard(QBoxLayout::TopToBottom, 36, 12);
+    empty->setObjectName("noServersCard");
+    QBoxLayout* layout = boxLayout(empty);
+    layout->addWidget(sharpSymbol("checkmark.circle.fill", 36, hex("34C759")), 0, Qt::AlignCenter);
+    QLabel* title = paletteText("No background dev servers holding open ports", Typography::system(13, QFont::Bold),
+                                contrastText());
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    QLabel* hint = paletteText("When you run npm run dev, vite, or python servers, they will appear here with 1-click controls.",
+                               Typography::system(11), secondaryText());
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    layout->addWidget(hint);
+    b.add(emptyStateOrRows(empty, servers.isEmpty(), [vm = QPointer<VitalsViewModel>(c.vm)](const PageContext& n) {
         Builder rows;
-        for (const DevProjectServerInfo& s : servers) rows.add(devProjectRow(*c.vm, s));
-        b.add(rows.stack(8));
-    }
+        if (vm)
+            for (const DevProjectServerInfo& s : n.metrics.devProjects) rows.add(devProjectRow(*vm, s));
+        return rows.stack(8);
+    }, [](const PageContext& n) { return n.metrics.devProjects.isEmpty(); }, c));
     return b.stack(14);
 }
 

@@ -293,6 +293,28 @@ TEST(CleanerScreens, BrowserFamilyChipsFitTheFilterBarAtEveryWidth) {
     save(view, "privacy-compact");
 }
 
+// A tab with nothing left to offer is not called clean while the scan left a folder out: it says
+// that what is left is kept, under the note that names it.
+TEST(CleanerScreens, TheDeveloperEndStateNamesWhatItKept) {
+    DeveloperCleanerViewModel vm({[] {
+                                      DeveloperScanOutput output;
+                                      output.keptWhole = {"~/.cache/go-build holds a mounted folder: data"};
+                                      return output;
+                                  },
+                                  silentClean(), silentServices()});
+    DeveloperCleanerView view(&vm);
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    QTest::qWait(20);
+    const QStringList texts = labelTexts(view);
+    EXPECT_FALSE(texts.contains("Developer Environment is Clean"));
+    EXPECT_TRUE(texts.contains("Nothing Else to Clean"));
+    auto* note = view.findChild<QLabel*>("keptWholeNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains("~/.cache/go-build holds a mounted folder: data")) << note->text().toStdString();
+}
+
 TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {
     // A tab is drawn only where a row of its catalogue lists a place on this system: no Xcode tab.
     DeveloperCleanerViewModel vm({[] { return DeveloperScanOutput{}; }, silentClean(), silentServices()});

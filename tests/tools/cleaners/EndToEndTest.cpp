@@ -21,6 +21,7 @@
 #include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
 #include "support/SecretFiles.h"
+#include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubView.h"
@@ -416,6 +417,38 @@ TEST(CleanersEndToEnd, ADeveloperCacheHoldingASecretUnderAnyNameIsNotOffered) {
         }
         EXPECT_FALSE(QFileInfo::exists(fx.path(".npm/_cacache")));
         fx.expectDecoysUntouched();
+    }
+}
+
+// A developer cache with a folder of the user's mounted inside it is kept whole in both modes: it
+// is not offered, the screen names it with the mount, and a clean of all that is offered takes
+// nothing of it, around the mount or through it.
+TEST(CleanersEndToEnd, ADeveloperCacheHoldingAMountIsKeptWholeInBothModes) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        testenv::ScratchMounts mounts;  // after the fixture's home: detached before it is removed
+        if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+        const QString h = fx.home.home();
+        const QString bound = fx.path(".cache/pip/bound");
+        ASSERT_TRUE(QDir().mkpath(bound));
+        ASSERT_TRUE(mounts.bind(fx.path("Documents/precious"), bound));
+        testenv::NoticeRecorder notices;
+        const auto loaded = loadedDeveloperCleaner(h, mode, notices);
+        ASSERT_TRUE(loaded);
+        DeveloperCleanerViewModel& dev = *loaded;
+        EXPECT_EQ(relative(listedPaths(dev), h),
+                  (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm", "Library/Caches/Homebrew"}));
+        EXPECT_EQ(dev.keptWhole(), QStringList{"~/.cache/pip holds a mounted folder: bound"});
+
+        dev.cleanAllDeveloperJunk();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPerformingAction(); }, 10000));
+        EXPECT_TRUE(QFileInfo::exists(fx.path(".cache/pip/blob.bin")));
+        EXPECT_TRUE(QFileInfo::exists(bound + "/report.txt"));
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".npm/_cacache")));
+        fx.expectDecoysUntouched();
+        // After the clean the screen still names what it would not take.
+        EXPECT_EQ(dev.keptWhole(), QStringList{"~/.cache/pip holds a mounted folder: bound"});
     }
 }
 

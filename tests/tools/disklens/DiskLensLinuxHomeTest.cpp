@@ -174,9 +174,9 @@ TEST(DiskLensLinuxHome, DeletingAFolderMovesTheTotalsByWhatTheLensCountedInIt) {
     EXPECT_EQ(h.fx.vm->rootNode()->size, testenv::referenceAllocatedBytes(h.dot.home));
 }
 
-// A folder with another volume inside goes in part: the lens says so, keeps the folder listed
-// with what is left, and its totals agree with the disk.
-TEST(DiskLensLinuxHome, APartialDeletionIsShownAsPartial) {
+// A folder with another volume inside goes in no mode, whole or in part: the lens shows it kept,
+// with the volume it holds, takes nothing of it when asked, and its totals agree with the disk.
+TEST(DiskLensLinuxHome, AFolderWithAVolumeInsideIsKeptWhole) {
     LinuxHome h;
     h.dot.scratch.writeFile("home/projects/work/a.bin", 40'000);
     h.dot.scratch.writeFile("home/projects/work/b.bin", 60'000);
@@ -190,15 +190,16 @@ TEST(DiskLensLinuxHome, APartialDeletionIsShownAsPartial) {
     ASSERT_TRUE(work);
     h.fx.vm->quickCleanItem(work, yesTo(platform::IrreversibleAct::permanentDelete));
     ASSERT_TRUE(h.fx.waitIdle());
-    EXPECT_FALSE(QFileInfo::exists(h.dot.at("projects/work/a.bin")));
+    EXPECT_TRUE(QFileInfo::exists(h.dot.at("projects/work/a.bin")));
+    EXPECT_TRUE(QFileInfo::exists(h.dot.at("projects/work/b.bin")));
     EXPECT_TRUE(QFileInfo::exists(h.dot.at("projects/work/volume/on-tmpfs.bin")));
     ASSERT_EQ(h.fx.toasts.size(), 1);
-    EXPECT_EQ(h.fx.toasts[0].title, "Partly Deleted");
     EXPECT_FALSE(h.fx.toasts[0].success);
+    EXPECT_TRUE(h.fx.toasts[0].message.contains("holds a mounted folder: volume")) << h.fx.toasts[0].message.toStdString();
     const auto left = h.node("projects/work");
     ASSERT_TRUE(left);
-    EXPECT_EQ(left->size, testenv::allocatedBytes(h.dot.at("projects/work")));  // its own blocks; the volume is not counted
-    EXPECT_FALSE(h.node("projects/work/a.bin"));
+    EXPECT_EQ(left->size, testenv::referenceAllocatedBytes(h.dot.at("projects/work")));  // the volume is not counted
+    EXPECT_TRUE(h.node("projects/work/a.bin"));
     ASSERT_TRUE(h.node("projects/work/volume"));
     EXPECT_TRUE(h.node("projects/work/volume")->isMountPoint);
     EXPECT_EQ(h.fx.vm->rootNode()->size, testenv::referenceAllocatedBytes(h.dot.home));

@@ -525,20 +525,34 @@ TEST(DuplicateScan, FirstCopyChangingBeforeTheComparisonLeavesTheOthersGrouped) 
     EXPECT_EQ(groups[0].id, xxh3Hex(content));
 }
 
-// Files on the ignore list are compared but never listed: the scan counts those that have an
-// identical file in the folder, so the screen can say the ignore list kept them, never "tidy".
-TEST(DuplicateScan, CopiesTheIgnoreListKeepsAreCountedNotListed) {
+namespace {
+
+// A home with a guard that reads its ignore list from its own settings, and a folder to scan in it.
+struct IgnoringTree {
     testenv::ScratchDir dir;
-    platform::SettingsStore settings(dir.path() + "/settings.conf");
-    SafetyGuard guard(dir.path(), &settings);
-    const DuplicateFinderService service(guard, 2);
+    platform::SettingsStore settings{dir.path() + "/settings.conf"};
+    SafetyGuard guard{dir.path(), &settings};
+    const DuplicateFinderService service{guard, 2};
     const QString root = dir.path() + "/target";
-    const auto write = [&](const QString& relative, const QByteArray& content) {
+
+    void write(const QString& relative, const QByteArray& content) const {
         QDir().mkpath(QFileInfo(root + "/" + relative).absolutePath());
         QFile file(root + "/" + relative);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
-    };
+    }
+};
+
+}  // namespace
+
+// Files on the ignore list are compared but never listed: the scan counts those that have an
+// identical file in the folder, so the screen can say the ignore list kept them, never "tidy".
+TEST(DuplicateScan, CopiesTheIgnoreListKeepsAreCountedNotListed) {
+    IgnoringTree tree;
+    const QString& root = tree.root;
+    platform::SettingsStore& settings = tree.settings;
+    const DuplicateFinderService& service = tree.service;
+    const auto write = [&](const QString& relative, const QByteArray& content) { tree.write(relative, content); };
     write("kept/a1.bin", randomBytes(20000, 21));  // a pair the ignore list hides whole
     write("kept/a2.bin", randomBytes(20000, 21));
     write("kept/b.bin", randomBytes(30000, 22));  // half of a pair: the other half alone lists nothing
@@ -556,4 +570,36 @@ TEST(DuplicateScan, CopiesTheIgnoreListKeepsAreCountedNotListed) {
     settings.setStringList(SafetyGuard::ignorePathsKey, {});
     EXPECT_EQ(service.findDuplicates(root).ignoredCopies, 0);
     EXPECT_EQ(service.findDuplicates(root).groups.size(), 3);
+}
+
+// Past what the guard reads for the links of a protected place, no file of the folder is listed:
+// an ignored file is still counted by its copies there, which are compared but never listed.
+TEST(DuplicateScan, IgnoredCopiesCountCopiesTheGuardKeepsOutOfTheList) {
+    IgnoringTree tree;
+    const QString& root = tree.root;
+    platform::SettingsStore& settings = tree.settings;
+    SafetyGuard& guard = tree.guard;
+    const auto write = [&](const QString& relative, const QByteArray& content) { tree.write(relative, content); };
+    for (int i = 0; i < 300; ++i) {
+        QDir().mkpath(tree.dir.path() + "/.gnupg/many");
+        QFile entry(tree.dir.path() + QString("/.gnupg/many/entry-%1").arg(i));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    }
+    for (int i = 0; i < 5; ++i) {  // each with a copy the bound keeps out of the list
+        write(QString("kept/k%1.bin").arg(i), randomBytes(20000 + i, 40 + quint32(i)));
+        write(QString("loose/k%1.bin").arg(i), randomBytes(20000 + i, 40 + quint32(i)));
+    }
+    write("kept/p1.bin", randomBytes(30000, 50));  // a pair the ignore list holds whole
+    write("kept/p2.bin", randomBytes(30000, 50));
+    write("kept/alone.bin", randomBytes(40000, 51));  // its size shared, its content not
+    write("loose/other.bin", randomBytes(40000, 52));
+    write("loose/a.bin", randomBytes(50000, 53));  // copies of nothing ignored: never counted
+    write("loose/b.bin", randomBytes(50000, 53));
+    settings.setStringList(SafetyGuard::ignorePathsKey, {root + "/kept"});
+    guard.setLinkSearchEntries(200);
+
+    const DuplicatesFound found = tree.service.findDuplicates(root);
+    EXPECT_FALSE(found.linksUnread.isEmpty());
+    EXPECT_TRUE(found.groups.isEmpty());
+    EXPECT_EQ(found.ignoredCopies, 7);
 }

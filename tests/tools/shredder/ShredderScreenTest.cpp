@@ -107,6 +107,23 @@ TEST(ShredderScreenRules, TheQuestionNamesWhatGoes) {
     }
 }
 
+// A file whose every listed name has another name outside what is shredded is only unlinked: the
+// question promises no overwrite.
+TEST(ShredderScreenRules, TheQuestionPromisesNoOverwriteForAFileKeptUnderAnotherName) {
+    ShredItem only;
+    only.nativePath = "/h/report.pdf";
+    only.path = only.id = "/h/report.pdf";
+    only.size = 8192;
+    only.fileCount = 1;
+    only.linkedFiles = {ShredLinkedFile{1, 7, 2, 1}};
+    const QString message = confirmMessage({only}, ShredMethod::quick);
+    EXPECT_TRUE(message.endsWith(": 1 file, 8 KB on disk. It has another name (a hard link) outside what is shredded, "
+                                 "so it is only unlinked here and its data stays under that name, not overwritten. "
+                                 "This cannot be undone."))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains("overwritten using"));
+}
+
 TEST(ShredderScreenRules, TheCompletionCardTellsWhatTheRunReallyDid) {
     struct Case {
         const char* what;

@@ -655,6 +655,23 @@ TEST_F(ShredderVM, AQuitDuringAShredLeavesWhatWentInTheNextStartsLedger) {
     }
 }
 
+namespace {
+
+// A shredder over `service` that measures what it lists as the application does, telling `rec`
+// what it says and records nothing.
+ShredderViewModel::Environment measuredForReal(ShredderService& service, Recorder& rec) {
+    ShredderViewModel::Environment env;
+    env.service = &service;
+    env.isProtected = [](const QString&) { return false; };
+    env.measure = ShredderViewModel::Environment::standard().measure;
+    env.services.playSound = rec.soundSink();
+    env.services.showToast = rec.toastSink();
+    env.services.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
+    return env;
+}
+
+}  // namespace
+
 // A row shows what the last measure found: the question's measure of a folder that grew since it
 // was listed, and the measure after a run that left part of a folder behind, reach the row they
 // changed (its view is told), so the rows add up to the totals line.
@@ -664,15 +681,8 @@ TEST(ShredderRows, AReMeasureReachesTheRowItChanged) {
         SCOPED_TRACE(when == Measure::question ? "question" : "run leaving it listed");
         testenv::ScratchDir dir;
         ShredderService service([](const QString& path) { return !path.contains("protected"); });
-        ShredderViewModel::Environment env;
-        env.service = &service;
-        env.isProtected = [](const QString&) { return false; };
-        env.measure = ShredderViewModel::Environment::standard().measure;
         Recorder rec;
-        env.services.playSound = rec.soundSink();
-        env.services.showToast = rec.toastSink();
-        env.services.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
-        ShredderViewModel vm(env, nullptr);
+        ShredderViewModel vm(measuredForReal(service, rec), nullptr);
         ShredItemListModel rows;  // fed as the screen feeds it
         QObject::connect(&vm, &ShredderViewModel::itemsChanged, &rows, [&] { rows.setItems(vm.items()); });
 
@@ -710,4 +720,40 @@ TEST(ShredderRows, AReMeasureReachesTheRowItChanged) {
         EXPECT_EQ(vm.totalBytes(), duBytes(folder));
         EXPECT_FALSE(changed.isEmpty());
     }
+}
+
+// The question says, measured when it is asked, which files have a name outside what is shredded:
+// those are only unlinked and keep their data there. A file whose names are all chosen (across
+// items too) is overwritten through its last name and is not among them.
+TEST(ShredderRows, TheQuestionSaysWhichFilesAreOnlyUnlinkedMeasuredWhenAsked) {
+    testenv::ScratchDir dir;
+    ShredderService service([](const QString&) { return true; });
+    Recorder rec;
+    ShredderViewModel vm(measuredForReal(service, rec), nullptr);
+
+    const QString folder = dir.makeDir("fold");
+    const QString a = dir.writeFile("fold/a.txt", 5000);
+    dir.writeFile("fold/b.txt", 5000);
+    const QString solo = dir.writeFile("solo.txt", 5000);
+    const QString pair = dir.writeFile("pair.txt", 5000);
+    dir.makeDir("elsewhere");
+    ASSERT_EQ(::link(QFile::encodeName(solo).constData(), QFile::encodeName(dir / "elsewhere/solo").constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(pair).constData(), QFile::encodeName(dir / "pair-link.txt").constData()), 0);
+    vm.addFiles({folder, solo, pair, dir / "pair-link.txt"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isAdding() && vm.items().size() == 4; }, 5000));
+    const auto question = [&] { return ShredderScreenRules::confirmMessage(vm.items(), ShredMethod::quick); };
+    EXPECT_TRUE(question().contains("1 file has another name (a hard link) outside what is shredded, so it is only "
+                                    "unlinked here and its data stays under that name, not overwritten. Each other "
+                                    "file is overwritten using Quick Overwrite"))
+        << question().toStdString();
+
+    // A name made after the listing is found when the question is asked.
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(dir / "elsewhere/a").constData()), 0);
+    bool asked = false;
+    vm.measureForQuestion([&] { asked = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 5000));
+    EXPECT_TRUE(question().contains(": 5 files, ")) << question().toStdString();
+    EXPECT_TRUE(question().contains("2 files have another name (a hard link) outside what is shredded, so they are "
+                                    "only unlinked here and their data stays under that name, not overwritten."))
+        << question().toStdString();
 }

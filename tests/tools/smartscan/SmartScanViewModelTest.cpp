@@ -233,6 +233,36 @@ TEST(SmartScanViewModel, ReportsTheCachesItFoundAndAfterACleanWhatRemains) {
     EXPECT_EQ(r.reports.last(), "smartScan 1870");
 }
 
+// After a clean in Trash mode the found figure drops by what the clean moved, as it drops by what a
+// permanent clean deletes: the Trash card lists what arrived in the Trash as the Trash holds it,
+// unticked and kept out of every found figure with why, until the next scan offers it.
+TEST(SmartScanViewModel, WhatACleanMovedToTheTrashIsListedThereButNotFoundAgain) {
+    Recorder r;
+    auto trashNow = std::make_shared<QList<ScannedItem>>(QList<ScannedItem>{scanned("/h/T/files/old", 4000, T, false)});
+    SmartScanViewModel::Dependencies deps =
+        fakes(&r, {scanned("/h/.cache/pip", 1000, J, true), scanned("/h/.cache/keep", 70, J, false)}, {}, {}, {});
+    deps.scanTrash = [trashNow] { return *trashNow; };
+    SmartScanViewModel vm(deps);
+    ASSERT_TRUE(scan(vm));
+    ASSERT_EQ(vm.totalScannedSize(), 5070);
+
+    trashNow->append(scanned("/h/T/files/pip", 1000, T, false));  // where the clean moves the pip cache
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.categoryResults()[T].items.size() == 2; }, 5000))
+        << "the Trash card shows the Trash as it is";
+    EXPECT_EQ(vm.totalScannedSize(), 4070);
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 0);
+    const ScannedItem moved = vm.categoryResults()[T].items[1];
+    ASSERT_EQ(moved.path, "/h/T/files/pip");
+    EXPECT_TRUE(moved.isKept());
+    EXPECT_EQ(moved.detailNote, SmartScanTexts::movedSinceScan);
+    vm.selectAllGlobal(true);
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 4070) << "what the clean moved is not offered again at once";
+
+    ASSERT_TRUE(scan(vm));
+    EXPECT_EQ(vm.totalScannedSize(), 6070) << "a new scan finds the Trash as it is";
+}
+
 TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     Recorder r;
     SmartScanViewModel vm(fakes(&r,
@@ -492,7 +522,8 @@ TEST(SmartScanViewModel, WhatAnotherScreenRemovedLeavesTheListsAndTheTotals) {
 
 namespace {
 
-// A clean that moved items into the Trash shows the Trash as it now is, without a new scan.
+// A clean that moved items into the Trash shows the Trash as it now is, without a new scan: what
+// arrived is listed, kept out of the found figure until the next scan (see below).
 TEST(SmartScanViewModel, TheTrashCardIsReadAgainAfterACleanThatFilledTheTrash) {
     Recorder r;
     auto deps = fakes(&r, {scanned("/h/.cache/a", 900'000, J, true)}, {}, {}, {});
@@ -507,7 +538,8 @@ TEST(SmartScanViewModel, TheTrashCardIsReadAgainAfterACleanThatFilledTheTrash) {
     EXPECT_TRUE(vm.categoryResults()[T].items.isEmpty());
     ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.categoryResults()[T].items.size() == 1; }, 5000));
-    EXPECT_EQ(vm.categoryResults()[T].totalSize(), 900'000);
+    EXPECT_EQ(vm.categoryResults()[T].items[0].size, 900'000);
+    EXPECT_TRUE(vm.categoryResults()[T].items[0].isKept());
     EXPECT_FALSE(vm.categoryResults()[T].items[0].isSelected) << "what is in the Trash is ticked by the user";
     EXPECT_EQ(trashReads.load(), 2);
 }

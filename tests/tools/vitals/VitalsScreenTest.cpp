@@ -913,6 +913,49 @@ TEST(VitalsScreen, AStoppedServerIsShownStoppedAtOnceUnderTheRestingPointer) {
     EXPECT_NE(stopButton("api"), nullptr);
 }
 
+// The Projects tab's empty card never contradicts the header above it: a server that starts while
+// the pointer rests on the page replaces the card with its row at once, in place, and the card
+// comes back in place once no server is left.
+TEST(VitalsScreen, TheProjectsEmptyCardGivesWayToARowAtOnceUnderTheRestingPointer) {
+    ScreenFixture fx;
+    const QList<DevProjectServerInfo> running = fx.machine.devProjects;
+    ASSERT_FALSE(running.isEmpty());
+    fx.machine.devProjects.clear();
+    fx.vm->setSelectedTab(SubsystemTab::projects);
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    QWidget* emptyCard = fx.view->findChild<QWidget*>("noServersCard");
+    ASSERT_NE(emptyCard, nullptr);
+    ASSERT_TRUE(emptyCard->isVisibleTo(fx.view.get()));
+    const auto stopButton = [&](const QString& project) -> QPushButton* {
+        for (QPushButton* b : fx.view->findChildren<QPushButton*>())
+            if (b->accessibleName() == "Stop " + project && b->isVisibleTo(fx.view.get())) return b;
+        return nullptr;
+    };
+    EXPECT_EQ(stopButton(running[0].projectName), nullptr);
+    QPointer<QWidget> page = fx.view->currentPage();
+    QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));
+    QTest::mouseMove(window, emptyCard->mapTo(fx.view.get(), emptyCard->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->underMouse(); }, 2000));
+
+    fx.machine.devProjects = {running[0]};  // a server starts
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !emptyCard->isVisibleTo(fx.view.get()); }, 1000))
+        << "the empty card leaves with the first row";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopButton(running[0].projectName) != nullptr; }, 1000));
+    EXPECT_TRUE(stopButton(running[0].projectName)->isEnabled());
+    EXPECT_EQ(fx.view->currentPage(), page.data()) << "in place, while the pointer rests";
+
+    fx.machine.devProjects.clear();  // it stops again
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyCard->isVisibleTo(fx.view.get()); }, 1000))
+        << "the empty card returns once the list is empty";
+    EXPECT_EQ(stopButton(running[0].projectName), nullptr);
+    EXPECT_EQ(fx.view->currentPage(), page.data());
+}
+
 TEST(VitalsScreen, ANewShapeWaitsForTheOpenMenuThenArrives) {
     ScreenFixture fx({}, kSmallest);
     fx.vm->setSelectedTab(SubsystemTab::insights);
