@@ -8,6 +8,10 @@
 
 namespace platform::files {
 
+// At most the first `bytes` bytes of the open file `fd`, read from its start whatever its offset;
+// none when reading fails.
+std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes);
+
 // A regular file opened as the bounded reader opens one (no final link followed, no FIFO or device,
 // no file of the kernel's), its first bytes asked of the disk at once; read later, closed when
 // dropped.

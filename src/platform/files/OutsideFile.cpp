@@ -171,13 +171,13 @@ HeadAhead::~HeadAhead() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-std::optional<QByteArray> HeadAhead::read(qint64 bytes) const {
-    if (m_fd < 0 || bytes < 0) return std::nullopt;
+std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes) {
+    if (fd < 0 || bytes < 0) return std::nullopt;
     QByteArray head;
     head.resize(qsizetype(bytes));
     qint64 filled = 0;
     while (filled < bytes) {
-        const ssize_t got = ::pread(m_fd, head.data() + filled, size_t(bytes - filled), off_t(filled));
+        const ssize_t got = ::pread(fd, head.data() + filled, size_t(bytes - filled), off_t(filled));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return std::nullopt;
         if (got == 0) break;
@@ -186,5 +186,7 @@ std::optional<QByteArray> HeadAhead::read(qint64 bytes) const {
     head.truncate(qsizetype(filled));
     return head;
 }
+
+std::optional<QByteArray> HeadAhead::read(qint64 bytes) const { return readOpenFileHead(m_fd, bytes); }
 
 }  // namespace platform::files
