@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/SecretNames.h"
+#include "core/SecretSignatures.h"
 #include "platform/files/EntryFacts.h"
+#include "platform/files/HeadsAhead.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/ToolTreeMarks.h"
 #include "platform/files/TreeWalk.h"
@@ -20,35 +23,13 @@ constexpr const char* kEnvFile = "a .env file";
 constexpr const char* kKeyStore = "a key store";
 constexpr const char* kTokenFile = "a token file";
 
-// A private key's PEM header sits at the top of the file or after the certificates bundled with
-// it; this much is read of a ".pem" to find it.
-constexpr qint64 kPemHeadBytes = 64 * 1024;
-// The files whose name cannot decide that are read: none of the heads the rules look for fits in
-// fewer bytes, and a key or a credential file is a few kilobytes (a kubeconfig with several
-// clusters' certificates, a VPN profile with its own, some tens); a cache's larger entries are
-// left unread.
+// The files whose name cannot decide that are read: none of the forms looked for fits in fewer
+// bytes. How much of one is read is the signatures' rule (its whole when small, else its head).
 constexpr qint64 kSmallestCredentialBytes = 32;
-constexpr qint64 kLargestReadCredentialBytes = 64 * 1024;
 
-bool equalsLower(const char* text, const char* lower) {
-    for (; *text && *lower; ++text, ++lower) {
-        const char c = (*text >= 'A' && *text <= 'Z') ? char(*text - 'A' + 'a') : *text;
-        if (c != *lower) return false;
-    }
-    return *text == *lower;
-}
-
-bool isOneOf(const char* name, std::initializer_list<const char*> names) {
-    for (const char* candidate : names)
-        if (std::strcmp(name, candidate) == 0) return true;
-    return false;
-}
-
-bool extensionIsOneOf(const char* extension, std::initializer_list<const char*> extensions) {
-    for (const char* candidate : extensions)
-        if (equalsLower(extension, candidate)) return true;
-    return false;
-}
+// How many files a walk thread asks of the disk before reading the first of them: enough to keep
+// a disk busy, few enough that a wide walk's eight threads stay far below the descriptor limit.
+constexpr size_t kReadsAhead = 64;
 
 // Whether an extension says the file is something no key or credential file is written as: a
 // picture, a sound, a film, an archive, compiled or source code, a font, a web page, a database.
@@ -119,66 +100,44 @@ QString HeldCredential::reason() const {
 namespace held_credential {
 
 NameVerdict judgeName(const char* name, qint64 logicalBytes) {
-    if (name[0] == '.') {
-        // A .env file and its variants (".env.local", ".env.production") carry the API keys of the
-        // program beside them.
-        if (std::strncmp(name, ".env", 4) == 0 && (name[4] == '\0' || name[4] == '.')) return {kEnvFile};
-        // Stored passwords and tokens: Git's, the network's, PyPI's and PostgreSQL's.
-        if (isOneOf(name, {".git-credentials", ".netrc", ".pypirc", ".pgpass"})) return {kTokenFile};
+    if (const std::optional<secret_names::Says> says = secret_names::saysOf(name)) {
+        switch (*says) {
+        case secret_names::Says::privateKey: return {kPrivateKey};
+        case secret_names::Says::keyStore: return {kKeyStore};
+        case secret_names::Says::tokenFile: return {kTokenFile};
+        case secret_names::Says::envFile: return {kEnvFile};
+        // What it holds decides, whatever its size.
+        case secret_names::Says::readIt: return {nullptr, secret_signatures::firstRead(logicalBytes), true};
+        case secret_names::Says::publicHalf: break;
+        }
+    } else if (const char* dot = std::strrchr(name, '.'); dot && dot != name && saysOtherContent(dot + 1)) {
+        return {};
     }
-    // SSH's own names for a private key; the ".pub" half is public.
-    if (name[0] == 'i' && isOneOf(name, {"id_rsa", "id_dsa", "id_ecdsa", "id_ed25519", "id_ecdsa_sk", "id_ed25519_sk"}))
-        return {kPrivateKey};
-    if (isOneOf(name, {"token", "stored_tokens", "credentials", "credentials.json"})) return {kTokenFile};
-    const char* dot = std::strrchr(name, '.');
-    const char* extension = dot && dot != name && dot[1] != '\0' ? dot + 1 : nullptr;
-    if (extension) {
-        if (extensionIsOneOf(extension, {"key", "ppk"})) return {kPrivateKey};
-        // Most ".pem" files are public certificates; a bundle carries its key after them.
-        if (equalsLower(extension, "pem")) return {nullptr, kPemHeadBytes, true};
-        // The guard's signing and key-store extensions, less the public halves (certificates,
-        // signatures), which caches hold by the hundred.
-        if (extensionIsOneOf(extension, {"jks", "keystore", "bks", "p12", "pfx", "kdbx", "keystore-properties"}))
-            return {kKeyStore};
-        if (equalsLower(extension, "token")) return {kTokenFile};
-        if (saysOtherContent(extension)) return {};
-    }
-    // A name that cannot decide: a key or a credential file is small, and its first bytes tell.
-    if (logicalBytes < kSmallestCredentialBytes || logicalBytes > kLargestReadCredentialBytes) return {};
-    return {nullptr, logicalBytes};
+    // A name that cannot decide: the file's first bytes tell.
+    if (logicalBytes < kSmallestCredentialBytes) return {};
+    return {nullptr, secret_signatures::firstRead(logicalBytes)};
 }
 
 const char* kindOfHead(const QByteArray& head) {
-    const std::string_view text(head.constData(), size_t(head.size()));
-    const auto has = [&](std::string_view marker) { return text.find(marker) != std::string_view::npos; };
-    // A private key's own head: PEM ("-----BEGIN RSA PRIVATE KEY-----", "... EC ...", PKCS#8's
-    // plain and encrypted forms), OpenSSH's, PGP's armoured secret key block, PuTTY's key file. A
-    // VPN profile's embedded <key> and a service account's "private_key" hold a PEM key too.
-    if (has("PRIVATE KEY-----") || has("PRIVATE KEY BLOCK-----") || text.starts_with("PuTTY-User-Key-File-") ||
-        has("-----BEGIN OpenVPN Static key"))
-        return kPrivateKey;
-    if (const size_t at = text.find("\"private_key\""); at != std::string_view::npos) {
-        const size_t colon = text.find_first_not_of(" \t\r\n", at + 13);
-        if (colon != std::string_view::npos && text[colon] == ':') return kPrivateKey;
-    }
-    // A kubeconfig: its user's client key, or a token that signs in.
-    const bool kubeconfig = has("clusters:") && has("users:");
-    if (kubeconfig && has("client-key-data:")) return kPrivateKey;
-    if (kubeconfig && has("token:")) return kTokenFile;
-    // An .npmrc's token or password line (a reference to the environment holds none).
-    for (std::string_view marker : {"_authToken=", "_auth=", "_password="}) {
-        for (size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
-            const size_t value = at + marker.size();
-            if (value < text.size() && text[value] != '$' && text[value] != '\n' && text[value] != '\r') return kTokenFile;
-        }
-    }
-    return nullptr;
+    return secret_signatures::kindOf(std::string_view(head.constData(), size_t(head.size())));
 }
 
 namespace {
 
-const char* kindOfFile(const NameVerdict& verdict, const std::optional<QByteArray>& head) {
+// Reads and judges a file the name left undecided, `logicalBytes` long, through `readHead`
+// (its first bytes, at most as many as asked): first as much as the name's verdict asks, then, when
+// those show a file that may carry its secret further on, on to the signatures' bound.
+template <typename ReadHead>
+const char* kindOfFile(const NameVerdict& verdict, qint64 logicalBytes, ReadHead readHead) {
     if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
+    std::optional<QByteArray> head = readHead(verdict.headBytes);
+    if (!head) return verdict.unreadableIsKey ? kPrivateKey : nullptr;
+    if (const char* kind = kindOfHead(*head)) return kind;
+    const std::string_view first(head->constData(), size_t(head->size()));
+    if (head->size() < verdict.headBytes || logicalBytes <= verdict.headBytes ||
+        !secret_signatures::mayCarryLater(first))
+        return nullptr;
+    head = readHead(std::min(logicalBytes, secret_signatures::kLateBytes));
     if (!head) return verdict.unreadableIsKey ? kPrivateKey : nullptr;
     return kindOfHead(*head);
 }
@@ -189,14 +148,18 @@ const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes) {
     const NameVerdict verdict = judgeName(name, logicalBytes);
     if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
     const QByteArray named = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
-    return kindOfFile(verdict, platform::files::readOutsideFileHeadAt(folderFd, named, verdict.headBytes));
+    return kindOfFile(verdict, logicalBytes, [&](qint64 bytes) {
+        return platform::files::readOutsideFileHeadAt(folderFd, named, bytes);
+    });
 }
 
 const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
     // The path's bytes end with a NUL, so its last name is read where it is.
     const NameVerdict verdict = judgeName(path.constData() + path.lastIndexOf('/') + 1, logicalBytes);
     if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
-    return kindOfFile(verdict, platform::files::readOutsideFileHead(QFile::decodeName(path), verdict.headBytes));
+    return kindOfFile(verdict, logicalBytes, [&](qint64 bytes) {
+        return platform::files::readOutsideFileHead(QFile::decodeName(path), bytes);
+    });
 }
 
 const char* kindOfFileAtPath(const QByteArray& path) {
@@ -209,19 +172,56 @@ bool namedBefore(const HeldCredential& a, const HeldCredential& b) {
     return rankA != rankB ? rankA < rankB : a.relative < b.relative;
 }
 
+Spotter::Spotter() : m_waiting(size_t(std::max(1, platform::files::treeWalkThreads()))) {}
+
+Spotter::~Spotter() = default;
+
 void Spotter::look(const platform::files::WalkedEntry& entry) {
     if (entry.kind != platform::files::EntryKind::RegularFile || !entry.name || !entry.folder) return;
-    const char* kind = kindOfFileAt(entry.folderFd, entry.name, entry.logicalBytes);
-    if (!kind) return;
+    const NameVerdict verdict = judgeName(entry.name, entry.logicalBytes);
+    if (verdict.kind || verdict.headBytes <= 0) {
+        if (verdict.kind) note(verdict.kind, entry.folder, entry.name);
+        return;
+    }
+    // The file's bytes decide: asked of the disk now, read once a few more are asked, so the
+    // reads of a folder of small files overlap instead of waiting one after another.
+    const QByteArray name = QByteArray::fromRawData(entry.name, qsizetype(std::strlen(entry.name)));
+    std::deque<Waiting>& waiting = m_waiting[size_t(entry.worker) % m_waiting.size()];
+    std::optional<platform::files::HeadAhead> file = platform::files::HeadAhead::ask(entry.folderFd, name, verdict.headBytes);
+    if (!file && !waiting.empty()) {
+        // Out of descriptors, perhaps: those held are read first, then this one is asked again.
+        while (!waiting.empty()) judgeFirst(waiting);
+        file = platform::files::HeadAhead::ask(entry.folderFd, name, verdict.headBytes);
+    }
+    if (!file) {
+        if (verdict.unreadableIsKey) note(kPrivateKey, entry.folder, entry.name);
+        return;
+    }
+    waiting.push_back(Waiting{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict});
+    if (waiting.size() > kReadsAhead) judgeFirst(waiting);
+}
+
+void Spotter::judgeFirst(std::deque<Waiting>& waiting) {
+    const Waiting& first = waiting.front();
+    const char* kind = kindOfFile(first.verdict, first.logicalBytes,
+                                  [&](qint64 bytes) { return first.file.read(bytes); });
+    if (kind) note(kind, first.folder, first.name.c_str());
+    waiting.pop_front();
+}
+
+void Spotter::note(const char* kind, const platform::files::WalkedFolder* folder, const char* name) {
     // Rare from here on: a file the rules call a credential.
-    if (liesInToolTree(entry.folder)) return;
-    HeldCredential held{QString::fromLatin1(kind), relativePath(entry.folder, entry.name)};
+    if (liesInToolTree(folder)) return;
+    HeldCredential held{QString::fromLatin1(kind), relativePath(folder, name)};
     const std::lock_guard lock(m_lock);
     if (!m_found || namedBefore(held, *m_found)) m_found = std::move(held);
     m_any = true;
 }
 
-std::optional<HeldCredential> Spotter::found() const {
+std::optional<HeldCredential> Spotter::found() {
+    // The walk is over: what is still waiting is read now, on this thread.
+    for (std::deque<Waiting>& waiting : m_waiting)
+        while (!waiting.empty()) judgeFirst(waiting);
     if (!m_any) return std::nullopt;
     const std::lock_guard lock(m_lock);
     return m_found;

@@ -7,11 +7,17 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files/HeadsAhead.h"
 
 namespace platform::files {
 struct WalkedEntry;
+struct WalkedFolder;
 }
 
 struct HeldCredential {
@@ -30,13 +36,13 @@ struct HeldCredential {
 
 namespace held_credential {
 
-// A file is a credential by what it is: by its name where the name decides (an SSH identity's or a
-// ".env" file's, a key store's extension, ".pgpass"), else by its first bytes where they can tell
-// (a private key's head in PEM, OpenSSH, PGP or PuTTY form, a VPN profile's embedded key, a
-// kubeconfig's client key or token, a service account's "private_key", an ".npmrc" token line).
-// Heads are read only where a name cannot decide and the file is small enough to be a key or a
-// credential file (a ".pem" whatever its size, since a bundle carries its key after its
-// certificates); a name that says what else the file is (a picture, an archive, code) is not read.
+// A file is a credential by what it is: by its name where the name decides (secret_names: an SSH
+// identity's or a ".env" file's, a key store's extension, ".pgpass"), else by what its bytes hold
+// (secret_signatures: a private key in any of its text or binary forms and encodings, a key store,
+// a kubeconfig's user key or token, a service account's "private_key", an ".npmrc" token line, a
+// credential URL). Bytes are read only where a name cannot decide (or says to read, as ".pem",
+// ".der", ".asc" and ".gpg" do, whatever their size), in reads the signatures bound; a name that
+// says what else the file is (a picture, an archive, code) is not read.
 // Every walk that judges what a folder holds asks this, on the folder it has open.
 //
 // The kind of credential the regular file `name` in the open folder `folderFd` is ("a private
@@ -56,7 +62,8 @@ struct NameVerdict {
     bool unreadableIsKey = false;
 };
 NameVerdict judgeName(const char* name, qint64 logicalBytes);
-// The kind of credential a file starting with `head` holds, or null.
+// The kind of credential a file starting with `head` holds, or null: for a walk that has already
+// read a file's first bytes.
 const char* kindOfHead(const QByteArray& head);
 
 // Which of two credentials a folder holding both is named by: a private key first, a .env file
@@ -66,13 +73,32 @@ bool namedBefore(const HeldCredential& a, const HeldCredential& b);
 // Collects, from a walk's entries (on any of its threads), the credential a folder holds. Entries
 // inside a tree a tool made and keeps for itself below the folder (a package's test keys in
 // node_modules, a Git checkout in a build tool's cache, a virtual environment) are that tool's
-// content, not the user's credentials.
+// content, not the user's credentials. The files whose bytes decide are asked of the disk as the
+// walk meets them and read some entries later (a bounded number held open per walk thread),
+// so their reads overlap; `found` reads the last ones once the walk is over.
 class Spotter {
 public:
+    Spotter();
+    ~Spotter();
+    Spotter(const Spotter&) = delete;
+    Spotter& operator=(const Spotter&) = delete;
+
     void look(const platform::files::WalkedEntry& entry);
-    std::optional<HeldCredential> found() const;
+    // Asked once the walk is over, while its tree (the folders of the entries) is still held.
+    std::optional<HeldCredential> found();
 
 private:
+    struct Waiting {
+        platform::files::HeadAhead file;
+        const platform::files::WalkedFolder* folder;
+        std::string name;
+        qint64 logicalBytes;
+        NameVerdict verdict;
+    };
+    void judgeFirst(std::deque<Waiting>& waiting);
+    void note(const char* kind, const platform::files::WalkedFolder* folder, const char* name);
+
+    std::vector<std::deque<Waiting>> m_waiting;  // one per walk thread, touched by that thread only
     mutable std::mutex m_lock;
     std::atomic<bool> m_any{false};
     std::optional<HeldCredential> m_found;

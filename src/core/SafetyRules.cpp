@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/ProtectedFamilies.h"
+#include "core/SecretNames.h"
 #include "platform/Locations.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
@@ -102,11 +103,8 @@ const QStringList& credentialUserRelatives() {
 }
 
 const QSet<QString>& securityAndSigningExtensions() {
-    static const QSet<QString> table{
-        "jks", "keystore", "bks", "p12", "pfx", "mobileprovision", "provisionprofile", "cer",
-        "crt", "der", "pem", "key", "kdbx", "asc", "gpg", "keystore-properties",
-    };
-    return table;
+    // The same list judges what a folder holds: one list, one answer.
+    return secret_names::guardedExtensions();
 }
 
 const QSet<QString>& projectManifestFilenames() {

@@ -17,7 +17,7 @@ const QStringList& forbiddenPrefixes();               // 12 absolute system path
 // The catalogue's 59 home-relative paths followed by `linuxProtectedUserRelatives`.
 const QStringList& protectedUserRelatives();
 const QStringList& credentialUserRelatives();         // 11 home-relative paths
-const QSet<QString>& securityAndSigningExtensions();  // 16 lower-case extensions
+const QSet<QString>& securityAndSigningExtensions();  // lower-case extensions, secret_names' list
 const QSet<QString>& projectManifestFilenames();      // 77 lower-case file names
 const QSet<QString>& sourceCodeExtensions();          // 55 lower-case extensions
 // The catalogue's 41 fragments followed by `linuxSafeToCleanMarkers`, each ending with "/".

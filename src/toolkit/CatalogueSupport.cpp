@@ -129,8 +129,16 @@ QString belowHome(const QString& path, const QString& home) {
 
 }  // namespace
 
-QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held) {
-    return belowHome(path, home) + u' ' + held.reason();
+void KeptWholePlaces::add(const QString& path, const HeldCredential& held) {
+    m_paths << path;
+    m_held << held;
+}
+
+QStringList KeptWholePlaces::notes(const QString& home) const {
+    QStringList notes;
+    for (const int index : NestedPaths::outermost(m_paths))
+        notes << belowHome(m_paths[index], home) + u' ' + m_held[index].reason();
+    return notes;
 }
 
 bool RefusedPlaces::admits(const Admission& admission, const QString& path) {

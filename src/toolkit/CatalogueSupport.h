@@ -65,8 +65,19 @@ QString notOfferedSentence(const QStringList& refused);
 // was left out.
 QString leftOutText(const QStringList& keptWhole, const QStringList& refused = {});
 
-// "~/.npm holds a private key: server.key": a place left out, named below home with a tilde.
-QString keptWholeNote(const QString& path, const QString& home, const HeldCredential& held);
+// The places one scan leaves out whole for the credential each holds, every credential said once:
+// a place inside another one left out (~/.npm/_cacache in ~/.npm) is said at the outer one, the
+// folder its list folds it into, which names the credential by its path below it.
+class KeptWholePlaces {
+public:
+    void add(const QString& path, const HeldCredential& held);
+    // "~/.npm holds a private key: _cacache/server.key", in the order met.
+    QStringList notes(const QString& home) const;
+
+private:
+    QStringList m_paths;
+    QList<HeldCredential> m_held;
+};
 
 // The budget that measures a row's whole tree: a catalogue row shows its full figure, never an
 // estimate over its first entries.

@@ -11,6 +11,7 @@
 #include "EngineHome.h"
 #include "core/DiskTree.h"
 #include "core/HeldCredential.h"
+#include "core/SecretNames.h"
 #include "core/SizeScanner.h"
 #include "support/FileChecks.h"
 #include "support/SecretFiles.h"
@@ -75,6 +76,22 @@ TEST_F(HeldCredentialTest, TheSizingWalkNamesWhatAFolderHolds) {
          std::nullopt},
         {"cache-entry-17", QByteArray(2000, 'x'), std::nullopt},
         {"thumb.png", kPrivateKeyPem, std::nullopt},
+        // Public forms stay public in every encoding: a DER certificate and public key, gpg's
+        // binary public key export, an armoured public block in UTF-16, a URL without a password, a
+        // large blob (its head read, nothing more), a package's own test key.
+        {"certificate.der", testenv::recordedSecret("certificate.der"), std::nullopt},
+        {"cert-blob", testenv::recordedSecret("certificate.der"), std::nullopt},
+        {"public-key.der", testenv::recordedSecret("public-key.der"), std::nullopt},
+        {"public.gpg", testenv::recordedSecret("public.gpg"), std::nullopt},
+        {"pubring-export", testenv::recordedSecret("public.gpg"), std::nullopt},
+        {"public-utf16.asc",
+         testenv::asUtf16("-----BEGIN PGP PUBLIC KEY BLOCK-----\n\nmQENBGVf3WEBCADHm2m1\n-----END PGP PUBLIC KEY BLOCK-----\n",
+                          false, true),
+         std::nullopt},
+        {"mirrors", "https://mirror.example.org/pub\nftp://ftp.example.org:21/pub\n", std::nullopt},
+        {"ci/npm-settings", "//registry.npmjs.org/:_authToken = ${NPM_TOKEN}\n", std::nullopt},
+        {"large-entry", QByteArray(300'000, 'x'), std::nullopt},
+        {"_npx/1/node_modules/agent/test/fixture.der", testenv::recordedSecret("pkcs8.der"), std::nullopt},
     };
     // The secrets a home holds under names no list knows, each in a folder of its own.
     for (const testenv::SecretFile& secret : testenv::secretsUnderAnyName())
@@ -99,6 +116,26 @@ TEST_F(HeldCredentialTest, TheSizingWalkNamesWhatAFolderHolds) {
         EXPECT_EQ(inTree ? std::optional(inTree->reason()) : std::nullopt, c.reason);
         EXPECT_EQ(tree->heldCredential(DiskTree::kRoot).has_value(), c.reason.has_value());
         EXPECT_FALSE(tree->heldCredential(tree->find(QFile::encodeName(at(".cache/probe/Cache.db")))));
+        QDir(folder).removeRecursively();
+    }
+}
+
+// One list of names for both answers: every extension the guard refuses a file by on its own is
+// one a folder is judged by, and a folder holding a key saved under it is kept whole.
+TEST_F(HeldCredentialTest, EveryExtensionTheGuardKeepsAloneKeepsTheFolderHoldingIt) {
+    const QByteArray key = testenv::recordedSecret("pkcs8.der");
+    ASSERT_FALSE(key.isEmpty());
+    for (const secret_names::Extension& row : secret_names::extensions()) {
+        const QString name = "f." + QString::fromLatin1(row.extension.data(), qsizetype(row.extension.size()));
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = dir(".cache/probe");
+        const QString entry = put(at(".cache/probe/" + name), key);
+        EXPECT_FALSE(guard->isSafeToDelete(entry, false));
+        const QString kind = row.says == secret_names::Says::keyStore    ? "a key store"
+                             : row.says == secret_names::Says::tokenFile ? "a token file"
+                                                                         : "a private key";
+        const auto held = heldBy(folder);
+        EXPECT_EQ(held ? held->reason() : QString(), "holds " + kind + ": " + name);
         QDir(folder).removeRecursively();
     }
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/HeadsAhead.h"
+
 namespace platform::files {
 namespace {
 
@@ -42,21 +44,7 @@ QString HeldFile::readablePath() const {
     return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
 }
 
-std::optional<QByteArray> HeldFile::head(qint64 bytes) const {
-    if (bytes < 0) return std::nullopt;
-    QByteArray out;
-    out.resize(qsizetype(bytes));
-    qint64 filled = 0;
-    while (filled < bytes) {
-        const ssize_t got = ::pread(m_fd, out.data() + filled, size_t(bytes - filled), off_t(filled));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        filled += got;
-    }
-    out.truncate(qsizetype(filled));
-    return out;
-}
+std::optional<QByteArray> HeldFile::head(qint64 bytes) const { return readOpenFileHead(m_fd, bytes); }
 
 std::optional<QDateTime> HeldFile::modified() const {
     struct stat st {};

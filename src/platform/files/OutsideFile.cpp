@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/NameText.h"
+#include "platform/files/HeadsAhead.h"
 
 namespace platform::files {
 namespace {
@@ -146,5 +147,46 @@ std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& 
     if (folderFd < 0) return std::nullopt;
     return readAt(folderFd, name, bytes, false);
 }
+
+std::optional<HeadAhead> HeadAhead::ask(int folderFd, const QByteArray& name, qint64 bytes) {
+    if (folderFd < 0 || name.isEmpty() || name.contains('\0') || bytes < 0) return std::nullopt;
+    struct stat st {};
+    const int fd = openRegular(folderFd, name.constData(), &st, AccessTime::keptWherePossible);
+    if (fd < 0) return std::nullopt;
+    // Starts the read and returns: the disk fetches it while the walk goes on.
+    ::posix_fadvise(fd, 0, off_t(bytes), POSIX_FADV_WILLNEED);
+    return HeadAhead(fd);
+}
+
+HeadAhead& HeadAhead::operator=(HeadAhead&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+HeadAhead::~HeadAhead() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes) {
+    if (fd < 0 || bytes < 0) return std::nullopt;
+    QByteArray head;
+    head.resize(qsizetype(bytes));
+    qint64 filled = 0;
+    while (filled < bytes) {
+        const ssize_t got = ::pread(fd, head.data() + filled, size_t(bytes - filled), off_t(filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        filled += got;
+    }
+    head.truncate(qsizetype(filled));
+    return head;
+}
+
+std::optional<QByteArray> HeadAhead::read(qint64 bytes) const { return readOpenFileHead(m_fd, bytes); }
 
 }  // namespace platform::files

@@ -246,7 +246,7 @@ const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {
 
 QList<AIItem> AIAppsEngine::scanAllAIStorage(QStringList* keptWhole, QStringList* refusedNotes) const {
     QSet<QString> listed;
-    QStringList keptNotes;
+    catalogue::KeptWholePlaces keptPlaces;
     QList<AIItem> items;
     const catalogue::Admission admits = m_admits.beginRun();
     catalogue::RefusedPlaces refused;
@@ -260,7 +260,7 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage(QStringList* keptWhole, QStringList
             // Never offered: its clean would take the credential with it. Left out, with why.
             if (measure.holds) {
                 listed.insert(path);
-                keptNotes << catalogue::keptWholeNote(path, m_home, *measure.holds);
+                keptPlaces.add(path, *measure.holds);
                 continue;
             }
             const qint64 size = measure.bytes;
@@ -280,7 +280,7 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage(QStringList* keptWhole, QStringList
     QList<AIItem> outer;
     for (int index : NestedPaths::outermost(paths)) outer << items[index];
     std::stable_sort(outer.begin(), outer.end(), [](const AIItem& a, const AIItem& b) { return a.size > b.size; });
-    if (keptWhole) *keptWhole = keptNotes;
+    if (keptWhole) *keptWhole = keptPlaces.notes(m_home);
     if (refusedNotes) *refusedNotes = refused.notes(m_home);
     return outer;
 }

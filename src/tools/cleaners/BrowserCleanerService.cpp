@@ -157,13 +157,13 @@ QList<QPair<QString, QString>> BrowserCleanerService::linuxGeckoCacheFolders(con
 
 QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWhole, QStringList* refusedNotes) const {
     QList<BrowserItem> items;
-    QStringList keptNotes;
+    catalogue::KeptWholePlaces keptPlaces;
     // A folder that holds a credential is never offered: its clean would take the credential with
     // it. It is left out and named with why (its -1 is below every minimum, so no row is made).
     const auto measure = [&](const QString& path, int maxEntries) -> qint64 {
         const SizeScanner::RemovalMeasure found = m_size(path, maxEntries);
         if (!found.holds) return found.bytes;
-        keptNotes << catalogue::keptWholeNote(path, m_home, *found.holds);
+        keptPlaces.add(path, *found.holds);
         return -1;
     };
     QSet<QString> seen;
@@ -248,7 +248,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWho
     for (int index : NestedPaths::outermost(paths)) outer << items[index];
     std::stable_sort(outer.begin(), outer.end(),
                      [](const BrowserItem& a, const BrowserItem& b) { return a.size > b.size; });
-    if (keptWhole) *keptWhole = keptNotes;
+    if (keptWhole) *keptWhole = keptPlaces.notes(m_home);
     if (refusedNotes) *refusedNotes = refused.notes(m_home);
     return outer;
 }

@@ -206,7 +206,7 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
         if (!run.refused.admits(run.admits, path)) continue;
         const SizeScanner::RemovalMeasure measure = m_size(path);
         if (measure.holds) {
-            run.keptWhole << catalogue::keptWholeNote(path, m_home, *measure.holds);
+            run.keptWhole.add(path, *measure.holds);
             continue;
         }
         const qint64 size = measure.bytes;
@@ -232,7 +232,7 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
             // Never removed whole: left out, with why. A listed place inside it (~/.npm/_cacache
             // in ~/.npm) is still offered on its own.
             if (measure.holds) {
-                run.keptWhole << catalogue::keptWholeNote(path, m_home, *measure.holds);
+                run.keptWhole.add(path, *measure.holds);
                 continue;
             }
             const qint64 size = measure.bytes;
@@ -271,7 +271,7 @@ QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches(QStrin
     groups.erase(std::remove_if(groups.begin(), groups.end(),
                                 [](const DeveloperCacheGroup& g) { return g.items.isEmpty(); }),
                  groups.end());
-    if (keptWhole) *keptWhole = run.keptWhole;
+    if (keptWhole) *keptWhole = run.keptWhole.notes(m_home);
     if (refused) *refused = run.refused.notes(m_home);
     return groups;
 }

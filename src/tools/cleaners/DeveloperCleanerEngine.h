@@ -90,7 +90,7 @@ private:
     struct Run {
         catalogue::Admission admits;
         catalogue::RefusedPlaces refused;
-        QStringList keptWhole;
+        catalogue::KeptWholePlaces keptWhole;
     };
     std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const platform::BaseFolders& folders,
                                                        Run& run) const;

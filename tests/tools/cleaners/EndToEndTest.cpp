@@ -30,6 +30,7 @@
 #include "tools/cleaners/BrowserCleanerView.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
+#include "tools/cleaners/DeveloperCleanerView.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
 namespace {
@@ -377,11 +378,7 @@ TEST(CleanersEndToEnd, ACacheHoldingACredentialIsNeverRemovedWhole) {
 // kubeconfig in Gradle's caches) is not offered, and the screen says what it holds; a clean of all
 // that is offered leaves it byte for byte, in either mode.
 TEST(CleanersEndToEnd, ADeveloperCacheHoldingASecretUnderAnyNameIsNotOffered) {
-    const auto secretNamed = [](const QString& name) {
-        for (const testenv::SecretFile& secret : testenv::secretsUnderAnyName())
-            if (secret.name == name) return secret;
-        return testenv::SecretFile{};
-    };
+    using testenv::secretNamed;
     for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
         SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
         Fixture fx;
@@ -416,6 +413,52 @@ TEST(CleanersEndToEnd, ADeveloperCacheHoldingASecretUnderAnyNameIsNotOffered) {
             EXPECT_TRUE(QFileInfo::exists(fx.path(h.folder + "/blob.bin")));
         }
         EXPECT_FALSE(QFileInfo::exists(fx.path(".npm/_cacache")));
+        fx.expectDecoysUntouched();
+    }
+}
+
+// Keys saved in binary forms (a DER key, gpg's export) in developer caches are kept with their
+// folders, and a key deep in npm's folder is said once, at the folder the list folds the cache
+// inside it into, in either mode; every key stays byte for byte.
+TEST(CleanersEndToEnd, KeysInEveryFormAreKeptAndEachIsSaidOnce) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        const QList<QPair<QString, QByteArray>> keys{
+            {".npm/_cacache/notes.asc", testenv::secretNamed("signing-key.asc").content},
+            {".cache/pip/keys/secret.gpg", testenv::recordedSecret("secret.gpg")},
+            {"Library/Caches/Homebrew/server.der", testenv::recordedSecret("pkcs1-rsa.der")}};
+        for (const auto& [relativePath, content] : keys) {
+            ASSERT_FALSE(content.isEmpty());
+            QDir().mkpath(QFileInfo(fx.path(relativePath)).path());
+            QFile file(fx.path(relativePath));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        testenv::NoticeRecorder notices;
+        const auto loaded = loadedDeveloperCleaner(h, mode, notices);
+        ASSERT_TRUE(loaded);
+        DeveloperCleanerViewModel& dev = *loaded;
+        EXPECT_EQ(relative(listedPaths(dev), h), QStringList{"Library/Developer/Xcode/DerivedData/App-abc"});
+        const QStringList kept{"~/.npm holds a private key: _cacache/notes.asc",
+                               "~/.cache/pip holds a private key: keys/secret.gpg",
+                               "~/Library/Caches/Homebrew holds a private key: server.der"};
+        EXPECT_EQ(dev.keptWhole(), kept);
+        {
+            DeveloperCleanerView view(&dev);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QLabel*>("keptWholeNote") != nullptr; }, 5000));
+            EXPECT_EQ(view.findChild<QLabel*>("keptWholeNote")->text(),
+                      "Not offered, never removed whole: " + kept.join("; ") + ".");
+        }
+        dev.cleanAllDeveloperJunk();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPerformingAction(); }, 10000));
+        for (const auto& [relativePath, content] : keys) {
+            QFile file(fx.path(relativePath));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
+            EXPECT_EQ(file.readAll(), content);
+        }
+        EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Developer/Xcode/DerivedData/App-abc")));
         fx.expectDecoysUntouched();
     }
 }

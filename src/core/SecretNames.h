@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The names and extensions that say a file is, or may be, a secret: one list for the guard, which
+// refuses such a file on its own, and for the judgement of what a folder holds.
+
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace secret_names {
+
+// What a name says of its file.
+enum class Says {
+    privateKey,  // a private key ("id_ed25519", "server.key", a PuTTY ".ppk")
+    keyStore,    // a key store (".jks", ".p12", a password safe's ".kdbx")
+    tokenFile,   // stored passwords or tokens (".netrc", "git-credentials", "token")
+    envFile,     // a ".env" file and its variants, holding a program's API keys
+    // May be a key or its public half (".pem", ".der", ".asc", ".gpg"): what the file holds
+    // decides, whatever its size; one that cannot be read is taken for a key.
+    readIt,
+    // A public half the guard still keeps on its own (a certificate, a provisioning profile): a
+    // folder is judged by what such a file holds, as for any name.
+    publicHalf,
+};
+
+struct Extension {
+    std::string_view extension;  // lower case, without its dot
+    Says says;
+};
+
+// Every extension of the list, each once.
+std::span<const Extension> extensions();
+// The extensions the guard refuses a file by, lower case: all of the list's.
+const QSet<QString>& guardedExtensions();
+
+// What the file name `name` says by itself (its extension compared in any case); nothing when it
+// says nothing.
+std::optional<Says> saysOf(const char* name);
+
+}  // namespace secret_names

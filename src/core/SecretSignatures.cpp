@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/SecretSignatures.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace secret_signatures {
+namespace {
+
+constexpr const char* kPrivateKey = "a private key";
+constexpr const char* kKeyStore = "a key store";
+constexpr const char* kTokenFile = "a token file";
+
+unsigned char byteAt(std::string_view bytes, size_t at) { return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) { return isBlank(c) || c == '\r' || c == '\n'; }
+
+// Whether only blanks lie between the start of the line holding `at` and `at`.
+bool startsLine(std::string_view text, size_t at) {
+    while (at > 0 && isBlank(text[at - 1])) --at;
+    return at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r';
+}
+
+// The first position from `at` that is not one of the spaces (blanks, and line ends where
+// `acrossLines`).
+size_t skipSpaces(std::string_view text, size_t at, bool acrossLines) {
+    while (at < text.size() && (acrossLines ? isSpace(text[at]) : isBlank(text[at]))) ++at;
+    return at;
+}
+
+// Whether the word met at `at`, `length` long, is a key given a value: YAML's `word:` or JSON's
+// `"word": `.
+bool isKeyAt(std::string_view text, size_t at, size_t length) {
+    const size_t end = at + length;
+    if (end < text.size() && text[end] == ':') return at == 0 || !(std::isalnum(byteAt(text, at - 1)) || text[at - 1] == '_');
+    if (at == 0 || text[at - 1] != '"' || end >= text.size() || text[end] != '"') return false;
+    const size_t colon = skipSpaces(text, end + 1, true);
+    return colon < text.size() && text[colon] == ':';
+}
+
+bool hasKey(std::string_view text, std::string_view word) {
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
+        if (isKeyAt(text, at, word.size())) return true;
+    return false;
+}
+
+// --- Text structures --------------------------------------------------------------------------
+
+// A JSON key given a value: a service account's "private_key".
+bool givenAValue(std::string_view text, size_t at, size_t length) {
+    const size_t colon = skipSpaces(text, at + length, true);
+    return colon < text.size() && text[colon] == ':';
+}
+
+// A kubeconfig's user key: a YAML or JSON key of that name in a file that lists users (with its
+// clusters or without: KUBECONFIG merges a file holding only credentials).
+bool kubeconfigUserKey(std::string_view text, size_t at, size_t length) {
+    return isKeyAt(text, at, length) && hasKey(text, "users");
+}
+
+// An ini assignment of a token or password (".npmrc": `//host/:_authToken = npm_…`, blanks allowed
+// around "="), with a value of its own: a reference to the environment ("${NPM_TOKEN}") holds none.
+bool assignedAValue(std::string_view text, size_t at, size_t length) {
+    if (!(startsLine(text, at) || (at > 0 && text[at - 1] == ':'))) return false;
+    size_t next = skipSpaces(text, at + length, false);
+    if (next >= text.size() || text[next] != '=') return false;
+    next = skipSpaces(text, next + 1, false);
+    return next < text.size() && text[next] != '$' && text[next] != '\n' && text[next] != '\r';
+}
+
+// A line that is a URL carrying its password: `https://user:token@host`, as Git's credential store
+// keeps them one a line.
+bool credentialUrl(std::string_view text, size_t at, size_t length) {
+    size_t start = at;
+    while (start > 0 && (std::isalnum(byteAt(text, start - 1)) || text[start - 1] == '+' || text[start - 1] == '.' ||
+                         text[start - 1] == '-'))
+        --start;
+    if (start == at || !std::isalpha(byteAt(text, start)) || !startsLine(text, start)) return false;
+    size_t p = at + length;
+    const auto span = [&](std::string_view stops) {
+        const size_t from = p;
+        while (p < text.size() && !isSpace(text[p]) && stops.find(text[p]) == std::string_view::npos) ++p;
+        return p - from;
+    };
+    if (span(":/@") == 0 || byteAt(text, p) != ':') return false;
+    ++p;
+    if (span("/@") == 0 || byteAt(text, p) != '@') return false;
+    ++p;
+    return p < text.size() && !isSpace(text[p]);
+}
+
+// --- DER structures (ASN.1) -------------------------------------------------------------------
+
+// Reads DER elements one after another from a file's first bytes.
+struct Der {
+    std::string_view bytes;
+    size_t at = 0;
+
+    // Enters the element with `tag` here: `at` moves to its content; false when another is here.
+    bool enter(unsigned char tag, size_t* length = nullptr) {
+        if (byteAt(bytes, at) != tag || at + 2 > bytes.size()) return false;
+        size_t p = at + 1;
+        const unsigned char first = byteAt(bytes, p++);
+        size_t size = first;
+        if (first & 0x80) {
+            const int count = first & 0x7f;
+            if (count == 0 || count > 4 || p + size_t(count) > bytes.size()) return false;
+            size = 0;
+            for (int i = 0; i < count; ++i) size = (size << 8) | byteAt(bytes, p++);
+            if (size < 0x80) return false;  // DER writes a short length in its short form
+        }
+        at = p;
+        if (length) *length = size;
+        return true;
+    }
+    // Passes over the element with `tag` here, which must lie whole in the bytes read.
+    bool pass(unsigned char tag) {
+        size_t length = 0;
+        if (!enter(tag, &length) || at + length > bytes.size()) return false;
+        at += length;
+        return true;
+    }
+    // The small INTEGER here (a version), or -1.
+    int version() {
+        size_t length = 0;
+        if (!enter(0x02, &length) || length != 1 || at >= bytes.size()) return -1;
+        return byteAt(bytes, at++);
+    }
+    unsigned char next() const { return byteAt(bytes, at); }
+};
+
+constexpr unsigned char kSequence = 0x30, kInteger = 0x02, kOctetString = 0x04, kObjectId = 0x06;
+
+// PKCS#1's RSAPrivateKey and OpenSSL's DSA key: a version 0 (1: several primes), then the numbers.
+// A public key (SEQUENCE of modulus and exponent) starts with a large number instead.
+bool traditionalKey(std::string_view bytes, size_t, size_t) {
+    Der der{bytes};
+    if (!der.enter(kSequence)) return false;
+    const int version = der.version();
+    return (version == 0 || version == 1) && der.pass(kInteger) && der.pass(kInteger) && der.next() == kInteger;
+}
+
+// PKCS#8's PrivateKeyInfo: a version, the algorithm, the key in an OCTET STRING. A certificate or a
+// public key (SubjectPublicKeyInfo) has no version there and a BIT STRING for its key.
+bool pkcs8Key(std::string_view bytes, size_t, size_t) {
+    Der der{bytes};
+    if (!der.enter(kSequence)) return false;
+    const int version = der.version();
+    if (version != 0 && version != 1) return false;
+    Der algorithm = der;
+    return algorithm.enter(kSequence) && algorithm.next() == kObjectId && der.pass(kSequence) &&
+           der.next() == kOctetString;
+}
+
+// PKCS#8's EncryptedPrivateKeyInfo: a password-based encryption algorithm (PKCS#5's or PKCS#12's),
+// then the encrypted key in an OCTET STRING.
+bool encryptedPkcs8Key(std::string_view bytes, size_t, size_t) {
+    Der der{bytes};
+    if (!der.enter(kSequence)) return false;
+    Der algorithm = der;
+    size_t length = 0;
+    if (!algorithm.enter(kSequence) || !algorithm.enter(kObjectId, &length)) return false;
+    const std::string_view oid = bytes.substr(algorithm.at, std::min(length, bytes.size() - algorithm.at));
+    constexpr std::string_view kPkcs5("\x2A\x86\x48\x86\xF7\x0D\x01\x05", 8);
+    constexpr std::string_view kPkcs12Pbe("\x2A\x86\x48\x86\xF7\x0D\x01\x0C\x01", 9);
+    if (!oid.starts_with(kPkcs5) && !oid.starts_with(kPkcs12Pbe)) return false;
+    return der.pass(kSequence) && der.next() == kOctetString;
+}
+
+// SEC1's ECPrivateKey: version 1, then the private number in an OCTET STRING of a curve's size.
+bool sec1Key(std::string_view bytes, size_t, size_t) {
+    Der der{bytes};
+    size_t length = 0;
+    return der.enter(kSequence) && der.version() == 1 && der.enter(kOctetString, &length) && length >= 16 &&
+           length <= 72;
+}
+
+// PKCS#12's PFX (a key store whatever its name): version 3, then its content as PKCS#7 data.
+bool pkcs12Store(std::string_view bytes, size_t, size_t) {
+    Der der{bytes};
+    constexpr std::string_view kData("\x06\x09\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01", 11);
+    return der.enter(kSequence) && der.version() == 3 && der.enter(kSequence) &&
+           bytes.substr(der.at).starts_with(kData);
+}
+
+// --- OpenPGP packets --------------------------------------------------------------------------
+
+// An OpenPGP packet of `tag` at byte 0 in the old or the new format, holding a key of a known
+// version and algorithm: a secret key (5) or subkey (7), as `gpg --export-secret-keys` writes. A
+// public key (6) is not one.
+template <int Tag>
+bool openPgpPacket(std::string_view bytes, size_t, size_t) {
+    const unsigned char first = byteAt(bytes, 0);
+    if (!(first & 0x80)) return false;
+    size_t body = 0;
+    if (first & 0x40) {
+        if ((first & 0x3f) != Tag) return false;
+        const unsigned char length = byteAt(bytes, 1);
+        if (length < 192) body = 2;
+        else if (length < 224) body = 3;
+        else if (length == 255) body = 6;
+        else return false;  // a partial length: no key packet is written so
+    } else {
+        if (((first >> 2) & 0x0f) != Tag) return false;
+        constexpr size_t kHeader[] = {2, 3, 5, 0};
+        body = kHeader[first & 0x03];
+        if (body == 0) return false;
+    }
+    const unsigned char version = byteAt(bytes, body);
+    if (version < 3 || version > 6 || bytes.size() <= body + 7) return false;
+    // After the version, four bytes of creation time (and two of validity in version 3).
+    const unsigned char algorithm = byteAt(bytes, body + (version == 3 ? 7 : 5));
+    constexpr std::array<unsigned char, 12> kAlgorithms{1, 2, 3, 16, 17, 18, 19, 20, 22, 25, 27, 28};
+    return std::find(kAlgorithms.begin(), kAlgorithms.end(), algorithm) != kAlgorithms.end();
+}
+
+// --- The table ----------------------------------------------------------------------------------
+
+// Every form a secret is met in, one a row: a new form is a new row (and a new recorded file in
+// the table of the tests).
+constexpr Signature kSignatures[] = {
+    // PEM: "-----BEGIN RSA PRIVATE KEY-----", "... EC ...", PKCS#8's plain and encrypted forms,
+    // OpenSSH's; alone, after a bundle's certificates, in a VPN profile's <key> or a JSON string.
+    {kPrivateKey, Where::anywhere, "PRIVATE KEY-----"},
+    {kPrivateKey, Where::anywhere, "PRIVATE KEY BLOCK-----"},  // PGP's armoured secret key
+    {kPrivateKey, Where::anywhere, "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----"},  // ssh.com's (also unencrypted)
+    {kPrivateKey, Where::anywhere, "-----BEGIN OpenVPN Static key"},
+    {kPrivateKey, Where::lineStart, "PuTTY-User-Key-File-"},
+    {kPrivateKey, Where::anywhere, "\"private_key\"", givenAValue},  // a cloud service account's JSON
+    {kPrivateKey, Where::anywhere, "client-key-data", kubeconfigUserKey},
+    {kTokenFile, Where::anywhere, "token", kubeconfigUserKey},
+    {kTokenFile, Where::anywhere, "_authToken", assignedAValue},
+    {kTokenFile, Where::anywhere, "_auth", assignedAValue},
+    {kTokenFile, Where::anywhere, "_password", assignedAValue},
+    {kTokenFile, Where::anywhere, "://", credentialUrl},
+    // DER: the private key structures. Certificates and public keys stay public.
+    {kPrivateKey, Where::binaryStart, "\x30", traditionalKey},
+    {kPrivateKey, Where::binaryStart, "\x30", pkcs8Key},
+    {kPrivateKey, Where::binaryStart, "\x30", encryptedPkcs8Key},
+    {kPrivateKey, Where::binaryStart, "\x30", sec1Key},
+    {kKeyStore, Where::binaryStart, "\x30", pkcs12Store},
+    // OpenPGP's binary secret key and subkey packets.
+    {kPrivateKey, Where::binaryStart, "", openPgpPacket<5>},
+    {kPrivateKey, Where::binaryStart, "", openPgpPacket<7>},
+    // Key stores by their magic numbers: Java's JKS and JCEKS, KeePass 2 and 1.
+    {kKeyStore, Where::binaryStart, std::string_view("\xFE\xED\xFE\xED", 4)},
+    {kKeyStore, Where::binaryStart, std::string_view("\xCE\xCE\xCE\xCE", 4)},
+    {kKeyStore, Where::binaryStart, std::string_view("\x03\xD9\xA2\x9A\x67\xFB\x4B\xB5", 8)},
+    {kKeyStore, Where::binaryStart, std::string_view("\x03\xD9\xA2\x9A\x65\xFB\x4B\xB5", 8)},
+};
+
+bool matches(const Signature& signature, std::string_view bytes, std::string_view text) {
+    if (signature.where == Where::binaryStart)
+        return bytes.starts_with(signature.bytes) && (!signature.follows || signature.follows(bytes, 0, signature.bytes.size()));
+    for (size_t at = text.find(signature.bytes); at != std::string_view::npos; at = text.find(signature.bytes, at + 1)) {
+        if (signature.where == Where::lineStart && !startsLine(text, at)) continue;
+        if (!signature.follows || signature.follows(text, at, signature.bytes.size())) return true;
+    }
+    return false;
+}
+
+// Whether the bytes look like UTF-16 text without its mark: the first characters all ASCII, each
+// with its zero byte on the side of `bigEndian`.
+bool looksUtf16(std::string_view bytes, bool bigEndian) {
+    const size_t units = std::min<size_t>(bytes.size() / 2, 16);
+    if (units < 4) return false;
+    for (size_t i = 0; i < units; ++i) {
+        const unsigned char high = byteAt(bytes, 2 * i + (bigEndian ? 0 : 1));
+        const unsigned char low = byteAt(bytes, 2 * i + (bigEndian ? 1 : 0));
+        if (high != 0 || low == 0 || low >= 0x80) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Text::Text(std::string_view bytes) : m_view(bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        m_view = bytes.substr(3);
+        return;
+    }
+    bool utf16 = false, bigEndian = false;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        utf16 = true;
+        bigEndian = bytes[0] == '\xFE';
+        bytes.remove_prefix(2);
+    } else if (looksUtf16(bytes, false) || looksUtf16(bytes, true)) {
+        utf16 = true;
+        bigEndian = bytes[0] == '\0';
+    }
+    if (!utf16) return;
+    // Each character to one byte: ASCII as itself, any other as a byte no form holds.
+    m_narrowed.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned char high = byteAt(bytes, i + (bigEndian ? 0 : 1));
+        const unsigned char low = byteAt(bytes, i + (bigEndian ? 1 : 0));
+        m_narrowed.push_back(high == 0 && low < 0x80 ? char(low) : '\x7f');
+    }
+    m_view = m_narrowed;
+}
+
+qint64 firstRead(qint64 logicalBytes) { return logicalBytes <= kWholeBytes ? logicalBytes : kHeadBytes; }
+
+bool mayCarryLater(std::string_view head) {
+    const Text text(head);
+    const std::string_view view = text.view();
+    return view.find("-----BEGIN ") != std::string_view::npos || hasKey(view, "clusters") || hasKey(view, "users") ||
+           hasKey(view, "apiVersion");
+}
+
+const char* kindOf(std::string_view bytes) {
+    const Text text(bytes);
+    for (const Signature& signature : kSignatures)
+        if (matches(signature, bytes, text.view())) return signature.kind;
+    return nullptr;
+}
+
+}  // namespace secret_signatures

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A file's first bytes asked of the disk ahead of their read, so that a walk reading many small
+// files keeps several reads in flight instead of waiting for each in turn.
+
+#include <QByteArray>
+#include <optional>
+
+namespace platform::files {
+
+// At most the first `bytes` bytes of the open file `fd`, read from its start whatever its offset;
+// none when reading fails.
+std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes);
+
+// A regular file opened as the bounded reader opens one (no final link followed, no FIFO or device,
+// no file of the kernel's), its first bytes asked of the disk at once; read later, closed when
+// dropped.
+class HeadAhead {
+public:
+    // `name` in the open folder `folderFd`, its first `bytes` asked for; nothing when the reader
+    // would not read it.
+    static std::optional<HeadAhead> ask(int folderFd, const QByteArray& name, qint64 bytes);
+
+    HeadAhead(HeadAhead&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    HeadAhead& operator=(HeadAhead&& other) noexcept;
+    HeadAhead(const HeadAhead&) = delete;
+    HeadAhead& operator=(const HeadAhead&) = delete;
+    ~HeadAhead();
+
+    // At most the first `bytes` bytes of the file (any number of times, each from its start).
+    std::optional<QByteArray> read(qint64 bytes) const;
+
+private:
+    explicit HeadAhead(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};
+
+}  // namespace platform::files
