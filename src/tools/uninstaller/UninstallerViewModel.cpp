@@ -583,7 +583,9 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const
     const DeletionMode mode = m_deps.services.mode();
     setUninstalling(true, app.name);
     const std::shared_ptr<RecordedRemoval> removal = RecordedRemoval::begin();
-    runUninstall(withOtherLaunchers(asListedNow(app)), mode, yes, std::nullopt, removal, [this, app, mode, removal](UninstallResult result) {
+    // The screen's copy may predate the check before its question: what that check kept stays.
+    const InstalledAppInfo now = asListedNow(app);
+    runUninstall(withOtherLaunchers(now), mode, yes, std::nullopt, removal, [this, app = now, mode, removal](UninstallResult result) {
             startLoad([this, app, mode, result, removal] {
                 setUninstalling(false, std::nullopt);
                 removal->record([&] {

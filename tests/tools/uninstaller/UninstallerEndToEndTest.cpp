@@ -623,6 +623,9 @@ TEST(UninstallerEndToEnd, ATickedLeftoverHoldingAnEntryNoOneMayRemoveIsKeptWhole
             ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
             EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
             for (const QString& file : files) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+            // What was kept before the question is no refusal of the act: a full success.
+            ASSERT_FALSE(e.notices.toasts.isEmpty());
+            EXPECT_TRUE(e.notices.toasts.last().success) << e.notices.toasts.last().line().toStdString();
 
             const CleanResult again = e.engine->removeLeftovers(held.leftovers, mode);
             EXPECT_EQ(again.refusedItems, QStringList{data});
