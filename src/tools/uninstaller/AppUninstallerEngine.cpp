@@ -115,8 +115,9 @@ std::optional<QString> whyEntryStays(const QByteArray& path, platform::RemovalPe
 
 // Why the file system keeps the file a removal would take, or anything a folder it takes holds,
 // from this user; nothing when all of it can go. Read before the question, so that no half of an
-// application goes and the other stays.
-std::optional<QString> whyRemovalStays(const QString& file) {
+// application goes and the other stays. `orTooManyToCheck`: a folder holding more entries than are
+// read is refused too, since what it holds is not known.
+std::optional<QString> whyRemovalStays(const QString& file, bool orTooManyToCheck = true) {
     using Kind = platform::TreeRemovalObstacle::Kind;
     const platform::TreeRemovalObstacle obstacle =
         platform::treeRemovalObstacle(QFile::encodeName(file), kRemovalCheckEntries);
@@ -134,6 +135,7 @@ std::optional<QString> whyRemovalStays(const QString& file) {
         case Kind::unreadable:
             return PathText::inSentence(file) + " cannot be removed whole: you cannot read " + entry + ".";
         case Kind::tooManyEntries:
+            if (!orTooManyToCheck) return std::nullopt;
             return PathText::inSentence(file) + " holds more than " +
                    Formatters::counted(kRemovalCheckEntries, QStringLiteral("entry"), QStringLiteral("entries")) +
                    ", too many to check that each of them can be removed; remove it yourself.";
@@ -946,6 +948,13 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
     return result;
 }
 
+std::optional<QString> AppUninstallerEngine::leftoverObstacle(const QString& path) const {
+    // A leftover is a folder of settings, data or cache, often a large one: one holding more
+    // entries than are read is removed as a clean is (what stays named with why), not refused for
+    // its size.
+    return whyRemovalStays(path, /*orTooManyToCheck=*/false);
+}
+
 CleanResult AppUninstallerEngine::removeLeftovers(const QList<ScannedItem>& items, DeletionMode mode) const {
     QList<ScannedItem> admitted;
     QStringList refused;
@@ -954,11 +963,16 @@ CleanResult AppUninstallerEngine::removeLeftovers(const QList<ScannedItem>& item
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
     for (const ScannedItem& item : items) {
         if (!item.isSelected) continue;
-        if (const catalogue::AdmissionVerdict verdict = admits(item.path)) {
-            admitted << item;
-        } else {
+        if (const catalogue::AdmissionVerdict verdict = admits(item.path); !verdict) {
             refused << item.path;
             refusals << CleanItemResult{item.path, CleanItemStatus::refused, verdict.refusal};
+        } else if (leftoverObstacle(item.path)) {
+            // Read again just before the act: one that holds an entry that cannot go (marked so
+            // since the question, or never checked) is not half removed.
+            refused << item.path;
+            refusals << CleanItemResult{item.path, CleanItemStatus::refused, CleanItemReason::error};
+        } else {
+            admitted << item;
         }
     }
     CleanResult result;

@@ -156,8 +156,16 @@ public:
     UninstallResult uninstallApp(const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes,
                                  const std::optional<platform::Consent>& forceQuitYes = std::nullopt) const;
 
+    // Why the leftover at `path` cannot be removed whole: an entry in it that stays for this user
+    // (marked immutable or append-only, in a folder they cannot change), a folder of another volume
+    // mounted in it, one that cannot be read. Read before the question, so that it is unticked
+    // with why, and again just before the removal, so that a leftover goes whole or not at all.
+    // Nothing when it can go.
+    std::optional<QString> leftoverObstacle(const QString& path) const;
+
     // Removes leftovers (an application's or orphans) through the deletion engine after the
-    // guard's uninstall check, made again just before; refused items are reported, not removed.
+    // guard's uninstall check and the leftover's own obstacles, read again just before; refused
+    // items are reported, not removed.
     CleanResult removeLeftovers(const QList<ScannedItem>& items, DeletionMode mode) const;
 
     // The leftover search for one application (exposed for the smart scan and tests).

@@ -285,12 +285,11 @@ void AppUninstallerView::refreshSelection() {
 
 void AppUninstallerView::showBatchConfirm() {
     if (m_batchConfirm || m_vm->totalSelectedCleanableBytes() < 1) return;
-    // What stops each removal is found first; those that cannot go are unticked and named.
+    // What stops each removal and each ticked leftover is found first; those that cannot go are
+    // unticked and named.
     QPointer<AppUninstallerView> self(this);
-    const QList<InstalledAppInfo> removals = m_vm->selectedRemovals();
-    if (removals.isEmpty()) return askBatch({});
     m_vm->checkBeforeAsking(
-        removals, [self](const QStringList& refused) {
+        m_vm->selectedRemovals(), [self](const QStringList& refused) {
             if (self) self->askBatch(refused);
         },
         /*orTickedOrphans=*/true);

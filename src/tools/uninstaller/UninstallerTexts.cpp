@@ -30,6 +30,7 @@ QString batchConfirmTitle(int selectedCount) {
 QString batchConfirmAction(qint64 bytes) { return "Uninstall All (" + formatBytes(bytes) + ")"; }
 
 QString checkingLine(const QStringList& names) {
+    if (names.isEmpty()) return QStringLiteral("Checking what removing the ticked leftovers takes...");
     const QString what = names.size() == 1 ? PathText::inSentence(names.first())
                                            : Formatters::counted(int(names.size()), "application", "applications");
     return "Checking what removing " + what + QStringLiteral(" takes...");
@@ -102,6 +103,14 @@ Toast singleToast(DeletionMode mode, const QString& appName, bool success, qint6
                                                                    : "Uninstalled and moved to Trash";
     return {"App Uninstalled", Formatters::sentences({words + ": " + name + " (" + formatBytes(freedBytes) + ")", where}),
             true};
+}
+
+QString keptLeftoversLines(const QStringList& whys) {
+    QStringList lines{Formatters::nounFor(int(whys.size()),
+                                          QStringLiteral("Kept and unticked, since it cannot be removed whole:"),
+                                          QStringLiteral("Kept and unticked, since they cannot be removed whole:"))};
+    for (const QString& why : whys) lines << QStringLiteral("\u2022 ") + why;
+    return lines.join(u'\n');
 }
 
 Toast refusedToast(const QStringList& refused) {

@@ -17,7 +17,7 @@ QString batchBarLine(int selectedCount, qint64 bytes);         // "3 Apps Select
 QString batchConfirmTitle(int selectedCount);                  // "Batch uninstall 3 applications?"
 QString batchConfirmAction(qint64 bytes);                      // "Uninstall All (1.2 GB)"
 // While what stops the removals is checked: "Checking what removing Vim takes...", or for several
-// "Checking what removing 3 applications takes...".
+// "Checking what removing 3 applications takes..."; for none, the ticked leftovers are checked.
 QString checkingLine(const QStringList& names);
 
 // What a removal takes, by what happens to it: a package goes through its own tool (apt-get,
@@ -48,6 +48,9 @@ Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const Q
                  int keptLeftovers, const RemovalKinds& removed = {});
 Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 freedBytes, const QString& error,
                   const RemovalKinds& removed = {});
+// The ticked leftovers the check before a question unticked, each as why it stays: a heading, then
+// one line each ("• ~/.config/app cannot be removed whole: ...").
+QString keptLeftoversLines(const QStringList& whys);
 // Nothing asked, nothing removed: each removal found unable to go ahead, as "Name: why".
 Toast refusedToast(const QStringList& refused);
 

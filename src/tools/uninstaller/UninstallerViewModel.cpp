@@ -122,13 +122,28 @@ UninstallPlan UninstallerViewModel::planOf(const InstalledAppInfo& app) const {
     return m_deps.plan ? m_deps.plan(app) : planRemoval(app, QString());
 }
 
+InstalledAppInfo UninstallerViewModel::asListedNow(const InstalledAppInfo& app) const {
+    InstalledAppInfo now = app;
+    for (const InstalledAppInfo& listed : m_apps) {
+        if (listed.id != app.id) continue;
+        now.isRunning = listed.isRunning;
+        // Only a leftover kept since is taken from the list: a copy never gains a tick from it.
+        for (ScannedItem& item : now.leftovers)
+            for (const ScannedItem& mine : listed.leftovers)
+                if (mine.path == item.path && mine.isKept()) item = mine;
+    }
+    return now;
+}
+
 UninstallerTexts::Question UninstallerViewModel::uninstallQuestion(const InstalledAppInfo& app) const {
-    // Whether it runs as last seen (the check before the question looks again), not as the copy
-    // the screen held when it asked.
-    InstalledAppInfo asSeen = app;
-    for (const InstalledAppInfo& listed : m_apps)
-        if (listed.id == app.id) asSeen.isRunning = listed.isRunning;
-    return UninstallerTexts::uninstallQuestion(app.name, planOf(asSeen), m_deps.services.mode(), removableBytes(app));
+    // Whether it runs and which leftovers go as last seen (the check before the question looks
+    // again), not as the copy the screen held when it asked.
+    const InstalledAppInfo now = asListedNow(app);
+    UninstallerTexts::Question question =
+        UninstallerTexts::uninstallQuestion(app.name, planOf(now), m_deps.services.mode(), removableBytes(now));
+    if (!m_keptBeforeAsking.isEmpty())
+        question.message += QStringLiteral("\n\n") + UninstallerTexts::keptLeftoversLines(m_keptBeforeAsking);
+    return question;
 }
 
 QList<RemovedFile> UninstallerViewModel::filesItsRemovalTakes(const InstalledAppInfo& app) const {
@@ -145,6 +160,8 @@ QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) c
         for (const QString& line : refused) lines << QStringLiteral("\u2022 ") + line;
         message += lines.join(u'\n');
     }
+    if (!m_keptBeforeAsking.isEmpty())
+        message += QStringLiteral("\n\n") + UninstallerTexts::keptLeftoversLines(m_keptBeforeAsking);
     return message;
 }
 
@@ -438,26 +455,47 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
 
 void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps,
                                              std::function<void(QStringList refused)> ask, bool orTickedOrphans) {
-    if (apps.isEmpty() || m_checkingRemovals) return;
-    if (!m_deps.checkedPlan) {
+    if (m_checkingRemovals) return;
+    // Every ticked leftover the question would name as going: the applications' and the orphans'.
+    QStringList leftovers;
+    for (const InstalledAppInfo& app : apps)
+        for (const ScannedItem& item : asListedNow(app).leftovers)
+            if (item.isSelected && !leftovers.contains(item.path)) leftovers << item.path;
+    if (orTickedOrphans)
+        for (const ScannedItem& item : std::as_const(m_orphans))
+            if (item.isSelected && !leftovers.contains(item.path)) leftovers << item.path;
+    if (apps.isEmpty() && leftovers.isEmpty()) return;
+    m_keptBeforeAsking.clear();
+    if (!m_deps.checkedPlan && !m_deps.leftoverObstacle) {
         ask({});
         return;
     }
     setChecking(true, apps);
-    // A check of the removals: removes nothing.
+    // A check of the removals and of what each ticked leftover holds: removes nothing.
     runOffMainThread(
         this,
-        [checkedPlan = m_deps.checkedPlan, apps] {
+        [checkedPlan = m_deps.checkedPlan, leftoverObstacle = m_deps.leftoverObstacle, apps, leftovers] {
             Checked checked;
             for (const InstalledAppInfo& app : apps) {
+                if (!checkedPlan) break;
                 const UninstallPlan plan = checkedPlan(app);
                 if (plan.obstacle) checked.obstacles.insert(app.id, *plan.obstacle);
                 checked.running.insert(app.id, plan.programRuns);
+            }
+            for (const QString& path : leftovers) {
+                if (!leftoverObstacle) break;
+                if (const auto why = leftoverObstacle(path)) checked.keptLeftovers.insert(path, *why);
             }
             return checked;
         },
         [this, apps, ask = std::move(ask), orTickedOrphans](Checked checked) {
             setChecking(false);
+            // What cannot go whole is no longer offered as going: its tick and bytes go, its row
+            // says why, and the question names it.
+            for (auto it = checked.keptLeftovers.cbegin(); it != checked.keptLeftovers.cend(); ++it)
+                m_keptBeforeAsking << it.value();
+            m_keptBeforeAsking.sort();
+            if (keepLeftovers(checked.keptLeftovers)) emit listChanged();
             const QHash<QString, QString>& obstacles = checked.obstacles;
             // A program found running (or ended) since the listing is shown so, and the question
             // says it is asked to quit.
@@ -500,13 +538,35 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
             const bool orphansLeft = orTickedOrphans && std::any_of(m_orphans.begin(), m_orphans.end(),
                                                                      [](const ScannedItem& item) { return item.isSelected; });
             if (refused.size() == apps.size() && !orphansLeft) {
-                const auto toast = UninstallerTexts::refusedToast(refused);
+                const auto toast = UninstallerTexts::refusedToast(refused + m_keptBeforeAsking);
                 m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
                 play(Theme::SoundName::error);
                 return;
             }
             ask(refused);
         });
+}
+
+bool UninstallerViewModel::keepLeftovers(const QHash<QString, QString>& why) {
+    bool unticked = false;
+    auto keep = [&](QList<ScannedItem>& items) {
+        for (ScannedItem& item : items) {
+            const auto found = why.constFind(item.path);
+            if (found == why.cend()) continue;
+            unticked = unticked || item.isSelected;
+            item.isSelected = false;
+            item.keptBecause = *found;
+            item.detailNote = QStringLiteral("Kept: ") + *found;
+        }
+    };
+    keep(m_orphans);
+    for (InstalledAppInfo& app : m_apps) keep(app.leftovers);
+    // The inspector shows a copy; the ticks it shows must be the ones the uninstall uses.
+    if (m_selectedApp && !why.isEmpty()) {
+        keep(m_selectedApp->leftovers);
+        emit selectedAppChanged();
+    }
+    return unticked;
 }
 
 void UninstallerViewModel::setChecking(bool checking, const QList<InstalledAppInfo>& apps) {
@@ -523,7 +583,9 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const
     const DeletionMode mode = m_deps.services.mode();
     setUninstalling(true, app.name);
     const std::shared_ptr<RecordedRemoval> removal = RecordedRemoval::begin();
-    runUninstall(withOtherLaunchers(app), mode, yes, std::nullopt, removal, [this, app, mode, removal](UninstallResult result) {
+    // The screen's copy may predate the check before its question: what that check kept stays.
+    const InstalledAppInfo now = asListedNow(app);
+    runUninstall(withOtherLaunchers(now), mode, yes, std::nullopt, removal, [this, app = now, mode, removal](UninstallResult result) {
             startLoad([this, app, mode, result, removal] {
                 setUninstalling(false, std::nullopt);
                 removal->record([&] {

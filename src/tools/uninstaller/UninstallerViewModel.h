@@ -49,6 +49,10 @@ public:
         // The same with what stops it found (it asks the package tools): runs on a worker thread.
         // Without it nothing is checked before the question; the uninstall checks again anyway.
         std::function<UninstallPlan(const InstalledAppInfo&)> checkedPlan;
+        // Why a ticked leftover (an application's or an orphan) cannot be removed whole, read by
+        // the check before the question (on a worker thread); none: not read before it, the
+        // removal reads it again anyway.
+        std::function<std::optional<QString>(const QString& path)> leftoverObstacle;
         // On the main thread.
         ToolServices services;
         // What the leftovers' own removal rule refuses now of the listed leftovers, asked again
@@ -123,12 +127,16 @@ public:
     // The batch question's text: what each ticked application's removal takes, and how; then the
     // applications taken out of the batch because their removal cannot go ahead, with why.
     QString batchQuestionMessage(const QStringList& refused = {}) const;
-    // Before a question: finds on a worker what stops each removal; on the main thread unticks the
-    // applications that cannot go and calls `ask` with "Name: why" of those refused. When none can
-    // go it says why in the window and asks nothing, unless `orTickedOrphans` and ticked orphaned
-    // leftovers remain to be asked about.
+    // Before a question: finds on a worker what stops each removal and each ticked leftover of
+    // them (with `orTickedOrphans`, each ticked orphaned leftover too); on the main thread unticks
+    // the applications that cannot go and calls `ask` with "Name: why" of those refused. A leftover
+    // that cannot go whole is unticked, kept with why on its row, and named by the question
+    // (keptBeforeAsking). When nothing is left to go it says why in the window and asks nothing.
     void checkBeforeAsking(const QList<InstalledAppInfo>& apps, std::function<void(QStringList refused)> ask,
                            bool orTickedOrphans = false);
+    // The ticked leftovers the last check before a question unticked, each as why it stays: the
+    // questions name them after what goes.
+    const QStringList& keptBeforeAsking() const { return m_keptBeforeAsking; }
     // From the moment a question is asked for until it comes (or the refusal is said): the check
     // asks the package tools and may take seconds, so the screens show at once that it runs.
     bool isCheckingRemovals() const { return m_checkingRemovals; }
@@ -160,7 +168,14 @@ private:
     struct Checked {
         QHash<QString, QString> obstacles;  // why its removal cannot go ahead
         QHash<QString, bool> running;       // whether the program it takes runs now
+        QHash<QString, QString> keptLeftovers;  // why a ticked leftover cannot go whole, by its path
     };
+    // Unticks the leftovers the check found unable to go whole, wherever they are listed, each
+    // kept with why; true when one was ticked.
+    bool keepLeftovers(const QHash<QString, QString>& why);
+    // `app` as the list holds it now: running as last seen, and without the leftovers kept since
+    // the copy was taken.
+    InstalledAppInfo asListedNow(const InstalledAppInfo& app) const;
     // The ticked applications as removals: launchers of one package, Flatpak or snap as one, and
     // Debian removals sharing a package joined into one removal of all their packages.
     QList<InstalledAppInfo> removalsOf(const QList<InstalledAppInfo>& ticked) const;
@@ -201,6 +216,7 @@ private:
     bool m_isUninstalling = false;
     bool m_checkingRemovals = false;
     QString m_checkingLine;
+    QStringList m_keptBeforeAsking;
     void setChecking(bool checking, const QList<InstalledAppInfo>& apps = {});
     std::optional<QString> m_uninstallingAppName;
     std::optional<InstalledAppInfo> m_selectedApp;

@@ -29,6 +29,7 @@ UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard(
     };
     deps.plan = [](const InstalledAppInfo& app) { return AppUninstallerEngine::shared().plan(app); };
     deps.checkedPlan = [](const InstalledAppInfo& app) { return AppUninstallerEngine::shared().checkedPlan(app); };
+    deps.leftoverObstacle = [](const QString& path) { return AppUninstallerEngine::shared().leftoverObstacle(path); };
     deps.services = ToolServices::standard();
     return deps;
 }

@@ -92,6 +92,7 @@ struct EndToEnd {
         // application wires them.
         deps.plan = [this](const InstalledAppInfo& app) { return engine->plan(app); };
         deps.checkedPlan = [this](const InstalledAppInfo& app) { return engine->checkedPlan(app); };
+        deps.leftoverObstacle = [this](const QString& path) { return engine->leftoverObstacle(path); };
         deps.services.deletionMode = [mode] { return mode; };
         deps.services.showToast = notices.toastSink();
         deps.services.recordCleanup = [this](const QString&, qint64 bytes, int items, const QString& notes, const QString&) {
@@ -561,6 +562,118 @@ TEST(UninstallerEndToEnd, ABundleHoldingAnEntryNoOneMayRemoveIsRefusedBeforeTheQ
             for (const QString& file : files) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
             EXPECT_EQ(e.trashed(), 0);
         }
+    }
+}
+
+// A ticked leftover holding an entry no one may remove (a file marked immutable, a folder marked
+// append-only) goes whole or not at all. The check before the question unticks it with why on its
+// row; the question names it and counts only what goes; the application goes and every file of the
+// leftover stays, in either mode, though the screen asks with the copy it held before the check.
+// The act reads it again: a copy still ticking it removes none of it.
+TEST(UninstallerEndToEnd, ATickedLeftoverHoldingAnEntryNoOneMayRemoveIsKeptWholeBeforeTheQuestion) {
+    const struct {
+        const char* marked;  // below the leftover
+        int flag;
+        const char* why;
+    } cases[] = {
+        {"vault.json", FS_IMMUTABLE_FL, "marked immutable"},
+        {"notes", FS_APPEND_FL, "marked append-only"},
+    };
+    for (const auto& c : cases) {
+        for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+            SCOPED_TRACE(std::string(c.marked) + " " + DeletionModes::rawValue(mode).toStdString());
+            EndToEnd e(mode);
+            const QString data = e.h(".local/share/Obsidian");
+            e.m.lay({desk::homeFile(".local/share/Obsidian/notes/a.md", 500),
+                     desk::homeFile(".local/share/Obsidian/cache.bin", 4'000)});
+            const QStringList files{data + "/vault.json", data + "/notes/a.md", data + "/cache.bin"};
+            testenv::AttributeMark mark(data + "/" + c.marked, c.flag);
+            if (!mark.isSet()) GTEST_SKIP() << "this file system or user cannot mark files";
+            e.vm->loadApps();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+            ASSERT_TRUE(e.listed("Obsidian"));
+            const InstalledAppInfo held = *e.listed("Obsidian");  // the screen's copy, taken before the check
+            ASSERT_EQ(held.leftovers.size(), 1);
+            ASSERT_TRUE(held.leftovers[0].isSelected);
+            e.vm->setSelectedApp(held);
+
+            bool asked = false;
+            e.vm->checkBeforeAsking({held}, [&](const QStringList&) { asked = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isCheckingRemovals(); }, 10000));
+            ASSERT_TRUE(asked);  // the application itself can go
+            const ScannedItem row = e.listed("Obsidian")->leftovers[0];
+            EXPECT_FALSE(row.isSelected);
+            EXPECT_TRUE(row.isKept());
+            const QString note = row.detailNote.value_or(QString());
+            EXPECT_TRUE(note.contains(QString(c.marked)) && note.contains(c.why)) << note.toStdString();
+            {
+                AppInspectorPane pane(e.vm.get(), {});
+                pane.setApp(*e.vm->selectedApp());
+                e.vm->setActiveInspectorTab(AppInspectorTab::files);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return pane.findChild<QLabel*>("leftover-kept") != nullptr; }, 5000));
+                EXPECT_EQ(pane.findChild<QLabel*>("leftover-kept")->text(), note);
+            }
+            const UninstallerTexts::Question question = e.vm->uninstallQuestion(held);
+            EXPECT_TRUE(question.message.contains("No leftovers are removed.")) << question.message.toStdString();
+            EXPECT_TRUE(question.message.contains(QString(c.marked)) && question.message.contains(c.why))
+                << question.message.toStdString();
+            EXPECT_EQ(question.action, "Uninstall App (" + Formatters::formatBytes(held.appSize) + ")");
+
+            e.vm->uninstallSingleApp(held, yesTo(platform::IrreversibleAct::uninstall));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+            EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
+            for (const QString& file : files) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+            // What was kept before the question is no refusal of the act: a full success.
+            ASSERT_FALSE(e.notices.toasts.isEmpty());
+            EXPECT_TRUE(e.notices.toasts.last().success) << e.notices.toasts.last().line().toStdString();
+
+            const CleanResult again = e.engine->removeLeftovers(held.leftovers, mode);
+            EXPECT_EQ(again.refusedItems, QStringList{data});
+            EXPECT_EQ(again.freedBytes, 0);
+            for (const QString& file : files) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        }
+    }
+}
+
+// The same for a ticked orphaned leftover, asked about alone: the batch's check unticks it with why,
+// the question names it and counts only the orphan that goes, and the act keeps all of it.
+TEST(UninstallerEndToEnd, ATickedOrphanHoldingAnEntryNoOneMayRemoveIsKeptWholeBeforeTheQuestion) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        EndToEnd e(mode);
+        const QString editor = e.h(".config/com.removed.Editor");
+        e.m.lay({desk::homeFile(".config/com.removed.Editor/locked.db", 100)});
+        testenv::AttributeMark mark(editor + "/locked.db", FS_IMMUTABLE_FL);
+        if (!mark.isSet()) GTEST_SKIP() << "this file system or user cannot mark files";
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        e.vm->selectAllOrphans(true);
+        const auto orphan = [&](const QString& path) {
+            return *std::find_if(e.vm->orphanedResiduals().begin(), e.vm->orphanedResiduals().end(),
+                                 [&](const ScannedItem& item) { return item.path == path; });
+        };
+        ASSERT_EQ(e.vm->orphanedResiduals().size(), 2);
+        const qint64 player = orphan(e.h(".cache/com.lost.Player")).size;
+        ASSERT_GT(e.vm->totalSelectedCleanableBytes(), player);
+
+        bool asked = false;
+        e.vm->checkBeforeAsking({}, [&](const QStringList&) { asked = true; }, /*orTickedOrphans=*/true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isCheckingRemovals(); }, 10000));
+        ASSERT_TRUE(asked);
+        const ScannedItem kept = orphan(editor);
+        EXPECT_FALSE(kept.isSelected);
+        const QString note = kept.detailNote.value_or(QString());
+        EXPECT_TRUE(note.contains("locked.db") && note.contains("marked immutable")) << note.toStdString();
+        EXPECT_EQ(e.vm->totalSelectedCleanableBytes(), player);
+        const QString message = e.vm->batchQuestionMessage();
+        EXPECT_TRUE(message.contains("1 orphaned leftover will be removed.")) << message.toStdString();
+        EXPECT_TRUE(message.contains("locked.db") && message.contains("marked immutable")) << message.toStdString();
+
+        e.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+        EXPECT_FALSE(QFileInfo::exists(e.h(".cache/com.lost.Player")));
+        EXPECT_TRUE(QFileInfo::exists(editor + "/state"));
+        EXPECT_TRUE(QFileInfo::exists(editor + "/locked.db"));
     }
 }
 
