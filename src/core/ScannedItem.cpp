@@ -22,7 +22,7 @@ ScannedItem::ScannedItem(const QString& location, qint64 size, bool isDirectory,
       isSelected(isSelected),
       detailNote(std::move(detailNote)) {}
 
-QByteArray ScannedItem::exactPath() const { return nativePath.isEmpty() ? QFile::encodeName(path) : nativePath; }
+QByteArray ScannedItem::exactPath() const { return nativePath.isEmpty() ? PathText::exactBytes(path) : nativePath; }
 
 QString ScannedItem::formattedSize() const { return Formatters::formatBytes(size); }
 

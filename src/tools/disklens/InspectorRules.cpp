@@ -146,6 +146,8 @@ RemovalAction keptNotice(KeptReason why) {
             return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Mounted Folder (Never Deleted or Moved)"), {}};
         case KeptReason::holdsCredential:
             return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds a Credential (Never Removed Whole)"), {}};
+        case KeptReason::beingChecked:
+            return {RemovalKind::notice, "clock.fill"_sym, QStringLiteral("Being Checked for Keys (a Moment)"), {}};
         case KeptReason::locked: break;
     }
     return {RemovalKind::notice, "lock.shield.fill"_sym, QStringLiteral("System Protected (Deletion Blocked)"), {}};
@@ -158,6 +160,7 @@ QString keptTitle(KeptReason why) {
         case KeptReason::theTrash: return QStringLiteral("Part of the Trash");
         case KeptReason::otherDrive: return QStringLiteral("Mounted Folder");
         case KeptReason::holdsCredential: return QStringLiteral("Holds a Credential");
+        case KeptReason::beingChecked: return QStringLiteral("Still Being Checked");
         case KeptReason::locked: break;
     }
     return QStringLiteral("System Protected");

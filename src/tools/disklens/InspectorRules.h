@@ -74,6 +74,7 @@ enum class KeptReason {
     theTrash,        // a Trash or a part of one, freed only by emptying it
     otherDrive,      // a mount point: another volume's, or a folder bound there
     holdsCredential, // a folder holding a private key or another secret: never removed whole
+    beingChecked,    // a folder whose files are still read for a secret they may be: not yet offered
 };
 // The notice in the button's place for an item the lens keeps: it names the rule that keeps it.
 RemovalAction keptNotice(KeptReason why);

@@ -168,7 +168,7 @@ public:
                     if (isHarborsteadItself(entry.name, entry.name, {}, {})) return;
                     // Leftovers are matched and removed by text paths, as the other listings here
                     // are: a name that is not UTF-8 would name a neighbour whose name reads the same.
-                    if (QFile::encodeName(entry.name) != entry.nativePath.mid(entry.nativePath.lastIndexOf('/') + 1))
+                    if (PathText::exactBytes(entry.name) != entry.nativePath.mid(entry.nativePath.lastIndexOf('/') + 1))
                         return;
                     take(Entry{prefix + entry.name, entry.name, entry.info && entry.info->isDirectory(), &place, sandbox});
                 });
