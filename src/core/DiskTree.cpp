@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/HeldCredential.h"
 #include "platform/files/EntryFacts.h"
@@ -25,7 +26,8 @@ struct WalkedName {
     quint32 links;
     quint8 nameLength;
     bool regular;
-    bool credentialName;  // a file the credential rules call a credential
+    bool credentialName;  // a file the credential rules call a credential by its name
+    bool unjudged;        // a file whose name cannot decide: its head is read before a verdict
 };
 
 // Turns one walk into the compact tree: the walk's folder records, then the files its workers met.
@@ -61,14 +63,16 @@ struct DiskTreeAssembly {
             const size_t length = std::min<size_t>(std::char_traits<char>::length(e.name), 255);
             haul.growFor(length);
             const bool regular = e.kind == files::EntryKind::RegularFile;
-            // Each file is judged as the removal's walk judges it (its name, and where the name
-            // cannot decide, its head read in the folder open now): what a folder holds is known
-            // from the tree, never by a second walk.
-            const bool credentialName =
-                regular && held_credential::kindOfFileAt(e.folderFd, e.name, e.logicalBytes) != nullptr;
+            // Each file is judged by its name as the removal's walk judges it; a file whose name
+            // cannot decide is only marked: its head is read before the first verdict on a folder
+            // above it (DiskTree::heldCredential), so the sizes come at the cost of the walk alone.
+            const held_credential::NameVerdict verdict =
+                regular ? held_credential::judgeName(e.name, e.logicalBytes) : held_credential::NameVerdict{};
+            const bool credentialName = verdict.kind != nullptr;
+            const bool unjudged = !credentialName && verdict.headBytes > 0;
             haul.met.push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
                                                        quint64(e.inode), quint32(arena.size()), quint32(e.links),
-                                                       quint8(length), regular, credentialName});
+                                                       quint8(length), regular, credentialName, unjudged});
             arena.insert(arena.end(), e.name, e.name + length);
         };
         const auto walked = files::walkTree(rootPath, options);
@@ -116,7 +120,7 @@ struct DiskTreeAssembly {
         // A file on another device than its folder (a file bound over another) is rare: its
         // device gets a slot once the fillers are done.
         std::vector<std::vector<std::pair<DiskTree::Index, quint64>>> otherDevice(hauls.size());
-        std::vector<std::vector<DiskTree::Index>> credentialNames(hauls.size());
+        std::vector<std::vector<DiskTree::Index>> credentialNames(hauls.size()), unjudged(hauls.size());
         auto fill = [&](size_t w) {
             if (!hauls[w].names.empty()) std::memcpy(tree->m_names.data() + nameBase[w], hauls[w].names.data(), hauls[w].names.size());
             const files::WalkedFolder* lastFolder = nullptr;
@@ -141,6 +145,7 @@ struct DiskTreeAssembly {
                 entry.flags = quint8((n.regular ? DiskTree::kRegular : 0) | (n.links > 1 ? DiskTree::kSeveralNames : 0) |
                                      (n.credentialName ? DiskTree::kCredentialName : 0));
                 if (n.credentialName) credentialNames[w].push_back(at);
+                if (n.unjudged) unjudged[w].push_back(at);
                 entry.inode = n.inode;
                 entry.nameOffset = quint32(nameBase[w] + n.nameOffset);
                 entry.nameLength = n.nameLength;
@@ -175,6 +180,7 @@ struct DiskTreeAssembly {
             for (const auto& [at, device] : list) tree->m_entries[at].deviceSlot = tree->deviceSlotFor(device);
         for (const auto& list : credentialNames)
             tree->m_credentialNames.insert(tree->m_credentialNames.end(), list.begin(), list.end());
+        for (const auto& list : unjudged) tree->m_unjudged.insert(tree->m_unjudged.end(), list.begin(), list.end());
         return tree;
     }
 };
@@ -183,7 +189,8 @@ std::shared_ptr<DiskTree> DiskTree::walk(const QByteArray& rootPath) { return Di
 
 size_t DiskTree::memoryBytes() const {
     return sizeof(*this) + m_entries.capacity() * sizeof(Entry) + m_names.capacity() +
-           m_devices.capacity() * sizeof(quint64) + m_credentialNames.capacity() * sizeof(Index);
+           m_devices.capacity() * sizeof(quint64) +
+           (m_credentialNames.capacity() + m_unjudged.capacity() + m_headCredentials.capacity()) * sizeof(Index);
 }
 
 quint16 DiskTree::deviceSlotFor(quint64 device) {
@@ -348,6 +355,9 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
     m_entries[at].flags = quint8((fresh.m_entries[kRoot].flags & ~kGone) | kFolder);
     m_entries[at].inode = fresh.m_entries[kRoot].inode;
     m_entries[at].deviceSlot = deviceSlotFor(fresh.device(kRoot));
+    // What the fresh walk left to judge by its head, or judged so, stays so here.
+    const std::unordered_set<Index> freshUnjudged(fresh.m_unjudged.begin(), fresh.m_unjudged.end());
+    const std::unordered_set<Index> freshHeadCredentials(fresh.m_headCredentials.begin(), fresh.m_headCredentials.end());
     std::vector<std::pair<Index, Index>> stack{{kRoot, at}};  // fresh folder, this tree's folder
     while (!stack.empty()) {
         const auto [from, into] = stack.back();
@@ -376,6 +386,8 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
                 if (fresh.isDirectory(c)) m_entries[same].firstChild = kNone;
                 if (facts.flags & kCredentialName) m_credentialNames.push_back(same);
             }
+            if (freshUnjudged.contains(c)) m_unjudged.push_back(same);
+            if (freshHeadCredentials.contains(c)) m_headCredentials.push_back(same);
             m_entries[same].nextSibling = kept;
             kept = same;
             if (fresh.isDirectory(c)) stack.push_back({c, same});

@@ -17,6 +17,7 @@
 
 #include "core/HeldCredential.h"
 #include "platform/LargeArrays.h"
+#include "platform/files/OwnedFd.h"
 
 class DiskTree {
 public:
@@ -86,13 +87,48 @@ public:
 
     // The credential (a private key, a .env file, a key store, a token file) the folder `i` holds,
     // judged as a walk of that folder just before its removal judges it (held_credential::Spotter):
-    // the tree's own walk judged every file as that walk does (its name, else its head); for the
-    // few it caught, the tool-tree marks on the way and the file's kind are read from the disk
-    // when first asked.
+    // the tree's own walk judged every file by its name; a file whose name cannot decide has its
+    // head read here, before the first verdict below it is given, each file once. The file is
+    // reached as the walk saw it, through its open folder by its exact bytes, at any depth; for the
+    // few credentials found, the tool-tree marks on the way and the file's kind are read from the
+    // disk when first asked.
     // None for a file, or a folder that holds none. A folder with another volume or a bind mount
     // below it holds that (HeldCredential::mountedFolder) when it holds no credential: the
     // removal's walk keeps it whole too.
     std::optional<HeldCredential> heldCredential(Index i) const;
+    // How many files still wait for their head to be read (what the next verdicts read first).
+    size_t unjudgedFiles() const { return m_unjudged.size(); }
+
+    // The files below `folder` still waiting for their head to be read, by the folder holding them:
+    // what a worker reads (readHeads) while the tree is shown, so that the first verdicts find them
+    // read. Taken back on the tree's own thread (takeHeads), unless the tree changed meanwhile.
+    struct HeadFile {
+        Index index;
+        quint64 inode;
+        QByteArray name;
+    };
+    struct HeadFolder {
+        Index index;
+        QByteArray path;
+        quint64 device;
+        quint64 inode;
+        std::vector<HeadFile> files;
+    };
+    struct HeadReading {
+        QByteArray root;
+        quint64 generation = 0;
+        std::vector<HeadFolder> folders;
+    };
+    struct HeadsRead {
+        quint64 generation = 0;
+        std::vector<Index> read;         // every file read (or that could not be reached as walked)
+        std::vector<Index> credentials;  // those whose head shows a credential
+    };
+    HeadReading headsToRead(Index folder = kRoot) const;
+    // Reads the heads on several threads, each folder opened once as the walk saw it; any thread.
+    static HeadsRead readHeads(const HeadReading& reading);
+    // False (nothing taken) when the tree changed since `headsToRead`: its next verdicts read again.
+    bool takeHeads(const HeadsRead& read) { return applyHeads(read); }
 
     // Counts every change, so holders of the tree's figures can tell they are behind.
     quint64 generation() const { return m_generation; }
@@ -125,6 +161,12 @@ private:
     friend struct DiskTreeAssembly;
 
     quint16 deviceSlotFor(quint64 device);
+    // Takes what readHeads read: the files read leave the list, the credentials join the few a
+    // verdict looks through.
+    bool applyHeads(const HeadsRead& read) const;
+    // The kind of credential the regular file `file` is now (null for none), reached as the walk
+    // saw it: its folder opened from the root one name at a time, its exact name read there.
+    const char* kindNow(Index file) const;
     Index append(Index parent, std::string_view name, const Entry& facts);
     void changeUpwards(Index from, qint64 delta);
 
@@ -136,6 +178,10 @@ private:
     // Every entry that was ever given kCredentialName (some may be gone or changed since): few, so
     // a folder's verdict looks through them rather than through everything below it.
     std::vector<Index> m_credentialNames;
+    // The regular files whose name could not decide, still to have their head read (a verdict
+    // reads those below its folder first), and those their head showed to be a credential.
+    mutable std::vector<Index> m_unjudged;
+    mutable std::vector<Index> m_headCredentials;
     // What heldCredential read from the disk, until the tree next takes a new walk in.
     mutable std::unordered_map<Index, bool> m_toolTreeTops;
     mutable std::unordered_map<Index, const char*> m_judgedKinds;

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/HeldCredential.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "core/PathText.h"
 #include "core/SecretNames.h"
 #include "core/SecretSignatures.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/OutsideFile.h"
+#include "platform/files/ResolvingWalk.h"
 #include "platform/files/ToolTreeMarks.h"
 #include "platform/files/TreeWalk.h"
 
@@ -94,7 +95,8 @@ HeldCredential HeldCredential::mountedFolder(const QByteArray& relative) {
 
 QString HeldCredential::reason() const {
     if (isTheEntryItself()) return QStringLiteral("is %1").arg(kind);
-    return QStringLiteral("holds %1: %2").arg(kind, QString::fromUtf8(relative));
+    // Named by its bytes as the lists show them: a name that is not UTF-8 shows "\xE9", not "\uFFFD".
+    return QStringLiteral("holds %1: %2").arg(kind, PathText::visibleName(relative));
 }
 
 namespace held_credential {
@@ -154,17 +156,20 @@ const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes) {
 }
 
 const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
+    const qsizetype slash = path.lastIndexOf('/');
     // The path's bytes end with a NUL, so its last name is read where it is.
-    const NameVerdict verdict = judgeName(path.constData() + path.lastIndexOf('/') + 1, logicalBytes);
+    const char* name = path.constData() + slash + 1;
+    const NameVerdict verdict = judgeName(name, logicalBytes);
     if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
+    // Read in its folder, reached a name at a time through open folders, by the name's exact bytes:
+    // a name that is not UTF-8 and a path longer than one system call takes are read as any other.
+    platform::ResolvingWalk folder;
+    if (slash < 0 || !folder.startAt(slash == 0 ? QByteArray("/") : path.left(slash), false))
+        return verdict.unreadableIsKey ? kPrivateKey : nullptr;
+    const QByteArray named(name);
     return kindOfFile(verdict, logicalBytes, [&](qint64 bytes) {
-        return platform::files::readOutsideFileHead(QFile::decodeName(path), bytes);
+        return platform::files::readOutsideFileHeadAt(folder.placeFd(), named, bytes);
     });
-}
-
-const char* kindOfFileAtPath(const QByteArray& path) {
-    const std::optional<platform::files::EntryInfo> info = platform::files::entryInfo(path);
-    return info && info->isRegularFile() ? kindOfFileAtPath(path, info->logicalSize) : nullptr;
 }
 
 bool namedBefore(const HeldCredential& a, const HeldCredential& b) {

@@ -49,9 +49,8 @@ namespace held_credential {
 // key", "a key store", "a token file", "a .env file"), `logicalBytes` long; null for any other.
 // The head is read through the bounded reader: no link followed, no FIFO or device opened.
 const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes);
-// The same for the file at `path` (exact bytes), `logicalBytes` long, or as long as it is now.
+// The same for the file at `path` (exact bytes, any length), `logicalBytes` long.
 const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes);
-const char* kindOfFileAtPath(const QByteArray& path);
 
 // What the name alone says of a file `logicalBytes` long: a kind, or how many of its first bytes
 // tell (0: nothing to read, no credential). `unreadableIsKey`: a file of this name that cannot be

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SafetyContext.h"
 
-#include <QFile>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/ResolvingWalk.h"
 
@@ -88,7 +88,7 @@ QString ResolvedFolders::resolved(const QString& folder) {
     // The rest is walked once through open folders from the deepest folder known, and learnt.
     const qsizetype known = qsizetype(asked.folders.size());
     platform::ResolvingWalk walk;
-    if (!walk.startAt(QFile::encodeName(answered(asked.answer)), asked.missing)) return platform::resolvedPath(folder);
+    if (!walk.startAt(PathText::exactBytes(answered(asked.answer)), asked.missing)) return platform::resolvedPath(folder);
     struct Learnt {
         bool missing;
         std::optional<QString> written;  // none: its parent's place and its name
@@ -96,11 +96,11 @@ QString ResolvedFolders::resolved(const QString& folder) {
     std::vector<Learnt> learnt;
     learnt.reserve(size_t(names.size() - known));
     for (qsizetype i = known; i < names.size(); ++i) {
-        if (walk.enter(QFile::encodeName(names[i].toString()))) {
+        if (walk.enter(PathText::exactBytes(names[i].toString()))) {
             learnt.push_back({walk.missing(), {}});
         } else {
             const QByteArray resolved = walk.resolved();
-            learnt.push_back({walk.missing(), resolved == "/" ? QString() : QFile::decodeName(resolved)});  // "/" is held as ""
+            learnt.push_back({walk.missing(), resolved == "/" ? QString() : PathText::exactText(resolved)});  // "/" is held as ""
         }
     }
     QMutexLocker lock(&m_mutex);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SafetyGuard.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QFileInfo>
@@ -187,7 +186,7 @@ bool isTrashPart(const QString& path, const SafetyContext& ctx) {
 // A folder that holds a Trash of the snapshot that is there: removing it would take the Trash whole.
 bool holdsTrash(const QString& path, const SafetyContext& ctx) {
     for (const QString& root : ctx.trashFolders)
-        if (isAncestorOf(path, root) && platform::entryExists(QFile::encodeName(root))) return true;
+        if (isAncestorOf(path, root) && platform::entryExists(PathText::exactBytes(root))) return true;
     return false;
 }
 
@@ -230,10 +229,10 @@ public:
         auto found = m_links.find(folder);
         if (found != m_links.end()) return *found;
         QStringList links;
-        if (const auto entries = platform::files::readFolder(QFile::encodeName(folder)))
+        if (const auto entries = platform::files::readFolder(PathText::exactBytes(folder)))
             for (const platform::files::FolderEntry& entry : *entries)
                 if (entry.kind == platform::files::EntryKind::SymbolicLink)
-                    links << QFile::decodeName(QByteArray::fromStdString(entry.name));
+                    links << PathText::exactText(QByteArray::fromStdString(entry.name));
         return *m_links.insert(folder, links);
     }
 
@@ -357,10 +356,10 @@ private:
         auto found = m_folders.find(folder);
         if (found != m_folders.end()) return *found;
         QStringList names;
-        if (const auto entries = platform::files::readFolder(QFile::encodeName(folder)))
+        if (const auto entries = platform::files::readFolder(PathText::exactBytes(folder)))
             for (const platform::files::FolderEntry& entry : *entries)
                 if (entry.kind == platform::files::EntryKind::Directory && !entry.mountPoint)
-                    names << QFile::decodeName(QByteArray::fromStdString(entry.name));
+                    names << PathText::exactText(QByteArray::fromStdString(entry.name));
         return *m_folders.insert(folder, names);
     }
 
@@ -372,13 +371,13 @@ private:
     const QStringList& linksBelow(const QString& folder) {
         auto known = m_links.find(folder);
         if (known != m_links.end()) return *known;
-        const platform::files::KeptLinks found = m_search.linksBelow(QFile::encodeName(folder), m_entriesLeft);
+        const platform::files::KeptLinks found = m_search.linksBelow(PathText::exactBytes(folder), m_entriesLeft);
         m_entriesLeft -= found.entries;
         if (found.cut) noteUnread(folder, boundOf(found.cutBy));
         QStringList targets;
         bool throughAHome = false;
         const auto take = [&](const QByteArray& link) {
-            const QString real = platform::resolvedPath(QFile::decodeName(link));
+            const QString real = platform::resolvedPath(PathText::exactText(link));
             if (!real.isEmpty() && !keeps(real)) throughAHome = true;
             if (!real.isEmpty() && !targets.contains(real)) targets << real;
         };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guard's explanation of one location: twelve verdicts tested in order on the path as given.
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/PathText.h"
@@ -90,7 +89,7 @@ bool liesInMarkedCache(const QString& path, const SafetyContext& ctx) {
         bool inHome = false;
         for (const QString& home : ctx.homes) inHome = inHome || at.startsWith(home + u'/');
         if (!inHome) return false;
-        const platform::files::ToolTreeMark* mark = platform::files::toolTreeMarkAt(QFile::encodeName(at));
+        const platform::files::ToolTreeMark* mark = platform::files::toolTreeMarkAt(PathText::exactBytes(at));
         if (mark && qstrcmp(mark->entry, "CACHEDIR.TAG") == 0) return true;
     }
     return false;

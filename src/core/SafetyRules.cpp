@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SafetyRules.h"
 
-#include <QFile>
 
+#include "core/PathText.h"
 #include "core/ProtectedFamilies.h"
 #include "core/SecretNames.h"
 #include "platform/Locations.h"
@@ -354,18 +354,18 @@ bool isAtOrInPlace(QStringView path, QStringView place) {
 }
 
 QString protectedEntryThere(const QString& place) {
-    if (platform::entryExists(QFile::encodeName(place))) return place;
+    if (platform::entryExists(PathText::exactBytes(place))) return place;
     const qsizetype slash = place.lastIndexOf(u'/');
     if (slash <= 0) return {};
     const QString folder = place.left(slash);
     // The folder is reached as the place would be: links on the way to it are followed.
     const QString real = platform::resolvedPath(folder);
     if (real.isEmpty()) return {};
-    const auto entries = platform::files::readFolder(QFile::encodeName(real));
+    const auto entries = platform::files::readFolder(PathText::exactBytes(real));
     if (!entries) return {};
     const QString placeName = place.mid(slash + 1);
     for (const platform::files::FolderEntry& entry : *entries) {
-        const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
+        const QString name = PathText::exactText(QByteArray::fromStdString(entry.name));
         if (namesPlace(name, placeName, Qt::CaseInsensitive)) return folder + u'/' + name;
     }
     return {};

@@ -23,7 +23,7 @@ ScannedItem::ScannedItem(const QString& location, qint64 size, bool isDirectory,
       isSelected(isSelected),
       detailNote(std::move(detailNote)) {}
 
-QByteArray ScannedItem::exactPath() const { return nativePath.isEmpty() ? QFile::encodeName(path) : nativePath; }
+QByteArray ScannedItem::exactPath() const { return nativePath.isEmpty() ? PathText::exactBytes(path) : nativePath; }
 
 void ScannedItem::takeLinkCount(quint64 links) {
     const qint64 freed = platform::bytesFreedByTaking(nlink_t(links), 1, size);

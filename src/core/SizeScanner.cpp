@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "core/PathText.h"
 #include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
@@ -13,7 +14,7 @@ SizeScanner& SizeScanner::shared() {
 }
 
 qint64 SizeScanner::calculateSize(const QString& url, qint64 maxItems) const {
-    return calculateNativeSize(QFile::encodeName(url), maxItems);
+    return calculateNativeSize(PathText::exactBytes(url), maxItems);
 }
 
 qint64 SizeScanner::calculateNativeSize(const QByteArray& nativePath, qint64 maxItems) const {

@@ -64,7 +64,7 @@ void SizeScanner::populateChildren(const DiskNode::Ptr& node, int depth) const {
 
 SizeScanner::SizeMeasure SizeScanner::measureWhole(const QString& url) const {
     SizeMeasure measure;
-    const QByteArray path = QFile::encodeName(url);
+    const QByteArray path = PathText::exactBytes(url);
     const auto info = files::entryInfo(url);
     if (!info) {
         measure.partial = true;

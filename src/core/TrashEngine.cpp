@@ -17,6 +17,7 @@
 #include "core/CoreLinks.h"
 #include "core/RemovalAnnouncer.h"
 #include "core/RemovalJournal.h"
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "core/SizeScanner.h"
 #include "platform/Locations.h"
@@ -57,7 +58,7 @@ QByteArray trustedRootOf(const QByteArray& where, const QByteArray& home, const 
     QByteArray root = base;
     if (!context.mountPoints) return root;
     for (const QString& point : *context.mountPoints) {
-        const QByteArray mount = QFile::encodeName(point);
+        const QByteArray mount = PathText::exactBytes(point);
         if (mount.size() > root.size() && liesInside(where, mount) && liesInside(mount, base)) root = mount;
     }
     return root;
@@ -158,9 +159,9 @@ EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
 QSet<QByteArray> trashFilesFolders(const QList<platform::TrashFolder>& trashes) {
     QSet<QByteArray> folders;
     for (const platform::TrashFolder& trash : trashes) {
-        folders.insert(platform::lexicallyNormalisedBytes(QFile::encodeName(trash.path + "/files")));
+        folders.insert(platform::lexicallyNormalisedBytes(PathText::exactBytes(trash.path + "/files")));
         const QString resolved = platform::resolvedPath(trash.path);
-        if (!resolved.isEmpty()) folders.insert(QFile::encodeName(resolved + "/files"));
+        if (!resolved.isEmpty()) folders.insert(PathText::exactBytes(resolved + "/files"));
     }
     return folders;
 }
@@ -176,7 +177,7 @@ bool isTrashEntry(const QByteArray& where, const QSet<QByteArray>& filesFolders)
     if (!folder.endsWith("/files")) return false;
     const QByteArray trash = folder.chopped(qsizetype(qstrlen("/files")));
     for (const QString& name : platform::trashDirectoriesOnMount("/"))
-        if (trash.endsWith(QFile::encodeName(name))) return true;
+        if (trash.endsWith(PathText::exactBytes(name))) return true;
     return false;
 }
 
@@ -225,12 +226,12 @@ bool TrashEngine::isAdmitted(const QString& path, bool allowUserOverride, const 
 }
 
 CleanItemReason TrashEngine::refusalOf(const QString& path, bool allowUserOverride, const SafetyContext& context) const {
-    const QByteArray exact = QFile::encodeName(path);
+    const QByteArray exact = PathText::exactBytes(path);
     if (!exact.startsWith('/')) return CleanItemReason::invalidPath;
     // The way the removal will take, looked at without acting: a link or a mount on it is refused
     // there, so it is refused here with that reason.
     const QByteArray where = platform::lexicallyNormalisedBytes(exact);
-    const QByteArray root = trustedRootOf(where, QFile::encodeName(context.home), context);
+    const QByteArray root = trustedRootOf(where, PathText::exactBytes(context.home), context);
     const auto wayRefusal = [&] {
         if (where == root) return CleanItemReason::notAdmitted;
         switch (platform::reachWalked(root, where).failure) {
@@ -265,7 +266,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     result.mode = mode;
     // The rules of this moment, read once: the ignore list may have changed since the scan.
     const SafetyContext context = safetyGuard.snapshot();
-    const QByteArray trustedRoot = QFile::encodeName(context.home);
+    const QByteArray trustedRoot = PathText::exactBytes(context.home);
 
     QList<Candidate> admitted;
     for (const ScannedItem& item : items) {
@@ -273,7 +274,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
         const QByteArray exact = item.exactPath();
         CleanItemReason refusal = CleanItemReason::none;
         const QByteArray where = platform::lexicallyNormalisedBytes(exact);
-        const QString judged = QFile::decodeName(exact);
+        const QString judged = PathText::exactText(exact);
         if (!exact.startsWith('/')) refusal = CleanItemReason::invalidPath;
         else if (mayNameAnotherFile(item)) refusal = CleanItemReason::nameNotExact;
         // A walked item is reached from its walk's root, whose own links are the user's choice.

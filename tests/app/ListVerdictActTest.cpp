@@ -105,7 +105,7 @@ TEST(ListVerdictAct, TheLensOffersWhatItsActRemovesAndSaysWhyItKeepsTheRest) {
     env.services.refreshMetrics = [] {};
     DiskLensViewModel vm(env);
     vm.analyzeDirectory(home(), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.rootNode() && !vm.isLoading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.rootNode() && !vm.isLoading() && !vm.isCheckingContents(); }, 20000));
 
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.place);

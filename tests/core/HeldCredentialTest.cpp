@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "EngineHome.h"
 #include "core/DiskTree.h"
@@ -151,6 +154,36 @@ TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
     EXPECT_EQ(heldBy(at(".cache/notesync/server.pem"))->reason(), "is a private key");
     ASSERT_TRUE(QFile::link(at(".cache/notesync/server.pem"), at(".cache/notesync/link")));
     EXPECT_FALSE(heldBy(at(".cache/notesync/link")));
+}
+
+// A name is its bytes: a key under a folder named in Latin-1, and a file so named, are read where
+// they are and named as the lists show them, by the removal's walk, by a file's own measure and by
+// the lens's tree.
+TEST_F(HeldCredentialTest, AKeyUnderANameThatIsNotUtf8IsReadAndNamedByItsBytes) {
+    const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQ\n"
+                           "-----END OPENSSH PRIVATE KEY-----\n";
+    const QByteArray folder = QFile::encodeName(dir(".cache/latin"));
+    file(".cache/latin/Cache.db", 4000);
+    ASSERT_EQ(::mkdir(folder + "/caf\xe9", 0700), 0);
+    const int fd = ::open(folder + "/caf\xe9/deploy", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, key.constData(), size_t(key.size())), key.size());
+    ::close(fd);
+
+    const auto measured = SizeScanner::shared().measureForRemoval(folder).holds;
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(measured->reason(), "holds a private key: caf\\xE9/deploy");
+    const auto itself = SizeScanner::shared().measureForRemoval(folder + "/caf\xe9/deploy").holds;
+    ASSERT_TRUE(itself);
+    EXPECT_EQ(itself->reason(), "is a private key");
+    const auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
+    ASSERT_TRUE(tree);
+    for (const QByteArray& place : {folder, folder + "/caf\xe9"}) {
+        SCOPED_TRACE(place.toStdString());
+        const auto inTree = tree->heldCredential(tree->find(place));
+        ASSERT_TRUE(inTree);
+        EXPECT_EQ(inTree->reason(), place == folder ? "holds a private key: caf\\xE9/deploy" : "holds a private key: deploy");
+    }
 }
 
 // The lens's tree follows what happens after its walk: a key that went is no longer held, a key a

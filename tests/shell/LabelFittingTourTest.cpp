@@ -167,10 +167,10 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             settle(S::explore);
             auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
             ASSERT_NE(lens, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
             // The lens outlives a test: the home is read again, so this test's folder is in it.
             lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
             DiskNode::Ptr folder;
             const DiskNode::Ptr current = lens->currentNode();
             if (!current->listed && current->tree) current->listFromTree(1);

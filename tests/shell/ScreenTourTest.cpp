@@ -269,11 +269,11 @@ TEST(ScreenTour, StateMessagesAndPathsShowWhole) {
     ASSERT_TRUE(waitForSectionToSettle(S::explore));
     auto* lens = qobject_cast<DiskLensViewModel*>(AppState::shared().viewModel(S::explore));
     ASSERT_NE(lens, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
     // The lens outlives a test: one that ran before may have read the home before this test's folder
     // was made, so the home is read again now.
     lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
     const auto childNamed = [](const DiskNode::Ptr& parent, const QString& name) -> DiskNode::Ptr {
         if (!parent) return nullptr;
         if (!parent->listed && parent->tree) parent->listFromTree(1);

@@ -6,9 +6,11 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "platform/NameText.h"
+
 namespace platform::files {
 
-std::optional<EntryInfo> entryInfo(const QString& path) { return entryInfo(QFile::encodeName(path)); }
+std::optional<EntryInfo> entryInfo(const QString& path) { return entryInfo(names::exactBytes(path)); }
 
 std::optional<EntryInfo> entryInfo(const QByteArray& nativePath) {
     struct stat st {};

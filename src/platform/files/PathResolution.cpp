@@ -36,7 +36,7 @@ QString lexicallyNormalised(const QString& path) {
 // in one open (realpath reads every component's link on its own, a system call each), and the
 // descriptor's name is the resolved path.
 QString realPath(const QString& path) {
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = names::exactBytes(path);
     const int fd = ::open(encoded.constData(), O_PATH | O_CLOEXEC);
     if (fd < 0) return {};
     char buffer[PATH_MAX];
@@ -45,18 +45,18 @@ QString realPath(const QString& path) {
     ::close(fd);
     if (length > 0 && buffer[0] == '/') {
         const QByteArray resolved(buffer, length);
-        if (!resolved.endsWith(" (deleted)")) return QFile::decodeName(resolved);
+        if (!resolved.endsWith(" (deleted)")) return names::exactText(resolved);
     }
     // No /proc, or the entry went meanwhile: ask the C library.
     if (!::realpath(encoded.constData(), buffer)) return {};
-    return QFile::decodeName(buffer);
+    return names::exactText(buffer);
 }
 
 }  // namespace
 
 QString resolvedPath(const QString& path) {
     if (!path.startsWith('/')) return {};
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = names::exactBytes(path);
     // A whole path the kernel can take in one open is resolved so.
     if (encoded.size() < PATH_MAX)
         if (QString real = realPath(path); !real.isEmpty()) return real;
@@ -64,7 +64,7 @@ QString resolvedPath(const QString& path) {
     // part that is not there is appended as written, and no prefix is ever rebuilt or opened again.
     ResolvingWalk walk;
     for (const QByteArrayView name : pathComponents(encoded)) walk.enter(name);
-    return QFile::decodeName(walk.resolved());
+    return names::exactText(walk.resolved());
 }
 
 QString pathWithResolvedParent(const QString& path) {
@@ -106,11 +106,11 @@ bool isMountPoint(const QString& path) {
     if (normal == "/") return true;
     struct stat self {};
     struct stat parent {};
-    const QByteArray encoded = QFile::encodeName(normal);
+    const QByteArray encoded = names::exactBytes(normal);
     if (::lstat(encoded.constData(), &self) != 0) return false;
     if (!S_ISDIR(self.st_mode)) return false;
     const QString parentPath = normal.left(qMax<qsizetype>(1, normal.lastIndexOf('/')));
-    if (::stat(QFile::encodeName(parentPath).constData(), &parent) != 0) return false;
+    if (::stat(names::exactBytes(parentPath).constData(), &parent) != 0) return false;
     if (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino) return true;
     // A bind mount of a folder of the same file system keeps the device: ask the kernel.
     return isMountRootAt(AT_FDCWD, encoded.constData(), self, parent);

@@ -32,6 +32,9 @@ public:
     QByteArray resolved() const { return m_path.isEmpty() ? QByteArray("/") : m_path; }
     // Whether the walk went past the part of the path that is there.
     bool missing() const { return m_missing; }
+    // The place the walk stands at, open (O_PATH), for reading a name in it; -1 past the part of
+    // the path that is there.
+    int placeFd() const { return m_fd.get(); }
 
 private:
     enum class Step { entered, failed };

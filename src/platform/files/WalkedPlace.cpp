@@ -93,6 +93,31 @@ ReachedParent reachWalked(const QByteArray& rootGiven, const QByteArray& path,
     return reached;
 }
 
+OwnedFd openWalkedFolder(const QByteArray& root, const QByteArray& path, const EntryIdentity& identity) {
+    OwnedFd opened;
+    if (lexicallyNormalisedBytes(path) == lexicallyNormalisedBytes(root)) {
+        opened.reset(::open(root.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    } else {
+        const ReachedParent reached = reachWalked(root, path, identity);
+        if (reached.failure != ReachFailure::none) return {};
+        opened.reset(::openat(reached.folder.get(), reached.name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    // Another folder at the place now (swapped since it was reached) is not the one walked.
+    struct stat st {};
+    if (!opened.isOpen() || ::fstat(opened.get(), &st) != 0 || quint64(st.st_ino) != identity.inode ||
+        (identity.device != 0 && quint64(st.st_dev) != identity.device))
+        return {};
+    return opened;
+}
+
+std::optional<qint64> walkedFileLengthAt(int folderFd, const QByteArray& name, quint64 inode) {
+    struct stat st {};
+    if (folderFd < 0 || ::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        quint64(st.st_ino) != inode)
+        return std::nullopt;
+    return qint64(st.st_size);
+}
+
 std::optional<EntryNow> walkedEntryNow(const QByteArray& path, const WalkedPlace& place, ReachFailure* failure) {
     ReachFailure ignored = ReachFailure::none;
     ReachFailure& why = failure ? *failure : ignored;

@@ -46,6 +46,14 @@ inline ReachedParent reachWalked(const QByteArray& path, const WalkedPlace& plac
     return reachWalked(place.root, path, place.identity);
 }
 
+// The folder the walk saw at `path` (below `root`, or `root` itself), opened (O_PATH) as above and
+// checked to be that very folder (`identity`); not open when it cannot be reached as that folder.
+OwnedFd openWalkedFolder(const QByteArray& root, const QByteArray& path, const EntryIdentity& identity);
+
+// The length of the regular file `name` in the open folder `folderFd` when it is still the file of
+// `inode` (a link in its place is not followed); none otherwise.
+std::optional<qint64> walkedFileLengthAt(int folderFd, const QByteArray& name, quint64 inode);
+
 // What the entry the walk saw at `path` is now, reached as above; none when it cannot be reached
 // or is not that entry any more.
 struct EntryNow {

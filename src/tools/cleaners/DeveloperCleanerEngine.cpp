@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "core/SizeScanner.h"
 #include "toolkit/NestedPaths.h"
 #include "platform/Symbols.h"
@@ -188,7 +189,7 @@ qint64 DeveloperCleanerEngine::calculateAccurateSize(const QString& path) {
 }
 
 SizeScanner::RemovalMeasure DeveloperCleanerEngine::measureForRemoval(const QString& path) {
-    return SizeScanner::shared().measureForRemoval(QFile::encodeName(path), maxEntriesPerWalk);
+    return SizeScanner::shared().measureForRemoval(PathText::exactBytes(path), maxEntriesPerWalk);
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,

@@ -117,7 +117,8 @@ CenterStage::CenterStage(DiskLensViewModel* viewModel, QWidget* parent) : QWidge
     };
     for (auto signal : {&DiskLensViewModel::treeChanged, &DiskLensViewModel::sizesChanged,
                         &DiskLensViewModel::filteredChildrenChanged, &DiskLensViewModel::stagedChanged,
-                        &DiskLensViewModel::isLoadingFolderChanged, &DiskLensViewModel::isAnalyzingChanged})
+                        &DiskLensViewModel::isLoadingFolderChanged, &DiskLensViewModel::isAnalyzingChanged,
+                        &DiskLensViewModel::verdictsChanged})
         connect(m_vm, signal, this, later(&CenterStage::refreshHeader));
     for (auto signal : {&DiskLensViewModel::filteredChildrenChanged, &DiskLensViewModel::isFilteringMediaChanged,
                         &DiskLensViewModel::viewModeChanged, &DiskLensViewModel::treeChanged,

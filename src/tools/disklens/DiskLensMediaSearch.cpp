@@ -37,7 +37,7 @@ namespace {
 DiskNode::Ptr entryNode(const QString& path, const files::EntryInfo& info) {
     // A found application folder (a Flatpak app, a bundle) is one item, sized by what it holds.
     if (info.isDirectory()) {
-        const qint64 bytes = files::allocatedSizeOf(QFile::encodeName(path), std::numeric_limits<qint64>::max());
+        const qint64 bytes = files::allocatedSizeOf(PathText::exactBytes(path), std::numeric_limits<qint64>::max());
         return DiskNode::create(path, true, bytes, 1, info.modified);
     }
     return DiskNode::create(path, false, std::max<qint64>(info.allocatedSize, 0), 1, info.modified);
@@ -91,7 +91,7 @@ MatchingFiles collectMatchingFiles(const QString& folder, const std::vector<Disk
 
     // Hidden folders are searched like any other: applications live there too
     // (~/.local/share/applications, ~/.local/share/flatpak).
-    files::walkInOrder(QFile::encodeName(folder), {}, [&](const files::DirectoryEntry& entry) {
+    files::walkInOrder(PathText::exactBytes(folder), {}, [&](const files::DirectoryEntry& entry) {
         if (c.found.cut) return files::WalkStep::Stop;
         if (skippedFolderNames().contains(entry.name)) return files::WalkStep::SkipChildren;
         const bool isFolder = entry.info && entry.info->isDirectory();

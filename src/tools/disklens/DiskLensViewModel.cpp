@@ -284,6 +284,8 @@ void DiskLensViewModel::showTree(const DiskNode::Ptr& tree) {
     selectFirstChildOf(tree);
     m_lastScanned = QDateTime::currentDateTime();
     emit treeChanged();
+    // Shown first: what its folders hold is read after.
+    readHeadsOf(tree);
 }
 
 void DiskLensViewModel::analyzeChosenFolder(const QString& folderPath) {
@@ -327,6 +329,25 @@ void DiskLensViewModel::analyzeDirectory(const QString& folderPath, bool forceRe
             platform::machine::returnFreedMemory();
             play(Theme::SoundName::complete);
         });
+}
+
+void DiskLensViewModel::readHeadsOf(const DiskNode::Ptr& node) {
+    const std::shared_ptr<DiskTree> tree = node ? node->tree : nullptr;
+    if (!tree || tree->unjudgedFiles() == 0 || m_headsRead.contains(tree.get())) return;
+    m_headsRead.insert(tree.get());
+    // Reads files: removes nothing. The tree is only read on the worker through its snapshot.
+    runOffMainThread(
+        this, [reading = tree->headsToRead()] { return DiskTree::readHeads(reading); },
+        [this, tree](const DiskTree::HeadsRead& read) {
+            // A tree changed meanwhile reads again what its next verdicts need, by itself.
+            tree->takeHeads(read);
+            m_headsRead.remove(tree.get());
+            emit verdictsChanged();
+        });
+}
+
+bool DiskLensViewModel::headsBeingRead(const DiskNode::Ptr& node) const {
+    return node && node->isDirectory && node->tree && m_headsRead.contains(node->tree.get());
 }
 
 bool DiskLensViewModel::isDeepInSubfolders() const {
@@ -560,6 +581,14 @@ SafetyEvaluation keptForTheMount(const QString& why) {
                             QStringLiteral("Locked: Harborstead never removes a folder with a mount inside it.")};
 }
 
+// The badge of a folder whose files are still read for a credential: not offered yet.
+SafetyEvaluation beingChecked(const QString& why) {
+    return SafetyEvaluation{SafetyTier::systemLocked, SafetyStatusCategory::securitySigningOrKeystore, false, false,
+                            QStringLiteral("Being Checked"), why,
+                            QStringLiteral("A private key or token cannot be recreated once it is gone."),
+                            QStringLiteral("Offered once its files are known to hold no key or token.")};
+}
+
 // The guard's verdict on the Trash itself or one of its parts, as opposed to an entry in it.
 bool isTheTrashItself(const SafetyEvaluation& evaluation) {
     return evaluation.status == SafetyStatusCategory::trashItem && !evaluation.isSafeToDelete;
@@ -601,6 +630,14 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
         return verdict;
     } else if (!canRemove(node) || verdict.evaluation.tier == SafetyTier::systemLocked) {
         verdict.whyKept = name + QStringLiteral(" is a protected location and is never deleted.");
+    } else if (headsBeingRead(node)) {
+        // What it holds is not known yet: offered once it is, and never acted on before.
+        verdict.keptBy = InspectorRules::KeptReason::beingChecked;
+        verdict.whyKept = QStringLiteral("'%1' is still being checked for keys and tokens among its files; it can be "
+                                         "removed once that is done, in a moment.")
+                              .arg(name);
+        verdict.evaluation = beingChecked(verdict.whyKept);
+        return verdict;
     } else if (const auto held = node->isDirectory && node->tree ? node->tree->heldCredential(node->index) : std::nullopt) {
         // What the removal's own walk would refuse: a folder goes whole or not at all.
         verdict.keptBy = held->isMountedFolder() ? InspectorRules::KeptReason::holdsMount

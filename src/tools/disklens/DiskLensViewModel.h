@@ -71,6 +71,8 @@ public:
     bool isLoadingFolder() const { return m_isLoadingFolder; }
     bool isLoading() const { return m_isAnalyzing || m_isLoadingFolder; }
     bool isCleaning() const { return m_cleansRunning > 0; }
+    // Whether files of a tree shown are still read for a credential they may be.
+    bool isCheckingContents() const { return !m_headsRead.isEmpty(); }
     const QList<DiskNode::Ptr>& stagedForTrash() const { return m_staged; }
     // When the figures shown were last brought up to date: by a walk, or by a removal applied to them.
     std::optional<QDateTime> lastScannedDate() const { return m_lastScanned; }
@@ -165,9 +167,14 @@ signals:
     void isLoadingChanged();
     void isFilteringMediaChanged();
     void isCleaningChanged();
+    void verdictsChanged();         // what a folder holds became known: its verdict may differ now
 
 private:
     void showTree(const DiskNode::Ptr& tree);
+    // Reads, on a worker, the heads of the files of the tree shown whose names cannot tell whether
+    // they are a credential; until they are read, no folder of it is offered.
+    void readHeadsOf(const DiskNode::Ptr& tree);
+    bool headsBeingRead(const DiskNode::Ptr& node) const;
     void setCurrentNode(const DiskNode::Ptr& node);
     void selectFirstChildOf(const DiskNode::Ptr& folder);
     void setAnalyzing(bool on);
@@ -214,6 +221,7 @@ private:
     QHash<QString, DiskNode::Ptr> m_treeCache;
     QHash<QString, DiskLensMediaSearch::MatchingFiles> m_mediaCache;
     QSet<QString> m_mediaSearchesRunning;
+    QSet<const DiskTree*> m_headsRead;  // the trees whose files' heads a worker is reading
     quint64 m_navigationGeneration = 0;  // a folder opening applies only while it is the newest move
     quint64 m_treeEpoch = 0;             // bumped by every deletion: older kind searches are stale
 };

@@ -154,7 +154,7 @@ DiskRightPanel::DiskRightPanel(DiskLensViewModel* viewModel, std::function<void(
     for (auto signal : {&DiskLensViewModel::selectionChanged, &DiskLensViewModel::treeChanged,
                         &DiskLensViewModel::activeRightTabChanged, &DiskLensViewModel::stagedChanged,
                         &DiskLensViewModel::sizesChanged, &DiskLensViewModel::fileTypeFilterChanged,
-                        &DiskLensViewModel::filteredChildrenChanged})
+                        &DiskLensViewModel::filteredChildrenChanged, &DiskLensViewModel::verdictsChanged})
         connect(m_vm, signal, this, &DiskRightPanel::refresh);
     qApp->installEventFilter(this);
     applyState();

@@ -164,6 +164,8 @@ RemovalAction keptNotice(KeptReason why) {
             return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds a Credential (Never Removed Whole)"), {}};
         case KeptReason::holdsMount:
             return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Holds a Mounted Folder (Never Removed)"), {}};
+        case KeptReason::beingChecked:
+            return {RemovalKind::notice, "clock.fill"_sym, QStringLiteral("Being Checked for Keys (a Moment)"), {}};
         case KeptReason::locked: break;
     }
     return {RemovalKind::notice, "lock.shield.fill"_sym, QStringLiteral("System Protected (Deletion Blocked)"), {}};
@@ -177,6 +179,7 @@ QString keptTitle(KeptReason why) {
         case KeptReason::otherDrive: return QStringLiteral("Mounted Folder");
         case KeptReason::holdsCredential: return QStringLiteral("Holds a Credential");
         case KeptReason::holdsMount: return QStringLiteral("Holds a Mounted Folder");
+        case KeptReason::beingChecked: return QStringLiteral("Still Being Checked");
         case KeptReason::locked: break;
     }
     return QStringLiteral("System Protected");

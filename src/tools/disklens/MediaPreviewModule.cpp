@@ -50,7 +50,7 @@ const Module* module() {
                 platform::notices::say(
                     {QStringLiteral("Previews Unavailable"),
                      QStringLiteral("The preview module %1 could not be opened: %2").arg(PathText::inSentence(candidate), why),
-                     ("The preview module " + QFile::encodeName(candidate) + " could not be opened: " + why.toLocal8Bit())});
+                     ("The preview module " + PathText::exactBytes(candidate) + " could not be opened: " + why.toLocal8Bit())});
                 continue;
             }
             if (auto entry = reinterpret_cast<EntryPoint>(library.resolve(kEntryPoint)))

@@ -319,9 +319,9 @@ QList<QByteArray> landingFolders() {
     for (const platform::UserFolder which : {platform::UserFolder::Downloads, platform::UserFolder::Desktop}) {
         const QString folder = platform::userFolder(which);
         if (folder.isEmpty()) continue;
-        folders << QFile::encodeName(folder);
+        folders << PathText::exactBytes(folder);
         const QString resolved = platform::resolvedPath(folder);
-        if (!resolved.isEmpty() && resolved != folder) folders << QFile::encodeName(resolved);
+        if (!resolved.isEmpty() && resolved != folder) folders << PathText::exactBytes(resolved);
     }
     return folders;
 }
@@ -416,7 +416,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);
     if (root.isEmpty()) return {};
-    rootBytes = QFile::encodeName(root);
+    rootBytes = PathText::exactBytes(root);
     const auto tree = fs::walkTree(rootBytes, options);
     if (!tree) return {};
     std::vector<Candidate> candidates;
@@ -462,14 +462,14 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
                   [&](int k, HashWorker&) {
                       const std::vector<int>& files = folders[size_t(k)];
                       const SafetyGuard::FolderListing listing = m_guard.listingOf(
-                          QFile::decodeName(QByteArray::fromStdString(candidates[size_t(files.front())].folder->path())),
+                          PathText::exactText(QByteArray::fromStdString(candidates[size_t(files.front())].folder->path())),
                           context);
                       for (int i : files) {
                           Candidate& c = candidates[size_t(i)];
-                          c.admitted = listing.admits(QFile::decodeName(c.native.mid(c.native.lastIndexOf('/') + 1)));
+                          c.admitted = listing.admits(PathText::exactText(c.native.mid(c.native.lastIndexOf('/') + 1)));
                           // What the ignore list keeps is compared too, so that the screen can say
                           // it kept copies out; it is never listed.
-                          if (!c.admitted) c.ignored = m_guard.isOnIgnoreList(QFile::decodeName(c.native), context);
+                          if (!c.admitted) c.ignored = m_guard.isOnIgnoreList(PathText::exactText(c.native), context);
                       }
                   },
                   {});

@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
@@ -13,7 +14,7 @@ void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, const 
                                          CleanOutcome& outcome) const {
     // The guard's rules read text: a name that is not UTF-8 is judged in its decoded form.
     QStringList judged;
-    for (const ScannedItem& item : items) judged << QFile::decodeName(item.exactPath());
+    for (const ScannedItem& item : items) judged << PathText::exactText(item.exactPath());
     const QHash<QString, CleanItemReason> refusedNow = notListableNow ? notListableNow(judged) : QHash<QString, CleanItemReason>{};
     QList<ScannedItem> listed;
     QStringList attempted;

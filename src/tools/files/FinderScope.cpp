@@ -4,6 +4,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/ToolTreeMarks.h"
 #include "platform/files/TrashFolders.h"
@@ -24,9 +25,9 @@ bool liesInside(const QByteArray& path, const QByteArray& folder) {
 }
 
 QList<QByteArray> formsOf(const QString& path) {
-    QList<QByteArray> forms{withoutTrailingSlash(QFile::encodeName(path))};
+    QList<QByteArray> forms{withoutTrailingSlash(PathText::exactBytes(path))};
     const QString real = platform::resolvedPath(path);
-    if (!real.isEmpty() && real != path) forms << withoutTrailingSlash(QFile::encodeName(real));
+    if (!real.isEmpty() && real != path) forms << withoutTrailingSlash(PathText::exactBytes(real));
     return forms;
 }
 

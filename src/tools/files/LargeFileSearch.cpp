@@ -60,7 +60,7 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
             stopped = true;
             break;
         }
-        const QByteArray rootBytes = QFile::encodeName(root);
+        const QByteArray rootBytes = PathText::exactBytes(root);
         const platform::files::LargeFileWalkResult walk = platform::files::findLargeFiles(
             rootBytes, limits.minimumBytes, budget, &seen,
             [&scope](const platform::files::WalkedFolder& folder, int fd, bool parentOffers) {
@@ -75,7 +75,7 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
             QList<QByteArray> names{hit.nativePath};
             for (const QByteArray& other : hit.otherNames) names << other;
             const auto listedName = std::find_if(names.begin(), names.end(), [&](const QByteArray& name) {
-                return guard.isUserScannableFile(QFile::decodeName(name), context);
+                return guard.isUserScannableFile(PathText::exactText(name), context);
             });
             if (listedName == names.end()) {
                 ++(guard.isOnIgnoreList(hit.path, context) ? ignoredOut : protectedOut);
@@ -136,7 +136,7 @@ std::optional<ScannedItem> survivingName(const ScannedItem& gone, const QList<QB
     for (const QByteArray& name : otherNames) {
         const std::optional<platform::EntryNow> now = platform::walkedEntryNow(name, *gone.walked);
         if (!now || !now->isRegularFile) continue;
-        if (!guard.isUserScannableFile(QFile::decodeName(name), context)) continue;
+        if (!guard.isUserScannableFile(PathText::exactText(name), context)) continue;
         // Unticked: the user chose the name that went, not this one.
         ScannedItem item(PathText::exactText(name), now->allocatedSize, false, now->modified, gone.category,
                          gone.safetyLevel, false);

@@ -24,7 +24,7 @@ QVariant ShredItemListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole: return item.name;
         case Qt::ToolTipRole:
-        case PathRole: return PathText::visibleName(item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath);
+        case PathRole: return PathText::visibleName(item.nativePath.isEmpty() ? PathText::exactBytes(item.path) : item.nativePath);
         case IdRole: return item.id;
         case SizeTextRole: return item.formattedSize();
         case IsDirectoryRole: return item.isDirectory;

@@ -48,7 +48,7 @@ QString confirmMessage(const QList<ShredItem>& items, ShredMethod method) {
     qint64 bytes = 0;
     for (const ShredItem& item : items) {
         if (names.size() < kNamed) {
-            const QByteArray exact = item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath;
+            const QByteArray exact = item.nativePath.isEmpty() ? PathText::exactBytes(item.path) : item.nativePath;
             names << PathText::inSentence(exact.mid(exact.lastIndexOf('/') + 1));
         }
         files += item.fileCount;

@@ -51,7 +51,7 @@ ShredderService::ShredderService(Admit admit, qint64 chunkBytes)
 
 ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod method, const platform::Consent& yes,
                                           const Progress& progress) const {
-    ShredItemResult result = shredNative(QFile::encodeName(path), method, yes, progress);
+    ShredItemResult result = shredNative(PathText::exactBytes(path), method, yes, progress);
     result.path = path;
     return result;
 }
@@ -59,7 +59,7 @@ ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod metho
 ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, ShredMethod method,
                                              const platform::Consent& yes, const Progress& progress,
                                              ShredRunPlace inRun) const {
-    const QString path = QFile::decodeName(nativePath);
+    const QString path = PathText::exactText(nativePath);
     if (!yes.covers(platform::IrreversibleAct::shred)) {
         ShredItemResult refused;
         refused.refused = 1;
@@ -79,15 +79,15 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
     request.passes = ShredMethods::passes(method);
     request.chunkBytes = m_chunkBytes;
     request.trustedRoot =
-        platform::reachRootFor(nativePath, QFile::encodeName(platform::homeDirectory()), platform::mountPointBytes());
+        platform::reachRootFor(nativePath, PathText::exactBytes(platform::homeDirectory()), platform::mountPointBytes());
     if (m_admit) {
-        request.admit = [this](const QByteArray& entry) { return m_admit(QFile::decodeName(entry)); };
+        request.admit = [this](const QByteArray& entry) { return m_admit(PathText::exactText(entry)); };
     } else {
         // Every entry of a folder is judged again; one snapshot of the guard's context serves the
         // whole item instead of re-reading it per entry.
         const SafetyGuard& guard = SafetyGuard::shared();
         request.admit = [&guard, context = guard.snapshot()](const QByteArray& entry) {
-            return !guard.isProtectedSystemPath(QFile::decodeName(entry), context);
+            return !guard.isProtectedSystemPath(PathText::exactText(entry), context);
         };
     }
     request.progress = progress;

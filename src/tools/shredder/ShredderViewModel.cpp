@@ -91,7 +91,7 @@ void ShredderViewModel::addFiles(const QStringList& paths) {
 
 void ShredderViewModel::addNativePaths(const QList<QByteArray>& paths) {
     QList<Chosen> chosen;
-    for (const QByteArray& path : paths) chosen << Chosen{QFile::decodeName(path), path};
+    for (const QByteArray& path : paths) chosen << Chosen{PathText::exactText(path), path};
     addChosen(chosen);
 }
 
@@ -111,7 +111,7 @@ QString pickName(const QString& path) {
 }
 // The same from the pick's exact bytes, so a name that is not UTF-8 is named by the bytes it has.
 QString pickName(const QByteArray& path) {
-    const QByteArray home = QFile::encodeName(platform::homeDirectory()) + '/';
+    const QByteArray home = PathText::exactBytes(platform::homeDirectory()) + '/';
     return PathText::inSentence(path.startsWith(home) ? QByteArray("~/") + path.mid(home.size()) : path);
 }
 
@@ -125,8 +125,8 @@ Listed listedItem(const QString& shown, std::optional<QByteArray> given, const S
             return {std::nullopt, (shown.isEmpty() ? pickName(*given) : pickName(shown)) +
                                       QStringLiteral(" was not added: it is not a full path to a place that exists.")};
         item.nativePath = resolved;
-        item.path = QFile::decodeName(resolved);
-        const bool roundTrips = QFile::encodeName(item.path) == resolved;
+        item.path = PathText::exactText(resolved);
+        const bool roundTrips = PathText::exactBytes(item.path) == resolved;
         item.id = roundTrips ? item.path : QString::fromLatin1(resolved.toPercentEncoding("/"));
         item.name = PathText::visibleName(resolved.mid(resolved.lastIndexOf('/') + 1));
         item.isDirectory = platform::isFolderEntry(resolved);

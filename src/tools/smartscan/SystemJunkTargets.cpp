@@ -113,7 +113,7 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
     using namespace platform::files;
     QList<ScannedItem> items;
     // Every entry is read (hidden ones too): a log past any budget would go unlisted unsaid.
-    walkInOrder(QFile::encodeName(folder), OrderedWalkOptions{}, [&](const DirectoryEntry& entry) {
+    walkInOrder(PathText::exactBytes(folder), OrderedWalkOptions{}, [&](const DirectoryEntry& entry) {
         // A project's logs are the developer's own output, not junk.
         if (entry.info && entry.info->isDirectory() && platform::files::entryInfo(entry.path + "/.git"))
             return WalkStep::SkipChildren;
@@ -151,7 +151,7 @@ QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes,
     for (const platform::TrashFolder& trash : trashes) {
         const platform::TrashContents contents = platform::readTrash(trash.path, trash.volumeTop, true);
         for (const platform::TrashEntry& entry : contents.entries) {
-            const QString path = QFile::decodeName(entry.nativePath);
+            const QString path = PathText::exactText(entry.nativePath);
             if (context.admits && !context.admits(path)) continue;
             ScannedItem item(path, entry.allocatedBytes, entry.isFolder,
                              entry.modifiedMs > 0 ? std::optional(QDateTime::fromMSecsSinceEpoch(entry.modifiedMs))

@@ -35,7 +35,7 @@ QString trashCardNote(const platform::TrashFolder& userTrash, const QList<platfo
     if (const QString unused = unusedTrashNote(userTrash); !unused.isEmpty()) notes << unused;
     QList<QByteArray> unrecorded;
     for (const platform::TrashFolder& trash : listed) {
-        const QByteArray files = QFile::encodeName(trash.path) + "/files/";
+        const QByteArray files = PathText::exactBytes(trash.path) + "/files/";
         for (const QByteArray& name : platform::unrecordedTrashEntries(trash.path)) unrecorded << files + name;
     }
     if (!unrecorded.isEmpty()) notes << unrecordedTrashNote(unrecorded);

@@ -103,15 +103,15 @@ QList<Listed> listedEntries(const QString& folder) {
     QList<Listed> listed;
     const QString real = platform::resolvedPath(folder);
     if (real.isEmpty()) return listed;
-    const QByteArray shown = QFile::encodeName(real);
-    const auto entries = platform::files::readFolder(QFile::encodeName(real));
+    const QByteArray shown = PathText::exactBytes(real);
+    const auto entries = platform::files::readFolder(PathText::exactBytes(real));
     if (!entries) return listed;
     for (const platform::files::FolderEntry& entry : *entries) {
         const QByteArray name = QByteArray::fromStdString(entry.name);
         if (name.startsWith('.')) continue;
         Listed item;
         item.native = shown + '/' + name;
-        item.path = QFile::decodeName(item.native);
+        item.path = PathText::exactText(item.native);
         item.fileName = PathText::visibleName(name);
         // A linked add-on (a developer's checkout linked in) is named by what it leads to.
         const bool link = entry.kind == platform::files::EntryKind::SymbolicLink;
@@ -157,7 +157,7 @@ void ExtensionsManagerService::measure(ExtensionItem& item, bool roundTrips, con
         item.canRemove = false;
         item.keptBecause = QStringLiteral("it ") + measure.holds->reason();
     } else if (item.canRemove && refusal) {
-        const CleanItemReason kept = refusal(roundTrips ? item.path : QFile::decodeName(item.nativePath));
+        const CleanItemReason kept = refusal(roundTrips ? item.path : PathText::exactText(item.nativePath));
         if (kept != CleanItemReason::none) {
             item.canRemove = false;
             item.keptBecause = keptBecause(kept);
@@ -170,8 +170,8 @@ QList<ExtensionItem> ExtensionsManagerService::measureAgain(QList<ExtensionItem>
     for (ExtensionItem& item : items) {
         if (!item.canRemove) continue;
         item.keptBecause.clear();
-        const bool roundTrips = item.nativePath.isEmpty() || QFile::encodeName(item.path) == item.nativePath;
-        if (item.nativePath.isEmpty()) item.nativePath = QFile::encodeName(item.path);
+        const bool roundTrips = item.nativePath.isEmpty() || PathText::exactBytes(item.path) == item.nativePath;
+        if (item.nativePath.isEmpty()) item.nativePath = PathText::exactBytes(item.path);
         measure(item, roundTrips, refusal);
     }
     return items;
@@ -191,7 +191,7 @@ QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
             ExtensionItem item;
             item.path = entry.path;
             item.nativePath = entry.native;
-            const bool roundTrips = QFile::encodeName(entry.path) == entry.native;
+            const bool roundTrips = PathText::exactBytes(entry.path) == entry.native;
             item.id = roundTrips ? entry.path : QString::fromLatin1(entry.native.toPercentEncoding("/"));
             item.name = displayName(entry, folder.kind);
             item.kind = folder.kind;

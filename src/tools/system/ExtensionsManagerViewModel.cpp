@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "core/PathText.h"
 #include "core/TrashEngine.h"
 #include "platform/Symbols.h"
 #include "platform/shred/ChosenPath.h"
@@ -121,7 +122,7 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed, std:
     QList<ScannedItem> records;
     for (const ExtensionItem& item : m_items) {
         if (!item.isSelected || !item.canRemove) continue;
-        const QByteArray exact = item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath;
+        const QByteArray exact = item.nativePath.isEmpty() ? PathText::exactBytes(item.path) : item.nativePath;
         records << ScannedItem(item.path, item.size, platform::isFolderEntry(exact), std::nullopt,
                                ScanCategoryID::appLeftovers, SafetyLevel::caution, true);
         records.last().nativePath = item.nativePath;

@@ -219,11 +219,11 @@ MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
 MaintenanceOutcome MaintenanceService::clearThumbnails(DeletionMode mode) {
     const QString& folder = m_env.thumbnailsFolder;
     QList<ScannedItem> items;
-    const QByteArray folderBytes = QFile::encodeName(QDir::cleanPath(folder));
+    const QByteArray folderBytes = PathText::exactBytes(QDir::cleanPath(folder));
     for (const platform::files::FolderEntry& entry : platform::files::readFolder(folderBytes).value_or(
              std::vector<platform::files::FolderEntry>{})) {
         const QByteArray native = folderBytes + '/' + QByteArray::fromStdString(entry.name);
-        items << ScannedItem(QFile::decodeName(native), 0, entry.kind == platform::files::EntryKind::Directory,
+        items << ScannedItem(PathText::exactText(native), 0, entry.kind == platform::files::EntryKind::Directory,
                              std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
         items.last().nativePath = native;
     }
@@ -290,7 +290,7 @@ QByteArray sentencePath(const QByteArray& path) {
 // with what it holds is one entry, its top, with what goes with it counted.
 QString namedPaths(const QList<platform::SweptEntry>& entries, const QString& home) {
     constexpr int kShown = 6;
-    const QByteArray homeBytes = QFile::encodeName(home) + '/';
+    const QByteArray homeBytes = PathText::exactBytes(home) + '/';
     QStringList shown;
     for (const platform::SweptEntry& entry : entries.mid(0, kShown)) {
         const QByteArray path = entry.exactPath();

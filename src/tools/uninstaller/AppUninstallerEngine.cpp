@@ -120,13 +120,13 @@ std::optional<QString> whyEntryStays(const QByteArray& path, platform::RemovalPe
 std::optional<QString> whyRemovalStays(const QString& file, bool orTooManyToCheck = true) {
     using Kind = platform::TreeRemovalObstacle::Kind;
     const platform::TreeRemovalObstacle obstacle =
-        platform::treeRemovalObstacle(QFile::encodeName(file), kRemovalCheckEntries);
+        platform::treeRemovalObstacle(PathText::exactBytes(file), kRemovalCheckEntries);
     const QString entry = PathText::inSentence(obstacle.entry);
     switch (obstacle.kind) {
         case Kind::none: return std::nullopt;
         case Kind::kept: {
             const auto why = whyEntryStays(obstacle.entry, obstacle.permission);
-            if (!why || obstacle.entry == QFile::encodeName(file)) return why;
+            if (!why || obstacle.entry == PathText::exactBytes(file)) return why;
             return PathText::inSentence(file) + " cannot be removed whole: " + *why;
         }
         case Kind::mountedInside:
@@ -205,7 +205,7 @@ public:
                     if (isHarborsteadItself(entry.name, entry.name, {}, {})) return;
                     // Leftovers are matched and removed by text paths, as the other listings here
                     // are: a name that is not UTF-8 would name a neighbour whose name reads the same.
-                    if (QFile::encodeName(entry.name) != entry.nativePath.mid(entry.nativePath.lastIndexOf('/') + 1))
+                    if (PathText::exactBytes(entry.name) != entry.nativePath.mid(entry.nativePath.lastIndexOf('/') + 1))
                         return;
                     take(Entry{prefix + entry.name, entry.name, entry.info && entry.info->isDirectory(), &place, sandbox});
                 });

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "core/SizeScanner.h"
 #include "core/TrashEngine.h"
 #include "monitoring/processes/ProcessEngine.h"
@@ -78,7 +79,7 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     env.ownExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     env.run = platform::apps::systemCommandRunner();
     env.measure = [](const QString& path, qint64 maxItems) {
-        return SizeScanner::shared().measureForRemoval(QFile::encodeName(path), maxItems);
+        return SizeScanner::shared().measureForRemoval(PathText::exactBytes(path), maxItems);
     };
     // Listed and ticked by the rule the removal applies, so nothing ticked is kept unsaid.
     env.admitLeftover = catalogue::AdmissionSource::leftoverRemoval();

@@ -126,7 +126,7 @@ struct Fixture : testenv::NoticeRecorder {
     // Both answer whether they got there; callers assert it (an assertion in here would only
     // leave the helper, and the test would go on).
     [[nodiscard]] bool waitIdle() {
-        return QTest::qWaitFor([&] { return !vm->isLoading() && !vm->isCleaning(); }, 10000);
+        return QTest::qWaitFor([&] { return !vm->isLoading() && !vm->isCleaning() && !vm->isCheckingContents(); }, 10000);
     }
     [[nodiscard]] bool loadHome() {
         vm->analyzeDirectory(home, false);

@@ -16,6 +16,7 @@
 #include "tools/disklens/DiskTreeEdits.h"
 #include "tools/disklens/InspectorRules.h"
 #include "core/TrashEngine.h"
+#include "support/DeepChain.h"
 #include "support/DeepProtectedLinks.h"
 #include "support/SentenceNames.h"
 #include "support/TestConsent.h"
@@ -504,6 +505,68 @@ TEST(DiskLensOneVerdict, AFolderHoldingACredentialIsLockedWithWhatItHolds) {
     fx.vm->dropRemovedPaths({QFile::encodeName(fx.at(".cache/notesync/server.pem")),
                              QFile::encodeName(fx.at(".cache/notesync/.env"))});
     EXPECT_TRUE(fx.vm->verdictFor(notesync).removable);
+}
+
+// Names are bytes: a key under a folder named in Latin-1 and a key 2,100 folders down (a path
+// longer than one system call takes) lock the folder holding them, named as the lists name them;
+// where a link inside ~/.ssh leads is locked when the link, or a folder on its way, is named in
+// Latin-1. The user's own folder beside them stays offered.
+TEST(DiskLensOneVerdict, ANameThatIsNotUtf8OrFarDownIsJudgedByItsBytes) {
+    constexpr int kLevels = 2100;
+    const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQ\n"
+                           "-----END OPENSSH PRIVATE KEY-----\n";
+    const auto put = [](const QByteArray& path, const QByteArray& content) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size();
+        if (fd >= 0) ::close(fd);
+        return written;
+    };
+    QString deepTop;
+    LinkedLens fx([&](testenv::ScratchDir& scratch, const QString& home) {
+        const QByteArray h = QFile::encodeName(home);
+        scratch.writeFile("home/Work/latin/readme.txt", 3000);
+        scratch.writeFile("home/Work/deep/readme.txt", 3000);
+        scratch.writeFile("home/dotfiles/k2", 400);
+        scratch.writeFile("home/dotfiles/ssh-hote/config", 300);
+        scratch.writeFile("home/dotfiles/notes/todo.txt", 3000);
+        scratch.makeDir("home/.ssh");
+        deepTop = home + "/Work/deep";
+        const int deepest = deepchain::make(deepTop, "d", kLevels);
+        const int keyFd = deepest >= 0 ? ::openat(deepest, "deploy", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+        const bool deepKey = keyFd >= 0 && ::write(keyFd, key.constData(), size_t(key.size())) == key.size();
+        if (keyFd >= 0) ::close(keyFd);
+        if (deepest >= 0) ::close(deepest);
+        return deepKey && ::mkdir(h + "/Work/latin/caf\xe9", 0700) == 0 && put(h + "/Work/latin/caf\xe9/deploy", key) &&
+               ::symlink(h + "/dotfiles/k2", h + "/.ssh/cl\xe9") == 0 && ::mkdir(h + "/.ssh/h\xf4te", 0700) == 0 &&
+               ::symlink(h + "/dotfiles/ssh-hote/config", h + "/.ssh/h\xf4te/config") == 0;
+    });
+    const std::unique_ptr<void, std::function<void(void*)>> takeDown(&fx, [&](void*) { deepchain::clear(deepTop); });
+    ASSERT_TRUE(fx.linked);
+    ASSERT_TRUE(fx.loadHome());
+    checkOffered(fx, {{"Work/latin", false},
+                      {"Work/deep", false},
+                      {"Work", false},
+                      {"dotfiles/k2", false},
+                      {"dotfiles/ssh-hote/config", false},
+                      {"dotfiles/ssh-hote", false},
+                      {"dotfiles/notes", true},
+                      {"Work/latin/readme.txt", true}});
+    // The key is named by its bytes, as the lists show a name that is not UTF-8.
+    const auto latin = DiskTreeEdits::find(fx.vm->rootNode(), fx.at("Work/latin"));
+    ASSERT_TRUE(latin);
+    EXPECT_TRUE(fx.vm->verdictFor(latin).whyKept.contains("holds a private key: caf\\xE9/deploy"))
+        << fx.vm->verdictFor(latin).whyKept.toStdString();
+    const auto deep = DiskTreeEdits::find(fx.vm->rootNode(), fx.at("Work/deep"));
+    ASSERT_TRUE(deep);
+    EXPECT_TRUE(fx.vm->verdictFor(deep).whyKept.contains("holds a private key: d/d/d/")) << fx.vm->verdictFor(deep).whyKept.left(200).toStdString();
+    EXPECT_TRUE(fx.vm->verdictFor(deep).whyKept.contains("/d/deploy."));
+    EXPECT_TRUE(QFileInfo::exists(fx.at("dotfiles/k2")));
+    EXPECT_TRUE(QFileInfo::exists(fx.at("dotfiles/ssh-hote/config")));
+    int depth = 0;
+    const int deepest = deepchain::deepest(deepTop, "d", &depth);
+    EXPECT_EQ(depth, kLevels);
+    EXPECT_EQ(deepest >= 0 ? ::faccessat(deepest, "deploy", F_OK, 0) : -1, 0);
+    if (deepest >= 0) ::close(deepest);
 }
 
 TEST(DiskLensOneVerdict, ASearchThatHidesTheSelectionLeavesNothingLiveOnIt) {
