@@ -78,7 +78,7 @@ constexpr int kMarkCount = int(std::size(kMarks));
 // disk's photos/2024/IMG_0001.jpg, a hypervisor's machine/Snapshots/disk.vdi). A walk of them reads
 // no more than kMaxEntries: a folder holding more there is judged on what was read.
 constexpr int kLevelsRead = 3;
-constexpr qint64 kMaxEntries = 200'000;
+constexpr qint64 kMaxEntries = 200'000;  // not a cut: a judgement of where marks lie, not a figure shown
 
 bool endsWithExtension(std::string_view name, std::string_view extension) {
     if (name.size() <= extension.size() + 1 || name[name.size() - extension.size() - 1] != '.') return false;
