@@ -20,15 +20,16 @@ QString trashPromise(const QString& home) {
 }
 
 // The sentence that names what a removal takes: the item by its path, a folder with all it holds,
-// a link as a link, and where the link leads left as it is.
-QString whatGoes(const DiskNode& node, const Seen& seen, bool permanent) {
+// a link as a link, and where the link leads left as it is. `freesItsSize`: whether the removal frees
+// what it is shown at, so the sentence promises space only where the act frees it.
+QString whatGoes(const DiskNode& node, const Seen& seen, bool permanent, bool freesItsSize) {
     const QString path = PathText::inSentence(shownPath(node.url, seen.home));
     QString subject = path;
     if (seen.isLink()) subject = QStringLiteral("The link ") + path;
     else if (node.isDirectory) subject = QStringLiteral("The folder ") + path + QStringLiteral(" and everything in it");
     const QString act = permanent ? QStringLiteral(" will be permanently deleted immediately")
                                   : QStringLiteral(" will be safely moved to the Trash");
-    const QString freed = permanent && !seen.isLink() ? QStringLiteral(" to free disk space") : QString();
+    const QString freed = permanent && !seen.isLink() && freesItsSize ? QStringLiteral(" to free disk space") : QString();
     const QString stays = seen.isLink() ? QStringLiteral("; ") + PathText::inSentence(shownPath(*seen.leadsTo, seen.home)) +
                                               QStringLiteral(", where it leads, stays as it is")
                                         : QString();
@@ -190,7 +191,7 @@ Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const DiskN
     // What the act frees, which a file whose data keeps another name does not.
     const QString sizeText = Formatters::formatBytes(DiskTreeEdits::freedSize(node));
     const QString note = seen.isLink() ? QString() : freedNote(node);
-    const QString goes = whatGoes(node, seen, permanent) + (note.isEmpty() ? QString() : u' ' + note);
+    const QString goes = whatGoes(node, seen, permanent, note.isEmpty()) + (note.isEmpty() ? QString() : u' ' + note);
     if (e.tier == SafetyTier::projectWork) {
         // The warning names the act: a move to the Trash, or a delete for good.
         const QString message = goes + QStringLiteral("\n\n") + e.headline + QStringLiteral("\n\n\u26A0\uFE0F ") +

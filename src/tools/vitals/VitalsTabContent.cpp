@@ -386,7 +386,8 @@ QString serverPortsLine(const QList<DevProjectServerInfo>& servers) {
     if (servers.isEmpty()) return QStringLiteral("No development server holds a listening port.");
     QStringList ports;
     for (const DevProjectServerInfo& s : servers) ports.append(QLatin1Char(':') + QString::number(s.port));
-    return QStringLiteral("Listening on ports ") + ports.join(QStringLiteral(", ")) +
+    return Formatters::nounFor(ports.size(), QStringLiteral("Listening on port "), QStringLiteral("Listening on ports ")) +
+           ports.join(QStringLiteral(", ")) +
            QStringLiteral(". Stopping idle servers reclaims memory.");
 }
 

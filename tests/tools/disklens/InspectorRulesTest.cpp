@@ -384,6 +384,8 @@ TEST(InspectorRules, EveryNameOfAFileWithSeveralNamesSaysWhatItsRemovalFrees) {
         EXPECT_EQ(DiskTreeEdits::freedSize(*name), 0);
         EXPECT_EQ(I::confirmation(own, false, *name, seen).destructiveButton, "Move to Trash (Zero KB)");
         EXPECT_TRUE(I::confirmation(own, true, *name, seen).message.contains(note));
+        // A removal that frees nothing promises no space.
+        EXPECT_FALSE(I::confirmation(own, true, *name, seen).message.contains("to free disk space"));
     }
     EXPECT_EQ(counted, 1) << "the walk counts the file at one of its names";
     // Each card says the name shares its data: the one whose size holds it, and the ones at Zero KB.

@@ -283,8 +283,8 @@ TEST(VitalsProjectsTab, CountsAndPortsNameOnlyRealServers) {
     } cases[] = {
         {{}, "No dev servers are running", "No development server holds a listening port."},
         // The working server (port 3000) is listed among the ports but not counted with the idle ones.
-        {{a}, "No idle dev servers are running", "Listening on ports :3000. Stopping idle servers reclaims memory."},
-        {{b}, "1 idle dev server is running", "Listening on ports :5173. Stopping idle servers reclaims memory."},
+        {{a}, "No idle dev servers are running", "Listening on port :3000. Stopping idle servers reclaims memory."},
+        {{b}, "1 idle dev server is running", "Listening on port :5173. Stopping idle servers reclaims memory."},
         {{a, b, c}, "2 idle dev servers are running", "Listening on ports :3000, :5173, :8080. Stopping idle servers reclaims memory."},
     };
     for (const Case& k : cases) {
