@@ -12,12 +12,18 @@
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/RamUsageDetails.h"
 #include "monitoring/processes/ProcessEngine.h"
+#include "monitoring/sampling/SystemReaders.h"
+#include "monitoring/SystemMetrics.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/MemoryPressure.h"
 #include "style/Color.h"
 #include "support/AppRecords.h"
 
 namespace {
+
+using SystemReaders::memorySplitOf;
+using SystemReaders::ramFiguresFrom;
+using SystemReaders::RamFigures;
 
 constexpr qint64 MiB = 1024 * 1024;
 
@@ -119,39 +125,104 @@ TEST(DonutSlices, MemoryKinds) {
     EXPECT_DOUBLE_EQ(donut_slices::memoryTypeSlices(RAMUsageDetails{1, 0, 7, 0, 0, 0})[4].percentage, 7.0);
 }
 
-// Memory by Type on a recorded report of a desktop: the slices add up to MemTotal, to the byte.
-// The kernel's reclaimable caches (SReclaimable, 173 MB here) sit with the page cache, as free(1)
-// counts them, and what no line names (vmalloc, per-processor data) with the kernel's slice; they
-// once fell in no slice, and the ring left a gap.
-TEST(DonutSlices, MemoryKindsAddUpToTheTotalOnARecordedReport) {
+std::optional<platform::machine::MemoryReading> recordedReading(const char* fixture) {
     QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    ASSERT_TRUE(QDir().mkpath(root.filePath("proc")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/meminfo-desktop.txt"),
-                            root.filePath("proc/meminfo")));
-    const auto reading = platform::machine::readMemory(root.path());
-    ASSERT_TRUE(reading);
-    ASSERT_EQ(reading->total, 24682156ull * 1024);
-    const RAMUsageDetails ram = RAMUsageDetails::fromReading(qint64(reading->total), reading);
-    const auto slices = ProcessEngine::shared().fetchMemoryTypeSlices(ram);
-    ASSERT_EQ(slices.size(), 5);
-    double shares = 0;
-    for (const auto& slice : slices) shares += slice.percentage;
-    EXPECT_NEAR(shares, 1.0, 1e-12);
-    EXPECT_EQ(ram.appMemoryBytes + ram.wiredBytes + ram.otherKernelBytes + ram.compressedBytes + ram.cachedBytes +
-                  ram.freeBytes,
-              qint64(reading->total));
-    // Page cache (Active(file) + Inactive(file)) and SReclaimable.
-    EXPECT_EQ(ram.cachedBytes, (988892ll + 1378480 + 169372) * 1024);
-    EXPECT_EQ(slices[3].valueFormatted, "2.6 GB");
-    // Unevictable, SUnreclaim, KernelStack, PageTables and the 146,076 kB no line names.
-    EXPECT_EQ(ram.wiredBytes + ram.otherKernelBytes, (22856ll + 42480 + 3664 + 6952 + 146076) * 1024);
-    EXPECT_EQ(slices[1].valueFormatted, "227.4 MB");
+    if (!root.isValid() || !QDir().mkpath(root.filePath("proc"))) return std::nullopt;
+    if (!QFile::copy(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/") + QString::fromLatin1(fixture),
+                     root.filePath("proc/meminfo")))
+        return std::nullopt;
+    return platform::machine::readMemory(root.path());
+}
 
-    // A reading whose kinds overrun the total (lines read a moment apart) leaves no negative slice.
-    platform::machine::MemoryReading over = *reading;
-    over.free = over.total;
-    EXPECT_EQ(RAMUsageDetails::fromReading(qint64(over.total), over).otherKernelBytes, 0);
+// Memory by Type on recorded reports, through the figures the vitals sample carries: the kinds in
+// use (App, Kernel, Zswap) add up to used memory, MemTotal − MemAvailable, and Cached and Free to
+// the "Free & Reclaimable" figure beside the ring, so the ring and the cards tell one story. The
+// cached kind is what the kernel counts as available beyond MemFree; what it holds and would not
+// hand back is the kernel's. Once, the kinds were read from their own lines: a desktop's ring
+// showed 1.92 GB in use under "2.34 GB used", and Cached and Free passed the free figure.
+TEST(DonutSlices, MemoryKindsDivideUsedAndFreeOnRecordedReports) {
+    constexpr qint64 KiB = 1024;
+    struct Case {
+        const char* fixture;
+        qint64 totalKiB, usedKiB, appKiB, kernelKiB, cachedKiB, freeKiB;
+    };
+    const Case cases[] = {
+        // A desktop at rest, one busy with a large page cache, and a server whose MemFree is small.
+        {"meminfo-desktop.txt", 24682156, 24682156 - 23176148, 978792, 527216, 23176148 - 20944592, 20944592},
+        {"meminfo-desktop-cached.txt", 24678164, 24678164 - 15966812, 6818028, 1893324, 15966812 - 13052416, 13052416},
+        {"meminfo-server.txt", 65842364, 65842364 - 48912336, 15311892, 1618136, 48912336 - 1203448, 1203448},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const auto reading = recordedReading(c.fixture);
+        ASSERT_TRUE(reading);
+        ASSERT_TRUE(reading->hasAvailable);
+        const RamFigures figures = ramFiguresFrom(reading, 1);
+        SystemMetrics sample = SystemMetrics::placeholder();
+        sample.totalRamBytes = figures.total;
+        sample.usedRamBytes = figures.used;
+        sample.freeRamBytes = figures.free;
+        sample.purgeableRamBytes = figures.purgeable;
+        sample.kernelRamBytes = figures.kernel;
+        sample.appRamBytes = figures.apps;
+        sample.compressedRamBytes = figures.compressed;
+        sample.cachedRamBytes = figures.cached;
+        const RAMUsageDetails ram = memorySplitOf(sample);
+
+        const qint64 inUse = ram.appMemoryBytes + ram.kernelBytes() + ram.compressedBytes;
+        const qint64 notInUse = ram.cachedBytes + ram.freeBytes;
+        EXPECT_EQ(ram.totalBytes, c.totalKiB * KiB);
+        EXPECT_EQ(inUse, c.usedKiB * KiB);
+        EXPECT_EQ(inUse, qint64(sample.usedRamBytes));
+        EXPECT_EQ(notInUse, qint64(sample.freeOrReclaimableRamBytes()));
+        EXPECT_EQ(inUse + notInUse, c.totalKiB * KiB);
+        EXPECT_EQ(ram.appMemoryBytes, c.appKiB * KiB);
+        EXPECT_EQ(ram.kernelBytes(), c.kernelKiB * KiB);
+        EXPECT_EQ(ram.cachedBytes, c.cachedKiB * KiB);
+        EXPECT_EQ(ram.freeBytes, c.freeKiB * KiB);
+        // The split read straight from the report is the same one.
+        const RAMUsageDetails direct = RAMUsageDetails::fromReading(qint64(reading->total), reading);
+        EXPECT_EQ(direct.appMemoryBytes + direct.kernelBytes() + direct.compressedBytes, inUse);
+        EXPECT_EQ(direct.cachedBytes + direct.freeBytes, direct.freeOrReclaimableBytes());
+        EXPECT_EQ(direct.cachedBytes, ram.cachedBytes);
+
+        // The ring's shares: the kinds in use make the used share, and all make the whole.
+        const auto slices = ProcessEngine::shared().fetchMemoryTypeSlices(ram);
+        ASSERT_EQ(slices.size(), 5);
+        EXPECT_NEAR(slices[0].percentage + slices[1].percentage + slices[2].percentage, ram.usedRatio(), 1e-12);
+        EXPECT_NEAR(slices[0].percentage + slices[1].percentage + slices[2].percentage + slices[3].percentage +
+                        slices[4].percentage,
+                    1.0, 1e-12);
+    }
+}
+
+// A reading whose kinds overrun what they divide (lines read a moment apart, MemFree above
+// MemAvailable) leaves no negative kind and still adds up on both sides.
+TEST(DonutSlices, MemoryKindsThatOverrunAreCutToWhatTheyDivide) {
+    const auto reading = recordedReading("meminfo-desktop.txt");
+    ASSERT_TRUE(reading);
+    struct Case {
+        const char* what;
+        void (*bend)(platform::machine::MemoryReading&);
+    };
+    const Case cases[] = {
+        {"free above available", [](platform::machine::MemoryReading& m) { m.free = m.total; }},
+        {"programs above used", [](platform::machine::MemoryReading& m) { m.active = m.total; }},
+        {"kernel above used", [](platform::machine::MemoryReading& m) { m.wired = m.total; }},
+        {"nothing available", [](platform::machine::MemoryReading& m) { m.available = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::machine::MemoryReading bent = *reading;
+        c.bend(bent);
+        const RAMUsageDetails ram = RAMUsageDetails::fromReading(qint64(bent.total), bent);
+        for (qint64 kind : {ram.appMemoryBytes, ram.wiredBytes, ram.otherKernelBytes, ram.compressedBytes,
+                            ram.cachedBytes, ram.freeBytes})
+            EXPECT_GE(kind, 0);
+        EXPECT_EQ(ram.appMemoryBytes + ram.kernelBytes() + ram.compressedBytes, ram.usedBytes);
+        EXPECT_EQ(ram.cachedBytes + ram.freeBytes, ram.freeOrReclaimableBytes());
+        EXPECT_EQ(ram.usedBytes + ram.freeOrReclaimableBytes(), qint64(bent.total));
+    }
 }
 
 TEST(DonutSlices, TopMemoryApplications) {

@@ -112,7 +112,13 @@ TEST(SystemReaders, MemoryUsedIsWhatProgramsHoldNeverTheCache) {
     EXPECT_EQ(r.total, 16000u);
     EXPECT_EQ(r.used, 7000u);
     EXPECT_EQ(r.apps, 4000u);
-    EXPECT_EQ(r.cached, 4900u);
+    // What is not in use (the available 9000) is free memory and the caches beyond it; the kinds
+    // in use make the used 7000, the kernel taking what the programs and zswap do not.
+    EXPECT_EQ(r.free, 2000u);
+    EXPECT_EQ(r.purgeable, 600u);
+    EXPECT_EQ(r.cached, 6400u);
+    EXPECT_EQ(r.kernel, 2600u);
+    EXPECT_EQ(r.apps + r.kernel + r.compressed, r.used);
     EXPECT_EQ(r.swap, 0u);  // no swap configured
     m.swapTotal = 4000;
     m.swapFree = 2500;

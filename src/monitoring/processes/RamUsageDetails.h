@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the machine's physical memory divides into application, kernel, compressed, cached and free
-// memory,
-// with the pressure level and colour the screens show for it.
+// memory, with the pressure level and colour the screens show for it.
 
 #include <QColor>
 #include <QString>
@@ -13,14 +12,17 @@
 struct RAMUsageDetails {
     qint64 totalBytes = 0;
     qint64 usedBytes = 0;  // total − available (app + wired + compressed without it), never above the total
-    qint64 freeBytes = 0;
+    // The kinds in use (app, wired, compressed, otherKernel) add up to usedBytes; the kinds not in
+    // use (free, cached) add up to freeOrReclaimableBytes(); together they make the total.
+    qint64 freeBytes = 0;  // MemFree, up to what is not in use
     qint64 appMemoryBytes = 0;
     qint64 wiredBytes = 0;
     qint64 compressedBytes = 0;
-    // The page cache and the kernel's caches it drops under pressure (free's "buff/cache").
+    // The caches the kernel counts as available (page cache, reclaimable kernel caches): what is
+    // not in use beyond free memory.
     qint64 cachedBytes = 0;
-    // What the kernel holds beyond the kinds above (vmalloc, per-processor data, drivers' pages):
-    // the rest of the total once every kind is counted, so that the kinds add up to the total.
+    // What the kernel holds beyond the kinds above (vmalloc, per-processor data, drivers' pages,
+    // caches it would not hand back): the rest of used memory once the other kinds in use are taken.
     qint64 otherKernelBytes = 0;
 
     // The kernel's memory as every screen shows it: what it cannot reclaim (wired) and the rest it

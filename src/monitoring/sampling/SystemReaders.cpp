@@ -114,12 +114,13 @@ RamFigures ramFiguresFrom(const std::optional<MemoryReading>& reading, quint64 p
     r.total = reading->total ? reading->total : physicalTotal;
     const RAMUsageDetails split = RAMUsageDetails::fromReading(qint64(r.total), reading);
     r.used = quint64(split.usedBytes);
-    r.free = reading->free;
+    r.free = quint64(split.freeBytes);
     r.kernel = quint64(split.kernelBytes());
     r.apps = quint64(split.appMemoryBytes);
-    r.compressed = reading->compressed;
-    r.purgeable = reading->purgeable;
-    r.cached = reading->fileBacked;
+    r.compressed = quint64(split.compressedBytes);
+    // The split's cached kind, as the kernel's reclaimable caches and the page cache beside them.
+    r.purgeable = std::min(reading->purgeable, quint64(split.cachedBytes));
+    r.cached = quint64(split.cachedBytes) - r.purgeable;
     r.swap = reading->swapUsed();
     r.swapTotal = reading->swapTotal;
     return r;

@@ -59,8 +59,8 @@ struct RamFigures {
     quint64 swapTotal = 0;
 };
 // Used memory is what programs hold (total minus available), never the page cache; the one
-// definition every memory figure uses. Kernel memory and used memory follow RAMUsageDetails, the
-// split the memory rings draw. Swap is the swap in use (SwapTotal − SwapFree).
+// definition every memory figure uses. Every kind follows RAMUsageDetails, the split the memory
+// rings draw (cached and purgeable together are its cached kind). Swap is the swap in use (SwapTotal − SwapFree).
 RamFigures ramFiguresFrom(const std::optional<platform::machine::MemoryReading>& reading, quint64 physicalTotal);
 RamFigures fetchRamMetrics(const QString& root = "/");
 // The memory split a sample's memory figures were drawn from (the kernel's memory as one kind), so
