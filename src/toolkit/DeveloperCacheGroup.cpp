@@ -53,6 +53,12 @@ QString iconName(DevTabCategory category) {
 
 qint64 distinctSize(const QList<ScannedItem>& items) { return NestedPaths::distinctBytes(items); }
 
+qint64 distinctFreedBytes(const QList<ScannedItem>& items) {
+    QList<ScannedItem> freed = items;
+    for (ScannedItem& item : freed) item.size = item.freedBytes();
+    return NestedPaths::distinctBytes(freed);
+}
+
 qint64 DeveloperCacheGroup::totalSize() const {
     // A kept item is listed and counted in no figure.
     QList<ScannedItem> offered;

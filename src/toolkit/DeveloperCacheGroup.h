@@ -48,3 +48,6 @@ struct DeveloperScanOutput {
 
 // Bytes of a list of items, each byte once: an item lying inside another listed item adds nothing.
 qint64 distinctSize(const QList<ScannedItem>& items);
+// What removing the items frees, each byte once: an item's `freedBytes()`, so a file whose data
+// another name keeps adds nothing.
+qint64 distinctFreedBytes(const QList<ScannedItem>& items);

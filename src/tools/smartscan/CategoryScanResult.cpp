@@ -22,3 +22,5 @@ qint64 CategoryScanResult::totalSize() const { return distinctSize(offeredItems(
 qint64 CategoryScanResult::selectedSize() const { return distinctSize(selectedItems(items)); }
 QString CategoryScanResult::formattedTotalSize() const { return Formatters::formatBytes(totalSize()); }
 QString CategoryScanResult::formattedSelectedSize() const { return Formatters::formatBytes(selectedSize()); }
+qint64 CategoryScanResult::freedSize() const { return distinctFreedBytes(offeredItems(items)); }
+QString CategoryScanResult::formattedFreedSize() const { return Formatters::formatBytes(freedSize()); }

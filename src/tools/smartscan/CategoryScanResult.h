@@ -17,6 +17,10 @@ struct CategoryScanResult {
     qint64 selectedSize() const;
     QString formattedTotalSize() const;
     QString formattedSelectedSize() const;
+    // What cleaning all the offered items frees: less than `totalSize()` when some of their data
+    // keeps another name (a Trash entry whose file is also named outside the Trash).
+    qint64 freedSize() const;
+    QString formattedFreedSize() const;
 
     bool operator==(const CategoryScanResult& other) const { return id == other.id && items == other.items; }
 };

@@ -97,10 +97,18 @@ CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const Clean
     const qint64 trashBytes = trash.freedBytes;
     QString message;
     if (mode == DeletionMode::moveToTrash) {
-        if (otherBytes > 0 || trashBytes == 0) message = "Safely moved " + Formatters::formatBytes(otherBytes) + " to the Trash.";
+        const int trashCount = trash.removedCount();
+        if (otherBytes > 0 || (trashBytes == 0 && trashCount == 0))
+            message = "Safely moved " + Formatters::formatBytes(otherBytes) + " to the Trash.";
         if (trashBytes > 0) {
             // What was already in the Trash cannot go to it again: it is deleted for good.
             message = Formatters::sentences({message, "Permanently deleted " + Formatters::formatBytes(trashBytes) + " from the Trash"});
+        } else if (trashCount > 0) {
+            // Entries whose files keep another name went and gave no space back: said, not hidden.
+            const QString entries = Formatters::counted(trashCount, QStringLiteral("item"), QStringLiteral("items"));
+            const QString why = Formatters::nounFor(trashCount, QStringLiteral("It freed no space: another name keeps its data"),
+                                                    QStringLiteral("They freed no space: other names keep their data"));
+            message = Formatters::sentences({message, "Permanently deleted " + entries + " from the Trash", why});
         }
     } else {
         message = "Permanently deleted " + Formatters::formatBytes(otherBytes + trashBytes) + ".";
@@ -110,6 +118,21 @@ CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const Clean
     message += leftBehindSentence(both);
     const bool complete = both.leftCount() == 0;
     return {complete ? "Cleanup Complete" : "Cleanup Incomplete", message, complete};
+}
+
+QString itemNote(const ScannedItem& item) {
+    QStringList parts;
+    if (item.detailNote && !item.detailNote->isEmpty()) parts << *item.detailNote;
+    if (const QString freed = item.freedNote(); !freed.isEmpty()) parts << freed;
+    return parts.join(QStringLiteral(" \u2022 "));
+}
+
+QString categoryNote(const CategoryScanResult& result) {
+    // The card's figure says why as its rows do: the items' bytes taken as one.
+    ScannedItem whole(QString(), result.totalSize(), false, std::nullopt, result.id, SafetyLevel::safe, false);
+    whole.freeableBytes = result.freedSize();
+    const QString freed = whole.freedNote();
+    return freed.isEmpty() ? result.note : Formatters::sentences({freed, result.note});
 }
 
 QString permanentAlertTitle() { return "Confirm Permanent Deletion"; }

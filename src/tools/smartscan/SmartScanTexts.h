@@ -8,6 +8,7 @@
 
 #include "core/DeletionMode.h"
 #include "toolkit/CleanSelection.h"
+#include "tools/smartscan/CategoryScanResult.h"
 
 namespace SmartScanTexts {
 
@@ -69,6 +70,12 @@ struct CleanToast {
     bool operator==(const CleanToast&) const = default;
 };
 CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash);
+
+// The line under a result row: its label and, when removing it frees less than its size, why.
+QString itemNote(const ScannedItem& item);
+// The note under a category's card: what it leaves alone and, when cleaning it frees less than
+// its items hold, why.
+QString categoryNote(const CategoryScanResult& result);
 
 QString permanentAlertTitle();
 // What the confirmation says before a clean that cannot be undone: a permanent clean of

@@ -300,13 +300,13 @@ void SmartScanView::refreshHeader() {
     const qint64 selected = m_vm->totalSelectedCleanableSize();
     const DeletionMode mode = m_appState.defaultDeletionMode();
     const qint64 scanned = m_vm->totalScannedSize();
-    m_headerTitle->setText(T::headerTitle(scanned));
+    m_headerTitle->setText(T::headerTitle(m_vm->scannedFreedSize()));
     m_headerTitle->setStyleSheet("color: " + css(titleColour()) + ";");
     if (auto* tagline = findChild<QLabel*>("headerTagline")) {
         tagline->setText(T::headerSubtitle(selected, scanned));
         tagline->setStyleSheet("color: " + css(secondaryText()) + ";");
     }
-    m_cleanButton->setTitle(T::cleanButtonTitle(m_vm->isCleaning(), selected));
+    m_cleanButton->setTitle(T::cleanButtonTitle(m_vm->isCleaning(), m_vm->selectedFreedSize()));
     m_cleanButton->setIcon(T::cleanButtonIcon(mode));
     m_cleanButton->setEnabled(T::cleanButtonEnabled(m_vm->isCleaning(), selected));
 
@@ -413,15 +413,15 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
     auto* guarantee = text(ScanCategories::safetyGuarantee(category), Typography::system(11), secondaryText());
     guarantee->setWordWrap(true);
     texts->addWidget(guarantee);
-    if (!result.note.isEmpty()) {
-        auto* note = text(result.note, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
+    if (const QString said = T::categoryNote(result); !said.isEmpty()) {
+        auto* note = text(said, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
         note->setObjectName("categoryNote");
         note->setWordWrap(true);
         texts->addWidget(note);
     }
     h->addLayout(texts, 1);
 
-    auto* size = text(result.formattedTotalSize(), Typography::monospaced(13, QFont::Bold), primaryText());
+    auto* size = text(result.formattedFreedSize(), Typography::monospaced(13, QFont::Bold), primaryText());
     size->setObjectName("categorySize");
     h->addWidget(size);
     auto* chevron = symbolButton(open ? "chevron.up"_sym : "chevron.down"_sym, 11, secondaryText(), [this, category] {
@@ -468,7 +468,8 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
         name->setToolTip(ShownNames::path(item));
         name->setMinimumWidth(1);
         names->addWidget(name);
-        if (item.detailNote) names->addWidget(text(*item.detailNote, Typography::system(9), secondaryText()));
+        if (const QString note = T::itemNote(item); !note.isEmpty())
+            names->addWidget(text(note, Typography::system(9), secondaryText()));
         r->addLayout(names, 1);
         r->addWidget(text(item.formattedSize(), Typography::monospaced(10), secondaryText()));
         rows->addWidget(line);
@@ -477,7 +478,7 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
     if (result.items.size() > shown) {
         // Only the largest rows are drawn; the rest are said, never silently left out.
         qint64 hiddenBytes = 0;
-        for (qsizetype i = shown; i < result.items.size(); ++i) hiddenBytes += result.items[i].size;
+        for (qsizetype i = shown; i < result.items.size(); ++i) hiddenBytes += result.items[i].freedBytes();
         rows->addWidget(divider(pick(white(0.05), black(0.04))));
         auto* more = text(T::moreItemsNote(result.items.size() - shown, hiddenBytes), Typography::system(10), secondaryText());
         more->setObjectName("moreItemsNote");

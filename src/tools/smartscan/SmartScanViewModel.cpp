@@ -109,6 +109,10 @@ qint64 SmartScanViewModel::totalSelectedCleanableSize() const { return distinctS
 
 qint64 SmartScanViewModel::totalScannedSize() const { return distinctSize(offeredItems(allItems())); }
 
+qint64 SmartScanViewModel::selectedFreedSize() const { return distinctFreedBytes(selectedItems(allItems())); }
+
+qint64 SmartScanViewModel::scannedFreedSize() const { return distinctFreedBytes(offeredItems(allItems())); }
+
 qint64 SmartScanViewModel::selectedTrashSize() const {
     const auto trash = m_results.find(ScanCategoryID::trashBins);
     return trash == m_results.end() ? 0 : distinctSize(selectedItems(trash->items));
@@ -117,9 +121,7 @@ qint64 SmartScanViewModel::selectedTrashSize() const {
 qint64 SmartScanViewModel::selectedTrashFreeableSize() const {
     const auto trash = m_results.find(ScanCategoryID::trashBins);
     if (trash == m_results.end()) return 0;
-    QList<ScannedItem> freeable = selectedItems(trash->items);
-    for (ScannedItem& item : freeable) item.size = item.freeableBytes.value_or(item.size);
-    return distinctSize(freeable);
+    return distinctFreedBytes(selectedItems(trash->items));
 }
 
 bool SmartScanViewModel::cleanNeedsConfirmation(DeletionMode mode) const {

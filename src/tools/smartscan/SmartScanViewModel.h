@@ -92,6 +92,11 @@ public:
     qint64 totalSelectedCleanableSize() const;
     qint64 totalScannedSize() const;
     int totalSelectedCount() const;
+    // What cleaning the selection, or everything offered, frees: a file whose data another name
+    // keeps (a Trash entry with a name outside the Trash) adds nothing. The figures the screen
+    // says; the sizes above decide what there is to tick and clean.
+    qint64 selectedFreedSize() const;
+    qint64 scannedFreedSize() const;
     // Bytes of the system junk and developer caches listed, each location once: what this scan
     // reports as the caches it found.
     qint64 foundCachesSize() const;

@@ -27,6 +27,7 @@
 #include "shell/ToolRegistry.h"
 #include "shell/components/GlowingButton.h"
 #include "support/Records.h"
+#include "tools/smartscan/SmartScanHost.h"
 #include "tools/smartscan/SmartScanView.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 
@@ -81,14 +82,7 @@ protected:
             d.services.refreshMetrics = [] {};
             return new SmartScanViewModel(d, parent);
         });
-        AppState::Environment env;
-        env.settings = &store;
-        env.registry = &registry;
-        env.fetchMetrics = [] { return SystemMetrics::placeholder(); };
-        env.playSound = [](Theme::SoundName) {};
-        env.homeDirectory = [this] { return dir.path(); };
-        env.metricsIntervalMs = 3'600'000;
-        state = std::make_unique<AppState>(env);
+        state = smartScanHost(store, registry, dir.path());
         vm = qobject_cast<SmartScanViewModel*>(state->viewModel(NavigationSection::smartScan));
         view = std::make_unique<SmartScanView>(vm, *state);
         view->resize(1000, 760);

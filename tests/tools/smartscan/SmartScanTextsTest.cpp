@@ -102,6 +102,13 @@ TEST(SmartScanTexts, CleanToastTellsWhatReallyHappened) {
         {DeletionMode::moveToTrash, {}, outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 4 KB from the Trash.", true}},
         {DeletionMode::permanentDelete, outcome(2'000'000, 2, 0), outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 2 MB.", true}},
         {DeletionMode::moveToTrash, outcome(0, 0, 1), {}, {"Cleanup Incomplete", "Safely moved Zero KB to the Trash. 1 item could not be removed and stays listed.", false}},
+        // Trash entries whose files keep other names go and free nothing: the toast still says they went.
+        {DeletionMode::moveToTrash, {}, outcome(0, 1, 0),
+         {"Cleanup Complete", "Permanently deleted 1 item from the Trash. It freed no space: another name keeps its data.", true}},
+        {DeletionMode::moveToTrash, outcome(2'000'000, 2, 0), outcome(0, 3, 0),
+         {"Cleanup Complete",
+          "Safely moved 2 MB to the Trash. Permanently deleted 3 items from the Trash. They freed no space: other names keep their data.",
+          true}},
     };
     for (const Case& c : cases) EXPECT_EQ(cleanToast(c.mode, c.others, c.trash), c.toast) << c.toast.message.toStdString();
     EXPECT_EQ(ledgerNotes(DeletionMode::moveToTrash), "Move to Trash across system domains");
