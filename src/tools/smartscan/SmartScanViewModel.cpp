@@ -124,8 +124,14 @@ qint64 SmartScanViewModel::selectedTrashFreeableSize() const {
     return distinctFreedBytes(selectedItems(trash->items));
 }
 
+bool SmartScanViewModel::selectsTrashEntry() const {
+    // By entry, not by bytes: an entry that takes no space still goes for good.
+    const auto trash = m_results.find(ScanCategoryID::trashBins);
+    return trash != m_results.end() && !selectedItems(trash->items).isEmpty();
+}
+
 bool SmartScanViewModel::cleanNeedsConfirmation(DeletionMode mode) const {
-    return mode == DeletionMode::permanentDelete || selectedTrashSize() > 0;
+    return mode == DeletionMode::permanentDelete || selectsTrashEntry();
 }
 
 int SmartScanViewModel::totalSelectedCount() const {
@@ -262,7 +268,7 @@ void SmartScanViewModel::toggleCategoryAll(ScanCategoryID category, bool select)
 }
 
 platform::IrreversibleAct SmartScanViewModel::confirmationAct() const {
-    return selectedTrashSize() > 0 ? platform::IrreversibleAct::emptyTrash : platform::IrreversibleAct::permanentDelete;
+    return selectsTrashEntry() ? platform::IrreversibleAct::emptyTrash : platform::IrreversibleAct::permanentDelete;
 }
 
 void SmartScanViewModel::performSafeClean(DeletionMode mode, std::optional<platform::Consent> yes) {

@@ -102,6 +102,8 @@ public:
     qint64 foundCachesSize() const;
     // Bytes of the selected items that are already in a Trash: a clean deletes them for good.
     qint64 selectedTrashSize() const;
+    // Whether any Trash entry is ticked: emptying it cannot be undone, whatever its size.
+    bool selectsTrashEntry() const;
     // Of that, what removing them frees: a file with another name outside the Trash frees nothing.
     qint64 selectedTrashFreeableSize() const;
     // Whether a clean in `mode` cannot be undone for some of the selection, and so asks first.

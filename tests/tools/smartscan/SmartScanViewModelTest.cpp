@@ -407,6 +407,20 @@ TEST(SmartScanViewModel, ACleanThatCannotBeUndoneRunsOnlyWithTheUsersYes) {
     ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
     EXPECT_EQ(r.trashCleans, QStringList{"/h/Trash/files/x"});
 
+    // A ticked entry that takes no space goes for good all the same: the question is asked.
+    Recorder r3;
+    SmartScanViewModel empty(fakes(&r3, {scanned("/h/.cache/a", 900, J, true)}, {}, {}, {scanned("/h/Trash/files/e", 0, T, true)}));
+    ASSERT_TRUE(scan(empty));
+    empty.toggleCategoryAll(T, true);
+    EXPECT_TRUE(empty.cleanNeedsConfirmation(DeletionMode::moveToTrash));
+    EXPECT_EQ(empty.confirmationAct(), platform::IrreversibleAct::emptyTrash);
+    empty.performSafeClean(DeletionMode::moveToTrash);
+    QTest::qWait(50);
+    EXPECT_TRUE(r3.cleans.isEmpty());
+    EXPECT_TRUE(r3.trashCleans.isEmpty());
+    ASSERT_TRUE(clean(empty, DeletionMode::moveToTrash));
+    EXPECT_EQ(r3.trashCleans, QStringList{"/h/Trash/files/e"});
+
     Recorder r2;
     SmartScanViewModel junkOnly(fakes(&r2, {scanned("/h/.cache/a", 900, J, true)}, {}, {}, {}));
     ASSERT_TRUE(scan(junkOnly));
