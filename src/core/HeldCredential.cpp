@@ -2,6 +2,9 @@
 #include "core/HeldCredential.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <system_error>
+#include <thread>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -31,6 +34,9 @@ constexpr qint64 kSmallestCredentialBytes = 32;
 // How many files a walk thread asks of the disk before reading the first of them: enough to keep
 // a disk busy, few enough that a wide walk's eight threads stay far below the descriptor limit.
 constexpr size_t kReadsAhead = 64;
+// How many opened files the spotter's reader holds before it asks for them; when it has this many,
+// a walk thread asks for and reads the next ones itself, so descriptors stay bounded.
+constexpr size_t kHandedAhead = 256;
 
 // Whether an extension says the file is something no key or credential file is written as: a
 // picture, a sound, a film, an archive, compiled or source code, a font, a web page, a database.
@@ -177,9 +183,93 @@ bool namedBefore(const HeldCredential& a, const HeldCredential& b) {
     return rankA != rankB ? rankA < rankB : a.relative < b.relative;
 }
 
+// The spotter's reader: takes the files the walk threads opened, asks for each and reads it some
+// files later, and keeps what it found for `found` to note on the caller's thread (where the walk's
+// folders are still held).
+struct Spotter::Reader {
+    struct Found {
+        const char* kind;
+        const platform::files::WalkedFolder* folder;
+        std::string name;
+    };
+
+    std::mutex lock;
+    std::condition_variable handedSome;
+    std::deque<Waiting> handed;  // opened by a walk thread, not yet asked for
+    bool walkOver = false;
+    std::atomic<bool> abandoned{false};
+    std::vector<Found> found;  // written by the reader's thread until it ends
+    std::thread thread;
+
+    // Takes `item` when there is room (it is then moved from); false leaves it to the walk thread.
+    bool take(Waiting& item) {
+        {
+            const std::lock_guard held(lock);
+            if (walkOver || handed.size() >= kHandedAhead) return false;
+            handed.push_back(std::move(item));
+        }
+        handedSome.notify_one();
+        return true;
+    }
+
+    void run() {
+        std::deque<Waiting> asked;
+        auto readFirst = [&] {
+            const Waiting& first = asked.front();
+            const char* kind = kindOfFile(first.verdict, first.logicalBytes,
+                                          [&](qint64 bytes) { return first.file.read(bytes); });
+            if (kind) found.push_back(Found{kind, first.folder, first.name});
+            asked.pop_front();
+        };
+        for (;;) {
+            std::deque<Waiting> taken;
+            bool over = false;
+            {
+                std::unique_lock held(lock);
+                // With files asked for, the first of them is read rather than waited beside.
+                if (asked.empty()) handedSome.wait(held, [&] { return !handed.empty() || walkOver; });
+                taken.swap(handed);
+                over = walkOver;
+            }
+            if (abandoned.load(std::memory_order_relaxed)) return;
+            for (Waiting& item : taken) {
+                item.file.askFor(item.verdict.headBytes);
+                asked.push_back(std::move(item));
+                if (asked.size() > kReadsAhead) readFirst();
+            }
+            if (taken.empty() && !asked.empty()) readFirst();
+            if (over && taken.empty() && asked.empty()) return;
+        }
+    }
+};
+
 Spotter::Spotter() : m_waiting(size_t(std::max(1, platform::files::treeWalkThreads()))) {}
 
-Spotter::~Spotter() = default;
+Spotter::~Spotter() {
+    // A walk that ended without `found` (it failed): what the reader holds is dropped unread.
+    if (Reader* reader = m_reader.load(); reader && reader->thread.joinable()) {
+        reader->abandoned = true;
+        {
+            const std::lock_guard held(reader->lock);
+            reader->walkOver = true;
+        }
+        reader->handedSome.notify_one();
+        reader->thread.join();
+    }
+}
+
+void Spotter::startReader() {
+    std::call_once(m_readerOnce, [this] {
+        auto reader = std::make_unique<Reader>();
+        try {
+            reader->thread = std::thread([r = reader.get()] { r->run(); });
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: the walk threads go on reading for themselves
+        }
+        m_readerHeld = std::move(reader);
+        m_reader.store(m_readerHeld.get(), std::memory_order_release);
+    });
+}
 
 void Spotter::look(const platform::files::WalkedEntry& entry) {
     if (entry.kind != platform::files::EntryKind::RegularFile || !entry.name || !entry.folder) return;
@@ -192,18 +282,24 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
     // reads of a folder of small files overlap instead of waiting one after another.
     const QByteArray name = QByteArray::fromRawData(entry.name, qsizetype(std::strlen(entry.name)));
     std::deque<Waiting>& waiting = m_waiting[size_t(entry.worker) % m_waiting.size()];
-    std::optional<platform::files::HeadAhead> file = platform::files::HeadAhead::ask(entry.folderFd, name, verdict.headBytes);
+    std::optional<platform::files::HeadAhead> file = platform::files::HeadAhead::open(entry.folderFd, name);
     if (!file && !waiting.empty()) {
-        // Out of descriptors, perhaps: those held are read first, then this one is asked again.
+        // Out of descriptors, perhaps: those held are read first, then this one is opened again.
         while (!waiting.empty()) judgeFirst(waiting);
-        file = platform::files::HeadAhead::ask(entry.folderFd, name, verdict.headBytes);
+        file = platform::files::HeadAhead::open(entry.folderFd, name);
     }
     if (!file) {
         if (verdict.unreadableIsKey) note(kPrivateKey, entry.folder, entry.name);
         return;
     }
-    waiting.push_back(Waiting{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict});
-    if (waiting.size() > kReadsAhead) judgeFirst(waiting);
+    Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict};
+    if (Reader* reader = m_reader.load(std::memory_order_acquire); reader && reader->take(item)) return;
+    item.file.askFor(verdict.headBytes);
+    waiting.push_back(std::move(item));
+    if (waiting.size() > kReadsAhead) {
+        judgeFirst(waiting);
+        startReader();  // a wide run of such files: from now on the reader asks for them
+    }
 }
 
 void Spotter::judgeFirst(std::deque<Waiting>& waiting) {
@@ -224,7 +320,19 @@ void Spotter::note(const char* kind, const platform::files::WalkedFolder* folder
 }
 
 std::optional<HeldCredential> Spotter::found() {
-    // The walk is over: what is still waiting is read now, on this thread.
+    // The walk is over: the reader reads what it holds and ends, and what it found is noted here,
+    // where the walk's folders are still held.
+    if (Reader* reader = m_reader.load(); reader && reader->thread.joinable()) {
+        {
+            const std::lock_guard held(reader->lock);
+            reader->walkOver = true;
+        }
+        reader->handedSome.notify_one();
+        reader->thread.join();
+        for (const Reader::Found& f : reader->found) note(f.kind, f.folder, f.name.c_str());
+        reader->found.clear();
+    }
+    // What is still waiting on the walk threads' side is read now, on this thread.
     for (std::deque<Waiting>& waiting : m_waiting)
         while (!waiting.empty()) judgeFirst(waiting);
     if (!m_any) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -74,7 +75,10 @@ bool namedBefore(const HeldCredential& a, const HeldCredential& b);
 // node_modules, a Git checkout in a build tool's cache, a virtual environment) are that tool's
 // content, not the user's credentials. The files whose bytes decide are asked of the disk as the
 // walk meets them and read some entries later (a bounded number held open per walk thread),
-// so their reads overlap; `found` reads the last ones once the walk is over.
+// so their reads overlap; `found` reads the last ones once the walk is over. Once one walk thread
+// meets a wide run of such files (a flat folder of small ones), a reader thread of the spotter's
+// own asks for and reads what the walk threads open: asking is itself a wait on a cold disk, and
+// the walk's thread then waits only for the folder's own entries.
 class Spotter {
 public:
     Spotter();
@@ -94,8 +98,14 @@ private:
         qint64 logicalBytes;
         NameVerdict verdict;
     };
+    struct Reader;
     void judgeFirst(std::deque<Waiting>& waiting);
     void note(const char* kind, const platform::files::WalkedFolder* folder, const char* name);
+    void startReader();
+
+    std::once_flag m_readerOnce;
+    std::unique_ptr<Reader> m_readerHeld;
+    std::atomic<Reader*> m_reader{nullptr};  // set once its thread runs
 
     std::vector<std::deque<Waiting>> m_waiting;  // one per walk thread, touched by that thread only
     mutable std::mutex m_lock;

@@ -16,6 +16,7 @@
 #include "core/HeldCredential.h"
 #include "core/SecretNames.h"
 #include "core/SizeScanner.h"
+#include "platform/files/TreeWalk.h"
 #include "support/FileChecks.h"
 #include "support/SecretFiles.h"
 
@@ -154,6 +155,31 @@ TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
     EXPECT_EQ(heldBy(at(".cache/notesync/server.pem"))->reason(), "is a private key");
     ASSERT_TRUE(QFile::link(at(".cache/notesync/server.pem"), at(".cache/notesync/link")));
     EXPECT_FALSE(heldBy(at(".cache/notesync/link")));
+}
+
+// A wide folder of small files whose names cannot decide: past the first run, the files are read
+// by the spotter's own reader. Every key is still read (each is named when it is the first by path,
+// wherever the walk met it), and a spotter whose walk ends without being asked drops its reads and returns.
+TEST_F(HeldCredentialTest, AWideFolderOfUndecidedFilesHasEveryOneRead) {
+    const QString folder = dir(".cache/flat");
+    const QByteArray plain(200, 'x');
+    for (int i = 0; i < 1500; ++i) put(at(QString(".cache/flat/entry-%1").arg(i)), plain);
+    for (int i = 0; i < 20; ++i) put(at(QString(".cache/flat/a-key-%1").arg(i, 2, 10, QChar('0'))), kPrivateKeyPem);
+    // Each key in turn is the first by path, wherever in the walk it lies, until none is left.
+    for (int i = 0; i < 20; ++i) {
+        const QString key = QString("a-key-%1").arg(i, 2, 10, QChar('0'));
+        const auto held = heldBy(folder);
+        ASSERT_TRUE(held) << qPrintable(key);
+        EXPECT_EQ(held->reason(), "holds a private key: " + key);
+        QFile::remove(at(".cache/flat/" + key));
+    }
+    EXPECT_FALSE(heldBy(folder));
+    {
+        held_credential::Spotter unasked;
+        platform::files::TreeWalkOptions options;
+        options.onEntry = [&unasked](const platform::files::WalkedEntry& entry) { unasked.look(entry); };
+        ASSERT_TRUE(platform::files::walkTree(QFile::encodeName(folder), options));
+    }
 }
 
 // A name is its bytes: a key under a folder named in Latin-1, and a file so named, are read where

@@ -20,6 +20,12 @@ public:
     // `name` in the open folder `folderFd`, its first `bytes` asked for; nothing when the reader
     // would not read it.
     static std::optional<HeadAhead> ask(int folderFd, const QByteArray& name, qint64 bytes);
+    // The same file opened only: its bytes are asked later (askFor), on another thread, so that the
+    // thread that opens many files never waits while the disk takes each request.
+    static std::optional<HeadAhead> open(int folderFd, const QByteArray& name);
+
+    // Asks the disk for the first `bytes` bytes and returns before they arrive.
+    void askFor(qint64 bytes) const;
 
     HeadAhead(HeadAhead&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
     HeadAhead& operator=(HeadAhead&& other) noexcept;

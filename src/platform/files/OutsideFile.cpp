@@ -149,13 +149,25 @@ std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& 
 }
 
 std::optional<HeadAhead> HeadAhead::ask(int folderFd, const QByteArray& name, qint64 bytes) {
-    if (folderFd < 0 || name.isEmpty() || name.contains('\0') || bytes < 0) return std::nullopt;
+    if (bytes < 0) return std::nullopt;
+    std::optional<HeadAhead> file = open(folderFd, name);
+    if (file) file->askFor(bytes);
+    return file;
+}
+
+std::optional<HeadAhead> HeadAhead::open(int folderFd, const QByteArray& name) {
+    if (folderFd < 0 || name.isEmpty() || name.contains('\0')) return std::nullopt;
     struct stat st {};
     const int fd = openRegular(folderFd, name.constData(), &st, AccessTime::keptWherePossible);
     if (fd < 0) return std::nullopt;
-    // Starts the read and returns: the disk fetches it while the walk goes on.
-    ::posix_fadvise(fd, 0, off_t(bytes), POSIX_FADV_WILLNEED);
     return HeadAhead(fd);
+}
+
+// Starts the read and returns: the disk fetches it while the caller goes on. On a cold disk this
+// call itself can wait (the kernel fills its request before returning), which is why a walk
+// hands it to a reader of its own.
+void HeadAhead::askFor(qint64 bytes) const {
+    if (m_fd >= 0 && bytes > 0) ::posix_fadvise(m_fd, 0, off_t(bytes), POSIX_FADV_WILLNEED);
 }
 
 HeadAhead& HeadAhead::operator=(HeadAhead&& other) noexcept {
