@@ -91,6 +91,7 @@ struct DiskTreeAssembly {
 
         // Folders first, breadth first, each under its parent.
         std::unordered_map<const files::WalkedFolder*, DiskTree::Index> folderIndex;
+        folderIndex.reserve(size_t(walked->root()->entries - qint64(fileCount)) + 1);
         std::vector<const files::WalkedFolder*> queue{walked->root()};
         for (size_t q = 0; q < queue.size(); ++q) {
             const files::WalkedFolder* f = queue[q];

@@ -2,6 +2,7 @@
 #include "core/HeldCredential.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <system_error>
 #include <thread>
@@ -41,7 +42,15 @@ constexpr size_t kHandedAhead = 256;
 // Whether an extension says the file is something no key or credential file is written as: a
 // picture, a sound, a film, an archive, compiled or source code, a font, a web page, a database.
 // Caches hold these by the thousand; their heads are not read. Kept sorted.
-bool saysOtherContent(const char* extension) {
+// An extension of at most eight bytes as one number, its first byte highest: numbers so made sort
+// as the extensions do, so the list is searched a number at a time.
+constexpr quint64 packedExtension(std::string_view extension) {
+    quint64 packed = 0;
+    for (size_t i = 0; i < 8; ++i) packed = packed << 8 | (i < extension.size() ? quint8(extension[i]) : 0);
+    return packed;
+}
+
+bool saysOtherContent(std::string_view lowerExtension) {
     static constexpr std::string_view kOther[] = {
         "7z",   "a",     "avi",  "avif", "bmp",  "bz2",   "c",    "cc",   "class", "cpp",  "css",  "db",
         "deb",  "dll",   "eot",  "flac", "gif",  "go",    "gz",   "h",    "heic",  "hpp",  "htm",  "html",
@@ -52,14 +61,21 @@ bool saysOtherContent(const char* extension) {
         "zst",
     };
     static_assert(std::is_sorted(std::begin(kOther), std::end(kOther)));
+    static constexpr auto kPacked = [] {
+        std::array<quint64, std::size(kOther)> packed{};
+        for (size_t i = 0; i < packed.size(); ++i) packed[i] = packedExtension(kOther[i]);
+        return packed;
+    }();
+    static_assert(std::is_sorted(kPacked.begin(), kPacked.end()));
+    static_assert(std::all_of(std::begin(kOther), std::end(kOther), [](std::string_view e) { return e.size() <= 8; }));
+    return lowerExtension.size() <= 8 &&
+           std::binary_search(kPacked.begin(), kPacked.end(), packedExtension(lowerExtension));
+}
+
+bool nameSaysOtherContent(const char* name) {
     char lower[8];
-    size_t length = 0;
-    for (; extension[length]; ++length) {
-        if (length == sizeof lower) return false;
-        const char c = extension[length];
-        lower[length] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    }
-    return std::binary_search(std::begin(kOther), std::end(kOther), std::string_view(lower, length));
+    std::string_view extension;
+    return secret_names::lowerExtensionOf(name, lower, sizeof lower, &extension) && saysOtherContent(extension);
 }
 
 // Whether a folder strictly below the walk's root is the top of a tree a tool made and keeps for
@@ -118,7 +134,7 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes) {
         case secret_names::Says::readIt: return {nullptr, secret_signatures::firstRead(logicalBytes), true};
         case secret_names::Says::publicHalf: break;
         }
-    } else if (const char* dot = std::strrchr(name, '.'); dot && dot != name && saysOtherContent(dot + 1)) {
+    } else if (nameSaysOtherContent(name)) {
         return {};
     }
     // A name that cannot decide: the file's first bytes tell.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SecretNames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace secret_names {
 namespace {
@@ -56,16 +58,40 @@ constexpr Name kNames[] = {
     {"credentials.json", Says::tokenFile},
 };
 
-bool equalsLower(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = (text[i] >= 'A' && text[i] <= 'Z') ? char(text[i] - 'A' + 'a') : text[i];
-        if (c != lower[i]) return false;
-    }
+// The lengths of the whole names, as bits: a walk judges every file's name, and most names are of
+// no length the list has.
+constexpr unsigned long long kNameLengths = [] {
+    unsigned long long bits = 0;
+    for (const Name& row : kNames) bits |= 1ULL << row.name.size();
+    return bits;
+}();
+static_assert(std::size(kNames) > 0 && [] {
+    for (const Name& row : kNames)
+        if (row.name.size() >= 64) return false;
     return true;
-}
+}());
+
+constexpr size_t kLongestExtension = [] {
+    size_t longest = 0;
+    for (const Extension& row : kExtensions) longest = std::max(longest, row.extension.size());
+    return longest;
+}();
 
 }  // namespace
+
+bool lowerExtensionOf(std::string_view name, char* lower, size_t room, std::string_view* extension) {
+    const void* found = name.empty() ? nullptr : ::memrchr(name.data(), '.', name.size());
+    if (!found) return false;
+    const auto dot = size_t(static_cast<const char*>(found) - name.data());
+    const size_t length = name.size() - dot - 1;
+    if (dot == 0 || length == 0 || length > room) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = name[dot + 1 + i];
+        lower[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    *extension = std::string_view(lower, length);
+    return true;
+}
 
 std::span<const Extension> extensions() { return kExtensions; }
 
@@ -83,13 +109,16 @@ std::optional<Says> saysOf(const char* name) {
     const std::string_view whole(name);
     // A .env file and its variants (".env.local", ".env.production").
     if (whole.starts_with(".env") && (whole.size() == 4 || whole[4] == '.')) return Says::envFile;
-    for (const Name& row : kNames)
-        if (whole == row.name) return row.says;
-    const char* dot = std::strrchr(name, '.');
-    if (!dot || dot == name || dot[1] == '\0') return std::nullopt;
-    const std::string_view extension(dot + 1);
+    // Length and first byte first: most names are told apart without a call to compare them.
+    if (whole.size() < 64 && (kNameLengths >> whole.size()) & 1)
+        for (const Name& row : kNames)
+            if (whole.size() == row.name.size() && whole[0] == row.name[0] && whole == row.name) return row.says;
+    char lower[kLongestExtension];
+    std::string_view extension;
+    if (!lowerExtensionOf(whole, lower, sizeof lower, &extension)) return std::nullopt;
     for (const Extension& row : kExtensions)
-        if (equalsLower(extension, row.extension)) return row.says;
+        if (extension.size() == row.extension.size() && extension[0] == row.extension[0] && extension == row.extension)
+            return row.says;
     return std::nullopt;
 }
 

@@ -39,4 +39,8 @@ const QSet<QString>& guardedExtensions();
 // says nothing.
 std::optional<Says> saysOf(const char* name);
 
+// The extension of `name` (after its last dot, the dot not first), in lower case, written into
+// `lower` (`room` bytes) and viewed by `extension`; false when it has none or a longer one.
+bool lowerExtensionOf(std::string_view name, char* lower, size_t room, std::string_view* extension);
+
 }  // namespace secret_names

@@ -80,6 +80,14 @@ TEST_F(HeldCredentialTest, TheSizingWalkNamesWhatAFolderHolds) {
          std::nullopt},
         {"cache-entry-17", QByteArray(2000, 'x'), std::nullopt},
         {"thumb.png", kPrivateKeyPem, std::nullopt},
+        // An extension is compared in any case and only after a dot that is not the first byte;
+        // the longest extension of the list counts whole.
+        {"Thumb.PNG", kPrivateKeyPem, std::nullopt},
+        {"notes.Asc", kPrivateKeyPem, "holds a private key: notes.Asc"},
+        {".png", kPrivateKeyPem, "holds a private key: .png"},
+        {"trailing.", kPrivateKeyPem, "holds a private key: trailing."},
+        {"signing.Keystore-Properties", "k", "holds a key store: signing.Keystore-Properties"},
+        {"signing.keystore-propertie", "k", std::nullopt},
         // Public forms stay public in every encoding: a DER certificate and public key, gpg's
         // binary public key export, an armoured public block in UTF-16, a URL without a password, a
         // large blob (its head read, nothing more), a package's own test key.
