@@ -4,11 +4,16 @@
 // settings file of its own, quiet sounds and no live metrics.
 
 #include <QString>
+#include <QTest>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
+#include "shell/ToolServices.h"
+#include "tools/smartscan/SmartScanView.h"
+#include "tools/smartscan/SmartScanViewModel.h"
 
 inline std::unique_ptr<AppState> smartScanHost(platform::SettingsStore& store, ToolRegistry& registry, const QString& home) {
     AppState::Environment env;
@@ -19,4 +24,32 @@ inline std::unique_ptr<AppState> smartScanHost(platform::SettingsStore& store, T
     env.homeDirectory = [home] { return home; };
     env.metricsIntervalMs = 3'600'000;
     return std::make_unique<AppState>(env);
+}
+
+// Services that say, record, play and refresh nothing; a test sets the one it reads afterwards.
+inline ToolServices quietSmartScanServices() {
+    ToolServices services;
+    services.showToast = [](const QString&, const QString&, bool) {};
+    services.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
+    services.playSound = [](Theme::SoundName) {};
+    services.refreshMetrics = [] {};
+    return services;
+}
+
+// The registry's smart scan shown in a view of its own at 1000x760, once its window is exposed.
+struct ShownSmartScan {
+    std::unique_ptr<AppState> state;
+    SmartScanViewModel* vm = nullptr;
+    std::unique_ptr<SmartScanView> view;
+};
+
+inline ShownSmartScan showSmartScan(platform::SettingsStore& store, ToolRegistry& registry, const QString& home) {
+    ShownSmartScan shown;
+    shown.state = smartScanHost(store, registry, home);
+    shown.vm = qobject_cast<SmartScanViewModel*>(shown.state->viewModel(NavigationSection::smartScan));
+    shown.view = std::make_unique<SmartScanView>(shown.vm, *shown.state);
+    shown.view->resize(1000, 760);
+    shown.view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.view.get()));
+    return shown;
 }

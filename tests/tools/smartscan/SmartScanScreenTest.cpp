@@ -76,18 +76,13 @@ protected:
                 cleans << DeletionModes::shortTitle(mode);
                 return o;
             };
-            d.services.showToast = [](const QString&, const QString&, bool) {};
-            d.services.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
-            d.services.playSound = [](Theme::SoundName) {};
-            d.services.refreshMetrics = [] {};
+            d.services = quietSmartScanServices();
             return new SmartScanViewModel(d, parent);
         });
-        state = smartScanHost(store, registry, dir.path());
-        vm = qobject_cast<SmartScanViewModel*>(state->viewModel(NavigationSection::smartScan));
-        view = std::make_unique<SmartScanView>(vm, *state);
-        view->resize(1000, 760);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ShownSmartScan shown = showSmartScan(store, registry, dir.path());
+        state = std::move(shown.state);
+        vm = shown.vm;
+        view = std::move(shown.view);
     }
     ~SmartScanScreen() override { gate.release(10); }
 

@@ -62,18 +62,14 @@ protected:
                 o.mode = mode;
                 return o;
             };
+            d.services = quietSmartScanServices();
             d.services.showToast = [this](const QString&, const QString& message, bool) { toasts << message; };
-            d.services.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
-            d.services.playSound = [](Theme::SoundName) {};
-            d.services.refreshMetrics = [] {};
             return new SmartScanViewModel(d, parent);
         });
-        state = smartScanHost(store, registry, dir.path());
-        vm = qobject_cast<SmartScanViewModel*>(state->viewModel(NavigationSection::smartScan));
-        view = std::make_unique<SmartScanView>(vm, *state);
-        view->resize(1000, 760);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ShownSmartScan shown = showSmartScan(store, registry, dir.path());
+        state = std::move(shown.state);
+        vm = shown.vm;
+        view = std::move(shown.view);
     }
     ~TrashRowFreed() override {
         QDir(trash).removeRecursively();
