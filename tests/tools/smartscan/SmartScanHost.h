@@ -4,6 +4,7 @@
 // settings file of its own, quiet sounds and no live metrics.
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,20 +37,26 @@ inline ToolServices quietSmartScanServices() {
     return services;
 }
 
-// The registry's smart scan shown in a view of its own at 1000x760, once its window is exposed.
-struct ShownSmartScan {
+// A screen test's own settings, registry and shown smart scan: the fixture registers its view model,
+// then calls show().
+class SmartScanScreenHost {
+protected:
+    SmartScanScreenHost() : store(dir.path() + "/Harborstead.conf") {}
+
+    // The registry's smart scan in a view of its own at 1000x760, once its window is exposed.
+    void show() {
+        state = smartScanHost(store, registry, dir.path());
+        vm = qobject_cast<SmartScanViewModel*>(state->viewModel(NavigationSection::smartScan));
+        view = std::make_unique<SmartScanView>(vm, *state);
+        view->resize(1000, 760);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QTemporaryDir dir;
+    platform::SettingsStore store;
+    ToolRegistry registry;
     std::unique_ptr<AppState> state;
     SmartScanViewModel* vm = nullptr;
     std::unique_ptr<SmartScanView> view;
 };
-
-inline ShownSmartScan showSmartScan(platform::SettingsStore& store, ToolRegistry& registry, const QString& home) {
-    ShownSmartScan shown;
-    shown.state = smartScanHost(store, registry, home);
-    shown.vm = qobject_cast<SmartScanViewModel*>(shown.state->viewModel(NavigationSection::smartScan));
-    shown.view = std::make_unique<SmartScanView>(shown.vm, *shown.state);
-    shown.view->resize(1000, 760);
-    shown.view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.view.get()));
-    return shown;
-}

@@ -37,9 +37,9 @@ ScannedItem item(const QString& path, qint64 size, ScanCategoryID category, bool
     return testenv::scanned(path, size, category, selected, true, note.isEmpty() ? std::nullopt : std::optional(note));
 }
 
-class SmartScanScreen : public ::testing::Test {
+class SmartScanScreen : public ::testing::Test, protected SmartScanScreenHost {
 protected:
-    SmartScanScreen() : store(dir.path() + "/Harborstead.conf") {
+    SmartScanScreen() {
         registry.registerViewModel(NavigationSection::smartScan, [this](QObject* parent) {
             SmartScanViewModel::Dependencies d;
             d.scanSystemJunk = [this](QStringList*) {
@@ -79,10 +79,7 @@ protected:
             d.services = quietSmartScanServices();
             return new SmartScanViewModel(d, parent);
         });
-        ShownSmartScan shown = showSmartScan(store, registry, dir.path());
-        state = std::move(shown.state);
-        vm = shown.vm;
-        view = std::move(shown.view);
+        show();
     }
     ~SmartScanScreen() override { gate.release(10); }
 
@@ -105,12 +102,6 @@ protected:
     // The list is rebuilt on every change; the pieces it replaced go at the next turn of the loop.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    QTemporaryDir dir;
-    platform::SettingsStore store;
-    ToolRegistry registry;
-    std::unique_ptr<AppState> state;
-    SmartScanViewModel* vm = nullptr;
-    std::unique_ptr<SmartScanView> view;
     QSemaphore gate;
     QStringList cleans;
     QList<ScannedItem> orphans;  // what the leftovers' scan finds

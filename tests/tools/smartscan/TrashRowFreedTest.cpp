@@ -29,9 +29,9 @@
 
 namespace {
 
-class TrashRowFreed : public ::testing::Test {
+class TrashRowFreed : public ::testing::Test, protected SmartScanScreenHost {
 protected:
-    TrashRowFreed() : store(dir.path() + "/Harborstead.conf") {
+    TrashRowFreed() {
         // One file of 300 KB thrown away from Downloads, its second name still there.
         const QByteArray kept = QFile::encodeName(downloads + "/album.flac");
         const QByteArray thrown = QFile::encodeName(trash + "/files/album.flac");
@@ -66,10 +66,7 @@ protected:
             d.services.showToast = [this](const QString&, const QString& message, bool) { toasts << message; };
             return new SmartScanViewModel(d, parent);
         });
-        ShownSmartScan shown = showSmartScan(store, registry, dir.path());
-        state = std::move(shown.state);
-        vm = shown.vm;
-        view = std::move(shown.view);
+        show();
     }
     ~TrashRowFreed() override {
         QDir(trash).removeRecursively();
@@ -86,12 +83,6 @@ protected:
     QString downloads = platform::homeDirectory() + "/Downloads";
     QString trash = platform::userTrashDirectory();
     qint64 holds = 0;
-    QTemporaryDir dir;
-    platform::SettingsStore store;
-    ToolRegistry registry;
-    std::unique_ptr<AppState> state;
-    SmartScanViewModel* vm = nullptr;
-    std::unique_ptr<SmartScanView> view;
     QStringList toasts;
 };
 
