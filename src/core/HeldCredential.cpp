@@ -217,6 +217,18 @@ struct Spotter::Reader {
     std::vector<Found> found;  // written by the reader's thread until it ends
     std::thread thread;
 
+    // Lets the reader end once it has read what it holds (or, `abandoning`, at once) and waits for it.
+    void finish(bool abandoning) {
+        if (!thread.joinable()) return;
+        if (abandoning) abandoned = true;
+        {
+            const std::lock_guard held(lock);
+            walkOver = true;
+        }
+        handedSome.notify_one();
+        thread.join();
+    }
+
     // Takes `item` when there is room (it is then moved from); false leaves it to the walk thread.
     bool take(Waiting& item) {
         {
@@ -232,9 +244,7 @@ struct Spotter::Reader {
         std::deque<Waiting> asked;
         auto readFirst = [&] {
             const Waiting& first = asked.front();
-            const char* kind = kindOfFile(first.verdict, first.logicalBytes,
-                                          [&](qint64 bytes) { return first.file.read(bytes); });
-            if (kind) found.push_back(Found{kind, first.folder, first.name});
+            if (const char* kind = kindOfWaiting(first)) found.push_back(Found{kind, first.folder, first.name});
             asked.pop_front();
         };
         for (;;) {
@@ -263,15 +273,7 @@ Spotter::Spotter() : m_waiting(size_t(std::max(1, platform::files::treeWalkThrea
 
 Spotter::~Spotter() {
     // A walk that ended without `found` (it failed): what the reader holds is dropped unread.
-    if (Reader* reader = m_reader.load(); reader && reader->thread.joinable()) {
-        reader->abandoned = true;
-        {
-            const std::lock_guard held(reader->lock);
-            reader->walkOver = true;
-        }
-        reader->handedSome.notify_one();
-        reader->thread.join();
-    }
+    if (Reader* reader = m_reader.load()) reader->finish(true);
 }
 
 void Spotter::startReader() {
@@ -318,11 +320,13 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
     }
 }
 
+const char* Spotter::kindOfWaiting(const Waiting& waiting) {
+    return kindOfFile(waiting.verdict, waiting.logicalBytes, [&](qint64 bytes) { return waiting.file.read(bytes); });
+}
+
 void Spotter::judgeFirst(std::deque<Waiting>& waiting) {
     const Waiting& first = waiting.front();
-    const char* kind = kindOfFile(first.verdict, first.logicalBytes,
-                                  [&](qint64 bytes) { return first.file.read(bytes); });
-    if (kind) note(kind, first.folder, first.name.c_str());
+    if (const char* kind = kindOfWaiting(first)) note(kind, first.folder, first.name.c_str());
     waiting.pop_front();
 }
 
@@ -338,13 +342,8 @@ void Spotter::note(const char* kind, const platform::files::WalkedFolder* folder
 std::optional<HeldCredential> Spotter::found() {
     // The walk is over: the reader reads what it holds and ends, and what it found is noted here,
     // where the walk's folders are still held.
-    if (Reader* reader = m_reader.load(); reader && reader->thread.joinable()) {
-        {
-            const std::lock_guard held(reader->lock);
-            reader->walkOver = true;
-        }
-        reader->handedSome.notify_one();
-        reader->thread.join();
+    if (Reader* reader = m_reader.load()) {
+        reader->finish(false);
         for (const Reader::Found& f : reader->found) note(f.kind, f.folder, f.name.c_str());
         reader->found.clear();
     }

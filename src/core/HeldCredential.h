@@ -99,6 +99,8 @@ private:
         NameVerdict verdict;
     };
     struct Reader;
+    // The kind of credential a file waiting to be read is (null for none), read now.
+    static const char* kindOfWaiting(const Waiting& waiting);
     void judgeFirst(std::deque<Waiting>& waiting);
     void note(const char* kind, const platform::files::WalkedFolder* folder, const char* name);
     void startReader();
