@@ -36,7 +36,8 @@ enum class CleanItemReason {
                         // a link or a mount placed since): it is not what the user chose
     noUsableTrash,      // a move to the Trash, but the user's Trash leads somewhere that is no Trash
     holdsCredential,    // a folder that holds a credential (a private key, a .env file, a key store,
-                        // a token file): never removed whole; `heldCredential` says which
+                        // a token file) or a file whose content could not be read, which may be
+                        // one: never removed whole; `heldCredential` says which, and why
     noRoomInTrash,      // a move to the Trash, but its disk had no room left for the Trash's record
                         // of it (or for the move): the item stays where it was
 };
@@ -51,7 +52,8 @@ struct CleanItemResult {
     bool countedBefore = false;
     qint64 countedBeforeBytes = 0;
     // With `holdsCredential` or `holdsMount`, for a folder kept whole: what it holds ("holds a
-    // private key: server.pem", "holds a mounted folder: data").
+    // private key: server.pem", "holds a file that could not be read (no permission): token",
+    // "holds a mounted folder: data").
     QString heldCredential{};
 
     bool operator==(const CleanItemResult&) const = default;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <system_error>
 #include <thread>
@@ -27,6 +28,34 @@ constexpr const char* kPrivateKey = "a private key";
 constexpr const char* kEnvFile = "a .env file";
 constexpr const char* kKeyStore = "a key store";
 constexpr const char* kTokenFile = "a token file";
+// A file the name left undecided whose content the check could not read, or a folder whose
+// entries it could not read: it may be or hold any of the above, so it keeps its folder as one
+// does, said with why it was not read.
+struct UnreadKinds {
+    const char* noPermission;
+    const char* noDescriptor;
+    const char* readError;
+
+    const char* of(platform::files::HeadFailure why) const {
+        switch (why) {
+        case platform::files::HeadFailure::notAFile: return nullptr;
+        case platform::files::HeadFailure::noPermission: return noPermission;
+        case platform::files::HeadFailure::noDescriptor: return noDescriptor;
+        case platform::files::HeadFailure::readError: break;
+        }
+        return readError;
+    }
+    bool says(const QString& kind) const {
+        return kind == QLatin1String(noPermission) || kind == QLatin1String(noDescriptor) ||
+               kind == QLatin1String(readError);
+    }
+};
+constexpr UnreadKinds kUnreadFile{"a file that could not be read (no permission)",
+                                  "a file that could not be read (no file descriptor left)",
+                                  "a file that could not be read (read error)"};
+constexpr UnreadKinds kUnreadFolder{"a folder that could not be read (no permission)",
+                                    "a folder that could not be read (no file descriptor left)",
+                                    "a folder that could not be read (read error)"};
 
 // The files whose name cannot decide that are read: none of the forms looked for fits in fewer
 // bytes. How much of one is read is the signatures' rule (its whole when small, else its head).
@@ -86,13 +115,32 @@ bool liesInToolTree(const platform::files::WalkedFolder* folder) {
     return false;
 }
 
-// Which of several credentials a folder holds is named: a private key first, a .env file last.
+// Which of several credentials a folder holds is named: a private key first, a .env file last of
+// those known, then a file that could not be read.
 int rankOf(const QString& kind) {
     for (int rank = 0; const char* k : {kPrivateKey, kKeyStore, kTokenFile, kEnvFile}) {
         if (kind == QLatin1String(k)) return rank;
         ++rank;
     }
-    return 4;
+    return kUnreadFile.says(kind) ? 4 : 5;
+}
+
+// How long, at most, an open waits for a descriptor when none is left; past this the file is
+// taken as not read.
+constexpr std::chrono::milliseconds kDescriptorWait{3000};
+constexpr std::chrono::milliseconds kLongestPause{100};
+
+// Tries `attempt` (which sets `failure` when it gives nothing) again while no descriptor is left,
+// as waitOutDescriptorShortage waits.
+template <typename Attempt>
+auto retriedWhileDescriptorsShort(platform::files::HeadFailure& failure, Attempt attempt) {
+    auto result = attempt();
+    if (!result && failure == platform::files::HeadFailure::noDescriptor)
+        held_credential::waitOutDescriptorShortage([&] {
+            result = attempt();
+            return !result && failure == platform::files::HeadFailure::noDescriptor;
+        });
+    return result;
 }
 
 // The entry's path below the walk's root.
@@ -110,6 +158,14 @@ constexpr const char* kMountedFolder = "a mounted folder";
 }
 
 bool HeldCredential::isMountedFolder() const { return kind == QLatin1String(kMountedFolder); }
+
+bool HeldCredential::isUnreadFile() const { return kUnreadFile.says(kind); }
+
+std::optional<HeldCredential> HeldCredential::unreadFolder(platform::files::HeadFailure why) {
+    const char* kind = kUnreadFolder.of(why);
+    if (!kind) return std::nullopt;
+    return HeldCredential{QString::fromLatin1(kind), {}};
+}
 
 HeldCredential HeldCredential::mountedFolder(const QByteArray& relative) {
     return {QString::fromLatin1(kMountedFolder), relative};
@@ -148,22 +204,38 @@ const char* kindOfHead(const QByteArray& head) {
 
 namespace {
 
+// What a file the name left undecided is taken for when its content was not read: nothing when
+// there was no file to read (it went, or is a link or no regular file now); else a private key
+// where its name says it may be one, and otherwise a file that could not be read, with why.
+const char* kindOfUnread(const NameVerdict& verdict, platform::files::HeadFailure failure) {
+    return verdict.unreadableIsKey ? kPrivateKey : kUnreadFile.of(failure);
+}
+
 // Reads and judges a file the name left undecided, `logicalBytes` long, through `readHead`
-// (its first bytes, at most as many as asked): first as much as the name's verdict asks, then, when
-// those show a file that may carry its secret further on, on to the signatures' bound.
+// (its first bytes, at most as many as asked; none with why in its failure): first as much as the
+// name's verdict asks, then, when those show a file that may carry its secret further on, on to the
+// signatures' bound. A file whose bytes could not be read is judged by kindOfUnread.
 template <typename ReadHead>
 const char* kindOfFile(const NameVerdict& verdict, qint64 logicalBytes, ReadHead readHead) {
     if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
-    std::optional<QByteArray> head = readHead(verdict.headBytes);
-    if (!head) return verdict.unreadableIsKey ? kPrivateKey : nullptr;
+    platform::files::HeadFailure failure = platform::files::HeadFailure::readError;
+    std::optional<QByteArray> head = readHead(verdict.headBytes, failure);
+    if (!head) return kindOfUnread(verdict, failure);
     if (const char* kind = kindOfHead(*head)) return kind;
     const std::string_view first(head->constData(), size_t(head->size()));
     if (head->size() < verdict.headBytes || logicalBytes <= verdict.headBytes ||
         !secret_signatures::mayCarryLater(first))
         return nullptr;
-    head = readHead(std::min(logicalBytes, secret_signatures::kLateBytes));
-    if (!head) return verdict.unreadableIsKey ? kPrivateKey : nullptr;
+    head = readHead(std::min(logicalBytes, secret_signatures::kLateBytes), failure);
+    if (!head) return kindOfUnread(verdict, failure);
     return kindOfHead(*head);
+}
+
+// The head of `name` in the open folder `folderFd`, waiting for a descriptor when none is left.
+std::optional<QByteArray> headAt(int folderFd, const QByteArray& name, qint64 bytes,
+                                 platform::files::HeadFailure& failure) {
+    return retriedWhileDescriptorsShort(
+        failure, [&] { return platform::files::readOutsideFileHeadAt(folderFd, name, bytes, &failure); });
 }
 
 }  // namespace
@@ -172,8 +244,8 @@ const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes) {
     const NameVerdict verdict = judgeName(name, logicalBytes);
     if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
     const QByteArray named = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
-    return kindOfFile(verdict, logicalBytes, [&](qint64 bytes) {
-        return platform::files::readOutsideFileHeadAt(folderFd, named, bytes);
+    return kindOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
+        return headAt(folderFd, named, bytes, failure);
     });
 }
 
@@ -189,9 +261,20 @@ const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
     if (slash < 0 || !folder.startAt(slash == 0 ? QByteArray("/") : path.left(slash), false))
         return verdict.unreadableIsKey ? kPrivateKey : nullptr;
     const QByteArray named(name);
-    return kindOfFile(verdict, logicalBytes, [&](qint64 bytes) {
-        return platform::files::readOutsideFileHeadAt(folder.placeFd(), named, bytes);
+    return kindOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
+        return headAt(folder.placeFd(), named, bytes, failure);
     });
+}
+
+bool waitOutDescriptorShortage(const std::function<bool()>& attemptStillShort) {
+    std::chrono::milliseconds pause{1}, waited{0};
+    while (waited < kDescriptorWait) {
+        std::this_thread::sleep_for(pause);
+        waited += pause;
+        pause = std::min(pause * 2, kLongestPause);
+        if (!attemptStillShort()) return true;
+    }
+    return false;
 }
 
 bool namedBefore(const HeldCredential& a, const HeldCredential& b) {
@@ -300,14 +383,21 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
     // reads of a folder of small files overlap instead of waiting one after another.
     const QByteArray name = QByteArray::fromRawData(entry.name, qsizetype(std::strlen(entry.name)));
     std::deque<Waiting>& waiting = m_waiting[size_t(entry.worker) % m_waiting.size()];
-    std::optional<platform::files::HeadAhead> file = platform::files::HeadAhead::open(entry.folderFd, name);
-    if (!file && !waiting.empty()) {
-        // Out of descriptors, perhaps: those held are read first, then this one is opened again.
+    platform::files::HeadFailure failure = platform::files::HeadFailure::readError;
+    const auto open = [&] { return platform::files::HeadAhead::open(entry.folderFd, name, &failure); };
+    std::optional<platform::files::HeadAhead> file = open();
+    if (!file && failure == platform::files::HeadFailure::noDescriptor) {
+        // Out of descriptors: those this thread holds are read and closed first, then this one is
+        // opened again, waiting while the reader and the other walk threads close theirs. Once a
+        // wait ran out the folder is kept whatever else it holds, so no later file waits again.
         while (!waiting.empty()) judgeFirst(waiting);
-        file = platform::files::HeadAhead::open(entry.folderFd, name);
+        file = m_descriptorsRanOut.load(std::memory_order_relaxed) ? open()
+                                                                   : retriedWhileDescriptorsShort(failure, open);
+        if (!file && failure == platform::files::HeadFailure::noDescriptor) m_descriptorsRanOut = true;
     }
     if (!file) {
-        if (verdict.unreadableIsKey) note(kPrivateKey, entry.folder, entry.name);
+        // Not read, for whatever reason: taken for what it may be.
+        if (const char* kind = kindOfUnread(verdict, failure)) note(kind, entry.folder, entry.name);
         return;
     }
     Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict};
@@ -321,7 +411,9 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
 }
 
 const char* Spotter::kindOfWaiting(const Waiting& waiting) {
-    return kindOfFile(waiting.verdict, waiting.logicalBytes, [&](qint64 bytes) { return waiting.file.read(bytes); });
+    return kindOfFile(waiting.verdict, waiting.logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
+        return waiting.file.read(bytes, &failure);
+    });
 }
 
 void Spotter::judgeFirst(std::deque<Waiting>& waiting) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,7 +23,9 @@ struct WalkedFolder;
 }
 
 struct HeldCredential {
-    QString kind;         // "a private key", "a .env file", "a key store", "a token file", "a mounted folder"
+    // "a private key", "a .env file", "a key store", "a token file", "a file that could not be read
+    // (no permission)" (or another reason it was not read), "a mounted folder"
+    QString kind;
     QByteArray relative;  // its path below the folder, exact bytes; empty: the entry itself is one
 
     // "holds a private key: server.pem", or for a file that is one, "is a private key"
@@ -30,7 +33,12 @@ struct HeldCredential {
     bool isTheEntryItself() const { return relative.isEmpty(); }
     // A folder mounted below: the folder is kept whole in every mode, as a credential keeps it.
     bool isMountedFolder() const;
+    // A file whose content could not be read: kept as a credential keeps it, since it may be one.
+    bool isUnreadFile() const;
     static HeldCredential mountedFolder(const QByteArray& relative);
+    // The folder itself, which a walk could not read for `why`: what it holds is not known, so it is
+    // kept as one holding a credential is. None for a folder that is not there to read.
+    static std::optional<HeldCredential> unreadFolder(platform::files::HeadFailure why);
 
     bool operator==(const HeldCredential&) const = default;
 };
@@ -44,10 +52,15 @@ namespace held_credential {
 // credential URL). Bytes are read only where a name cannot decide (or says to read, as ".pem",
 // ".der", ".asc" and ".gpg" do, whatever their size), in reads the signatures bound; a name that
 // says what else the file is (a picture, an archive, code) is not read.
+// A file whose bytes should decide but could not be read (no permission, no descriptor left after a
+// bounded wait for one, a read error) may be any of these: it is "a file that could not be read",
+// with why, and keeps its folder as a credential does (one whose name says it may be a key is taken
+// for "a private key"). A file that went, or is no regular file now, holds nothing.
 // Every walk that judges what a folder holds asks this, on the folder it has open.
 //
 // The kind of credential the regular file `name` in the open folder `folderFd` is ("a private
-// key", "a key store", "a token file", "a .env file"), `logicalBytes` long; null for any other.
+// key", "a key store", "a token file", "a .env file", or a file that could not be read, with why),
+// `logicalBytes` long; null for any other.
 // The head is read through the bounded reader: no link followed, no FIFO or device opened.
 const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes);
 // The same for the file at `path` (exact bytes, any length), `logicalBytes` long.
@@ -66,8 +79,14 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes);
 // read a file's first bytes.
 const char* kindOfHead(const QByteArray& head);
 
+// Calls `attemptStillShort` again while it answers that no descriptor is left, after pauses growing
+// from 1 ms to 100 ms, for 3 s at most: the walks' threads and the spotter's reader close the files
+// they hold as they read them, so one comes free soon. False when the shortage outlasted that.
+bool waitOutDescriptorShortage(const std::function<bool()>& attemptStillShort);
+
 // Which of two credentials a folder holding both is named by: a private key first, a .env file
-// last, then by path. The same one is named whatever order a walk meets them in.
+// last of those known, then a file that could not be read, then by path. The same one is named
+// whatever order a walk meets them in.
 bool namedBefore(const HeldCredential& a, const HeldCredential& b);
 
 // Collects, from a walk's entries (on any of its threads), the credential a folder holds. Entries
@@ -112,6 +131,7 @@ private:
     std::vector<std::deque<Waiting>> m_waiting;  // one per walk thread, touched by that thread only
     mutable std::mutex m_lock;
     std::atomic<bool> m_any{false};
+    std::atomic<bool> m_descriptorsRanOut{false};  // a wait for a descriptor ran out
     std::optional<HeldCredential> m_found;
 };
 

@@ -4,16 +4,21 @@
 #include "core/SizeScanner.h"
 
 #include <QFile>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files/HardLinkLedger.h"
+#include "platform/files/HeadsAhead.h"
 #include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
 
 namespace {
+
+// How many times a folder whose entries could not be read is walked before it is kept as unread.
+constexpr int kWalksOfAnUnreadFolder = 3;
 
 // The folder mounted below the walked root (another volume, a bind mount) that comes first by its
 // path below the root, whatever order the walk's threads met them in.
@@ -61,13 +66,33 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // The walk that sizes the folder meets every entry of it: each is judged as it goes (its name,
     // else its head, read in the folder the walk has open), so knowing what the folder holds costs
     // no second walk.
-    held_credential::Spotter spotter;
+    auto spotter = std::make_unique<held_credential::Spotter>();
     files::TreeWalkOptions options;
     options.maxEntries = maxItems;
-    options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter.look(entry); };
-    const auto tree = files::walkTree(nativePath, options);
-    if (!tree) return measure;
-    measure.holds = spotter.found();
+    options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter->look(entry); };
+    auto tree = files::walkTree(nativePath, options);
+    // A folder whose entries could not be read holds what nobody saw: a shortage of descriptors is
+    // waited out and the folder walked again; one still closed to the walk (no permission, a read
+    // error) is kept, said with why. One that went, or is no folder now, holds nothing.
+    for (int walks = 1; !tree && walks < kWalksOfAnUnreadFolder; ++walks) {
+        std::optional<files::HeadFailure> why = files::folderOpenFailure(nativePath);
+        if (why == files::HeadFailure::noDescriptor)
+            held_credential::waitOutDescriptorShortage([&] {
+                why = files::folderOpenFailure(nativePath);
+                return why == files::HeadFailure::noDescriptor;
+            });
+        if (why) {
+            measure.holds = HeldCredential::unreadFolder(*why);
+            return measure;
+        }
+        spotter = std::make_unique<held_credential::Spotter>();
+        tree = files::walkTree(nativePath, options);
+    }
+    if (!tree) {
+        measure.holds = HeldCredential::unreadFolder(files::HeadFailure::readError);
+        return measure;
+    }
+    measure.holds = spotter->found();
     // A folder with another volume mounted below it goes in no mode: a removal would take what
     // is around the mount and leave the folder, so it is kept whole and said as one that holds
     // something (a credential it also holds is named first).

@@ -349,9 +349,10 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 // and the record with it.
                 const bool trashEntry = isTrashEntry(candidate.where, trashFiles);
                 // A folder is judged again by what it holds now: a credential put there since the
-                // scan, or a folder mounted below it, keeps it whole where it is, in both modes. A
-                // file that is one stays too, unless the user picked that very file. A Trash entry
-                // was thrown away by the user.
+                // scan, a file whose content this walk could not read (it may be one), or a folder
+                // mounted below it, keeps it whole where it is, in both modes: the same verdict the
+                // measure that offered it gave. A file that is one stays too, unless the user picked
+                // that very file. A Trash entry was thrown away by the user.
                 std::optional<HeldCredential> held =
                     trashEntry ? std::nullopt : SizeScanner::shared().measureForRemoval(candidate.where).holds;
                 if (held && held->isTheEntryItself() && allowUserOverride) held.reset();

@@ -36,21 +36,38 @@ bool recordsNoAccessTimes(int fd) {
     return ::fstatfs(fd, &fs) == 0 && (static_cast<unsigned long>(fs.f_flags) & MS_NOATIME) != 0;
 }
 
-// A regular file opened at `name` below `folderFd` (AT_FDCWD for a path), else -1. Access times
-// are left alone where the file system lets the caller; with `AccessTime::kept`, a file whose
-// access time only its owner may leave alone (O_NOATIME is refused to others, and so is setting the
-// time back) is not opened at all, since reading it would stamp it as read now.
-int openRegular(int folderFd, const char* name, struct stat* st, AccessTime accessTime) {
+// Notes why a file was not read, for a caller that asked.
+void noteFailure(HeadFailure* failure, HeadFailure why) {
+    if (failure) *failure = why;
+}
+
+// A regular file opened at `name` below `folderFd` (AT_FDCWD for a path), else -1 (`failure`, when
+// given, says why). Access times are left alone where the file system lets the caller; with
+// `AccessTime::kept`, a file whose access time only its owner may leave alone (O_NOATIME is refused
+// to others, and so is setting the time back) is not opened at all, since reading it would stamp
+// it as read now.
+int openRegular(int folderFd, const char* name, struct stat* st, AccessTime accessTime,
+                HeadFailure* failure = nullptr) {
     int fd = ::openat(folderFd, name, kOpenFlags | O_NOATIME);
     if (fd < 0 && errno == EPERM) {
         fd = ::openat(folderFd, name, kOpenFlags);
         if (fd >= 0 && accessTime == AccessTime::kept && !recordsNoAccessTimes(fd)) {
             ::close(fd);
+            noteFailure(failure, HeadFailure::noPermission);
             return -1;
         }
     }
-    if (fd < 0) return -1;
-    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || onKernelFileSystem(fd)) {
+    if (fd < 0) {
+        noteFailure(failure, headFailureOf(errno));
+        return -1;
+    }
+    if (::fstat(fd, st) != 0) {
+        noteFailure(failure, headFailureOf(errno));
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st->st_mode) || onKernelFileSystem(fd)) {
+        noteFailure(failure, HeadFailure::notAFile);
         ::close(fd);
         return -1;
     }
@@ -60,7 +77,8 @@ int openRegular(int folderFd, const char* name, struct stat* st, AccessTime acce
 // Reads the open file up to `most` bytes; `whole` asks for all of it, so one byte more than
 // `most` makes the answer nothing. The buffer grows with what is really there (a file that
 // claims a size is not trusted to hold it), never past the limit.
-std::optional<QByteArray> readBounded(int fd, const struct stat& st, qint64 most, bool whole) {
+std::optional<QByteArray> readBounded(int fd, const struct stat& st, qint64 most, bool whole,
+                                      HeadFailure* failure = nullptr) {
     const qint64 wanted = whole ? most + 1 : most;
     QByteArray bytes;
     bytes.resize(qsizetype(std::clamp<qint64>(qint64(st.st_size) + 1, 1, wanted)));
@@ -73,6 +91,7 @@ std::optional<QByteArray> readBounded(int fd, const struct stat& st, qint64 most
         const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
+            noteFailure(failure, headFailureOf(errno));
             ::close(fd);
             return std::nullopt;
         }
@@ -86,12 +105,16 @@ std::optional<QByteArray> readBounded(int fd, const struct stat& st, qint64 most
 }
 
 std::optional<QByteArray> readAt(int folderFd, const QByteArray& name, qint64 most, bool whole,
-                                 AccessTime accessTime = AccessTime::keptWherePossible) {
-    if (name.isEmpty() || name.contains('\0') || most < 0) return std::nullopt;
+                                 AccessTime accessTime = AccessTime::keptWherePossible,
+                                 HeadFailure* failure = nullptr) {
+    if (name.isEmpty() || name.contains('\0') || most < 0) {
+        noteFailure(failure, HeadFailure::notAFile);
+        return std::nullopt;
+    }
     struct stat st {};
-    const int fd = openRegular(folderFd, name.constData(), &st, accessTime);
+    const int fd = openRegular(folderFd, name.constData(), &st, accessTime, failure);
     if (fd < 0) return std::nullopt;
-    return readBounded(fd, st, most, whole);
+    return readBounded(fd, st, most, whole, failure);
 }
 
 }  // namespace
@@ -143,22 +166,57 @@ std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes,
     return readAt(AT_FDCWD, names::exactBytes(path), bytes, false, accessTime);
 }
 
-std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes) {
-    if (folderFd < 0) return std::nullopt;
-    return readAt(folderFd, name, bytes, false);
+std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes,
+                                                HeadFailure* failure) {
+    if (folderFd < 0) {
+        noteFailure(failure, HeadFailure::notAFile);
+        return std::nullopt;
+    }
+    return readAt(folderFd, name, bytes, false, AccessTime::keptWherePossible, failure);
 }
 
-std::optional<HeadAhead> HeadAhead::ask(int folderFd, const QByteArray& name, qint64 bytes) {
-    if (bytes < 0) return std::nullopt;
-    std::optional<HeadAhead> file = open(folderFd, name);
+HeadFailure headFailureOf(int error) {
+    switch (error) {
+    // Gone since it was listed, or no regular file now: a link (never followed), a FIFO or a
+    // device with nothing behind it.
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV: return HeadFailure::notAFile;
+    case EACCES:
+    case EPERM: return HeadFailure::noPermission;
+    case EMFILE:
+    case ENFILE: return HeadFailure::noDescriptor;
+    default: return HeadFailure::readError;
+    }
+}
+
+std::optional<HeadFailure> folderOpenFailure(const QByteArray& path) {
+    if (path.isEmpty() || path.contains('\0')) return HeadFailure::notAFile;
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return headFailureOf(errno == ENOTDIR ? ENOENT : errno);
+    ::close(fd);
+    return std::nullopt;
+}
+
+std::optional<HeadAhead> HeadAhead::ask(int folderFd, const QByteArray& name, qint64 bytes, HeadFailure* failure) {
+    if (bytes < 0) {
+        noteFailure(failure, HeadFailure::notAFile);
+        return std::nullopt;
+    }
+    std::optional<HeadAhead> file = open(folderFd, name, failure);
     if (file) file->askFor(bytes);
     return file;
 }
 
-std::optional<HeadAhead> HeadAhead::open(int folderFd, const QByteArray& name) {
-    if (folderFd < 0 || name.isEmpty() || name.contains('\0')) return std::nullopt;
+std::optional<HeadAhead> HeadAhead::open(int folderFd, const QByteArray& name, HeadFailure* failure) {
+    if (folderFd < 0 || name.isEmpty() || name.contains('\0')) {
+        noteFailure(failure, HeadFailure::notAFile);
+        return std::nullopt;
+    }
     struct stat st {};
-    const int fd = openRegular(folderFd, name.constData(), &st, AccessTime::keptWherePossible);
+    const int fd = openRegular(folderFd, name.constData(), &st, AccessTime::keptWherePossible, failure);
     if (fd < 0) return std::nullopt;
     return HeadAhead(fd);
 }
@@ -183,15 +241,21 @@ HeadAhead::~HeadAhead() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes) {
-    if (fd < 0 || bytes < 0) return std::nullopt;
+std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes, HeadFailure* failure) {
+    if (fd < 0 || bytes < 0) {
+        noteFailure(failure, HeadFailure::notAFile);
+        return std::nullopt;
+    }
     QByteArray head;
     head.resize(qsizetype(bytes));
     qint64 filled = 0;
     while (filled < bytes) {
         const ssize_t got = ::pread(fd, head.data() + filled, size_t(bytes - filled), off_t(filled));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
+        if (got < 0) {
+            noteFailure(failure, headFailureOf(errno));
+            return std::nullopt;
+        }
         if (got == 0) break;
         filled += got;
     }
@@ -199,6 +263,8 @@ std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes) {
     return head;
 }
 
-std::optional<QByteArray> HeadAhead::read(qint64 bytes) const { return readOpenFileHead(m_fd, bytes); }
+std::optional<QByteArray> HeadAhead::read(qint64 bytes, HeadFailure* failure) const {
+    return readOpenFileHead(m_fd, bytes, failure);
+}
 
 }  // namespace platform::files

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/files/HeadsAhead.h"
+
 namespace platform::files {
 
 enum class OutsideKind {
@@ -57,7 +59,8 @@ std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name
 // when `accessTime` says it must stay and only a read that moves it could be made.
 std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes,
                                               AccessTime accessTime = AccessTime::keptWherePossible);
-// The same for `name` inside the open folder `folderFd`.
-std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes);
+// The same for `name` inside the open folder `folderFd`; `failure`, when given, says why nothing was read.
+std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes,
+                                                HeadFailure* failure = nullptr);
 
 }  // namespace platform::files

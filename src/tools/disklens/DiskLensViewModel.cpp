@@ -572,6 +572,15 @@ SafetyEvaluation keptForTheCredential(const QString& why) {
                                            "credential.")};
 }
 
+// The badge of a folder kept whole because a file in it could not be read: it may be a credential.
+SafetyEvaluation keptForTheUnreadFile(const QString& why) {
+    return SafetyEvaluation{SafetyTier::systemLocked, SafetyStatusCategory::securitySigningOrKeystore, false, false,
+                            QStringLiteral("Holds a File Not Read"), why,
+                            QStringLiteral("What that file holds is not known: it may be a private key or a token."),
+                            QStringLiteral("Locked: Harborstead never removes a folder whole while a file in it could "
+                                           "not be checked.")};
+}
+
 // The badge of a folder kept whole because another volume or a bind mount lies inside it: no
 // removal enters a mount, so the folder goes in no mode, whole or in part.
 SafetyEvaluation keptForTheMount(const QString& why) {
@@ -641,14 +650,20 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     } else if (const auto held = node->isDirectory && node->tree ? node->tree->heldCredential(node->index) : std::nullopt) {
         // What the removal's own walk would refuse: a folder goes whole or not at all.
         verdict.keptBy = held->isMountedFolder() ? InspectorRules::KeptReason::holdsMount
+                         : held->isUnreadFile()  ? InspectorRules::KeptReason::holdsUnreadFile
                                                  : InspectorRules::KeptReason::holdsCredential;
         verdict.whyKept = (held->isMountedFolder()
                                ? QStringLiteral("'%1' %2. A folder with another volume or a bind mount inside is never "
                                                 "deleted or moved to the Trash, whole or in part.")
+                           : held->isUnreadFile()
+                               ? QStringLiteral("'%1' %2. A folder holding a file that could not be checked for a "
+                                                "secret is never deleted or moved to the Trash whole.")
                                : QStringLiteral("'%1' %2. A folder holding a credential is never deleted or moved to the "
                                                 "Trash whole."))
                               .arg(name, held->reason());
-        verdict.evaluation = held->isMountedFolder() ? keptForTheMount(verdict.whyKept) : keptForTheCredential(verdict.whyKept);
+        verdict.evaluation = held->isMountedFolder() ? keptForTheMount(verdict.whyKept)
+                             : held->isUnreadFile()  ? keptForTheUnreadFile(verdict.whyKept)
+                                                     : keptForTheCredential(verdict.whyKept);
         return verdict;
     } else {
         verdict.removable = true;

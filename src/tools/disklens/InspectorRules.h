@@ -78,6 +78,7 @@ enum class KeptReason {
     theTrash,        // a Trash or a part of one, freed only by emptying it
     otherDrive,      // a mount point: another volume's, or a folder bound there
     holdsCredential, // a folder holding a private key or another secret: never removed whole
+    holdsUnreadFile, // a folder holding a file whose content could not be read: never removed whole
     holdsMount,      // a folder with another volume or a bind mount inside: never removed, whole or in part
     beingChecked,    // a folder whose files are still read for a secret they may be: not yet offered
 };

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the check could not read is kept: a file whose name cannot decide and whose bytes were not
+// read (no descriptor left, no permission, a read error) keeps its folder, in the measure that
+// offers the folder and in the deletion engine's last check, and the reason names the file and why.
+// A shortage of descriptors is waited out, so a key among thousands of files is still found.
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QProcess>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "EngineHome.h"
+#include "KilledRemoval.h"
+#include "core/DiskTree.h"
+#include "platform/files/HeadsAhead.h"
+#include "support/FileChecks.h"
+#include "support/QtPrinters.h"
+#include "support/Unprivileged.h"
+
+namespace {
+
+const QByteArray kOpenSshKey = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQ\n"
+                               "-----END OPENSSH PRIVATE KEY-----\n";
+constexpr uid_t kNobody = 65534;
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the helper said: each measure's reason ("-" for none) and the clean's outcome.
+struct Judged {
+    QStringList measures;
+    std::optional<CleanItemResult> clean;
+};
+
+class UnreadContentTest : public ::testing::Test, protected testenv::EngineHome {
+protected:
+    QString put(const QString& relative, const QByteArray& content) const {
+        const QString path = at(relative);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    // Measures `folder` `measures` times, then cleans it in `mode` ("trash", "permanent", "none"),
+    // in a helper process with at most `descriptors` open files (0: as many as this one), run as
+    // "nobody" when `unprivileged` and the test runs as root.
+    Judged judge(const QString& folder, int descriptors, int measures, const QString& mode,
+                 bool unprivileged = false) const {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", scratch / "config");
+        run.setProcessEnvironment(environment);
+        if (unprivileged && ::geteuid() == 0)
+            run.setChildProcessModifier([] {
+                if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(4);
+            });
+        run.start(HARBORSTEAD_FOLDER_JUDGEMENT, {home, scratch / "settings.conf", folder, QString::number(descriptors),
+                                                 QString::number(measures), mode});
+        Judged judged;
+        if (!run.waitForFinished(180000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+            ADD_FAILURE() << "the helper failed: " << run.exitCode() << " " << run.readAllStandardError().toStdString();
+            return judged;
+        }
+        for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("measure: ")) judged.measures << QString::fromUtf8(line.mid(9));
+            if (!line.startsWith("clean: ")) continue;
+            const QList<QByteArray> fields = line.mid(7).split(' ');
+            judged.clean = CleanItemResult{folder, CleanItemStatus(fields.value(0).toInt()),
+                                           CleanItemReason(fields.value(1).toInt()), 0};
+            judged.clean->heldCredential = QString::fromUtf8(fields.mid(2).join(' '));
+        }
+        return judged;
+    }
+
+    // Leaves the files at `paths` unreadable to the helper: owned by root with mode 0600 in a home
+    // of "nobody" when the test runs as root (as a tool run with sudo leaves them), else without any
+    // permission for their owner.
+    void makeUnreadable(const QStringList& paths) const {
+        if (::geteuid() != 0) {
+            for (const QString& path : paths) ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+            return;
+        }
+        ASSERT_TRUE(QDir().mkpath(scratch / "config/Harborstead"));
+        // Every folder up to the scratch's may be passed; the scratch is "nobody"'s, the file root's.
+        for (QString folder = scratch.path(); folder != "/"; folder = QFileInfo(folder).path())
+            if (folder.startsWith(QDir::tempPath() + "/")) ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QDirIterator all(scratch.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+        ASSERT_EQ(::lchown(QFile::encodeName(scratch.path()).constData(), kNobody, kNobody), 0);
+        while (all.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(all.next()).constData(), kNobody, kNobody), 0);
+        for (const QString& path : paths) {
+            ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        }
+    }
+};
+
+// A folder of 3,000 small files whose names cannot decide, one of them an OpenSSH key, judged with
+// 200 descriptors at most: every measure names the key, and no clean takes the folder, in either
+// mode. Each run is a process of its own, so the shortage is met afresh.
+TEST_F(UnreadContentTest, AKeyAmongThousandsOfFilesIsFoundWithFewDescriptorsLeft) {
+    const QString folder = dir(".cache/flat");
+    removals::fillWithSmallFiles(folder, 3000, 200);
+    const QString key = put(".cache/flat/f1777", kOpenSshKey);
+    const QStringList modes{"permanent", "permanent", "trash", "permanent", "permanent"};
+    for (const QString& mode : modes) {
+        SCOPED_TRACE(mode.toStdString());
+        const Judged judged = judge(folder, 200, 4, mode);
+        EXPECT_EQ(judged.measures, QStringList(4, "holds a private key: f1777"));
+        ASSERT_TRUE(judged.clean);
+        EXPECT_EQ(judged.clean->status, CleanItemStatus::refused);
+        EXPECT_EQ(judged.clean->reason, CleanItemReason::holdsCredential);
+        EXPECT_EQ(judged.clean->heldCredential, "holds a private key: f1777");
+        EXPECT_EQ(contentOf(key), kOpenSshKey);
+        EXPECT_TRUE(QFileInfo::exists(folder + "/f2999"));
+        EXPECT_EQ(trashCount(), 0);
+    }
+}
+
+// A file the user cannot read, under a name that cannot decide, in a cache folder the user may
+// empty: the folder is kept in both modes, the reason names the file and why, and the lens's tree
+// says the same of the folder and of the one above it.
+TEST_F(UnreadContentTest, AFileTheUserCannotReadKeepsItsFolderInBothModes) {
+    const QString folder = dir(".cache/tool");
+    file(".cache/tool/Cache.db", 40'000);
+    put(".cache/tool/entries/blob-1", QByteArray(500, 'x'));
+    const QString unread = put(".cache/tool/entries/session", "a token a tool run with sudo wrote: 4f9a1c2e7b");
+    dir(".local/share/Trash");
+    makeUnreadable({unread});
+    const QString reason = "holds a file that could not be read (no permission): entries/session";
+    for (const QString& mode : {QString("trash"), QString("permanent")}) {
+        SCOPED_TRACE(mode.toStdString());
+        const Judged judged = judge(folder, 0, 1, mode, true);
+        EXPECT_EQ(judged.measures, QStringList{reason});
+        ASSERT_TRUE(judged.clean);
+        EXPECT_EQ(judged.clean->status, CleanItemStatus::refused);
+        EXPECT_EQ(judged.clean->reason, CleanItemReason::holdsCredential);
+        EXPECT_EQ(judged.clean->heldCredential, reason);
+        EXPECT_TRUE(testenv::existsAt(unread));
+        EXPECT_TRUE(testenv::existsAt(at(".cache/tool/Cache.db")));
+        EXPECT_EQ(trashCount(), 0);
+    }
+    // The lens's tree, walked by the same user, keeps both folders for the same file.
+    const QByteArray cache = QFile::encodeName(at(".cache"));
+    const QByteArray tool = QFile::encodeName(folder);
+    EXPECT_TRUE(testenv::runUnprivileged([&] {
+        const auto tree = DiskTree::walk(cache);
+        if (!tree) return false;
+        const auto inFolder = tree->heldCredential(tree->find(tool));
+        const auto inCache = tree->heldCredential(DiskTree::kRoot);
+        return inFolder && inFolder->isUnreadFile() && inFolder->reason() == reason && inCache &&
+               inCache->reason() == "holds a file that could not be read (no permission): tool/entries/session";
+    }));
+}
+
+// A key the folder holds is named before a file that could not be read; a file that cannot be
+// read but says by its name what else it is (a picture) or is too small to hold a key keeps nothing;
+// a folder whose entries cannot be read at all is kept itself, said with why.
+TEST_F(UnreadContentTest, AKnownKeyIsNamedFirstAndAFolderClosedToTheWalkIsKept) {
+    const QString folder = dir(".cache/mixed");
+    const QString other = dir(".cache/other");
+    const QString closed = dir(".cache/closed");
+    put(".cache/mixed/z-key", kOpenSshKey);
+    const QString inside = put(".cache/closed/entry", QByteArray(300, 'c'));
+    makeUnreadable({put(".cache/mixed/a-session", QByteArray(300, 't')), put(".cache/other/thumb.png", QByteArray(300, 'p')),
+                    put(".cache/other/tiny", QByteArray(20, 't')), closed});
+    EXPECT_EQ(judge(folder, 0, 1, "none", true).measures, QStringList{"holds a private key: z-key"});
+    EXPECT_EQ(judge(other, 0, 1, "none", true).measures, QStringList{"-"});
+    const Judged judged = judge(closed, 0, 1, "permanent", true);
+    EXPECT_EQ(judged.measures, QStringList{"is a folder that could not be read (no permission)"});
+    ASSERT_TRUE(judged.clean);
+    EXPECT_EQ(judged.clean->status, CleanItemStatus::refused);
+    EXPECT_EQ(judged.clean->heldCredential, "is a folder that could not be read (no permission)");
+    EXPECT_TRUE(testenv::existsAt(inside));
+}
+
+// What a failed open or read says of the file: only a file that is not there to read holds nothing.
+TEST(HeadFailure, OnlyAFileNotThereToReadIsNoFailureToRead) {
+    using platform::files::HeadFailure;
+    const std::pair<int, HeadFailure> cases[] = {
+        {ENOENT, HeadFailure::notAFile},      {ELOOP, HeadFailure::notAFile},       {ENXIO, HeadFailure::notAFile},
+        {EACCES, HeadFailure::noPermission},  {EPERM, HeadFailure::noPermission},   {EMFILE, HeadFailure::noDescriptor},
+        {ENFILE, HeadFailure::noDescriptor},  {EIO, HeadFailure::readError},        {ENOMEM, HeadFailure::readError},
+        {EWOULDBLOCK, HeadFailure::readError}, {EINTR, HeadFailure::readError},
+    };
+    for (const auto& [error, failure] : cases) EXPECT_EQ(platform::files::headFailureOf(error), failure) << error;
+}
+
+}  // namespace
