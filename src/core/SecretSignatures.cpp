@@ -3,7 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cctype>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "core/SecretSettings.h"
 
 namespace secret_signatures {
 namespace {
@@ -90,6 +96,99 @@ bool credentialUrl(std::string_view text, size_t at, size_t length) {
     ++p;
     return p < text.size() && !isSpace(text[p]);
 }
+
+// --- Tokens and keys of a fixed shape ---------------------------------------------------------
+
+// The characters a token's body is written in.
+enum class Alphabet { alphanumeric, word, base64url, dotted, hex, letters, bech32 };
+
+bool inAlphabet(Alphabet alphabet, char c) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (alphabet) {
+    case Alphabet::alphanumeric: return std::isalnum(u);
+    case Alphabet::word: return std::isalnum(u) || c == '_';
+    case Alphabet::base64url: return std::isalnum(u) || c == '_' || c == '-';
+    case Alphabet::dotted: return std::isalnum(u) || c == '_' || c == '-' || c == '.';
+    case Alphabet::hex: return std::isdigit(u) || (c >= 'a' && c <= 'f');
+    case Alphabet::letters: return std::isalpha(u);
+    case Alphabet::bech32: return c != 0 && std::strchr("QPZRY9X8GF2TVDW0S3JN54KHCE6MUA7L", c);
+    }
+    return false;
+}
+
+// A token that starts with its service's prefix (met at `at`, `length` long) at the start of a
+// word, then at least `Minimum` characters of its alphabet, not one repeated over (a placeholder's
+// "ghp_xxxx…" has a handful of distinct characters; a random body has dozens).
+template <Alphabet Body, size_t Minimum>
+bool prefixedToken(std::string_view text, size_t at, size_t length) {
+    if (at > 0 && (std::isalnum(byteAt(text, at - 1)) || text[at - 1] == '_')) return false;
+    size_t end = at + length;
+    std::array<bool, 128> seen{};
+    int distinct = 0;
+    while (end < text.size() && inAlphabet(Body, text[end])) {
+        if (!seen[size_t(text[end]) & 0x7f]) seen[size_t(text[end]) & 0x7f] = true, ++distinct;
+        ++end;
+    }
+    // A document's example ("ghp_16C7e42F…" in a README's fenced block) shows a token's shape.
+    return end - at - length >= Minimum && distinct >= 8 && text.find("```") == std::string_view::npos;
+}
+
+// The rest of the line from `at`.
+std::string_view restOfLine(std::string_view text, size_t at) {
+    const size_t end = text.find_first_of("\r\n", at);
+    return text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
+// A WireGuard key line: `PrivateKey = ` and a 32-byte key in base64 (43 characters and "=").
+bool wireGuardKey(std::string_view text, size_t at, size_t length) {
+    std::string_view rest = restOfLine(text, at + length);
+    size_t p = 0;
+    while (p < rest.size() && isBlank(rest[p])) ++p;
+    if (p >= rest.size() || rest[p] != '=') return false;
+    ++p;
+    while (p < rest.size() && isBlank(rest[p])) ++p;
+    const size_t key = p;
+    while (p < rest.size() && (std::isalnum(byteAt(rest, p)) || rest[p] == '+' || rest[p] == '/')) ++p;
+    if (p - key != 43 || p >= rest.size() || rest[p] != '=') return false;
+    ++p;
+    while (p < rest.size() && isBlank(rest[p])) ++p;
+    return p == rest.size();
+}
+
+// minisign's and signify's secret key: its first line says so ("untrusted comment: minisign
+// encrypted secret key"); a public key's says "public key".
+bool saysSecretKey(std::string_view text, size_t at, size_t length) {
+    return restOfLine(text, at + length).find("secret key") != std::string_view::npos;
+}
+
+// A netrc entry (".netrc", Emacs's ".authinfo" under any name): `machine <host>`, then its login
+// or password, with a literal password (secret_settings) given before the next machine.
+bool netrcEntry(std::string_view text, size_t at, size_t length) {
+    size_t p = at + length;
+    if (p >= text.size() || !isBlank(text[p])) return false;
+    p = skipSpaces(text, p, false);
+    const size_t host = p;
+    while (p < text.size() && !isSpace(text[p])) ++p;
+    if (p == host) return false;
+    p = skipSpaces(text, p, true);
+    const std::string_view next = text.substr(p);
+    if (!next.starts_with("login") && !next.starts_with("password")) return false;
+    const size_t nextMachine = text.find("machine", p);
+    for (size_t word = text.find("password", p); word != std::string_view::npos && word < nextMachine;
+         word = text.find("password", word + 1)) {
+        if (!isSpace(text[word - 1])) continue;
+        size_t value = word + 8;
+        if (value >= text.size() || !isBlank(text[value])) continue;
+        value = skipSpaces(text, value, false);
+        size_t end = value;
+        while (end < text.size() && !isSpace(text[end])) ++end;
+        if (secret_settings::isLiteralSecret(text.substr(value, end - value))) return true;
+    }
+    return false;
+}
+
+// A setting whose key says it holds a secret given a literal value (secret_settings).
+bool namedSecret(std::string_view text, size_t, size_t) { return secret_settings::holdsNamedSecret(text); }
 
 // --- DER structures (ASN.1) -------------------------------------------------------------------
 
@@ -187,33 +286,48 @@ bool pkcs12Store(std::string_view bytes, size_t, size_t) {
 
 // --- OpenPGP packets --------------------------------------------------------------------------
 
-// An OpenPGP packet of `tag` at byte 0 in the old or the new format, holding a key of a known
-// version and algorithm: a secret key (5) or subkey (7), as `gpg --export-secret-keys` writes. A
-// public key (6) is not one.
+// Where the body of an OpenPGP packet of `tag` at byte 0 starts, in the old or the new format; 0
+// when another packet (or none) is there.
+size_t openPgpBody(std::string_view bytes, int tag) {
+    const unsigned char first = byteAt(bytes, 0);
+    if (!(first & 0x80)) return 0;
+    if (first & 0x40) {
+        if ((first & 0x3f) != tag) return 0;
+        const unsigned char length = byteAt(bytes, 1);
+        if (length < 192) return 2;
+        if (length < 224) return 3;
+        if (length == 255) return 6;
+        return 0;  // a partial length: no key or session key packet is written so
+    }
+    if (((first >> 2) & 0x0f) != tag) return 0;
+    constexpr size_t kHeader[] = {2, 3, 5, 0};
+    return kHeader[first & 0x03];
+}
+
+constexpr std::array<unsigned char, 12> kOpenPgpAlgorithms{1, 2, 3, 16, 17, 18, 19, 20, 22, 25, 27, 28};
+
+bool isOpenPgpAlgorithm(unsigned char algorithm) {
+    return std::find(kOpenPgpAlgorithms.begin(), kOpenPgpAlgorithms.end(), algorithm) != kOpenPgpAlgorithms.end();
+}
+
+// An OpenPGP packet of `tag` at byte 0 holding a key of a known version and algorithm: a secret
+// key (5) or subkey (7), as `gpg --export-secret-keys` writes. A public key (6) is not one.
 template <int Tag>
 bool openPgpPacket(std::string_view bytes, size_t, size_t) {
-    const unsigned char first = byteAt(bytes, 0);
-    if (!(first & 0x80)) return false;
-    size_t body = 0;
-    if (first & 0x40) {
-        if ((first & 0x3f) != Tag) return false;
-        const unsigned char length = byteAt(bytes, 1);
-        if (length < 192) body = 2;
-        else if (length < 224) body = 3;
-        else if (length == 255) body = 6;
-        else return false;  // a partial length: no key packet is written so
-    } else {
-        if (((first >> 2) & 0x0f) != Tag) return false;
-        constexpr size_t kHeader[] = {2, 3, 5, 0};
-        body = kHeader[first & 0x03];
-        if (body == 0) return false;
-    }
+    const size_t body = openPgpBody(bytes, Tag);
+    if (body == 0) return false;
     const unsigned char version = byteAt(bytes, body);
     if (version < 3 || version > 6 || bytes.size() <= body + 7) return false;
     // After the version, four bytes of creation time (and two of validity in version 3).
-    const unsigned char algorithm = byteAt(bytes, body + (version == 3 ? 7 : 5));
-    constexpr std::array<unsigned char, 12> kAlgorithms{1, 2, 3, 16, 17, 18, 19, 20, 22, 25, 27, 28};
-    return std::find(kAlgorithms.begin(), kAlgorithms.end(), algorithm) != kAlgorithms.end();
+    return isOpenPgpAlgorithm(byteAt(bytes, body + (version == 3 ? 7 : 5)));
+}
+
+// A message encrypted to a key (`gpg --encrypt`, each entry of the `pass` password store): it
+// starts with a session key encrypted to a public key (packet 1, version 3: the key's ID, then its
+// algorithm).
+bool openPgpEncryptedMessage(std::string_view bytes, size_t, size_t) {
+    const size_t body = openPgpBody(bytes, 1);
+    return body != 0 && byteAt(bytes, body) == 3 && bytes.size() > body + 10 && isOpenPgpAlgorithm(byteAt(bytes, body + 9));
 }
 
 // --- The table ----------------------------------------------------------------------------------
@@ -235,27 +349,109 @@ constexpr Signature kSignatures[] = {
     {kTokenFile, Where::anywhere, "_auth", assignedAValue},
     {kTokenFile, Where::anywhere, "_password", assignedAValue},
     {kTokenFile, Where::anywhere, "://", credentialUrl},
+    {kTokenFile, Where::lineStart, "machine", netrcEntry},
+    // Keys of a fixed shape, on a line of their own or in a setting: age's (and sops's) identity,
+    // WireGuard's interface and pre-shared keys, minisign's and signify's secret keys.
+    {kPrivateKey, Where::lineStart, "AGE-SECRET-KEY-1", prefixedToken<Alphabet::bech32, 58>},
+    {kPrivateKey, Where::lineStart, "PrivateKey", wireGuardKey},
+    {kPrivateKey, Where::lineStart, "PresharedKey", wireGuardKey},
+    {kPrivateKey, Where::lineStart, "untrusted comment: ", saysSecretKey},
+    // Tokens by their service's prefix, wherever they are written: GitHub's (personal, OAuth, user
+    // to server, server to server, refresh, fine-grained), GitLab's (personal, deploy, runner),
+    // Hugging Face's, npm's, PyPI's, RubyGems', Docker Hub's, Supabase's, DigitalOcean's,
+    // Pulumi's, Vault's, Anthropic's and OpenAI's project keys.
+    {kTokenFile, Where::wordStart, "ghp_", prefixedToken<Alphabet::alphanumeric, 36>},
+    {kTokenFile, Where::wordStart, "gho_", prefixedToken<Alphabet::alphanumeric, 36>},
+    {kTokenFile, Where::wordStart, "ghu_", prefixedToken<Alphabet::alphanumeric, 36>},
+    {kTokenFile, Where::wordStart, "ghs_", prefixedToken<Alphabet::alphanumeric, 36>},
+    {kTokenFile, Where::wordStart, "ghr_", prefixedToken<Alphabet::alphanumeric, 36>},
+    {kTokenFile, Where::wordStart, "github_pat_", prefixedToken<Alphabet::word, 82>},
+    {kTokenFile, Where::wordStart, "glpat-", prefixedToken<Alphabet::dotted, 20>},
+    {kTokenFile, Where::wordStart, "gldt-", prefixedToken<Alphabet::dotted, 20>},
+    {kTokenFile, Where::wordStart, "glrt-", prefixedToken<Alphabet::dotted, 20>},
+    {kTokenFile, Where::wordStart, "hf_", prefixedToken<Alphabet::letters, 30>},
+    {kTokenFile, Where::wordStart, "npm_", prefixedToken<Alphabet::alphanumeric, 36>},
+    {kTokenFile, Where::wordStart, "pypi-AgE", prefixedToken<Alphabet::base64url, 60>},
+    {kTokenFile, Where::wordStart, "rubygems_", prefixedToken<Alphabet::hex, 48>},
+    {kTokenFile, Where::wordStart, "dckr_pat_", prefixedToken<Alphabet::base64url, 20>},
+    {kTokenFile, Where::wordStart, "sbp_", prefixedToken<Alphabet::hex, 40>},
+    {kTokenFile, Where::wordStart, "dop_v1_", prefixedToken<Alphabet::hex, 64>},
+    {kTokenFile, Where::wordStart, "pul-", prefixedToken<Alphabet::hex, 40>},
+    {kTokenFile, Where::wordStart, "hvs.", prefixedToken<Alphabet::base64url, 24>},
+    {kTokenFile, Where::wordStart, "sk-ant-", prefixedToken<Alphabet::base64url, 40>},
+    {kTokenFile, Where::wordStart, "sk-proj-", prefixedToken<Alphabet::base64url, 40>},
+    // Ansible's encrypted variables.
+    {kTokenFile, Where::lineStart, "$ANSIBLE_VAULT;"},
     // DER: the private key structures. Certificates and public keys stay public.
     {kPrivateKey, Where::binaryStart, "\x30", traditionalKey},
     {kPrivateKey, Where::binaryStart, "\x30", pkcs8Key},
     {kPrivateKey, Where::binaryStart, "\x30", encryptedPkcs8Key},
     {kPrivateKey, Where::binaryStart, "\x30", sec1Key},
     {kKeyStore, Where::binaryStart, "\x30", pkcs12Store},
-    // OpenPGP's binary secret key and subkey packets.
+    // OpenPGP's binary secret key and subkey packets, and a message encrypted to a key.
     {kPrivateKey, Where::binaryStart, "", openPgpPacket<5>},
     {kPrivateKey, Where::binaryStart, "", openPgpPacket<7>},
-    // Key stores by their magic numbers: Java's JKS and JCEKS, KeePass 2 and 1.
+    {kTokenFile, Where::binaryStart, "", openPgpEncryptedMessage},
+    // Key stores by their magic numbers: Java's JKS and JCEKS, KeePass 2 and 1, GNOME's keyring,
+    // KDE's wallet.
     {kKeyStore, Where::binaryStart, std::string_view("\xFE\xED\xFE\xED", 4)},
     {kKeyStore, Where::binaryStart, std::string_view("\xCE\xCE\xCE\xCE", 4)},
     {kKeyStore, Where::binaryStart, std::string_view("\x03\xD9\xA2\x9A\x67\xFB\x4B\xB5", 8)},
     {kKeyStore, Where::binaryStart, std::string_view("\x03\xD9\xA2\x9A\x65\xFB\x4B\xB5", 8)},
+    {kKeyStore, Where::binaryStart, std::string_view("GnomeKeyring\n\r\0\n", 16)},
+    {kKeyStore, Where::binaryStart, std::string_view("KWALLET\n\r\0\r\n", 12)},
+    // Last, as it reads the whole text: a setting whose key says secret given a literal value, in
+    // JSON, YAML, TOML, INI, properties, .env or XML.
+    {kTokenFile, Where::wholeText, "", namedSecret},
 };
 
+constexpr size_t kRows = std::size(kSignatures);
+
+bool metAtWordStart(const Signature& signature) {
+    return signature.where == Where::lineStart || signature.where == Where::wordStart;
+}
+
+// The rows met at the start of a line or a word, found in one pass over the text: a pair of bytes
+// no row starts with is passed over at a table's look (few pairs start one, so the pass rarely
+// stops); where one does at the start of a word, the rows starting with that byte are compared.
+std::bitset<kRows> rowsMetAtWordStarts(std::string_view text) {
+    struct Table {
+        std::bitset<65536> firstPairs;                          // the first two bytes of a row, as one number
+        std::array<std::array<unsigned char, 12>, 256> rows{};  // by first byte: the rows' indexes
+        std::array<unsigned char, 256> rowCount{};
+    };
+    static const Table table = [] {
+        Table t;
+        for (size_t i = 0; i < kRows; ++i) {
+            if (!metAtWordStart(kSignatures[i])) continue;
+            const auto first = static_cast<unsigned char>(kSignatures[i].bytes[0]);
+            const auto second = static_cast<unsigned char>(kSignatures[i].bytes[1]);
+            t.firstPairs.set(size_t(first) << 8 | second);
+            t.rows[first].at(t.rowCount[first]++) = static_cast<unsigned char>(i);
+        }
+        return t;
+    }();
+    std::bitset<kRows> met;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t at = 0; at + 1 < text.size(); ++at) {
+        if (!table.firstPairs[size_t(bytes[at]) << 8 | bytes[at + 1]]) continue;
+        if (at > 0 && (std::isalnum(bytes[at - 1]) || bytes[at - 1] == '_')) continue;
+        for (unsigned char r = 0; r < table.rowCount[bytes[at]]; ++r) {
+            const size_t i = table.rows[bytes[at]][r];
+            const Signature& signature = kSignatures[i];
+            if (met[i] || text.compare(at, signature.bytes.size(), signature.bytes) != 0) continue;
+            if (signature.where == Where::lineStart && !startsLine(text, at)) continue;
+            if (!signature.follows || signature.follows(text, at, signature.bytes.size())) met.set(i);
+        }
+    }
+    return met;
+}
+
 bool matches(const Signature& signature, std::string_view bytes, std::string_view text) {
+    if (signature.where == Where::wholeText) return signature.follows(text, 0, 0);
     if (signature.where == Where::binaryStart)
         return bytes.starts_with(signature.bytes) && (!signature.follows || signature.follows(bytes, 0, signature.bytes.size()));
     for (size_t at = text.find(signature.bytes); at != std::string_view::npos; at = text.find(signature.bytes, at + 1)) {
-        if (signature.where == Where::lineStart && !startsLine(text, at)) continue;
         if (!signature.follows || signature.follows(text, at, signature.bytes.size())) return true;
     }
     return false;
@@ -312,8 +508,16 @@ bool mayCarryLater(std::string_view head) {
 
 const char* kindOf(std::string_view bytes) {
     const Text text(bytes);
-    for (const Signature& signature : kSignatures)
-        if (matches(signature, bytes, text.view())) return signature.kind;
+    std::optional<std::bitset<kRows>> metAtStarts;
+    for (size_t i = 0; i < kRows; ++i) {
+        const Signature& signature = kSignatures[i];
+        if (metAtWordStart(signature)) {
+            if (!metAtStarts) metAtStarts = rowsMetAtWordStarts(text.view());
+            if ((*metAtStarts)[i]) return signature.kind;
+        } else if (matches(signature, bytes, text.view())) {
+            return signature.kind;
+        }
+    }
     return nullptr;
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file's bytes say it is: the one table of the forms a secret is saved in (a private key's
-// text and binary forms, a key store's, a token file's), matched in whatever encoding the text is.
+// text and binary forms, a key store's, a token file's, a token of a fixed shape, a setting whose
+// name says secret given a literal value), matched in whatever encoding the text is.
 
 #include <QtGlobal>
 #include <string>
@@ -13,7 +14,9 @@ namespace secret_signatures {
 enum class Where {
     binaryStart,  // at byte 0 of the bytes as they are (a DER structure, an OpenPGP packet, a magic number)
     lineStart,    // at the start of any line of the text, after blanks
+    wordStart,    // at the start of a word of the text (a token by its prefix)
     anywhere,     // anywhere in the text (a PEM block after certificates, a YAML or JSON key)
+    wholeText,    // the text as a whole: its structure decides (`follows` is asked once, at 0)
 };
 
 // One form: what it is, where it is looked for, the bytes that start it there and, where those do

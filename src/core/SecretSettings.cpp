@@ -1,0 +1,350 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/SecretSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace secret_settings {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) { return isBlank(c) || c == '\r' || c == '\n'; }
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return isLower(c) || isUpper(c); }
+bool isAlnum(char c) { return isLetter(c) || isDigit(c); }
+char lower(char c) { return isUpper(c) ? char(c - 'A' + 'a') : c; }
+
+bool equalsLower(std::string_view word, std::string_view lowerWord) {
+    if (word.size() != lowerWord.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (lower(word[i]) != lowerWord[i]) return false;
+    return true;
+}
+
+bool endsWithLower(std::string_view word, std::string_view lowerEnd) {
+    return word.size() >= lowerEnd.size() && equalsLower(word.substr(word.size() - lowerEnd.size()), lowerEnd);
+}
+
+bool containsLower(std::string_view text, std::string_view lowerWord) {
+    if (text.size() < lowerWord.size()) return false;
+    for (size_t i = 0; i + lowerWord.size() <= text.size(); ++i)
+        if (equalsLower(text.substr(i, lowerWord.size()), lowerWord)) return true;
+    return false;
+}
+
+// The last two words of a key: split at every sign ("oauth_token", "openai-api-key",
+// "signing.password") and where a lower-case letter meets a capital ("apiKey", "APIKey").
+struct LastWords {
+    std::string_view last, before;
+};
+
+LastWords lastWordsOf(std::string_view key) {
+    LastWords words;
+    size_t start = 0;
+    const auto close = [&](size_t end) {
+        if (end > start) words = {key.substr(start, end - start), words.last};
+    };
+    for (size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if (!isAlnum(c)) {
+            close(i);
+            start = i + 1;
+        } else if (i > start && isUpper(c) &&
+                   (!isUpper(key[i - 1]) || (i + 1 < key.size() && isLower(key[i + 1])))) {
+            close(i);
+            start = i;
+        }
+    }
+    close(key.size());
+    return words;
+}
+
+// An environment variable's name: capitals, digits and underscores, one underscore at least.
+bool isVariableName(std::string_view text) {
+    if (text.empty() || !isUpper(text[0]) || text.find('_') == std::string_view::npos) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return isUpper(c) || isDigit(c) || c == '_'; });
+}
+
+// A dotted path of identifiers without a digit: a program's reference ("options.password",
+// "process.env.NPM_TOKEN"), where a token with dots (a JWT, "ya29.…") has digits.
+bool isReferencePath(std::string_view text) {
+    if (text.find('.') == std::string_view::npos) return false;
+    bool atStart = true;
+    for (char c : text) {
+        if (c == '.') {
+            if (atStart) return false;
+            atStart = true;
+            continue;
+        }
+        if (!(isLetter(c) || c == '_' || c == '$')) return false;
+        atStart = false;
+    }
+    return !atStart;
+}
+
+// Words and shapes that say a value stands for a secret rather than being one. Searched as
+// written, in capitals and capitalised, so that random tokens rarely hold one by chance.
+bool isPlaceholder(std::string_view value) {
+    static constexpr std::string_view kWords[] = {
+        "your",   "xxxx",    "example", "sample",  "changeme", "change-me", "change_me", "changeit", "placeholder",
+        "redact", "replace", "insert",  "dummy",   "fake",     "mock",      "test",      "secret",   "token",
+        "passw",  "apikey",  "api_key", "api-key", "here",     "todo",      "fixme",     "1234",     "abcd",
+        "qwerty", "hunter2", "letmein", "default", "admin",    "***",       "...",       "%s",       "%d",
+    };
+    for (std::string_view word : kWords) {
+        if (value.find(word) != std::string_view::npos) return true;
+        char upper[16], capital[16];
+        const size_t n = std::min(word.size(), sizeof upper);
+        for (size_t i = 0; i < n; ++i) {
+            upper[i] = isLower(word[i]) ? char(word[i] - 'a' + 'A') : word[i];
+            capital[i] = i == 0 ? upper[i] : word[i];
+        }
+        if (value.find(std::string_view(upper, n)) != std::string_view::npos ||
+            value.find(std::string_view(capital, n)) != std::string_view::npos)
+            return true;
+    }
+    // One character over and over ("aaaa1111", "00000000-0000-…"): few distinct ones.
+    std::array<bool, 128> seen{};
+    int distinct = 0;
+    for (char c : value)
+        if (!seen[size_t(c) & 0x7f]) seen[size_t(c) & 0x7f] = true, ++distinct;
+    return distinct < 6;
+}
+
+// A path ("/home/me/.key", "~/key.pem", "lib/auth.js") or a URL: where a secret is, not one.
+bool isPathOrUrl(std::string_view value) {
+    if (value[0] == '/' || value[0] == '~' || value[0] == '.') return true;
+    if (value.find("://") != std::string_view::npos) return true;
+    const size_t slash = value.rfind('/');
+    const size_t dot = value.rfind('.');
+    if (slash == std::string_view::npos || dot == std::string_view::npos || dot < slash) return false;
+    const std::string_view extension = value.substr(dot + 1);
+    return !extension.empty() && extension.size() <= 5 && std::all_of(extension.begin(), extension.end(), isLower);
+}
+
+// The closing `quote` of a string opened before `from`, skipping escaped characters, on the same
+// line; npos when the line ends first.
+size_t closingQuote(std::string_view text, size_t from, char quote) {
+    for (size_t at = from; at < text.size(); ++at) {
+        if (text[at] == '\\' && quote == '"') {
+            ++at;
+            continue;
+        }
+        if (text[at] == quote) return at;
+        if (text[at] == '\n' || text[at] == '\r') return std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+size_t skipSpaces(std::string_view text, size_t at, bool acrossLines) {
+    while (at < text.size() && (acrossLines ? isSpace(text[at]) : isBlank(text[at]))) ++at;
+    return at;
+}
+
+// The JSON string opened at `quote` (its content) and where it closes, or nothing. Its closing
+// quote is the next one not escaped (a document's strings hold no line ends).
+bool jsonString(std::string_view text, size_t quote, std::string_view* content, size_t* close) {
+    if (quote >= text.size() || text[quote] != '"') return false;
+    for (*close = text.find('"', quote + 1); *close != std::string_view::npos; *close = text.find('"', *close + 1)) {
+        size_t escapes = 0;
+        while (text[*close - 1 - escapes] == '\\') ++escapes;
+        if (escapes % 2 == 0) break;
+    }
+    if (*close == std::string_view::npos) return false;
+    *content = text.substr(quote + 1, *close - quote - 1);
+    return true;
+}
+
+// The value of a JSON member whose key says secret, from `at`: a literal string, or an object
+// whose first member is one (a map of tokens by host or by user).
+bool jsonValueIsSecret(std::string_view text, size_t at) {
+    std::string_view value;
+    size_t close = 0;
+    if (jsonString(text, at, &value, &close)) return isLiteralSecret(value);
+    if (at >= text.size() || text[at] != '{') return false;
+    const size_t key = skipSpaces(text, at + 1, true);
+    std::string_view name;
+    if (!jsonString(text, key, &name, &close)) return false;
+    const size_t colon = skipSpaces(text, close + 1, true);
+    if (colon >= text.size() || text[colon] != ':') return false;
+    return jsonString(text, skipSpaces(text, colon + 1, true), &value, &close) && isLiteralSecret(value);
+}
+
+// A JSON document (its first sign opens an object or an array) with a member whose key says
+// secret given a literal value, at any depth.
+bool jsonMemberHoldsSecret(std::string_view text) {
+    // `{"…` or `[{…`: a log line's "[START]" or a program's "{ return" opens no document.
+    const size_t start = skipSpaces(text, 0, true);
+    if (start >= text.size() || (text[start] != '{' && text[start] != '[')) return false;
+    const size_t first = skipSpaces(text, start + 1, true);
+    if (first >= text.size() || !std::strchr(text[start] == '{' ? "\"}" : "{[\"]", text[first])) return false;
+    for (size_t quote = text.find('"', start); quote != std::string_view::npos;) {
+        std::string_view key;
+        size_t close = 0;
+        if (!jsonString(text, quote, &key, &close)) {
+            quote = text.find('"', quote + 1);
+            continue;
+        }
+        const size_t colon = skipSpaces(text, close + 1, true);
+        if (colon < text.size() && text[colon] == ':' && nameSaysSecret(key) &&
+            jsonValueIsSecret(text, skipSpaces(text, colon + 1, true)))
+            return true;
+        quote = text.find('"', close + 1);
+    }
+    return false;
+}
+
+// One line of YAML, TOML, INI, properties or `.env`: `key: value`, `key = value`, a YAML list's
+// `- key: value`, a shell's `export KEY=value`, a quoted key, a Ruby symbol's `:key: value`.
+bool settingLineHoldsSecret(std::string_view line) {
+    size_t at = skipSpaces(line, 0, false);
+    if (line.substr(at).starts_with("- ")) at = skipSpaces(line, at + 2, false);
+    if (line.substr(at).starts_with("export ")) at = skipSpaces(line, at + 7, false);
+    if (at >= line.size()) return false;
+    std::string_view key;
+    if (line[at] == '"' || line[at] == '\'') {
+        const size_t close = closingQuote(line, at + 1, line[at]);
+        if (close == std::string_view::npos) return false;
+        key = line.substr(at + 1, close - at - 1);
+        at = close + 1;
+    } else {
+        const size_t start = at;
+        if (line[at] == ':') ++at;
+        while (at < line.size() && (isAlnum(line[at]) || line[at] == '_' || line[at] == '-' || line[at] == '.')) ++at;
+        key = line.substr(start, at - start);
+    }
+    at = skipSpaces(line, at, false);
+    if (key.empty() || at >= line.size() || (line[at] != ':' && line[at] != '=')) return false;
+    // YAML's colon takes a blank after it: "host:port" and "https://…" are no settings.
+    if (line[at] == ':' && at + 1 < line.size() && !isBlank(line[at + 1])) return false;
+    if (!nameSaysSecret(key)) return false;
+    at = skipSpaces(line, at + 1, false);
+    if (at >= line.size()) return false;
+    std::string_view value;
+    if (line[at] == '"' || line[at] == '\'') {
+        const size_t close = closingQuote(line, at + 1, line[at]);
+        if (close == std::string_view::npos) return false;
+        value = line.substr(at + 1, close - at - 1);
+        // After the string only a comment: `password: "…",` is a program's object, not a setting.
+        const size_t rest = skipSpaces(line, close + 1, false);
+        if (rest < line.size() && line[rest] != '#') return false;
+    } else {
+        value = line.substr(at);
+        // A comment after a blank ends the value.
+        for (size_t i = 1; i < value.size(); ++i)
+            if ((value[i] == '#' || value[i] == ';') && isBlank(value[i - 1])) {
+                value = value.substr(0, i);
+                break;
+            }
+        while (!value.empty() && isBlank(value.back())) value.remove_suffix(1);
+    }
+    return isLiteralSecret(value);
+}
+
+bool settingLinesHoldSecret(std::string_view text) {
+    // A document with code examples (a README's fenced blocks) shows settings, it holds none.
+    if (text.find("```") != std::string_view::npos) return false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (settingLineHoldsSecret(line)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// An XML element whose name says secret holding a literal value on one line: Maven's
+// `<password>…</password>` (its encrypted form in braces too).
+bool xmlElementHoldsSecret(std::string_view text) {
+    for (size_t open = text.find('<'); open != std::string_view::npos; open = text.find('<', open + 1)) {
+        size_t at = open + 1;
+        while (at < text.size() && (isAlnum(text[at]) || text[at] == '_' || text[at] == '-' || text[at] == '.')) ++at;
+        if (at == open + 1 || at >= text.size() || text[at] != '>') continue;
+        const std::string_view name = text.substr(open + 1, at - open - 1);
+        const size_t valueStart = at + 1;
+        const size_t close = text.find('<', valueStart);
+        if (close == std::string_view::npos) return false;
+        if (!text.substr(close).starts_with("</") || text.substr(close + 2, name.size()) != name ||
+            close + 2 + name.size() >= text.size() || text[close + 2 + name.size()] != '>' || !nameSaysSecret(name))
+            continue;
+        std::string_view value = text.substr(valueStart, close - valueStart);
+        while (!value.empty() && isBlank(value.front())) value.remove_prefix(1);
+        while (!value.empty() && isBlank(value.back())) value.remove_suffix(1);
+        if (value.size() > 2 && value.front() == '{' && value.back() == '}') value = value.substr(1, value.size() - 2);
+        if (isLiteralSecret(value)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool nameSaysSecret(std::string_view key) {
+    // Every name below ends in one of these: most keys are told apart by their last three letters.
+    static constexpr std::string_view kEnds[] = {"ken", "ens", "ret", "ets", "ord", "rds", "swd", "ase",
+                                                 "ial", "als", "uth", "pat", "key"};
+    if (key.size() < 3 || key.size() > 80) return false;
+    const std::string_view end = key.substr(key.size() - 3);
+    if (std::none_of(std::begin(kEnds), std::end(kEnds), [&](std::string_view e) { return equalsLower(end, e); }) ||
+        containsLower(key, "public"))
+        return false;
+    const auto [last, before] = lastWordsOf(key);
+    if (last.empty()) return false;
+    // Tokens that sign nobody in: a page's or a sync's cursor, a form's forgery guard, a
+    // language server's progress, a tokenizer's special tokens ("pageToken", "csrf_token").
+    static constexpr std::string_view kNotSignIns[] = {
+        "page", "next", "prev", "previous", "continuation", "cursor", "sync", "csrf", "xsrf", "progress",
+        "cancellation", "resume", "idempotency", "bos", "eos", "pad", "unk", "sep", "cls", "mask"};
+    for (std::string_view word : kNotSignIns)
+        if (equalsLower(before, word)) return false;
+    static constexpr std::string_view kLastEnds[] = {"token", "tokens", "secret", "secrets", "password", "passwords", "passwd"};
+    for (std::string_view lastEnd : kLastEnds)
+        if (endsWithLower(last, lastEnd)) return true;
+    static constexpr std::string_view kLastWords[] = {"passphrase", "credential", "credentials", "auth", "oauth",
+                                                      "pat", "apikey", "privatekey", "secretkey", "accountkey"};
+    for (std::string_view word : kLastWords)
+        if (equalsLower(last, word)) return true;
+    if (!equalsLower(last, "key")) return false;
+    static constexpr std::string_view kKeys[] = {"api", "private", "secret", "access", "account",
+                                                 "preshared", "signing", "encryption", "master"};
+    for (std::string_view word : kKeys)
+        if (equalsLower(before, word)) return true;
+    return isVariableName(key);
+}
+
+bool isLiteralSecret(std::string_view value) {
+    // "Bearer …", "FlyV1 …": a scheme's word, then the secret.
+    if (const size_t space = value.find(' '); space != std::string_view::npos) {
+        const std::string_view scheme = value.substr(0, space);
+        if (scheme.empty() || scheme.size() > 16 || !std::all_of(scheme.begin(), scheme.end(), isAlnum)) return false;
+        value = value.substr(space + 1);
+    }
+    if (value.size() < 8 || value.size() > 16384) return false;
+    bool letter = false, other = false;
+    for (char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        // Blanks, control bytes and other scripts: prose or binary, not a secret a tool wrote.
+        if (u <= 0x20 || u >= 0x7f) return false;
+        // Markup, templates and code: "<s>", "[CLS]", "{{ secrets.X }}", "getToken()", "a, b".
+        if (std::strchr("<>[]{}()|\\`'\",;", c)) return false;
+        (isLetter(c) ? letter : other) = true;
+    }
+    if (!letter || !other) return false;  // a word ("string", "Password") or a number
+    // A reference to where the secret is: a variable, a template, a file, a password manager's item.
+    if (std::strchr("$%&*!@#", value[0])) return false;
+    static constexpr std::string_view kReferences[] = {"env:", "env.", "op:", "file:", "vault:", "keyring:", "secret:", "pass:"};
+    for (std::string_view prefix : kReferences)
+        if (value.starts_with(prefix)) return false;
+    if (isVariableName(value) || isReferencePath(value) || isPathOrUrl(value)) return false;
+    return !isPlaceholder(value);
+}
+
+bool holdsNamedSecret(std::string_view text) {
+    return jsonMemberHoldsSecret(text) || settingLinesHoldSecret(text) || xmlElementHoldsSecret(text);
+}
+
+}  // namespace secret_settings

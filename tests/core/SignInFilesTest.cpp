@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A secret as real tools save it: every sign-in file of the table of tools (recorded in the form
+// each tool writes it) is known by what it holds, under its own name or any other, and a cache
+// folder holding one is never removed whole, in either mode, by a cleaner or by the user's own pick;
+// the cache content users clean (package sources, build caches, a browser's cache, editors' indexes)
+// stays cleanable. Recall and precision are measured and printed.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "EngineHome.h"
+#include "core/DiskTree.h"
+#include "core/HeldCredential.h"
+#include "core/SizeScanner.h"
+#include "support/FileChecks.h"
+#include "support/SecretFiles.h"
+#include "support/SignInFiles.h"
+
+namespace {
+
+QString put(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(content);
+    return path;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Copies the tree `from` into `to`, file by file (hidden ones too).
+bool copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    bool copied = true;
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        copied = QFile::copy(source, target) && copied;
+    }
+    return copied;
+}
+
+std::optional<QString> reasonOf(const std::optional<HeldCredential>& held) {
+    return held ? std::optional(held->reason()) : std::nullopt;
+}
+
+class SignInFilesTest : public ::testing::Test, protected testenv::EngineHome {
+protected:
+    std::optional<QString> measured(const QString& folder) const {
+        return reasonOf(SizeScanner::shared().measureForRemoval(QFile::encodeName(folder)).holds);
+    }
+};
+
+// Each tool's file, by its bytes alone, under its own name and under a name that says nothing, in a
+// cache folder: the removal's walk and the disk lens's tree name it; the file itself is one.
+TEST_F(SignInFilesTest, EveryToolsSignInFileIsKnownByWhatItHolds) {
+    int caught = 0;
+    for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+        SCOPED_TRACE((signIn.tool + ": " + signIn.place).toStdString());
+        const QByteArray content = signIn.content();
+        ASSERT_GE(content.size(), 32) << "every tool writes more than the spotter's smallest read";
+        EXPECT_EQ(QString::fromLatin1(held_credential::kindOfHead(content)), signIn.kind);
+        const QString folder = dir(".cache/" + signIn.slug());
+        file(".cache/" + signIn.slug() + "/Cache.db", 4000);
+        bool all = true;
+        for (const QString& name : {signIn.name(), QStringLiteral("entry-17")}) {
+            const QString path = put(folder + "/sub/" + name, content);
+            const std::optional<QString> expected = "holds " + signIn.kind + ": sub/" + name;
+            EXPECT_EQ(measured(folder), expected) << name.toStdString();
+            EXPECT_EQ(measured(path), "is " + signIn.kind) << name.toStdString();
+            const auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(reasonOf(tree->heldCredential(tree->find(QFile::encodeName(folder)))), expected) << name.toStdString();
+            all = all && measured(folder) == expected;
+            QFile::remove(path);
+        }
+        caught += all;
+        QDir(folder).removeRecursively();
+    }
+    std::printf("[ recall   ] %d of %lld recorded sign-in files kept\n", caught, qlonglong(testenv::signInFiles().size()));
+    EXPECT_EQ(caught, testenv::signInFiles().size());
+}
+
+// The deletion engine asks again just before it removes: every cache folder holding a tool's file
+// is refused with what it holds, in both modes and when the user picked it (the disk lens), the
+// file byte for byte; the folder beside them goes.
+TEST_F(SignInFilesTest, AFolderHoldingASignInFileIsRefusedInBothModes) {
+    for (DeletionMode mode : DeletionModes::allCases()) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        QList<ScannedItem> items;
+        for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+            file(".cache/" + signIn.slug() + "/Cache.db", 20'000);
+            put(at(".cache/" + signIn.slug() + "/" + signIn.name()), signIn.content());
+            items << item(at(".cache/" + signIn.slug()), 20'000);
+        }
+        file(".cache/other/blob.bin", 30'000);
+        for (const bool byHand : {false, true}) {
+            const CleanResult r =
+                engine->cleanItems(byHand ? items : items + QList{item(at(".cache/other"), 30'000)}, mode, byHand, false);
+            EXPECT_EQ(r.deletedCount, byHand ? 0 : 1);
+            EXPECT_EQ(r.refusedItems.size(), testenv::signInFiles().size());
+            for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+                SCOPED_TRACE(signIn.tool.toStdString());
+                const QString folder = at(".cache/" + signIn.slug());
+                const auto report = std::find_if(r.itemResults.begin(), r.itemResults.end(),
+                                                 [&](const CleanItemResult& i) { return i.path == folder; });
+                ASSERT_NE(report, r.itemResults.end());
+                EXPECT_EQ(report->reason, CleanItemReason::holdsCredential);
+                EXPECT_EQ(report->heldCredential, "holds " + signIn.kind + ": " + signIn.name());
+                EXPECT_EQ(contentOf(folder + "/" + signIn.name()), signIn.content());
+                EXPECT_TRUE(QFileInfo::exists(folder + "/Cache.db"));
+            }
+            EXPECT_FALSE(testenv::existsAt(at(".cache/other")));
+        }
+        QDir(at(".cache")).removeRecursively();
+    }
+}
+
+// Cache content that mentions tokens and passwords as code, schemas, documents, references,
+// labels or a tokenizer's special tokens holds no secret: no folder of it is kept, the lens's tree
+// says so, and the engine removes every one of them in both modes.
+TEST_F(SignInFilesTest, CacheContentUsersCleanIsNotKeptAsASecret) {
+    const QStringList folders = QDir(testenv::cacheCorpus()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_GE(folders.size(), 10);
+    for (DeletionMode mode : DeletionModes::allCases()) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        ASSERT_TRUE(copyTree(testenv::cacheCorpus(), at(".cache")));
+        const auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
+        ASSERT_TRUE(tree);
+        int cleanable = 0;
+        QList<ScannedItem> items;
+        for (const QString& folder : folders) {
+            const std::optional<QString> held = measured(at(".cache/" + folder));
+            EXPECT_EQ(held, std::nullopt) << folder.toStdString();
+            EXPECT_EQ(reasonOf(tree->heldCredential(tree->find(QFile::encodeName(at(".cache/" + folder))))), std::nullopt)
+                << folder.toStdString();
+            cleanable += !held;
+            items << item(at(".cache/" + folder), 1000);
+        }
+        if (mode == DeletionMode::moveToTrash)
+            std::printf("[ precision] %d of %lld cache folders stay cleanable\n", cleanable, qlonglong(folders.size()));
+        const CleanResult r = engine->cleanItems(items, mode, false, false);
+        EXPECT_EQ(r.refusedItems, QStringList{});
+        EXPECT_EQ(r.deletedCount, folders.size());
+        for (const QString& folder : folders) EXPECT_FALSE(testenv::existsAt(at(".cache/" + folder))) << folder.toStdString();
+    }
+}
+
+// The rule by structure, case by case: a key whose name says secret given a literal value is one in
+// every text form and encoding; a name that says nothing, a value that is code, a reference, a
+// placeholder, a schema or a label is none; tokens of a fixed shape are known alone.
+TEST(SecretSettingsRule, AKeyNamedSecretWithALiteralValueIsASecret) {
+    const QByteArray token = "Qm9yZWFsaXM3Mjc5UGVuZ3Vpbg8";
+    struct Case {
+        QByteArray text;
+        bool secret;
+    };
+    const QList<Case> cases{
+        // JSON, one line or many, at any depth, a map of tokens by host.
+        {"{\"api_key\":\"" + token + "\"}", true},
+        {"{\n  \"servers\": {\"gh\": {\"env\": {\"GITHUB_PERSONAL_ACCESS_TOKEN\": \"" + token + "\"}}}\n}\n", true},
+        {"{\"tokens\": {\"4f1c9e\": \"ver:1-hint:77-" + token + "\"}}", true},
+        {"[{\"url\": \"https://pub.example.org\", \"token\": \"" + token + "\"}]", true},
+        {"{\"auths\": {\"ghcr.io\": {\"auth\": \"b2N0bzpRbTl5WldGc2FYTTNNamM1\"}}}", true},
+        // YAML, TOML, INI, properties, .env, a shell's export, a Ruby symbol, XML.
+        {"hosts:\n  gitlab.com:\n    token: " + token + "\n", true},
+        {"- name: work\n  oauth_token: '" + token + "'  # signed in\n", true},
+        {"[registry]\ntoken = \"" + token + "\"\n", true},
+        {"[client]\r\npassword=" + token + "\r\n", true},
+        {"signing.password=" + token + "\n", true},
+        {"export OPENAI_API_KEY=" + token + "\n", true},
+        {"STRIPE_KEY=" + token + "\n", true},
+        {"---\n:rubygems_api_key: " + token + "\n", true},
+        {"<server><password>" + token + "</password></server>\n", true},
+        {"<password>{COQLCE6DU6GtcS5P=}</password>\n", true},
+        {"access_token: Bearer " + token + "\n", true},
+        // The same in UTF-16 and after a byte-order mark.
+        {testenv::asUtf16("client_secret: " + token + "\n", false, true), true},
+        {testenv::asUtf16("{\"password\": \"" + token + "\"}", true, false), true},
+        {"\xEF\xBB\xBF{\"refreshToken\": \"" + token + "\"}", true},
+        // Names that say nothing secret, or a public half, or a token that signs nobody in.
+        {"{\"integrity\": \"sha512-" + token + "\"}", false},
+        {"{\"publicKey\": \"" + token + "\", \"public_key\": \"" + token + "\"}", false},
+        {"{\"nextPageToken\": \"" + token + "\", \"csrf_token\": \"" + token + "\"}", false},
+        {"{\"sort_key\": \"" + token + "\", \"cacheKey\": \"" + token + "\"}", false},
+        // References, placeholders, empty values, words, numbers, paths and URLs.
+        {"//registry.npmjs.org/:_authToken=${NPM_TOKEN}\n", false},
+        {"token: $GITHUB_TOKEN\n", false},
+        {"NODE_AUTH_TOKEN: ${{ secrets.NPM_TOKEN }}\n", false},
+        {"token: GITHUB_TOKEN\n", false},
+        {"password: env:DB_PASSWORD2\n", false},
+        {"api_key: op://vault/openai/credential\n", false},
+        {"{\"token\": \"\", \"password\": null, \"secret\": true}", false},
+        {"{\"api_key\": \"<your-api-key>\", \"token\": \"ghp_xxxxxxxxxxxxxxxxxxxx\"}", false},
+        {"password: changeme123\nsecret: YOUR_SECRET_HERE\ntoken: 12345678\n", false},
+        {"{\"password\": \"Password\", \"token\": \"Access token\"}", false},
+        {"key_file: ~/.oci/oci_api_key.pem\ntoken_path: /run/secrets/token1\n", false},
+        {"{\"auth\": \"./lib/auth.js\", \"token\": \"https://example.org/token2\"}", false},
+        // Code and schemas: values that are expressions, types or objects.
+        {"const token = getToken()\n", false},
+        {"  token: options.token,\n  password: this.password\n", false},
+        {"  password: 'Xq7vR2mKx9wLp4',\n", false},
+        {"export interface O {\n  password: string;\n  token?: string\n}\n", false},
+        {"token = read_token(path)\n", false},
+        {"{\"password\": {\"type\": \"string\", \"minLength\": 8}}", false},
+        {"{\"bos_token\": \"<s>\", \"cls_token\": \"[CLS]\", \"unk_token\": {\"content\": \"<unk>\"}}", false},
+        // A document's examples are examples.
+        {"# Use\n\n```yaml\ntoken: " + token + "\n```\n", false},
+        {"[START][2026-12-02] LSP\n{\"params\":{\"token\":\"" + token + "\"}}\n", false},
+        // Tokens and keys of a fixed shape, alone on a line or in any text.
+        {"hvs.CAESIJ1nR5wq8Xk2mP0tL7aZ9cQe4Vb3Yh6Ug", true},
+        {"machine api.heroku.com\n  login octo@example.org\n  password 7f1e2d3c-9b8a-4c6d-8e0f-1a2b3c4d5e6f\n", true},
+        {"machine example.com\nlogin daniel\npassword qwerty\n", false},
+        {"# public key: age1qyqszqgpqyqszqgpqyqszqgpqyqszqgpqyqszqgpqyqszqgpqyqs3290gq\n", false},
+        {"[Peer]\nPublicKey = 9ZCvxyKmAx7QSaWo4c8KpjBhsL3mXeN2gJ0fRtUdVw8=\n", false},
+        {"untrusted comment: minisign public key 7F1E2D3C9B8A4C6D\nRWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3\n", false},
+        {"ghp_16C7e42F292c6912E7710c838347Ae178B4\n", false},  // one short of GitHub's length
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(held_credential::kindOfHead(c.text) != nullptr, c.secret);
+    }
+}
+
+}  // namespace
