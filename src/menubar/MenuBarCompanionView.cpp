@@ -29,6 +29,7 @@
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/VitalsFeed.h"
+#include "toolkit/PointerRest.h"
 #include "toolkit/RunningAppRows.h"
 #include "toolkit/PaintedWidgets.h"
 #include "toolkit/SignalQuestions.h"
@@ -699,7 +700,7 @@ void MenuBarCompanionView::rebuildNow() {
     // Nor does a pointer resting on the rows see them move: the same tab's new rows wait for it
     // to leave (another tab is the user's own choice).
     const bool sameTab = shape.section(QLatin1Char('|'), 0, 0) == m_shape.section(QLatin1Char('|'), 0, 0);
-    const bool pointerOnRows = m_content && sameTab && m_content->underMouse();
+    const bool pointerOnRows = m_content && sameTab && pointer_rest::restsOn(m_content);
     if (shape != m_shape && !(menuOpen && m_content) && !pointerOnRows) {
         if (m_content) {
             m_column->removeWidget(m_content);

@@ -31,6 +31,18 @@ FittedLabel::FittedLabel(Fit fit, QWidget* parent) : QLabel(parent), m_fit(fit) 
     setWordWrap(fit == Fit::wrap);
 }
 
+void FittedLabel::setFit(Fit fit) {
+    if (fit == m_fit) return;
+    m_fit = fit;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(fit == Fit::wrap);
+    setSizePolicy(policy);
+    setWordWrap(fit == Fit::wrap);
+    m_laidOutWidth = -1;
+    updateGeometry();
+    update();
+}
+
 void FittedLabel::setMaximumLines(int lines) {
     m_maximumLines = std::max(0, lines);
     m_laidOutWidth = -1;

@@ -19,6 +19,8 @@ public:
     explicit FittedLabel(Fit fit = Fit::line, QWidget* parent = nullptr);
 
     Fit fit() const { return m_fit; }
+    // A label whose text changes kind (a path, then a sentence naming two) takes that kind's fit.
+    void setFit(Fit fit);
     // Wrapped text ends its last allowed line in an ellipsis past this many lines; 0 means no limit.
     void setMaximumLines(int lines);
     // The lines as they are drawn at the label's present width.

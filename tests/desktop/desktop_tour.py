@@ -6,7 +6,8 @@ frames the window) only after the program's first picture, once with a tray pane
 after the program (its icon must come to the panel all the same), and as a first start (no window
 frame kept from an earlier run) on a 1366x768 laptop screen and at 1024x700.
 It opens the companion from the tray and taps every tab, opens every menu of the menu bar and the
-smart scan's deletion-mode menu, opens Settings in a first start's first seconds, and checks each
+smart scan's deletion-mode menu, shows Startup Speed with an entry of a 70-character name and one
+linked in from a deep folder (every entry's switch whole in the window), opens Settings in a first start's first seconds, and checks each
 picture: the Settings sheet drawn at once and the section behind it still its own, the window's
 whole frame on the screen (however late the window manager tells its decorations), the companion
 whole in the screen's area
@@ -28,6 +29,11 @@ import time
 import zlib
 
 TOOLS = ["Xvfb", "openbox", "trayer", "xdotool", "xwd", "xwininfo", "xprop"]
+
+# A startup entry's name of 70 characters: its row must keep its switch in the window.
+STARTUP_LONG_NAME = "Background Synchronisation Helper for the Shared Team Calendar Service"
+STARTUP_SWITCHES = 3  # the fixture's entries with a switch (the linked one has none)
+SWITCH_GREEN = (0x30, 0xD1, 0x58)  # a switch that is on
 PANEL_WIDTH = 120
 # The panels' colours as trayer tints them: a light panel must be light, a dark one dark, or the
 # tray icon was never seen on that kind of panel.
@@ -371,6 +377,20 @@ def fixture_home(root, stored_frame):
         os.makedirs(os.path.join(home, folder), exist_ok=True)
     with open(os.path.join(home, ".cache/pip/wheel.bin"), "wb") as f:
         f.write(b"x" * 300000)
+    # Startup entries: two of ordinary names, one of a 70-character name, and one linked in from a
+    # deep dotfiles folder (its "path → target" line is long); all on, the linked one has no switch.
+    autostart = os.path.join(home, ".config", "autostart")
+    dotfiles = os.path.join(home, "dotfiles", "desktop-session-configuration", "autostart-entries", ".config", "autostart")
+    os.makedirs(autostart)
+    os.makedirs(dotfiles)
+    entries = [(autostart, "notes.desktop", "Notes"), (autostart, "clipboard.desktop", "Clipboard"),
+               (autostart, "calendar-sync.desktop", STARTUP_LONG_NAME),
+               (dotfiles, "linked-calendar-synchronisation-helper.desktop", "Linked Helper")]
+    for folder, name, title in entries:
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(f"[Desktop Entry]\nType=Application\nName={title}\nExec=/bin/true\n")
+    os.symlink(os.path.join(dotfiles, "linked-calendar-synchronisation-helper.desktop"),
+               os.path.join(autostart, "linked-calendar-synchronisation-helper.desktop"))
     return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
             "XDG_DATA_HOME": os.path.join(home, ".local/share"), "XDG_CACHE_HOME": os.path.join(home, ".cache"),
             "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": "disabled:"}
@@ -437,6 +457,7 @@ class Tour:
                 return
             self.tour_menu_bar(desktop, window, tag)
             self.tour_companion(desktop, tag)
+            self.tour_startup(desktop, window, tag)
             self.tour_smart_scan_menu(desktop, window, tag)
         finally:
             desktop.close()
@@ -614,6 +635,38 @@ class Tour:
         desktop.key("Escape")
         desktop.wait(lambda: not desktop.window_ids(["--name", "^Settings"]), f"{tag}: Escape did not close Settings",
                      timeout=10)
+
+    def tour_startup(self, desktop, window, tag):
+        """Startup Speed with the fixture's long entries: every switch of the fixture's entries shows
+        whole inside the window (one long name or link line widening every row put them all out)."""
+        desktop.run(["xdotool", "windowactivate", "--sync", str(window)])
+        desktop.key("ctrl+alt+5")
+        x, y, w, h = desktop.geometry(window)
+
+        def switches():
+            # Switches are green tracks in the window's right half: each is a run of rows holding
+            # that green, as tall as a switch.
+            shot = desktop.picture()
+            runs, height = [], 0
+            for row in range(max(0, y), min(shot.height, y + h)):
+                green = any(shot.pixel(col, row) == SWITCH_GREEN for col in range(x + w // 2, min(shot.width, x + w)))
+                if green:
+                    height += 1
+                elif height:
+                    runs.append(height)
+                    height = 0
+            return shot, [r for r in runs if r >= 10]
+
+        # The list comes once the scan has ended: looked at until its switches show or time is up.
+        deadline = time.time() + 20
+        shot, found = switches()
+        while len(found) < STARTUP_SWITCHES and time.time() < deadline:
+            time.sleep(0.5)
+            shot, found = switches()
+        path = self.save(shot, f"startup-{tag}")
+        self.expect(len(found) >= STARTUP_SWITCHES,
+                    f"{tag}: Startup Speed shows a switch for each of the {STARTUP_SWITCHES} switchable entries, a "
+                    f"70-character name among them ({len(found)} found) — {path}")
 
     def tour_smart_scan_menu(self, desktop, window, tag):
         desktop.run(["xdotool", "windowactivate", "--sync", str(window)])

@@ -36,6 +36,7 @@
 #include "shell/ToolRegistry.h"
 #include "support/AppRecords.h"
 #include "support/NoticeRecorder.h"
+#include "support/RestingPointer.h"
 #include "support/TestEnvironment.h"
 #include "support/AppearanceSwitch.h"
 #include "tools/vitals/VitalsViewModel.h"
@@ -69,6 +70,7 @@ SystemMetrics machine() {
 using testenv::runningApp;
 
 struct CompanionFixture {
+    testenv::RestingPointer pointer;  // nowhere until a test puts it on the panel
     QTemporaryDir dir;
     platform::SettingsStore store{dir.path() + "/Harborstead.conf"};
     ToolRegistry registry;
@@ -651,6 +653,7 @@ TEST(CompanionView, ARowThatEndsUnderARestingPointerIsShownEndedAndNothingMoves)
     QWindow* window = fx.view->windowHandle();
     QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
     QTest::mouseMove(window, spot);
+    fx.pointer.restOn(fx.view.get(), spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->contentWidget()->underMouse(); }, 2000));
 
     fx.pass.apps.removeLast();  // Code ends
@@ -666,6 +669,7 @@ TEST(CompanionView, ARowThatEndsUnderARestingPointerIsShownEndedAndNothingMoves)
     EXPECT_TRUE(screen_checks::visibleTexts(fx.view.get()).contains("Ended"));
 
     QTest::mouseMove(window, QPoint(2, 2));  // the pointer leaves the rows
+    fx.pointer.restOn(fx.view.get(), QPoint(2, 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return code.isNull() && actOn("Firefox") != nullptr; }, 3000));
 }
 

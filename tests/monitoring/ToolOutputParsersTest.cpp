@@ -137,6 +137,23 @@ TEST(ListeningPortsScan, ServersAreNamedByTheProjectFolderTheyRunIn) {
     for (const Case& c : cases) EXPECT_EQ(ListeningPortsScan::projectFolderName(c.folder, home), c.name) << c.folder.toStdString();
 }
 
+// The socket table lists servers in no order of their own: a server that started later is listed
+// after those already running (so a list on screen takes it at its end), and the ports of one
+// process keep the table's order.
+TEST(ListeningPortsScan, ServersAreListedInTheOrderTheyStarted) {
+    const auto server = [](qint32 pid, qint64 port, quint64 started) {
+        DevProjectServerInfo s("p" + QString::number(pid), "/src", port, pid, "node", "vite", true);
+        s.startTicks = started;
+        return s;
+    };
+    QList<DevProjectServerInfo> servers = {server(900, 8000, 5000), server(40, 5173, 100), server(900, 3000, 5000),
+                                           server(7, 4000, 2500)};
+    ListeningPortsScan::orderByStart(servers);
+    QStringList order;
+    for (const DevProjectServerInfo& s : servers) order << QString::number(s.pid) + ":" + QString::number(s.port);
+    EXPECT_EQ(order, (QStringList{"40:5173", "7:4000", "900:8000", "900:3000"}));
+}
+
 TEST(BluetoothScan, RecordedRegistryListingGivesPeripheralsWithTypes) {
     const auto list = BluetoothScan::parseIoregOutput(recordedOutput("ioreg-hid.txt"));
     QStringList shown;

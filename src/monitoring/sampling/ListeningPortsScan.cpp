@@ -88,6 +88,12 @@ void noteStartTimes(QList<DevProjectServerInfo>& servers, const QString& procRoo
     for (DevProjectServerInfo& s : servers) s.startTicks = platform::processes::processStartTicks(s.pid, procRoot).value_or(0);
 }
 
+void orderByStart(QList<DevProjectServerInfo>& servers) {
+    std::stable_sort(servers.begin(), servers.end(), [](const DevProjectServerInfo& a, const DevProjectServerInfo& b) {
+        return a.startTicks < b.startTicks;
+    });
+}
+
 QString projectFolderName(const QString& workingFolder, const QString& homePath) {
     const QString home = QDir::cleanPath(homePath);
     const QString folder = QDir::cleanPath(workingFolder);

@@ -41,6 +41,11 @@ Result classify(const QList<ListenerLine>& lines, const QString& homePath);
 // can tell the server's process from another that took its id.
 void noteStartTimes(QList<DevProjectServerInfo>& servers, const QString& procRoot = QStringLiteral("/proc"));
 
+// Puts the servers in the order their processes started (servers of one start keep the scan's
+// order): a server that starts later is listed after those already running, so a list on screen
+// takes it at its end.
+void orderByStart(QList<DevProjectServerInfo>& servers);
+
 // The project a working folder names: its last component when it lies below `homePath`, else empty.
 QString projectFolderName(const QString& workingFolder, const QString& homePath);
 

@@ -386,6 +386,7 @@ void SystemMonitorService::runPortsScan() {
         result.servers.removeIf([&](const DevProjectServerInfo& s) { return finder.isProtected(s.pid); });
         ListeningPortsScan::noteStartTimes(result.servers);
     }
+    ListeningPortsScan::orderByStart(result.servers);
     std::lock_guard guard(m_lock);
     for (auto it = m_endedListeners.begin(); it != m_endedListeners.end();) {
         const qint32 pid = it.key();

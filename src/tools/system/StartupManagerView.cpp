@@ -16,7 +16,9 @@
 #include "shell/NavigationSection.h"
 #include "shell/ToastLane.h"
 #include "style/Color.h"
+#include "style/FittedLabel.h"
 #include "style/Typography.h"
+#include "toolkit/PaintedWidgets.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/system/StartupManagerViewModel.h"
 #include "tools/system/StartupRules.h"
@@ -30,6 +32,9 @@ namespace R = SystemScreenRules;
 namespace {
 
 QColor orange() { return Color::hex(u"FF9F0A"); }
+
+// The most a row's closing text (why it has no switch) takes: a long program name in it is elided.
+constexpr int kTrailingWidth = 240;
 
 // The smallest on/off switch: a rounded track, green while on, with a white knob.
 class SmallSwitch : public QAbstractButton {
@@ -178,8 +183,10 @@ std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const Start
     texts->setSpacing(2);
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
-    parts->name = text(PathText::visibleName(item.name), Typography::system(13, QFont::DemiBold), primaryText());
-    line->addWidget(parts->name);
+    // A long name, path or link line gives up its end (or a path its middle folders) to an ellipsis,
+    // the whole text in its tooltip: one long entry never widens the rows past the switches.
+    parts->name = fitted(QString(), Typography::system(13, QFont::DemiBold), primaryText());
+    line->addWidget(parts->name, 0);
     parts->type = capsule(StartupTypes::rawValue(item.type), Typography::system(10, QFont::DemiBold), secondaryText(),
                           grey(0.2, 0.92), 6, 1.5);
     line->addWidget(parts->type);
@@ -192,8 +199,7 @@ std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const Start
     line->addWidget(parts->notHere);
     line->addStretch();
     texts->addLayout(line);
-    parts->path = text(PathText::visibleName(item.linkedTo ? StartupRules::linkedEntryPathLine(item.path, *item.linkedTo) : item.path),
-                       Typography::monospaced(10), secondaryText());
+    parts->path = fitted(QString(), Typography::monospaced(10), secondaryText());
     texts->addWidget(parts->path);
     row->addLayout(texts, 1);
 
@@ -209,7 +215,8 @@ std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const Start
         if (vm) vm->toggleItem(shown->item);
     });
     row->addWidget(toggle);
-    parts->trailing = text(QString(), Typography::system(10, QFont::Medium), secondaryText());
+    parts->trailing = fitted(QString(), Typography::system(10, QFont::Medium), secondaryText());
+    parts->trailing->setMaximumWidth(kTrailingWidth);
     parts->trailing->setObjectName("trailingText");
     row->addWidget(parts->trailing);
     parts->item = item;
@@ -220,6 +227,8 @@ void StartupManagerView::fill(Row& row, const StartupItem& item) {
     row.item = item;
     row.name->setText(PathText::visibleName(item.name));
     row.type->setText(StartupTypes::rawValue(item.type));
+    // A plain path keeps its file name; the link line names two paths and ends in the ellipsis.
+    row.path->setFit(item.linkedTo ? FittedLabel::Fit::line : FittedLabel::Fit::path);
     row.path->setText(PathText::visibleName(item.linkedTo ? StartupRules::linkedEntryPathLine(item.path, *item.linkedTo) : item.path));
     row.disabled->setVisible(!item.notStartedHere && !item.isEnabled);
     row.notHere->setVisible(item.notStartedHere.has_value());

@@ -13,6 +13,8 @@
 
 #include "tools/system/StartupItem.h"
 
+class FittedLabel;
+
 class StartupManagerViewModel;
 class QAbstractButton;
 class QLabel;
@@ -41,13 +43,13 @@ private:
     struct Row {
         QWidget* frame = nullptr;
         QLabel* icon = nullptr;
-        QLabel* name = nullptr;
+        FittedLabel* name = nullptr;
         QLabel* type = nullptr;
         QLabel* disabled = nullptr;
         QLabel* notHere = nullptr;
-        QLabel* path = nullptr;
+        FittedLabel* path = nullptr;
         QAbstractButton* toggle = nullptr;
-        QLabel* trailing = nullptr;
+        FittedLabel* trailing = nullptr;
         StartupItem item{QString(), QString(), StartupItem::StartupType::loginItem, false, std::nullopt, false,
                          std::nullopt};
     };

@@ -9,6 +9,7 @@
 
 #include "core/MainThreadHandoff.h"
 #include "platform/Symbols.h"
+#include "toolkit/PointerRest.h"
 #include "toolkit/RunningAppRows.h"
 #include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
@@ -234,7 +235,7 @@ void AnomalyListView::refresh(const QStringList& machineFindings) {
         // Unlisted processes are never signalled anyway; the session's are not even offered.
         if (it == apps.end() || !running_apps::offersQuit(*it)) notQuittable.insert(a.id);
     }
-    const bool pointerOnList = underMouse() || viewport()->underMouse();
+    const bool pointerOnList = pointer_rest::restsOn(this);
     if (!pointerOnList) m_dismissed.clear();
     m_model->setRows(machineFindings, m_vm->activeAnomalies(), notQuittable, pointerOnList, m_dismissed);
     fitHeight();

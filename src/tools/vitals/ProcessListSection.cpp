@@ -15,6 +15,7 @@
 #include "core/MainThreadHandoff.h"
 #include "platform/Symbols.h"
 #include "toolkit/AppIconStore.h"
+#include "toolkit/PointerRest.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
@@ -463,8 +464,9 @@ void ProcessSection::refresh() {
     m_showAll->setVisible(!query.isEmpty());
     const QList<AggregatedAppProcessInfo> apps = m_vm->filteredAggregatedApps(m_cpu);
     m_heading->setText(vitals_rules::listHeading(apps.size()));
-    const bool pointerOnList = m_list->underMouse() || m_list->viewport()->underMouse();
-    m_model->setApps(apps, m_vm->expandedAppPids(), m_cpu, pointerOnList);
+    // Where the pointer is, not the list's hover flag: a row's menu and its question close with no
+    // leave event, and the pointer gone to the sidebar must not hold the ended rows on top.
+    m_model->setApps(apps, m_vm->expandedAppPids(), m_cpu, pointer_rest::restsOn(m_list));
 }
 
 QWidget* section(VitalsViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit) {

@@ -41,7 +41,10 @@ public:
         m_pieces.append(piece);
         if (update) m_updates.append(std::move(update));
     }
-    void add(const Page& page) { add(page.widget, page.update); }
+    void add(const Page& page) {
+        add(page.widget, page.update);
+        if (page.widget && page.grow) m_grows.append(page.grow);
+    }
     Page stack(int spacing) const {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
@@ -49,14 +52,20 @@ public:
         layout->setSpacing(spacing);
         for (QWidget* piece : m_pieces) layout->addWidget(piece);
         const QList<Updater> updates = m_updates;
-        return {page, [updates](const PageContext& c) {
-                    for (const Updater& u : updates) u(c);
-                }};
+        Page built(page, [updates](const PageContext& c) {
+            for (const Updater& u : updates) u(c);
+        });
+        if (!m_grows.isEmpty())
+            built.grow = [grows = m_grows](const PageContext& c) {
+                for (const Updater& g : grows) g(c);
+            };
+        return built;
     }
 
 private:
     QList<QWidget*> m_pieces;
     QList<Updater> m_updates;
+    QList<Updater> m_grows;
 };
 
 // The top-app card names the first application of the list beside it, in that list's order.
@@ -317,7 +326,8 @@ Page batteryPage(const PageContext& c) {
 // A list under an empty state that says it has nothing. The rows, once shown, follow the page's
 // shape and wait for the pointer to leave before they change; the empty state is no row to click,
 // so it gives way to the list's rows in place as soon as the list has one, and comes back in place
-// once the list is empty: the two never contradict the figures beside them.
+// once the list is empty: the two never contradict the figures beside them. Rows added at the end
+// of a shown list join it in place (the rows' own grow).
 Page emptyStateOrRows(QWidget* empty, bool emptyNow, const std::function<Page(const PageContext&)>& buildRows,
                       const std::function<bool(const PageContext&)>& isEmpty, const PageContext& c) {
     auto* holder = new QWidget;
@@ -328,6 +338,7 @@ Page emptyStateOrRows(QWidget* empty, bool emptyNow, const std::function<Page(co
     struct Shown {
         QPointer<QWidget> rows;
         std::function<void(const PageContext&)> update;
+        std::function<void(const PageContext&)> grow;
     };
     auto shown = std::make_shared<Shown>();
     const QPointer<QWidget> holderGuard(holder), emptyGuard(empty);
@@ -340,6 +351,7 @@ Page emptyStateOrRows(QWidget* empty, bool emptyNow, const std::function<Page(co
         const Page rows = buildRows(n);
         shown->rows = rows.widget;
         shown->update = rows.update;
+        shown->grow = rows.grow;
         holderGuard->layout()->addWidget(rows.widget);
     };
     if (!emptyNow) showRows(c);
@@ -353,7 +365,11 @@ Page emptyStateOrRows(QWidget* empty, bool emptyNow, const std::function<Page(co
         emptyGuard->setVisible(none);
         if (shown->rows) shown->rows->setVisible(!none);
     };
-    return {holder, update};
+    // With the empty state showing, the update brings the rows in its place.
+    const auto grow = [shown, emptyGuard](const PageContext& n) {
+        if (emptyGuard && !emptyGuard->isVisibleTo(emptyGuard->parentWidget()) && shown->rows && shown->grow) shown->grow(n);
+    };
+    return {holder, update, grow};
 }
 
 // A server's row. While the page waits for the pointer to leave before it takes a new shape, a
@@ -404,6 +420,38 @@ Page devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project) {
         line->setEnabled(running);
     };
     return {box, update};
+}
+
+// The servers' rows, one under another in the list's order. A server that starts is listed after
+// those running, so its row joins the end in place and at once: nothing moves under the pointer.
+Page serverRows(const QPointer<VitalsViewModel>& vm, const PageContext& c) {
+    auto* stack = new QWidget;
+    auto* layout = new QVBoxLayout(stack);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    struct Rows {
+        QList<Updater> updates;
+        qsizetype count = 0;
+    };
+    auto rows = std::make_shared<Rows>();
+    const QPointer<QWidget> guard(stack);
+    const auto addListedPastShown = [rows, guard, vm](const PageContext& n) {
+        if (!guard || !vm) return;
+        const QList<DevProjectServerInfo>& servers = n.metrics.devProjects;
+        for (qsizetype i = rows->count; i < servers.size(); ++i) {
+            const Page row = devProjectRow(*vm, servers[i]);
+            guard->layout()->addWidget(row.widget);
+            row.widget->show();  // now, not on the layout's next turn
+            rows->updates.append(row.update);
+        }
+        rows->count = std::max(rows->count, servers.size());
+    };
+    addListedPastShown(c);
+    return {stack,
+            [rows](const PageContext& n) {
+                for (const Updater& u : rows->updates) u(n);
+            },
+            addListedPastShown};
 }
 
 Page projectsPage(const PageContext& c) {
@@ -457,10 +505,7 @@ Page projectsPage(const PageContext& c) {
     hint->setAlignment(Qt::AlignCenter);
     layout->addWidget(hint);
     b.add(emptyStateOrRows(empty, servers.isEmpty(), [vm = QPointer<VitalsViewModel>(c.vm)](const PageContext& n) {
-        Builder rows;
-        if (vm)
-            for (const DevProjectServerInfo& s : n.metrics.devProjects) rows.add(devProjectRow(*vm, s));
-        return rows.stack(8);
+        return serverRows(vm, n);
     }, [](const PageContext& n) { return n.metrics.devProjects.isEmpty(); }, c));
     return b.stack(14);
 }
@@ -618,6 +663,10 @@ QString pageShape(SubsystemTab tab, const PageContext& c) {
             break;
     }
     return shape;
+}
+
+bool grewAtEnd(const QString& before, const QString& now) {
+    return now.size() > before.size() && now.startsWith(before);
 }
 
 Page tabPage(SubsystemTab tab, const PageContext& c) {

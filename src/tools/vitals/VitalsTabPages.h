@@ -27,12 +27,22 @@ struct PageContext {
 };
 
 struct Page {
+    Page() = default;
+    Page(QWidget* piece, std::function<void(const PageContext&)> updater,
+         std::function<void(const PageContext&)> grower = {})
+        : widget(piece), update(std::move(updater)), grow(std::move(grower)) {}
+
     QWidget* widget = nullptr;
     std::function<void(const PageContext&)> update;  // changes the values in place
+    // Where the page lists rows that may be added at its end: adds, in place, the rows the context
+    // lists past those shown. Asked only when the context's shape grew at its end (grewAtEnd).
+    std::function<void(const PageContext&)> grow;
 };
 
 // What decides the widgets of a tab's page; a page of another shape is built anew.
 QString pageShape(SubsystemTab tab, const PageContext& context);
+// Whether the shape `now` is `before` with more listed after it: rows added at the end only.
+bool grewAtEnd(const QString& before, const QString& now);
 Page tabPage(SubsystemTab tab, const PageContext& context);
 
 // Pieces shared with the menu-bar companion.

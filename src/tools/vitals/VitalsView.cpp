@@ -20,6 +20,7 @@
 #include "tools/vitals/VitalsTabContent.h"
 #include "tools/vitals/VitalsTabPages.h"
 #include "toolkit/PaintedWidgets.h"
+#include "toolkit/PointerRest.h"
 #include "toolkit/SignalQuestions.h"
 
 VitalsView::VitalsView(VitalsViewModel* viewModel, AppState* appState, QWidget* parent)
@@ -143,11 +144,18 @@ void VitalsView::rebuildNow() {
     context.benchmarkPanel = [this] { return diskBenchmarkPanel(*m_benchmark); };
     context.stopAll = [this](const QList<DevProjectServerInfo>& servers) { confirmStopAll(servers); };
     const QString shape = vitals_pages::pageShape(m_vm->selectedTab(), context);
-    const bool rebuild = m_frameStale || !m_page || shape != m_pageShape;
-    // The same tab in a new shape also waits while the pointer rests on the page: the widget under
-    // it stays until the pointer leaves (the values keep changing in place meanwhile).
+    bool rebuild = m_frameStale || !m_page || shape != m_pageShape;
     const bool sameTab = m_pageShape.section(QLatin1Char('|'), 0, 0) == shape.section(QLatin1Char('|'), 0, 0);
-    const bool pointerOnPage = m_page && sameTab && !m_frameStale && m_page->underMouse();
+    // A list that only grew at its end takes its new rows in place and at once: they move nothing
+    // under the pointer or an open menu.
+    if (rebuild && !m_frameStale && m_page && sameTab && m_growPage && vitals_pages::grewAtEnd(m_pageShape, shape)) {
+        m_growPage(context);
+        m_pageShape = shape;
+        rebuild = false;
+    }
+    // The same tab in another new shape waits while the pointer rests on the page: the widget under
+    // it stays until the pointer leaves (the values keep changing in place meanwhile).
+    const bool pointerOnPage = m_page && sameTab && !m_frameStale && pointer_rest::restsOn(m_page);
     if (rebuild && m_page && (mustWait() || pointerOnPage)) {
         // Values change in place now; the new shape waits until the menu or dialog has closed.
         if (m_updatePage) m_updatePage(context);
@@ -169,6 +177,7 @@ void VitalsView::rebuildNow() {
         vitals_pages::Page page = vitals_pages::tabPage(m_vm->selectedTab(), context);
         m_page = page.widget;
         m_updatePage = page.update;
+        m_growPage = page.grow;
         m_pageShape = shape;
         ++m_pageBuilds;
         m_contentSlot->insertWidget(1, m_page);

@@ -68,6 +68,7 @@ private:
     vitals_header::PillBar* m_pills = nullptr;
     QPointer<QWidget> m_page;
     std::function<void(const vitals_pages::PageContext&)> m_updatePage;
+    std::function<void(const vitals_pages::PageContext&)> m_growPage;
     QString m_pageShape;
     bool m_frameStale = true;  // the appearance changed: colours are baked into the widgets
     int m_pageBuilds = 0;

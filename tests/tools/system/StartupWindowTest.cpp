@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include "shell/MainWindow.h"
 #include "shell/PermissionsManager.h"
 #include "shell/ToolRegistry.h"
+#include "style/FittedLabel.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/StartupManagerService.h"
 #include "tools/system/StartupManagerView.h"
@@ -25,6 +27,12 @@
 namespace {
 
 using S = NavigationSection;
+
+void writeEntry(const testenv::ScratchDir& dir, const QString& relative, const QString& name) {
+    QFile f(dir.writeFile(relative));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("[Desktop Entry]\nType=Application\nName=%1\nExec=/bin/true\n").arg(name).toUtf8());
+}
 
 // The application's window on Startup Speed over a folder of `count` autostart entries (all on),
 // read and switched by the real service; the switch's notices go to the window's own toast.
@@ -39,12 +47,11 @@ struct StartupWindow {
     std::unique_ptr<MainWindow> window;
     static inline AppState* shown = nullptr;  // the state whose view model the screen shows
 
-    StartupWindow(int count, QSize size) {
-        for (int i = 0; i < count; ++i) {
-            QFile f(dir.writeFile(QString("autostart/entry%1.desktop").arg(i, 2, 10, QChar('0'))));
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QString("[Desktop Entry]\nType=Application\nName=Entry %1\nExec=/bin/true\n").arg(i, 2, 10, QChar('0')).toUtf8());
-        }
+    // `prepare` adds entries of its own to the folder before the first scan.
+    StartupWindow(int count, QSize size, const std::function<void(const testenv::ScratchDir&)>& prepare = {}) {
+        for (int i = 0; i < count; ++i) writeEntry(dir, QString("autostart/entry%1.desktop").arg(i, 2, 10, QChar('0')),
+                                                   QString("Entry %1").arg(i, 2, 10, QChar('0')));
+        if (prepare) prepare(dir);
         StartupManagerService::Environment env;
         env.home = dir.path();
         env.userAutostartFolder = dir / "autostart";
@@ -128,6 +135,63 @@ TEST(StartupWindow, TwoClicksAtOneSpotSwitchTheLastEntryOffAndOnAtEverySize) {
 
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, spot);
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.enabled(last.name); }, 5000)) << "the second click switches it on";
+    }
+}
+
+// One entry with a name of 70 characters and one linked in from a deep dotfiles folder: their
+// texts end in an ellipsis (the whole text in the tooltip) and every row's switch stays in the
+// list's visible room at every size, the smallest window's included.
+TEST(StartupWindow, ALongNameOrLinkLineLeavesEverySwitchInView) {
+    const QString longName = QString("Background Synchronisation Helper for the Shared Team Calendar Service").left(70);
+    ASSERT_EQ(longName.size(), 70);
+    const QString deep = "dotfiles/desktop-session-configuration/autostart-entries/.config/autostart";
+    const auto prepare = [&](const testenv::ScratchDir& dir) {
+        writeEntry(dir, "autostart/long.desktop", longName);
+        writeEntry(dir, deep + "/linked-calendar-synchronisation-helper.desktop", "Linked");
+        EXPECT_TRUE(QFile::link(dir / (deep + "/linked-calendar-synchronisation-helper.desktop"),
+                                dir / "autostart/linked-calendar-synchronisation-helper.desktop"));
+    };
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 820), QSize(1440, 900)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        StartupWindow w(3, size, prepare);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.view() && w.vm()->items().size() == 5 && !w.vm()->isLoading(); }, 5000));
+        StartupManagerView* view = w.view();
+        QTest::qWait(50);
+        QWidget* room = view->listScroll()->viewport();
+        int switches = 0;
+        for (const StartupItem& item : w.vm()->items()) {
+            SCOPED_TRACE(item.name.toStdString());
+            QWidget* row = view->rowFor(item);
+            ASSERT_NE(row, nullptr);
+            EXPECT_LE(row->width(), room->width()) << "no row wider than the list";
+            auto* toggle = row->findChild<QAbstractButton*>("switch");
+            ASSERT_NE(toggle, nullptr);
+            if (!toggle->isVisibleTo(view)) continue;
+            ++switches;
+            const QRect shown(toggle->mapTo(room, QPoint(0, 0)), toggle->size());
+            EXPECT_TRUE(room->rect().contains(shown)) << "the switch lies in the visible room";
+        }
+        EXPECT_EQ(switches, 4) << "every entry but the linked one has a switch";
+
+        const auto labelOf = [&](const QString& name, const QString& text) -> FittedLabel* {
+            for (const StartupItem& item : w.vm()->items())
+                if (item.name == name)
+                    for (auto* label : view->rowFor(item)->findChildren<FittedLabel*>())
+                        if (label->text() == text) return label;
+            return nullptr;
+        };
+        FittedLabel* nameLabel = labelOf(longName, longName);
+        ASSERT_NE(nameLabel, nullptr) << "the label holds the whole name";
+        const StartupItem* linked = nullptr;
+        for (const StartupItem& item : w.vm()->items())
+            if (item.name == "Linked") linked = &item;
+        ASSERT_TRUE(linked && linked->linkedTo);
+        FittedLabel* linkLine = labelOf("Linked", linked->path + " \u2192 " + *linked->linkedTo);
+        ASSERT_NE(linkLine, nullptr) << "the label holds the whole link line";
+        if (size.width() == 1024) {
+            EXPECT_TRUE(linkLine->isElided());
+            EXPECT_TRUE(linkLine->shownLines().value(0).endsWith(QChar(0x2026))) << linkLine->shownLines().value(0).toStdString();
+        }
     }
 }
 

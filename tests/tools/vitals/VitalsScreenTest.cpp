@@ -39,6 +39,7 @@
 #include "tools/vitals/VitalsCards.h"
 #include "tools/vitals/AnomalyList.h"
 #include "toolkit/PaintedWidgets.h"
+#include "support/RestingPointer.h"
 #include "support/SentenceNames.h"
 #include <QMenu>
 #include <QWindow>
@@ -134,6 +135,7 @@ struct ScreenFixture {
     VitalsPassResult pass;
     SystemMetrics machine = fixtureMachine();
     testenv::NoticeRecorder notices;
+    testenv::RestingPointer pointer;  // nowhere until a test puts it on the screen
 
     explicit ScreenFixture(QList<SystemAnomaly> anomalies = {}, QSize size = {1100, 900}) {
         AppState::Environment env;
@@ -588,7 +590,7 @@ TEST(VitalsScreen, DismissingTheLastAnomalyShowsTheProcessListAtOnce) {
     ASSERT_FALSE(visibleTexts(fx.view.get()).contains("MONITORED PROCESSES"));
     const QPointer<QWidget> page = fx.view->currentPage();
     ASSERT_FALSE(page.isNull());
-    page->setAttribute(Qt::WA_UnderMouse, true);  // the pointer rests on the page
+    fx.pointer.restOn(page);  // the pointer rests on the page
 
     auto* list = fx.view->findChild<anomaly_list::AnomalyListView*>();
     ASSERT_NE(list, nullptr);
@@ -629,6 +631,7 @@ TEST(VitalsScreen, AnAnomalyGoneAboveTheRestingPointerMovesNoCardUnderIt) {
     QWindow* window = fx.view->windowHandle();
     QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
     QTest::mouseMove(window, spot);
+    fx.pointer.restOn(fx.view.get(), spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->underMouse(); }, 2000));
 
     fx.pass.anomalies.removeFirst();  // Code's runaway process has ended
@@ -785,7 +788,7 @@ TEST(VitalsScreen, TheProcessListKeepsItsColumnsOrderAndStaysStillUnderThePointe
     EXPECT_EQ(rows(), (QStringList{"Code", "Firefox", "Terminal"}));  // 31 %, 12.5 %, 0.4 %
     const QPoint listAt = list->mapTo(fx.view.get(), QPoint(0, 0));
 
-    list->setAttribute(Qt::WA_UnderMouse, true);  // the pointer rests on the list
+    fx.pointer.restOn(list);  // the pointer rests on the list
     fx.pass.apps[2].totalCpuPercent = 60;           // Terminal now leads
     fx.pass.anomalies = {SystemAnomaly("Terminal", std::nullopt, 300, AnomalyType::highCpu, "Runaway CPU", "Busy.",
                                        AnomalySeverity::warning, "60%")};
@@ -798,7 +801,7 @@ TEST(VitalsScreen, TheProcessListKeepsItsColumnsOrderAndStaysStillUnderThePointe
         badge |= button->isVisibleTo(fx.view.get()) && button->accessibleName() == "1 Worth a Look";
     EXPECT_TRUE(badge) << "the badge came";
 
-    list->setAttribute(Qt::WA_UnderMouse, false);  // the pointer leaves
+    fx.pointer.leave();  // the pointer leaves
     ASSERT_TRUE(fx.refreshBoth());
     EXPECT_EQ(rows(), (QStringList{"Terminal", "Code", "Firefox"}));
 }
@@ -831,6 +834,7 @@ TEST(VitalsScreen, AnApplicationEndingAboveTheRestingPointerMovesNoRowUnderIt) {
     QWindow* window = fx.view->windowHandle();
     QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
     QTest::mouseMove(window, spot);
+    fx.pointer.restOn(fx.view.get(), spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->underMouse(); }, 2000));
 
     fx.pass.apps.removeFirst();  // Firefox ends
@@ -862,10 +866,59 @@ TEST(VitalsScreen, AnApplicationEndingAboveTheRestingPointerMovesNoRowUnderIt) {
     EXPECT_EQ(fx.quits[0], std::make_pair(qint32(300), true)) << "the application pointed at, Terminal";
 
     QTest::mouseMove(window, QPoint(4, 4));  // the pointer leaves the list
+    fx.pointer.restOn(fx.view.get(), QPoint(4, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->viewport()->underMouse(); }, 2000));
     ASSERT_TRUE(fx.refreshBoth());
     EXPECT_EQ(rows(), (QStringList{"Code", "Terminal", "Python3.11"}));
     EXPECT_FALSE(model->isEnded(0));
+}
+
+// "Quit Gracefully..." from a row's menu, answered yes, and the pointer goes to the sidebar: the
+// menu and the question took the list's pointer events, so no leave reaches the list (its hover
+// flag stays set). The next sample drops the ended application from the list as from the figures.
+TEST(VitalsScreen, AQuitFromARowsMenuLeavesNoEndedRowOnceThePointerIsElsewhere) {
+    ScreenFixture fx;
+    fx.vm->setSelectedTab(SubsystemTab::memory);
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.view->rebuildNow();
+    process_list::AppListView* list = appList(fx.view.get());
+    ASSERT_NE(list, nullptr);
+    fx.view->scrollArea()->ensureWidgetVisible(list, 0, 0);
+    QApplication::processEvents();
+    const auto rows = [&] {
+        QStringList names;
+        for (int r = 0; r < list->model()->rowCount(); ++r) names << list->model()->index(r, 0).data().toString();
+        return names;
+    };
+    ASSERT_EQ(rows(), (QStringList{"Firefox", "Code", "Terminal"}));
+    const QRect firefox = list->visualRect(list->model()->index(0, 0));
+    const QPoint onClose =
+        firefox.topLeft() + process_list::rowGeometry(firefox.width(), process_list::AppRowDelegate::mainHeight()).close.center();
+    const QPoint spot = list->viewport()->mapTo(fx.view.get(), onClose);
+    QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));
+    QTest::mouseMove(window, spot);
+    fx.pointer.restOn(fx.view.get(), spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->underMouse(); }, 2000));
+
+    QTest::mouseClick(window, Qt::RightButton, {}, spot);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 2000));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* graceful = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "Quit Gracefully...") graceful = a;
+    ASSERT_NE(graceful, nullptr);
+    graceful->trigger();
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() != nullptr; }, 2000));
+    ASSERT_TRUE(answerIrreversibleQuestion(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.quits.isEmpty(); }, 3000));
+    EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), false));
+
+    fx.pass.apps.removeFirst();                      // Firefox has ended
+    fx.pointer.restOn(fx.view.get(), QPoint(4, 4));  // the pointer is elsewhere, no leave event on the list
+    ASSERT_TRUE(fx.refreshBoth());
+    EXPECT_EQ(rows(), (QStringList{"Code", "Terminal"})) << "no ended row leads the list";
 }
 
 // A development server stops while the pointer rests on the Projects tab: its row shows it stopped
@@ -892,6 +945,7 @@ TEST(VitalsScreen, AStoppedServerIsShownStoppedAtOnceUnderTheRestingPointer) {
     QWindow* window = fx.view->windowHandle();
     QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
     QTest::mouseMove(window, spot);
+    fx.pointer.restOn(fx.view.get(), spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->underMouse(); }, 2000));
 
     fx.machine.devProjects.removeFirst();  // the web server has stopped
@@ -907,6 +961,52 @@ TEST(VitalsScreen, AStoppedServerIsShownStoppedAtOnceUnderTheRestingPointer) {
     EXPECT_EQ(fx.view->currentPage(), page.data());
 
     QTest::mouseMove(window, QPoint(4, 4));  // the pointer leaves the page
+    fx.pointer.restOn(fx.view.get(), QPoint(4, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->currentPage() != page.data(); }, 3000));
+    QApplication::processEvents();
+    EXPECT_EQ(stopButton("web"), nullptr);
+    EXPECT_NE(stopButton("api"), nullptr);
+}
+
+// A second server starts while the pointer rests on the first one's Stop button: the header counts
+// both and the new row joins the end of the list at once, in place, with nothing above it moved.
+// A server gone from above the pointer still leaves its row there, shown stopped, until it leaves.
+TEST(VitalsScreen, AServerThatStartsUnderTheRestingPointerJoinsTheListAtOnce) {
+    ScreenFixture fx;
+    fx.vm->setSelectedTab(SubsystemTab::projects);
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    const auto stopButton = [&](const QString& project) -> QPushButton* {
+        for (QPushButton* b : fx.view->findChildren<QPushButton*>())
+            if (b->accessibleName() == "Stop " + project && b->isVisibleTo(fx.view.get())) return b;
+        return nullptr;
+    };
+    QPointer<QPushButton> web = stopButton("web");
+    ASSERT_TRUE(web);
+    QPointer<QWidget> page = fx.view->currentPage();
+    const QPoint spot = web->mapTo(fx.view.get(), web->rect().center());
+    fx.pointer.restOn(web);
+
+    fx.machine.devProjects.append(DevProjectServerInfo("api", "/src/api", 8000, 4343, "python3", "uvicorn", true));
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopButton("api") != nullptr; }, 1000)) << "the new row arrives at once";
+    EXPECT_TRUE(visibleTexts(fx.view.get()).contains("2 idle dev servers are running"))
+        << visibleTexts(fx.view.get()).join('|').toStdString();
+    EXPECT_EQ(fx.view->currentPage(), page.data()) << "in place";
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->mapTo(fx.view.get(), web->rect().center()), spot) << "nothing moved under the pointer";
+    EXPECT_GT(stopButton("api")->mapTo(fx.view.get(), QPoint(0, 0)).y(), spot.y()) << "at the end";
+
+    // The first server ends: its row stays under the pointer, stopped; the order waits.
+    fx.machine.devProjects.removeFirst();
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web && !web->isEnabled(); }, 1000));
+    QTest::qWait(300);
+    EXPECT_EQ(web->mapTo(fx.view.get(), web->rect().center()), spot);
+    EXPECT_EQ(fx.view->currentPage(), page.data());
+
+    fx.pointer.leave();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->currentPage() != page.data(); }, 3000));
     QApplication::processEvents();
     EXPECT_EQ(stopButton("web"), nullptr);
@@ -925,8 +1025,8 @@ TEST(VitalsScreen, TheProjectsEmptyCardGivesWayToARowAtOnceUnderTheRestingPointe
     ASSERT_TRUE(fx.refreshBoth());
     fx.view->rebuildNow();
     QApplication::processEvents();
-    QWidget* emptyCard = fx.view->findChild<QWidget*>("noServersCard");
-    ASSERT_NE(emptyCard, nullptr);
+    QPointer<QWidget> emptyCard = fx.view->findChild<QWidget*>("noServersCard");
+    ASSERT_FALSE(emptyCard.isNull());
     ASSERT_TRUE(emptyCard->isVisibleTo(fx.view.get()));
     const auto stopButton = [&](const QString& project) -> QPushButton* {
         for (QPushButton* b : fx.view->findChildren<QPushButton*>())
@@ -936,8 +1036,11 @@ TEST(VitalsScreen, TheProjectsEmptyCardGivesWayToARowAtOnceUnderTheRestingPointe
     EXPECT_EQ(stopButton(running[0].projectName), nullptr);
     QPointer<QWidget> page = fx.view->currentPage();
     QWindow* window = fx.view->windowHandle();
+    // On the page's header card, which stays where it is whichever of the two shows below it.
+    const QPoint spot = page->mapTo(fx.view.get(), QPoint(page->width() / 2, 10));
     QTest::mouseMove(window, QPoint(1, 1));
-    QTest::mouseMove(window, emptyCard->mapTo(fx.view.get(), emptyCard->rect().center()));
+    QTest::mouseMove(window, spot);
+    fx.pointer.restOn(fx.view.get(), spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->underMouse(); }, 2000));
 
     fx.machine.devProjects = {running[0]};  // a server starts
@@ -950,7 +1053,7 @@ TEST(VitalsScreen, TheProjectsEmptyCardGivesWayToARowAtOnceUnderTheRestingPointe
 
     fx.machine.devProjects.clear();  // it stops again
     ASSERT_TRUE(fx.refreshBoth());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyCard->isVisibleTo(fx.view.get()); }, 1000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyCard && emptyCard->isVisibleTo(fx.view.get()); }, 1000))
         << "the empty card returns once the list is empty";
     EXPECT_EQ(stopButton(running[0].projectName), nullptr);
     EXPECT_EQ(fx.view->currentPage(), page.data());
@@ -989,7 +1092,7 @@ TEST(VitalsScreen, ANewShapeWaitsWhileThePointerRestsOnThePage) {
     QApplication::processEvents();
     QPointer<QWidget> page = fx.view->currentPage();
     ASSERT_FALSE(page.isNull());
-    page->setAttribute(Qt::WA_UnderMouse, true);  // the pointer rests on it
+    fx.pointer.restOn(page);  // the pointer rests on it
 
     // A third volume is mounted: the page's shape changes, its values change in place meanwhile.
     MountedDiskVolumeInfo stick = fx.machine.mountedVolumes[1];
@@ -1006,7 +1109,7 @@ TEST(VitalsScreen, ANewShapeWaitsWhileThePointerRestsOnThePage) {
 
     EXPECT_FALSE(visibleTexts(fx.view.get()).contains("Stick")) << "the new row waits";
 
-    page->setAttribute(Qt::WA_UnderMouse, false);  // the pointer leaves
+    fx.pointer.leave();  // the pointer leaves
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->currentPage() != page.data(); }, 3000));
     EXPECT_TRUE(visibleTexts(fx.view.get()).contains("Stick"));
     EXPECT_TRUE(visibleTexts(fx.view.get()).contains("3 Detected"));
