@@ -170,11 +170,11 @@ QList<QPair<QString, QStringList>> usersFolders(const QString& home, const QStri
 QString liesWith(const QString& reason) { return QStringLiteral("is, holds or lies inside %1").arg(reason); }
 
 // The user's data the folder holds, judged at most once a minute for each folder: the folders are
-// asked for at every lookup of an icon or a launcher, and a judgement reads three levels (up to
-// 200,000 entries).
-std::optional<files::UserDataFound> userDataJudged(const QString& folder) {
+// asked for at every lookup of an icon or a launcher, and a judgement reads the whole tree (up to
+// its bound of entries and time).
+files::UserDataJudgement userDataJudged(const QString& folder) {
     struct Judged {
-        std::optional<files::UserDataFound> found;
+        files::UserDataJudgement judgement;
         std::chrono::steady_clock::time_point at;
     };
     static QMutex mutex;
@@ -183,12 +183,12 @@ std::optional<files::UserDataFound> userDataJudged(const QString& folder) {
     {
         QMutexLocker lock(&mutex);
         const auto known = judged.constFind(folder);
-        if (known != judged.constEnd() && now - known->at < std::chrono::minutes(1)) return known->found;
+        if (known != judged.constEnd() && now - known->at < std::chrono::minutes(1)) return known->judgement;
     }
-    std::optional<files::UserDataFound> found = files::userDataIn(folder);
+    files::UserDataJudgement judgement = files::userDataIn(folder);
     QMutexLocker lock(&mutex);
-    judged.insert(folder, {found, now});
-    return found;
+    judged.insert(folder, {judgement, now});
+    return judgement;
 }
 
 // The reason the base folder `forms` (of role `index`) is not taken, or empty when it is.
@@ -237,11 +237,20 @@ void keepBaseFoldersApart(BaseFolders& folders, const QString& home) {
     // A cache folder is what its programs can make again, so a cleaner may take what it holds: a
     // value naming a place that holds the user's own data (a mail profile, a machine's disks) is
     // no cache folder, wherever it lies.
+    // A folder too large or too slow to read through before a mark is met may hold such data in
+    // what was left: it is not taken either.
     if (folders.cache != standard.cache) {
-        if (const std::optional<files::UserDataFound> found = userDataJudged(folders.cache)) {
+        const files::UserDataJudgement judged = userDataJudged(folders.cache);
+        if (judged.found) {
             sayNotTaken(roles[0], folders.cache,
                         QStringLiteral("holds %1 (%2), your own data, which no cleaning may take")
-                            .arg(found->what, names::inSentence(found->entry)));
+                            .arg(judged.found->what, names::inSentence(judged.found->entry)));
+            folders.cache = standard.cache;
+        } else if (judged.undecided()) {
+            sayNotTaken(roles[0], folders.cache,
+                        QStringLiteral("could not be read through within %1 to be sure it holds none of your own "
+                                       "data, which no cleaning may take")
+                            .arg(judged.unreadPast));
             folders.cache = standard.cache;
         }
     }

@@ -82,9 +82,10 @@ struct BaseFolders {
 // unset, empty or relative is ignored (as the XDG rules say), and so is one that is the home folder,
 // "/" or a folder holding the home folder (such a value would make the whole home a cache), and
 // one that names an entry that is not a folder (a file, a FIFO): the default is used instead. So is
-// a cache value naming a folder that holds the user's own data by its marks (a mail or browser
-// profile, a virtual machine's disks, game saves, documents or photos: files::userDataIn), and
-// the notice "Folder Setting Not Followed" says why, once.
+// a cache value naming a folder that holds the user's own data by its marks at any depth (a mail
+// or browser profile, a virtual machine's disks, game saves, documents or photos:
+// files::userDataIn), or that could not be read through within the judgement's bound of entries
+// and time before a mark was met; the notice "Folder Setting Not Followed" says why, once.
 BaseFolders baseFolders(const QString& home);
 BaseFolders baseFolders();  // for the user's home folder
 

@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QScopeGuard>
+#include <chrono>
 #include <unistd.h>
 
 #include "platform/Locations.h"
+#include "platform/files/UserDataMarks.h"
 #include "support/HeardNotices.h"
 #include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
@@ -185,14 +188,24 @@ TEST(Locations, ACacheValueHoldingTheUsersDataIsNoCache) {
         QStringList holds;  // files below the value
         const char* said;   // in the notice; nullptr: taken
     };
-    const QList<Case> cases{
+    QList<Case> cases{
         {home + "/.thunderbird", {"profiles.ini", "k3x.default/prefs.js"}, "holds a mail or browser profile"},
         {home + "/VirtualBox VMs", {"Win10/Win10.vdi"}, "holds a virtual machine's disks"},
         {home + "/.minecraft", {"saves/World1/level.dat", "options.txt"}, "holds game saves"},
         {scratch / "data-disk/photos", {"2024/IMG_0001.JPG"}, "holds documents or photos"},
+        // A camera's year / month / day folders, however deep: the media folder is no cache.
+        {home + "/Media", {"Pictures/Camera/2024/06/15/IMG_0001.jpg", "thumbnails/normal/a.png"},
+         "holds documents or photos"},
         {home + "/.cache-elsewhere", {"pip/http/blob.bin", "thumbnails/normal/a.png", "app/icon.png"}, nullptr},
         {home + "/cache-link", {}, nullptr},
     };
+    // A real cache: thousands of entries, deep, none of them the user's data; read through, it is taken.
+    QStringList cacheEntries;
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 40; ++j)
+            cacheEntries << QStringLiteral("go-build/%1/%2/%3-d").arg(i % 16, 2, 16, QChar('0')).arg(i).arg(j);
+    for (int i = 0; i < 300; ++i) cacheEntries << QStringLiteral("mozilla/firefox/k3x.default/cache2/entries/%1").arg(i);
+    cases.append({home + "/big-cache", cacheEntries, nullptr});
     scratch.writeFile("home/real-cache/app/blob.bin", 10);
     ASSERT_TRUE(QFile::link(home + "/real-cache", home + "/cache-link"));
     testenv::VariableOverride config("XDG_CONFIG_HOME", QByteArray());
@@ -208,6 +221,48 @@ TEST(Locations, ACacheValueHoldingTheUsersDataIsNoCache) {
         testenv::HeardNotices heard;
         testenv::VariableOverride cache("XDG_CACHE_HOME", QFile::encodeName(c.value));
         EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
+        EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
+        QStringList said;
+        for (const platform::Notice& notice : heard.notices) said << notice.message;
+        if (!c.said) {
+            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_EQ(heard.notices.first().title, "Folder Setting Not Followed");
+        EXPECT_TRUE(said.first().contains(c.said)) << said.first().toStdString();
+        EXPECT_TRUE(said.first().contains(c.value)) << said.first().toStdString();
+    }
+}
+
+// A cache folder the judgement's bound stops in before any mark of the user's data is met may hold
+// that data in what was left: it is not taken, and the notice says which bound was reached. The
+// same tree within the bound is the cache.
+TEST(Locations, ACacheValueNotReadThroughBeforeAVerdictIsNoCache) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home");
+    for (const QString& folder : {QStringLiteral("big"), QStringLiteral("big-again")})
+        for (int i = 0; i < 30; ++i)
+            for (int j = 0; j < 10; ++j) scratch.writeFile(QStringLiteral("home/%1/pkg%2/src/f%3.bin").arg(folder).arg(i).arg(j), 10);
+    testenv::VariableOverride config("XDG_CONFIG_HOME", QByteArray());
+    testenv::VariableOverride data("XDG_DATA_HOME", QByteArray());
+    testenv::VariableOverride state("XDG_STATE_HOME", QByteArray());
+    struct Case {
+        QString value;
+        qint64 maxEntries;
+        const char* said;  // nullptr: taken
+    };
+    const QList<Case> cases{
+        {home + "/big", 100, "could not be read through within 100 entries to be sure it holds none of your own data"},
+        {home + "/big-again", 1000, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const platform::files::UserDataReading before =
+            platform::files::setUserDataReading({c.maxEntries, std::chrono::minutes(1)});
+        const auto restore = qScopeGuard([&] { platform::files::setUserDataReading(before); });
+        testenv::HeardNotices heard;
+        testenv::VariableOverride cache("XDG_CACHE_HOME", QFile::encodeName(c.value));
         EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
         QStringList said;
         for (const platform::Notice& notice : heard.notices) said << notice.message;

@@ -375,6 +375,7 @@ struct TreeWalkState {
         if (!complete) folder->partial = true;
         folder->entries = count;
         if (entries.fetch_add(count, std::memory_order_relaxed) + count > options.maxEntries) stop.store(true);
+        if (options.deadline && std::chrono::steady_clock::now() >= *options.deadline) stop.store(true);
     }
 
     // Each file with several names counts once, at the name that comes first in path order (the

@@ -11,10 +11,11 @@
 // Every tool that reads a folder tree reads it here, with what it needs passed as options: the
 // parallel walk (`walkTree`) for totals, searches by size and content and the sweep; the ordered
 // walk (`walkInOrder`) where the order of the visit or a skipped branch matters; `readFolder` for
-// one folder. An entry budget that runs out always says so.
+// one folder. An entry or time budget that runs out always says so.
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <climits>
 #include <deque>
 #include <functional>
@@ -91,6 +92,9 @@ struct TreeWalkOptions {
     int keepFilesAboveDepth = 0;
     // The walk stops once it has read more entries than this; the tree is then `stopped`.
     qint64 maxEntries = std::numeric_limits<qint64>::max();
+    // The walk stops at the first folder it finishes past this moment; the tree is then `stopped`.
+    // None: no time bound.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     // Folders deeper than this are shown (with no entries) but not read; the root is depth 0.
     int maxDepth = INT_MAX;
     // Entries left out, a folder with everything below it: asked with the folder they are in and

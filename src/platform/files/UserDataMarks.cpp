@@ -2,6 +2,8 @@
 #include "platform/files/UserDataMarks.h"
 
 #include <QFile>
+#include <QLocale>
+#include <chrono>
 #include <mutex>
 #include <string_view>
 
@@ -74,11 +76,25 @@ constexpr UserDataMark kMarks[] = {
 };
 constexpr int kMarkCount = int(std::size(kMarks));
 
-// How many levels of entries are read: a folder's own entries, its sub-folders' and theirs (a data
-// disk's photos/2024/IMG_0001.jpg, a hypervisor's machine/Snapshots/disk.vdi). A walk of them reads
-// no more than kMaxEntries: a folder holding more there is judged on what was read.
-constexpr int kLevelsRead = 3;
-constexpr qint64 kMaxEntries = 200'000;  // not a cut: a judgement of where marks lie, not a figure shown
+// How far a judgement reads, at any depth: a camera's photos sit at Pictures/2024/06/15/, a
+// hypervisor's disks at machine/Snapshots/. A walk past either bound stops, and a folder it did
+// not read through with no mark met is undecided, never clean: the marks may lie in what was left.
+std::mutex readingLock;
+UserDataReading currentReading;
+
+UserDataReading reading() {
+    const std::lock_guard guard(readingLock);
+    return currentReading;
+}
+
+// The bound a walk stopped at, as a sentence names it: "200,000 entries", "2 seconds".
+QString boundText(const UserDataReading& bound, bool timedOut) {
+    if (!timedOut) return QLocale(QLocale::English).toString(bound.maxEntries) + QStringLiteral(" entries");
+    const qint64 ms = qint64(bound.maxTime.count());
+    if (ms >= 1000 && ms % 1000 == 0)
+        return ms == 1000 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(ms / 1000);
+    return QStringLiteral("%1 milliseconds").arg(ms);
+}
 
 bool endsWithExtension(std::string_view name, std::string_view extension) {
     if (name.size() <= extension.size() + 1 || name[name.size() - extension.size() - 1] != '.') return false;
@@ -111,10 +127,16 @@ QByteArray relativeOf(const WalkedFolder* folder, std::string_view name) {
 
 }  // namespace
 
-std::optional<UserDataFound> userDataIn(const QString& path) {
+UserDataReading setUserDataReading(UserDataReading bound) {
+    const std::lock_guard guard(readingLock);
+    std::swap(currentReading, bound);
+    return bound;
+}
+
+UserDataJudgement userDataIn(const QString& path) {
     // The folder a variable names may be a link to it: the walk starts where it leads.
     const QString resolved = path.startsWith(u'/') ? resolvedPath(path) : QString();
-    if (resolved.isEmpty()) return std::nullopt;
+    if (resolved.isEmpty()) return {};
     const QByteArray real = QFile::encodeName(resolved);
     std::mutex lock;
     int bestRow = kMarkCount;
@@ -128,18 +150,23 @@ std::optional<UserDataFound> userDataIn(const QString& path) {
             bestEntry = std::move(entry);
         }
     };
+    const UserDataReading bound = reading();
     TreeWalkOptions options;
-    options.maxDepth = kLevelsRead - 1;
-    options.maxEntries = kMaxEntries;
+    options.maxEntries = bound.maxEntries;
+    const auto deadline = std::chrono::steady_clock::now() + bound.maxTime;
+    options.deadline = deadline;
     options.onFolder = [&](WalkedFolder& folder, int) {
         if (folder.depth >= 1) take(markOf(Shape::folderName, folder.name), folder.parent, folder.name);
     };
     options.onEntry = [&](const WalkedEntry& entry) {
         if (entry.kind == EntryKind::RegularFile) take(markOf(Shape::fileName, entry.name), entry.folder, entry.name);
     };
-    if (!walkTree(real, options)) return std::nullopt;
-    if (bestRow == kMarkCount) return std::nullopt;
-    return UserDataFound{QString::fromLatin1(kMarks[bestRow].what), bestEntry};
+    const std::shared_ptr<const WalkedTree> tree = walkTree(real, options);
+    if (!tree) return {};
+    // A mark met is a verdict, wherever the walk stopped.
+    if (bestRow != kMarkCount) return {UserDataFound{QString::fromLatin1(kMarks[bestRow].what), bestEntry}, {}};
+    if (!tree->stopped()) return {};
+    return {std::nullopt, boundText(bound, tree->entries() <= bound.maxEntries && std::chrono::steady_clock::now() >= deadline)};
 }
 
 }  // namespace platform::files

@@ -2,11 +2,12 @@
 #pragma once
 // Which folders hold the user's own data, known by the marks such data carries (one table): a mail
 // or browser profile's files, a virtual machine's disks and settings, a game's saves, documents and
-// photos. Read in a folder's first three levels, through the one tree walk (no link followed, no
-// other volume entered), so a folder a variable names is judged by what it holds.
+// photos. Read at any depth, through the one tree walk (no link followed, no other volume entered),
+// bounded by entries and time, so a folder a variable names is judged by what it holds.
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 namespace platform::files {
@@ -18,10 +19,32 @@ struct UserDataFound {
     bool operator==(const UserDataFound&) const = default;
 };
 
+// What a judgement of a folder found.
+struct UserDataJudgement {
+    std::optional<UserDataFound> found;  // the user's data it holds: the first row of the table met
+    // The bound the reading reached before any mark was met, as a sentence names it ("200,000
+    // entries", "2 seconds"): the folder was not read through, and what was left may hold the
+    // user's data. Empty when it was read through or a mark was met.
+    QString unreadPast;
+
+    // Neither found nor cleared: it must be taken as holding the user's data.
+    bool undecided() const { return !found && !unreadPast.isEmpty(); }
+};
+
 // The user's data the folder at `path` (its links resolved first: a variable may name a link to
-// the folder) holds by the marks of its files in its first three levels and of its folders in the
-// first two: the first row of the table met, the same whatever order the walk reads in. None when
-// it holds none, or is no folder that can be read.
-std::optional<UserDataFound> userDataIn(const QString& path);
+// the folder) holds by the marks of its files and folders at any depth: the first row of the table
+// met, the same whatever order the walk reads in. Nothing found when it holds none, or is no folder
+// that can be read; undecided when the reading's bound came before it was read through.
+UserDataJudgement userDataIn(const QString& path);
+
+// How far a judgement reads: at most this many entries, for at most this long (a cold disk, a
+// network folder).
+struct UserDataReading {
+    qint64 maxEntries = 200'000;
+    std::chrono::milliseconds maxTime{2'000};
+};
+// Sets the bound every judgement reads by from now on; gives the previous one. For tests, whose
+// trees are small.
+UserDataReading setUserDataReading(UserDataReading bound);
 
 }  // namespace platform::files

@@ -373,8 +373,9 @@ TEST(SmartScanJunkTargets, AnXdgCacheValueThatIsTheUsersNeverMakesTheirFilesJunk
     }
 }
 
-// An XDG_CACHE_HOME naming a place that holds the user's own data, judged by what it holds (a mail
-// profile, a virtual machine's disks, a game's saves, photos on a data disk), is no cache home:
+// An XDG_CACHE_HOME naming a place that holds the user's own data, judged by what it holds at any
+// depth (a mail profile, a virtual machine's disks, a game's saves, photos on a data disk, a
+// camera's dated folders), is no cache home:
 // nothing there is listed, ticked or not, the guard admits none of it, the real cache home is
 // scanned instead, and the window is told once. A cache folder of its own elsewhere in home stays
 // the cache home and is scanned where it is.
@@ -390,6 +391,8 @@ TEST(SmartScanJunkTargets, AnXdgCacheValueHoldingTheUsersDataIsNoCache) {
         {"VirtualBox VMs", {"Win10/Win10.vbox", "Win10/Win10.vdi"}, false},
         {".minecraft", {"saves/World1/level.dat", "options.txt"}, false},
         {"/mnt/data/photos", {"2024/IMG_0001.JPG", "2024/IMG_0002.JPG"}, false},
+        // A camera's year / month / day folders lie deeper than any fixed number of levels.
+        {"Media", {"Pictures/2024/06/IMG_0001.jpg", "Pictures/Camera/2024/06/15/IMG_0002.jpg"}, false},
         {".cache-of-its-own", {}, true},
     };
     for (const Case& c : cases) {
