@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/HeadsAhead.h"
@@ -102,7 +103,14 @@ private:
     // The kind of credential a file waiting to be read is (null for none), read now.
     static const char* kindOfWaiting(const Waiting& waiting);
     void judgeFirst(std::deque<Waiting>& waiting);
+    struct Noted {
+        const char* kind;
+        const platform::files::WalkedFolder* folder;
+        std::string name;
+    };
     void note(const char* kind, const platform::files::WalkedFolder* folder, const char* name);
+    // The credential the folder is named by among those noted, those inside a tool's tree left out.
+    static std::optional<HeldCredential> namedFrom(std::vector<Noted> noted);
     void startReader();
 
     std::once_flag m_readerOnce;
@@ -112,7 +120,7 @@ private:
     std::vector<std::deque<Waiting>> m_waiting;  // one per walk thread, touched by that thread only
     mutable std::mutex m_lock;
     std::atomic<bool> m_any{false};
-    std::optional<HeldCredential> m_found;
+    std::unordered_map<const platform::files::WalkedFolder*, Noted> m_noted;  // the first of each folder
 };
 
 }  // namespace held_credential
