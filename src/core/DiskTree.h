@@ -107,9 +107,13 @@ public:
         quint64 inode;
         QByteArray name;
     };
+    // A folder of the reading: one holding files to read, or one on the way to such a folder from
+    // the root (which comes first). Each comes after the folder holding it.
     struct HeadFolder {
         Index index;
-        QByteArray path;
+        size_t parent;  // its place in `folders`; the root's is its own
+        int depth;
+        QByteArray name;  // the root's: the tree's root path
         quint64 device;
         quint64 inode;
         std::vector<HeadFile> files;
@@ -164,9 +168,6 @@ private:
     // Takes what readHeads read: the files read leave the list, the credentials join the few a
     // verdict looks through.
     bool applyHeads(const HeadsRead& read) const;
-    // The kind of credential the regular file `file` is now (null for none), reached as the walk
-    // saw it: its folder opened from the root one name at a time, its exact name read there.
-    const char* kindNow(Index file) const;
     Index append(Index parent, std::string_view name, const Entry& facts);
     void changeUpwards(Index from, qint64 delta);
 

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/files/ToolTreeMarks.h"
+#include "platform/files/ResolvingWalk.h"
+#include "platform/files/TreeTrail.h"
 #include "platform/files/WalkedPlace.h"
 
 namespace {
@@ -24,58 +26,127 @@ const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode
     return length ? held_credential::kindOfFileAt(folderFd, name.constData(), *length) : nullptr;
 }
 
+// The tree's folders as a trail over them names them.
+struct TreeFolders {
+    const DiskTree& tree;
+    DiskTree::Index parent(DiskTree::Index i) const { return tree.parent(i); }
+    QByteArray nameOf(DiskTree::Index i) const { return tree.nameBytes(i); }
+    int depthOf(DiskTree::Index i) const { return tree.depth(i); }
+    std::optional<std::pair<quint64, quint64>> identityOf(DiskTree::Index i) const {
+        if (tree.inode(i) == 0) return std::nullopt;
+        return std::pair{tree.device(i), tree.inode(i)};
+    }
+};
+using TreeFolderTrail = platform::files::TreeTrail<DiskTree::Index, TreeFolders>;
+
+// A trail over the tree from its root, the root opened as the walk named it (any length).
+std::unique_ptr<TreeFolderTrail> trailOver(const DiskTree& tree, const TreeFolders& folders) {
+    platform::ResolvingWalk root;
+    root.startAt(tree.rootPath(), false);
+    return std::make_unique<TreeFolderTrail>(root.placeFd(), tree.rootPath(), DiskTree::kRoot, folders);
+}
+
 // Below this many folders the heads are read on the calling thread.
 constexpr size_t kFoldersPerThread = 64;
 
 }  // namespace
 
-const char* DiskTree::kindNow(Index file) const {
-    const Index folder = parent(file);
-    const platform::OwnedFd opened =
-        platform::openWalkedFolder(m_rootPath, path(folder), platform::EntryIdentity{device(folder), inode(folder)});
-    return opened.isOpen() ? kindOfWalkedFile(opened.get(), nameBytes(file), inode(file)) : nullptr;
-}
-
 DiskTree::HeadReading DiskTree::headsToRead(Index folder) const {
     HeadReading reading{m_rootPath, m_generation, {}};
-    std::unordered_map<Index, size_t> slotOf;  // a folder's place in `reading.folders`
+    // What is known of each folder met on the way up from a file: its place in the reading, and
+    // whether it lies at or below `folder` and is still there. Each folder is looked at once.
+    struct Known {
+        size_t slot;
+        bool below;
+        bool gone;
+    };
+    std::unordered_map<Index, Known> known;
+    std::vector<Index> chain;
+    const auto know = [&](Index holder) -> const Known& {
+        chain.clear();
+        Index at = holder;
+        for (; at != kNone && !known.contains(at); at = m_entries[at].parent) chain.push_back(at);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const Index parent = m_entries[*it].parent;
+            const Known* above = parent == kNone ? nullptr : &known.at(parent);
+            const size_t slot = reading.folders.size();
+            reading.folders.push_back({*it, above ? above->slot : slot,
+                                       above ? reading.folders[above->slot].depth + 1 : 0,
+                                       above ? nameBytes(*it) : m_rootPath, device(*it), inode(*it), {}});
+            known.emplace(*it, Known{slot, *it == folder || (above && above->below),
+                                     bool(m_entries[*it].flags & kGone) || (above && above->gone)});
+        }
+        return known.at(holder);
+    };
     for (const Index file : m_unjudged) {
         if (m_entries[file].flags & kGone) continue;
-        bool below = folder == kRoot, gone = false;
-        for (Index at = m_entries[file].parent; at != kNone && !gone; at = m_entries[at].parent) {
-            if (at == folder) below = true;
-            gone = m_entries[at].flags & kGone;  // it went with a folder above it
-        }
-        if (!below || gone) continue;
-        const Index holder = m_entries[file].parent;
-        auto slot = slotOf.find(holder);
-        if (slot == slotOf.end()) {
-            slot = slotOf.emplace(holder, reading.folders.size()).first;
-            reading.folders.push_back({holder, path(holder), device(holder), inode(holder), {}});
-        }
-        reading.folders[slot->second].files.push_back({file, inode(file), nameBytes(file)});
+        const Known& holder = know(m_entries[file].parent);
+        // Not below the folder asked about, or it went with a folder above it.
+        if (!holder.below || holder.gone) continue;
+        reading.folders[holder.slot].files.push_back({file, inode(file), nameBytes(file)});
     }
     return reading;
 }
 
+namespace {
+
+// The reading's folders as a trail over them names them.
+struct ReadFolders {
+    const DiskTree::HeadReading& reading;
+    size_t parent(size_t slot) const { return reading.folders[slot].parent; }
+    QByteArray nameOf(size_t slot) const { return reading.folders[slot].name; }
+    int depthOf(size_t slot) const { return reading.folders[slot].depth; }
+    std::optional<std::pair<quint64, quint64>> identityOf(size_t slot) const {
+        const DiskTree::HeadFolder& folder = reading.folders[slot];
+        if (folder.inode == 0) return std::nullopt;
+        return std::pair{folder.device, folder.inode};
+    }
+};
+
+// The folders holding files to read, in the order a walk from the root down meets them: one
+// after the other, a trail moves only between neighbours.
+std::vector<size_t> inWalkOrder(const DiskTree::HeadReading& reading) {
+    std::vector<std::vector<size_t>> below(reading.folders.size());
+    for (size_t slot = 1; slot < reading.folders.size(); ++slot) below[reading.folders[slot].parent].push_back(slot);
+    std::vector<size_t> order;
+    std::vector<size_t> stack;
+    if (!reading.folders.empty()) stack.push_back(0);
+    while (!stack.empty()) {
+        const size_t slot = stack.back();
+        stack.pop_back();
+        if (!reading.folders[slot].files.empty()) order.push_back(slot);
+        stack.insert(stack.end(), below[slot].rbegin(), below[slot].rend());
+    }
+    return order;
+}
+
+}  // namespace
+
 DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
-    const auto readFolders = [&reading](std::atomic<size_t>& next, HeadsRead& out) {
-        for (size_t f = next++; f < reading.folders.size(); f = next++) {
-            const HeadFolder& folder = reading.folders[f];
-            const platform::OwnedFd opened =
-                platform::openWalkedFolder(reading.root, folder.path, platform::EntryIdentity{folder.device, folder.inode});
-            for (const HeadFile& file : folder.files) {
-                // A folder that is not the walked one any more holds nothing this tree shows; the
-                // removal's own walk judges what is there then.
-                if (opened.isOpen() && kindOfWalkedFile(opened.get(), file.name, file.inode))
-                    out.credentials.push_back(file.index);
-                out.read.push_back(file.index);
+    const std::vector<size_t> order = inWalkOrder(reading);
+    const ReadFolders folders{reading};
+    // Each thread takes runs of neighbouring folders and reaches each from the one before.
+    constexpr size_t kRun = 64;
+    const auto readFolders = [&](std::atomic<size_t>& next, HeadsRead& out) {
+        platform::ResolvingWalk root;
+        root.startAt(reading.root, false);
+        platform::files::TreeTrail<size_t, ReadFolders> trail(root.placeFd(), reading.root, 0, folders);
+        for (size_t from = next.fetch_add(kRun); from < order.size(); from = next.fetch_add(kRun)) {
+            for (size_t at = from; at < std::min(order.size(), from + kRun); ++at) {
+                const HeadFolder& folder = reading.folders[order[at]];
+                const int fd = trail.folderFd(order[at]);
+                for (const HeadFile& file : folder.files) {
+                    // A folder that is not the walked one any more holds nothing this tree shows; the
+                    // removal's own walk judges what is there then.
+                    if (fd >= 0 && kindOfWalkedFile(fd, file.name, file.inode)) out.credentials.push_back(file.index);
+                    out.read.push_back(file.index);
+                }
             }
         }
     };
     std::atomic<size_t> next{0};
     const size_t threads =
-        std::clamp<size_t>(reading.folders.size() / kFoldersPerThread, 1, std::max(1u, std::thread::hardware_concurrency()));
+        std::clamp<size_t>(order.size() / kFoldersPerThread, 1, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<HeadsRead> parts(threads);
     std::vector<std::thread> readers;
     try {
@@ -148,44 +219,62 @@ std::optional<HeldCredential> DiskTree::mountBelow(Index folder) const {
 
 std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
     if (m_credentialNames.empty() && m_headCredentials.empty()) return std::nullopt;
+    // The folders on the way are reached through one trail of open folders, moved from one file's
+    // folder to the next: the deepest files first, each way read from the top down.
+    const TreeFolders folders{*this};
+    std::unique_ptr<TreeFolderTrail> trail;
+    const auto walked = [&]() -> TreeFolderTrail& {
+        if (!trail) trail = trailOver(*this, folders);
+        return *trail;
+    };
     const auto isToolTreeTop = [&](Index at) {
         auto found = m_toolTreeTops.find(at);
-        if (found == m_toolTreeTops.end())
-            found = m_toolTreeTops.emplace(at, platform::files::toolTreeMarkAt(path(at)) != nullptr).first;
+        if (found == m_toolTreeTops.end()) found = m_toolTreeTops.emplace(at, walked().isTop(at)).first;
         return found->second;
     };
-    std::optional<HeldCredential> first;
-    std::vector<Index> between;  // the folders from the file's own up to, not including, `folder`
-    const auto consider = [&](Index file) {
+    struct Below {
+        Index file;
+        size_t depth;  // how many folders lie between it and `folder`
+    };
+    std::vector<Below> files;
+    const auto collect = [&](Index file) {
         const Entry& e = m_entries[file];
         if (!(e.flags & kRegular) || (e.flags & kGone)) return;
-        between.clear();
-        bool below = false;
-        for (Index at = e.parent; at != kNone; at = m_entries[at].parent) {
+        size_t depth = 0;
+        for (Index at = e.parent; at != kNone; at = m_entries[at].parent, ++depth) {
             if (at == folder) {
-                below = true;
-                break;
+                files.push_back({file, depth});
+                return;
             }
-            if (m_entries[at].flags & kGone) break;  // it went with a folder above it
-            between.push_back(at);
+            if (m_entries[at].flags & kGone) return;  // it went with a folder above it
         }
-        if (!below) return;
-        // What the file is now: the walk or a head read found it a credential, and the folder's
-        // verdict names the kind the removal's walk would name.
-        auto known = m_judgedKinds.find(file);
-        if (known == m_judgedKinds.end()) known = m_judgedKinds.emplace(file, kindNow(file)).first;
-        const char* kind = known->second;
-        if (!kind) return;
-        // A tree a tool made and keeps for itself below the folder holds that tool's content.
-        if (std::any_of(between.begin(), between.end(), isToolTreeTop)) return;
-        QByteArray relative = nameBytes(file);
-        for (const Index at : between) relative = nameBytes(at) + '/' + relative;
-        HeldCredential held{QString::fromLatin1(kind), relative};
-        if (first && !held_credential::namedBefore(held, *first)) return;
-        first = std::move(held);
     };
     for (const Index file : m_credentialNames)
-        if (m_entries[file].flags & kCredentialName) consider(file);
-    for (const Index file : m_headCredentials) consider(file);
+        if (m_entries[file].flags & kCredentialName) collect(file);
+    for (const Index file : m_headCredentials) collect(file);
+    std::stable_sort(files.begin(), files.end(), [](const Below& a, const Below& b) { return a.depth > b.depth; });
+    std::optional<HeldCredential> first;
+    std::vector<Index> between;  // the folders from the file's own up to, not including, `folder`
+    for (const Below& below : files) {
+        between.clear();
+        for (Index at = parent(below.file); at != folder; at = parent(at)) between.push_back(at);
+        // A tree a tool made and keeps for itself below the folder holds that tool's content.
+        if (std::any_of(between.rbegin(), between.rend(), isToolTreeTop)) continue;
+        // What the file is now: the walk or a head read found it a credential, and the folder's
+        // verdict names the kind the removal's walk would name.
+        auto known = m_judgedKinds.find(below.file);
+        if (known == m_judgedKinds.end()) {
+            const int fd = walked().folderFd(parent(below.file));
+            const char* kind = fd >= 0 ? kindOfWalkedFile(fd, nameBytes(below.file), inode(below.file)) : nullptr;
+            known = m_judgedKinds.emplace(below.file, kind).first;
+        }
+        const char* kind = known->second;
+        if (!kind) continue;
+        QByteArray relative;
+        for (auto at = between.rbegin(); at != between.rend(); ++at) relative.append(nameBytes(*at)).append('/');
+        HeldCredential held{QString::fromLatin1(kind), relative.append(nameBytes(below.file))};
+        if (first && !held_credential::namedBefore(held, *first)) continue;
+        first = std::move(held);
+    }
     return first;
 }

@@ -19,7 +19,7 @@
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/ResolvingWalk.h"
-#include "platform/files/ToolTreeMarks.h"
+#include "platform/files/TreeTrail.h"
 #include "platform/files/TreeWalk.h"
 
 namespace {
@@ -107,13 +107,14 @@ bool nameSaysOtherContent(const char* name) {
     return secret_names::lowerExtensionOf(name, lower, sizeof lower, &extension) && saysOtherContent(extension);
 }
 
-// Whether a folder strictly below the walk's root is the top of a tree a tool made and keeps for
-// itself (by its own name or the mark its tool writes): what lies inside it is the tool's.
-bool liesInToolTree(const platform::files::WalkedFolder* folder) {
-    for (const platform::files::WalkedFolder* at = folder; at && at->parent; at = at->parent)
-        if (platform::files::toolTreeMarkAt(QByteArray::fromStdString(at->path()))) return true;
-    return false;
-}
+// The walk's folders as the tool-tree trail names them.
+struct WalkedFolders {
+    using Folder = const platform::files::WalkedFolder*;
+    Folder parent(Folder folder) const { return folder->parent; }
+    QByteArray nameOf(Folder folder) const { return QByteArray::fromStdString(folder->name); }
+    int depthOf(Folder folder) const { return folder->depth; }
+    std::optional<std::pair<quint64, quint64>> identityOf(Folder) const { return std::nullopt; }  // not read by this walk
+};
 
 // Which of several credentials a folder holds is named: a private key first, a .env file last of
 // those known, then a file that could not be read.
@@ -143,12 +144,13 @@ auto retriedWhileDescriptorsShort(platform::files::HeadFailure& failure, Attempt
     return result;
 }
 
-// The entry's path below the walk's root.
+// The entry's path below the walk's root, its names joined once.
 QByteArray relativePath(const platform::files::WalkedFolder* folder, const char* name) {
-    std::string relative = name;
-    for (const platform::files::WalkedFolder* at = folder; at && at->parent; at = at->parent)
-        relative = at->name + "/" + relative;
-    return QByteArray::fromStdString(relative);
+    std::vector<const std::string*> names;
+    for (const platform::files::WalkedFolder* at = folder; at && at->parent; at = at->parent) names.push_back(&at->name);
+    QByteArray relative;
+    for (auto at = names.rbegin(); at != names.rend(); ++at) relative.append(QByteArray::fromStdString(**at)).append('/');
+    return relative.append(name);
 }
 
 }  // namespace
@@ -423,12 +425,38 @@ void Spotter::judgeFirst(std::deque<Waiting>& waiting) {
 }
 
 void Spotter::note(const char* kind, const platform::files::WalkedFolder* folder, const char* name) {
-    // Rare from here on: a file the rules call a credential.
-    if (liesInToolTree(folder)) return;
-    HeldCredential held{QString::fromLatin1(kind), relativePath(folder, name)};
+    // Rare from here on: a file the rules call a credential. Whether it lies in a tree a tool keeps
+    // is read once the walk is over, through one trail of open folders (namedFrom).
+    // Of those in one folder, only the one it would be named by is kept.
     const std::lock_guard lock(m_lock);
-    if (!m_found || namedBefore(held, *m_found)) m_found = std::move(held);
+    const auto [at, added] = m_noted.try_emplace(folder, Noted{kind, folder, name});
+    const auto before = [](const Noted& a, const Noted& b) {
+        const int rankA = rankOf(QString::fromLatin1(a.kind)), rankB = rankOf(QString::fromLatin1(b.kind));
+        return rankA != rankB ? rankA < rankB : a.name < b.name;
+    };
+    if (!added && before(Noted{kind, folder, name}, at->second)) at->second = Noted{kind, folder, name};
     m_any = true;
+}
+
+std::optional<HeldCredential> Spotter::namedFrom(std::vector<Noted> noted) {
+    if (noted.empty()) return std::nullopt;
+    // The deepest first: the trail goes up from one to the next, each folder on the way read once.
+    std::sort(noted.begin(), noted.end(), [](const Noted& a, const Noted& b) { return a.folder->depth > b.folder->depth; });
+    const platform::files::WalkedFolder* root = noted.front().folder;
+    while (root->parent) root = root->parent;
+    platform::ResolvingWalk rootWalk;
+    const QByteArray rootPath = QByteArray::fromStdString(root->name);
+    rootWalk.startAt(rootPath, false);
+    const WalkedFolders folders;
+    platform::files::TreeTrail<WalkedFolders::Folder, WalkedFolders> tools(rootWalk.placeFd(), rootPath, root, folders);
+    std::optional<HeldCredential> found;
+    for (const Noted& each : noted) {
+        // Inside a tree a tool made and keeps for itself, it is that tool's content.
+        if (tools.liesInToolTree(each.folder)) continue;
+        HeldCredential held{QString::fromLatin1(each.kind), relativePath(each.folder, each.name.c_str())};
+        if (!found || namedBefore(held, *found)) found = std::move(held);
+    }
+    return found;
 }
 
 std::optional<HeldCredential> Spotter::found() {
@@ -443,8 +471,13 @@ std::optional<HeldCredential> Spotter::found() {
     for (std::deque<Waiting>& waiting : m_waiting)
         while (!waiting.empty()) judgeFirst(waiting);
     if (!m_any) return std::nullopt;
-    const std::lock_guard lock(m_lock);
-    return m_found;
+    std::vector<Noted> noted;
+    {
+        const std::lock_guard lock(m_lock);
+        for (auto& [folder, each] : m_noted) noted.push_back(std::move(each));
+        m_noted.clear();
+    }
+    return namedFrom(std::move(noted));
 }
 
 }  // namespace held_credential

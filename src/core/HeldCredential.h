@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/HeadsAhead.h"
@@ -121,7 +122,14 @@ private:
     // The kind of credential a file waiting to be read is (null for none), read now.
     static const char* kindOfWaiting(const Waiting& waiting);
     void judgeFirst(std::deque<Waiting>& waiting);
+    struct Noted {
+        const char* kind;
+        const platform::files::WalkedFolder* folder;
+        std::string name;
+    };
     void note(const char* kind, const platform::files::WalkedFolder* folder, const char* name);
+    // The credential the folder is named by among those noted, those inside a tool's tree left out.
+    static std::optional<HeldCredential> namedFrom(std::vector<Noted> noted);
     void startReader();
 
     std::once_flag m_readerOnce;
@@ -132,7 +140,7 @@ private:
     mutable std::mutex m_lock;
     std::atomic<bool> m_any{false};
     std::atomic<bool> m_descriptorsRanOut{false};  // a wait for a descriptor ran out
-    std::optional<HeldCredential> m_found;
+    std::unordered_map<const platform::files::WalkedFolder*, Noted> m_noted;  // the first of each folder
 };
 
 }  // namespace held_credential

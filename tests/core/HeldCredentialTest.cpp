@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +15,13 @@
 #include "EngineHome.h"
 #include "core/DiskTree.h"
 #include "core/HeldCredential.h"
+#include "core/PathText.h"
 #include "core/SecretNames.h"
 #include "core/SizeScanner.h"
 #include "platform/files/TreeWalk.h"
+#include "support/DeepChain.h"
 #include "support/FileChecks.h"
+#include "support/OpenCount.h"
 #include "support/SecretFiles.h"
 
 namespace {
@@ -246,6 +250,82 @@ TEST_F(HeldCredentialTest, TheTreeFollowsARemovalAndANewWalk) {
     // The folder that held the key went whole: nothing it held is held any more.
     tree->remove(tree->find(QFile::encodeName(at(".cache/notesync/keys"))));
     EXPECT_FALSE(tree->heldCredential(folder));
+}
+
+// A chain of `levels` folders named `name` below `top`, `each` called in every one of them with the
+// folder open; how deep the chain's bottom lies is past PATH_MAX for long names.
+template <typename Each>
+bool makeChain(const QString& top, const std::string& name, int levels, Each each) {
+    if (!QDir().mkpath(top)) return false;
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 1; level <= levels && fd >= 0; ++level) {
+        const int next = ::mkdirat(fd, name.c_str(), 0700) == 0 ? ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(fd);
+        fd = next;
+        if (fd >= 0) each(fd, level);
+    }
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool putAt(int folder, const char* name, const QByteArray& content) {
+    const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    ::close(fd);
+    return written;
+}
+
+// Both judgements of what a deep chain holds, the removal's walk and the disk lens's tree, reach
+// every folder from the one before it, past PATH_MAX as above it: a few opens a level, whether a
+// key lies at every level, a head is read at every level, or a tool's tree lies at the bottom (whose
+// content is that tool's, found by its mark read in the folder itself).
+TEST_F(HeldCredentialTest, ADeepChainIsJudgedThroughTheWalksOpenFoldersAtAFewOpensALevel) {
+    constexpr int kLevels = 200;  // six times PATH_MAX
+    constexpr long long kOpensPerLevel = 12;
+    const std::string name(120, 'n');  // past PATH_MAX within the first forty levels
+    const QByteArray level = QByteArray::fromStdString(name) + '/';
+    const struct {
+        const char* what;
+        bool keyAtEveryLevel;
+        bool headAtEveryLevel;
+        bool toolTreeAtTheBottom;
+        std::optional<QString> reason;
+    } cases[] = {
+        {"a key at every level", true, false, false, "holds a private key: " + PathText::visibleName(level + "id_rsa")},
+        {"a head to read at every level", false, true, false, std::nullopt},
+        {"a key in a tool's tree at the bottom", false, false, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString top = dir(".cache/deep");
+        ASSERT_TRUE(makeChain(top, name, kLevels, [&](int fd, int at) {
+            if (c.keyAtEveryLevel) putAt(fd, "id_rsa", "k");
+            if (c.headAtEveryLevel) putAt(fd, "notes", QByteArray(64, 'x'));
+            if (c.toolTreeAtTheBottom && at == kLevels) {
+                ::mkdirat(fd, "node_modules", 0700);
+                ::mkdirat(fd, "node_modules/pkg", 0700);
+                putAt(fd, "node_modules/pkg/id_rsa", kPrivateKeyPem);
+            }
+        }));
+        {
+            const opencount::Counting removalWalk;
+            const std::optional<HeldCredential> held = heldBy(top);
+            EXPECT_EQ(held ? std::optional(held->reason()) : std::nullopt, c.reason);
+            EXPECT_LE(removalWalk.opens(), kLevels * kOpensPerLevel) << "the removal's walk";
+        }
+        {
+            const opencount::Counting lens;
+            const auto tree = DiskTree::walk(QFile::encodeName(top));
+            ASSERT_TRUE(tree);
+            const std::optional<HeldCredential> held = tree->heldCredential(DiskTree::kRoot);
+            EXPECT_EQ(held ? std::optional(held->reason()) : std::nullopt, c.reason);
+            EXPECT_LE(lens.opens(), kLevels * kOpensPerLevel) << "the disk lens";
+        }
+        deepchain::clear(top);
+        QDir(top).removeRecursively();
+    }
 }
 
 // A key put into a folder after the scan listed it is not taken with it: the engine walks the

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files/FolderTrail.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
 
@@ -30,20 +31,6 @@ bool isBrokenLink(int folderFd, const char* name) {
     struct stat st {};
     if (::fstatat(folderFd, target, &st, 0) == 0) return false;
     return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
-}
-
-// Opens the sub-folder `name` of an open folder, never through a link and never into the root of
-// another volume (one may have been mounted there since the walk).
-int openSubfolder(int parentFd, const char* name) {
-    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct statx sx {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &sx) != 0 ||
-        ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // The path of the entry being judged, as the caller knows it (below the folder it chose): its
@@ -72,11 +59,6 @@ struct PathBuffer {
     }
 };
 
-// The folders the sweep holds open at once at most: the deepest ones. A folder further up whose
-// descriptor was let go is opened again through ".." of its sub-folder when the sweep climbs back,
-// and taken only if it is still the folder it was (device and inode).
-constexpr size_t kOpenFolders = 256;
-
 // An entry found to go (or, removing, gone) whose place in the list is not settled yet: a folder
 // that goes too takes it in, counted; otherwise it is listed under its own path. Only its name is
 // kept until then, so a chain of any depth costs one path, not a path per level.
@@ -98,9 +80,11 @@ struct Tally {
 };
 
 struct Sweep {
-    explicit Sweep(const FolderSweepRules& sweepRules) : rules(sweepRules) {}
+    Sweep(const FolderSweepRules& sweepRules, FolderTrail& folders) : rules(sweepRules), trail(folders) {}
 
     const FolderSweepRules& rules;
+    // The folders the sweep stands in, open: every verdict it asks reaches its entry from there.
+    FolderTrail& trail;
     FolderSweepCounts counts;
     PathBuffer path;
     std::vector<Pending> pending;
@@ -152,13 +136,15 @@ struct Sweep {
 
     // Listing: the contents of the refused folder at `path`, all of which go with it, judged one
     // by one from the top down (a folder admitted is listed whole; a refused one is looked into).
+    // The trail goes down with the judging, so each verdict starts from the folder it stands in.
     void settleContents(const WalkedFolder* refused) {
         struct Level {
             const WalkedFolder* folder;
             PathBuffer::Mark before;
+            bool entered;  // the trail went into it (only below a folder it went into)
             size_t next = 0;
         };
-        std::vector<Level> levels{{refused, path.mark()}};
+        std::vector<Level> levels{{refused, path.mark(), trail.enter(refused->name)}};
         const auto judge = [this](const void* walked, const std::string& name, bool folder) -> bool {
             const auto it = tallies.find(walked);
             if (it == tallies.end()) return false;
@@ -170,15 +156,19 @@ struct Sweep {
             }
             return folder && entry.foldersBelow + entry.linksBelow > 0;  // looked into, path kept
         };
-        for (const files::WalkedFile& file : refused->files) {
-            const PathBuffer::Mark mark = path.mark();
-            (void)judge(&file, file.name, false);
-            path.cut(mark);
-        }
+        const auto judgeFiles = [&](const WalkedFolder* folder) {
+            for (const files::WalkedFile& file : folder->files) {
+                const PathBuffer::Mark mark = path.mark();
+                (void)judge(&file, file.name, false);
+                path.cut(mark);
+            }
+        };
+        judgeFiles(refused);
         while (!levels.empty()) {
             Level& level = levels.back();
             if (level.next == level.folder->folders.size()) {
                 path.cut(level.before);
+                if (level.entered) trail.leave();
                 levels.pop_back();
                 continue;
             }
@@ -188,12 +178,9 @@ struct Sweep {
                 path.cut(mark);
                 continue;
             }
-            for (const files::WalkedFile& file : child->files) {
-                const PathBuffer::Mark fileMark = path.mark();
-                (void)judge(&file, file.name, false);
-                path.cut(fileMark);
-            }
-            levels.push_back({child, mark});
+            const bool entered = level.entered && trail.enter(child->name);
+            levels.push_back({child, mark, entered});
+            judgeFiles(child);
         }
     }
 
@@ -250,28 +237,11 @@ struct Sweep {
 
     struct Frame {
         const WalkedFolder* folder;
-        int fd;  // -1 once let go (see kOpenFolders)
-        dev_t device;
-        ino_t inode;
-        bool owned;                // the sweep opened it (the root's belongs to the caller)
         PathBuffer::Mark before;   // the path without this folder's name
         size_t next = 0;
         int gone = 0;             // its entries that go (or went)
         size_t firstPending = 0;  // where its entries begin among the pending ones
     };
-
-    // Opens again, through ".." of its open sub-folder, a folder whose descriptor was let go;
-    // false when what is there now is not that folder.
-    static bool reopen(Frame& frame, int childFd) {
-        const int fd = ::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_dev != frame.device || st.st_ino != frame.inode) {
-            if (fd >= 0) ::close(fd);
-            return false;
-        }
-        frame.fd = fd;
-        return true;
-    }
 
     // Removing: the folder just entered at `path` (its frame `depth` of the descent) is one the user
     // was shown: its verdict is asked now, before anything in it goes, and holds for what it holds.
@@ -281,16 +251,15 @@ struct Sweep {
         if (rules.progress) shownItem = rules.progress->item();
     }
 
-    // The folder of `done` (at `path`), its contents settled: whether it goes too (listing: would
-    // be left empty; removing: inside a folder shown and removed, rmdir taking only an empty one).
-    bool folderGoes(const Frame& done, size_t depth, int parentFd, qint64* bytes) {
-        const bool empty = rules.listOnly ? wouldBeEmpty(done.fd, done.gone) : insideFrom <= depth;
+    // The folder of `done` (at `path`), where the trail stands, its contents found: whether it would
+    // go too (listing: would be left empty; removing: inside a folder shown and removed, where
+    // rmdir takes only an empty one), and its own bytes.
+    bool folderMayGo(const Frame& done, size_t depth, qint64* bytes) {
+        const bool empty = rules.listOnly ? wouldBeEmpty(trail.fd(), done.gone) : insideFrom <= depth;
         struct stat folderStat {};
-        if (::fstat(done.fd, &folderStat) != 0) folderStat = {};
+        if (::fstat(trail.fd(), &folderStat) != 0) folderStat = {};
         *bytes = qint64(folderStat.st_blocks) * 512;
-        if (!empty) return false;
-        if (!rules.listOnly && ::unlinkat(parentFd, done.folder->name.c_str(), AT_REMOVEDIR) != 0) return false;
-        return true;
+        return empty;
     }
 
     // The folder of `done` went (or would): what was found in it goes with it, as one entry.
@@ -310,21 +279,18 @@ struct Sweep {
 
     // Sweeps the walked tree from the leaves up: each folder's broken links, then its sub-folders,
     // then the folder itself if it is left empty. No recursion: trees may be deeper than any stack.
-    void run(const files::WalkedTree& tree, int rootFd, const QString& rootText) {
+    void run(const files::WalkedTree& tree, const QString& rootText) {
         std::vector<Frame> stack;
         path.text = rootText;
         path.bytes = QFile::encodeName(rootText);
-        struct stat rootStat {};
-        if (::fstat(rootFd, &rootStat) != 0) return;
-        const int rootGone = removeBrokenLinks(*tree.root(), rootFd);
-        stack.push_back({tree.root(), rootFd, rootStat.st_dev, rootStat.st_ino, false, path.mark(), 0, rootGone, 0});
+        if (!trail.isOpen()) return;
+        const int rootGone = removeBrokenLinks(*tree.root(), trail.fd());
+        stack.push_back({tree.root(), path.mark(), 0, rootGone, 0});
         // Cut short: what was found is settled where it lies, deepest first.
         const auto settleAll = [this, &stack] {
             while (!stack.empty()) {
-                Frame& frame = stack.back();
-                if (frame.owned && frame.fd >= 0) ::close(frame.fd);
-                settle(frame.firstPending);
-                path.cut(frame.before);
+                settle(stack.back().firstPending);
+                path.cut(stack.back().before);
                 stack.pop_back();
             }
         };
@@ -333,27 +299,15 @@ struct Sweep {
             if (top.next < top.folder->folders.size()) {
                 const WalkedFolder* child = top.folder->folders[top.next++];
                 if (child->mountPoint || child->virtualSystem || !child->readable) continue;
+                // Opened relative to the folder above, never through a link and never into the root of
+                // another volume (one may have been mounted there since the walk).
+                if (!considers(child->name) || !trail.enter(child->name)) continue;
                 const PathBuffer::Mark before = path.mark();
                 path.push(child->name);
-                struct stat st {};
-                const int fd = considers(child->name) ? openSubfolder(top.fd, child->name.c_str()) : -1;
-                if (fd < 0 || ::fstat(fd, &st) != 0) {
-                    if (fd >= 0) ::close(fd);
-                    path.cut(before);
-                    continue;
-                }
                 enter(stack.size());
                 const size_t firstPending = pending.size();
-                const int gone = removeBrokenLinks(*child, fd);
-                stack.push_back({child, fd, st.st_dev, st.st_ino, true, before, 0, gone, firstPending});
-                // Only the deepest folders stay open: the descriptors of a deep tree would run out.
-                if (stack.size() > kOpenFolders) {
-                    Frame& far = stack[stack.size() - 1 - kOpenFolders];
-                    if (far.owned && far.fd >= 0) {
-                        ::close(far.fd);
-                        far.fd = -1;
-                    }
-                }
+                const int gone = removeBrokenLinks(*child, trail.fd());
+                stack.push_back({child, before, 0, gone, firstPending});
                 continue;
             }
             const size_t depth = stack.size() - 1;
@@ -363,10 +317,13 @@ struct Sweep {
                 settle(done.firstPending);
                 break;
             }
-            if (stack.back().fd < 0 && !reopen(stack.back(), done.fd)) {
+            qint64 ownBytes = 0;
+            const bool mayGo = folderMayGo(done, depth, &ownBytes);
+            // What stays is settled where the trail stands in it: its verdicts start from there.
+            if (!mayGo) settle(done.firstPending);
+            if (!trail.leave()) {
                 // The folder above changed since the sweep went down: nothing more is judged there.
-                ::close(done.fd);
-                settle(done.firstPending);
+                if (mayGo) settle(done.firstPending);
                 path.cut(done.before);
                 if (inside() && insideFrom >= depth) {
                     insideFrom = SIZE_MAX;
@@ -375,13 +332,12 @@ struct Sweep {
                 settleAll();
                 break;
             }
-            qint64 ownBytes = 0;
-            const bool goes = folderGoes(done, depth, stack.back().fd, &ownBytes);
-            ::close(done.fd);
+            const bool goes =
+                mayGo && (rules.listOnly || ::unlinkat(trail.fd(), done.folder->name.c_str(), AT_REMOVEDIR) == 0);
             if (goes) {
                 takeIn(done, ownBytes);
                 ++stack.back().gone;
-            } else {
+            } else if (mayGo) {
                 settle(done.firstPending);
             }
             if (insideFrom == depth) {
@@ -409,9 +365,11 @@ FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const Fol
     options.keepFilesAboveDepth = INT_MAX;  // every folder's links are looked at
     options.leaveOut = [](const WalkedFolder&, const char* name) { return name[0] == '.'; };  // hidden: never swept
     const auto tree = files::walkTree(realBytes, options);
-    Sweep sweep(rules);
-    if (tree) sweep.run(*tree, rootFd, QDir::cleanPath(root));
+    FolderTrail trail(rootFd, realBytes, FolderTrail::Access::listing);
     ::close(rootFd);
+    const FolderTrail::Offer offered(trail);
+    Sweep sweep(rules, trail);
+    if (tree) sweep.run(*tree, QDir::cleanPath(root));
     return sweep.counts;
 }
 

@@ -4,9 +4,12 @@
 #include <QList>
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files/FolderTrail.h"
 
 namespace platform {
 namespace {
@@ -43,21 +46,28 @@ bool ResolvingWalk::startAt(const QByteArray& real, bool missing) {
         m_path = path;
         return true;
     }
-    // Short enough for one open: the kernel walks it.
-    if (real.size() < PATH_MAX) {
+    // A walk on this thread holds a folder on the way open: the rest is taken from there.
+    const std::optional<FolderTrail::Held> held = FolderTrail::heldAbove(path);
+    // Else, short enough for one open: the kernel walks it.
+    if (!held && real.size() < PATH_MAX) {
         m_fd.reset(::open(real.constData(), O_PATH | O_CLOEXEC));
         m_path = path;
         return m_fd.isOpen();
     }
     // Deeper: from where the walk stands when that lies above (a tree asked from the top down),
-    // else from the deepest folder above that one open reaches, a name at a time, no link taken
-    // (the place was resolved: a link there now means it changed).
+    // else from the held folder, else from the deepest folder above that one open reaches, a name
+    // at a time, no link taken (the place was resolved: a link there now means it changed).
     qsizetype from = 0;
-    if (!(m_fd.isOpen() && path.startsWith(m_path) && path.size() > m_path.size() && path[m_path.size()] == '/')) {
+    const bool standsAbove =
+        m_fd.isOpen() && path.startsWith(m_path) && path.size() > m_path.size() && path[m_path.size()] == '/';
+    if (standsAbove && (!held || held->length <= m_path.size())) {
+        from = m_path.size();
+    } else if (held) {
+        from = held->length;
+        m_fd.reset(::fcntl(held->fd, F_DUPFD_CLOEXEC, 0));
+    } else {
         from = path.lastIndexOf('/', PATH_MAX - 2);
         m_fd.reset(::open(path.left(std::max<qsizetype>(from, 1)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    } else {
-        from = m_path.size();
     }
     for (const QByteArrayView name : pathComponents(QByteArrayView(path).sliced(from))) {
         if (!m_fd.isOpen()) break;

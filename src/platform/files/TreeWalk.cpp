@@ -30,10 +30,15 @@
 namespace platform::files {
 
 std::string WalkedFolder::path() const {
-    if (!parent) return name;
-    std::string above = parent->path();
-    if (above.empty() || above.back() != '/') above += '/';
-    return above + name;
+    // Made once from the root down, without recursion: a tree may be deeper than any stack.
+    std::vector<const WalkedFolder*> chain;
+    for (const WalkedFolder* at = this; at; at = at->parent) chain.push_back(at);
+    std::string out;
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        if (at != chain.rbegin() && (out.empty() || out.back() != '/')) out += '/';
+        out += (*at)->name;
+    }
+    return out;
 }
 
 WalkedTree::WalkedTree() = default;

@@ -30,6 +30,7 @@
 #include "core/WorkerPool.h"
 #include "platform/Locations.h"
 #include "support/NoticeRecorder.h"
+#include "support/OpenCount.h"
 #include "tools/system/MaintenanceViewModel.h"
 #include "platform/SettingsStore.h"
 #include "support/CrowdedTree.h"
@@ -292,6 +293,47 @@ TEST(Sweep, ADeepChainWithItsDeepestFolderEmptyIsListedAndSweptWholeBelowAMarker
         EXPECT_EQ(depthOf(mine), c.levels);
         deepchain::clear(fx->home.path());
     }
+}
+
+// Every verdict the sweep asks through the real guard reaches its entry from the folder the sweep
+// holds open, not from "/" again: a chain past PATH_MAX, refused level by level in the user's own
+// folder and listed whole below a marker, costs a few opens a level to list and to remove, and the
+// entries stay where they were judged to stay.
+TEST(Sweep, EveryVerdictOfADeepChainStartsFromTheFolderTheSweepHoldsOpen) {
+    constexpr int kLevels = 1500;
+    constexpr long long kOpensPerLevel = 12;
+    const std::string name(120, 'n');  // past PATH_MAX within the first forty levels
+    SweepFixture fx;
+    const QString built = fx.home / "Documents/app/build/intermediates";
+    const QString mine = fx.home / "Downloads/mine";
+    for (const QString& top : {built, mine}) {
+        const int bottom = deepchain::make(top, name.c_str(), kLevels);
+        ASSERT_GE(bottom, 0);
+        ::close(bottom);
+    }
+    fx.home.writeFile("Documents/app/build/keep.o", 3);
+    TrashingSweep trashing(fx);
+    std::optional<SweepPlan> plan;
+    {
+        const opencount::Counting listing;
+        plan = trashing.service.planSweep();
+        EXPECT_LE(listing.opens(), 2 * kLevels * kOpensPerLevel) << "listing";
+    }
+    ASSERT_EQ(plan->entries.size(), 1);
+    EXPECT_EQ(plan->entries[0].path, built);
+    EXPECT_EQ(plan->entries[0].foldersBelow, kLevels);
+    {
+        const opencount::Counting removing;
+        const SweepResult result = trashing.service.sweepForGood(*plan, yesTo(platform::IrreversibleAct::permanentDelete));
+        EXPECT_LE(removing.opens(), 2 * kLevels * kOpensPerLevel) << "removing";
+        EXPECT_EQ(result.folders, kLevels + 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(built));
+    int depth = 0;
+    const int bottom = deepchain::deepest(mine, name.c_str(), &depth);
+    if (bottom >= 0) ::close(bottom);
+    EXPECT_EQ(depth, kLevels);
+    deepchain::clear(fx.home.path());
 }
 
 TEST(Sweep, EachListingAndRemovalBeginsOneAdmissionRunAndNoRuleRemovesNothing) {
