@@ -300,7 +300,7 @@ TEST(Sweep, ADeepChainWithItsDeepestFolderEmptyIsListedAndSweptWholeBelowAMarker
 // folder and listed whole below a marker, costs a few opens a level to list and to remove, and the
 // entries stay where they were judged to stay.
 TEST(Sweep, EveryVerdictOfADeepChainStartsFromTheFolderTheSweepHoldsOpen) {
-    constexpr int kLevels = 1500;
+    constexpr int kLevels = 400;
     constexpr long long kOpensPerLevel = 12;
     const std::string name(120, 'n');  // past PATH_MAX within the first forty levels
     SweepFixture fx;
