@@ -28,8 +28,9 @@ constexpr const char* kEnvFile = "a .env file";
 constexpr const char* kKeyStore = "a key store";
 constexpr const char* kTokenFile = "a token file";
 
-// The files whose name cannot decide that are read: none of the forms looked for fits in fewer
-// bytes. How much of one is read is the signatures' rule (its whole when small, else its head).
+// The files whose name cannot decide that are read: no key and no file a tool writes its token or
+// password in fits in fewer bytes (the tests' table of sign-in files asserts it). How much of one
+// is read is the signatures' rule (its whole when small, else its head).
 constexpr qint64 kSmallestCredentialBytes = 32;
 
 // How many files a walk thread asks of the disk before reading the first of them: enough to keep
