@@ -57,8 +57,9 @@ constexpr UnreadKinds kUnreadFolder{"a folder that could not be read (no permiss
                                     "a folder that could not be read (no file descriptor left)",
                                     "a folder that could not be read (read error)"};
 
-// The files whose name cannot decide that are read: none of the forms looked for fits in fewer
-// bytes. How much of one is read is the signatures' rule (its whole when small, else its head).
+// The files whose name cannot decide that are read: no key and no file a tool writes its token or
+// password in fits in fewer bytes (the tests' table of sign-in files asserts it). How much of one
+// is read is the signatures' rule (its whole when small, else its head).
 constexpr qint64 kSmallestCredentialBytes = 32;
 
 // How many files a walk thread asks of the disk before reading the first of them: enough to keep

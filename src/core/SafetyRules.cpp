@@ -295,6 +295,9 @@ const QStringList& linuxCredentialUserRelatives() {
         ".local/share/keyrings",
         ".config/github-copilot/hosts.json",
         ".config/github-copilot/apps.json",
+        // The JetBrains plug-in's own settings: its MCP servers (whose tokens it passes on) and
+        // the instructions the user wrote for it.
+        ".config/github-copilot/intellij",
         // Coding assistants' API keys and the MCP server settings that carry them.
         ".codeium/config.json",
         ".codeium/windsurf/mcp_config.json",

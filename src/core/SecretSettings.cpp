@@ -197,6 +197,15 @@ bool jsonMemberHoldsSecret(std::string_view text) {
     return false;
 }
 
+// The string quoted (by `"` or `'`) from `quote` to the same quote on the line: its content and
+// where it closes.
+bool quotedOnLine(std::string_view line, size_t quote, std::string_view* content, size_t* close) {
+    *close = closingQuote(line, quote + 1, line[quote]);
+    if (*close == std::string_view::npos) return false;
+    *content = line.substr(quote + 1, *close - quote - 1);
+    return true;
+}
+
 // One line of YAML, TOML, INI, properties or `.env`: `key: value`, `key = value`, a YAML list's
 // `- key: value`, a shell's `export KEY=value`, a quoted key, a Ruby symbol's `:key: value`.
 bool settingLineHoldsSecret(std::string_view line) {
@@ -205,10 +214,9 @@ bool settingLineHoldsSecret(std::string_view line) {
     if (line.substr(at).starts_with("export ")) at = skipSpaces(line, at + 7, false);
     if (at >= line.size()) return false;
     std::string_view key;
+    size_t close = 0;
     if (line[at] == '"' || line[at] == '\'') {
-        const size_t close = closingQuote(line, at + 1, line[at]);
-        if (close == std::string_view::npos) return false;
-        key = line.substr(at + 1, close - at - 1);
+        if (!quotedOnLine(line, at, &key, &close)) return false;
         at = close + 1;
     } else {
         const size_t start = at;
@@ -225,9 +233,7 @@ bool settingLineHoldsSecret(std::string_view line) {
     if (at >= line.size()) return false;
     std::string_view value;
     if (line[at] == '"' || line[at] == '\'') {
-        const size_t close = closingQuote(line, at + 1, line[at]);
-        if (close == std::string_view::npos) return false;
-        value = line.substr(at + 1, close - at - 1);
+        if (!quotedOnLine(line, at, &value, &close)) return false;
         // After the string only a comment: `password: "…",` is a program's object, not a setting.
         const size_t rest = skipSpaces(line, close + 1, false);
         if (rest < line.size() && line[rest] != '#') return false;

@@ -21,6 +21,7 @@
 #include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
 #include "support/SecretFiles.h"
+#include "support/SignInFiles.h"
 #include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
@@ -574,6 +575,74 @@ TEST(CleanersEndToEnd, ABrowserCacheOrModelStoreHoldingAKeyIsNotOffered) {
         EXPECT_TRUE(QFileInfo::exists(fx.path(".ollama/models/blob.bin")));
         EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Caches/Firefox")));
         EXPECT_FALSE(QFileInfo::exists(fx.path(".cache/huggingface/hub")));
+        fx.expectDecoysUntouched();
+    }
+}
+
+// Sign-in files as their tools write them, in a browser cache and in the AI hub's rows (a WireGuard
+// key in Chrome's GPU cache, an age key among Whisper's models, a registry login among Ollama's, the
+// Copilot plug-in's MCP settings with their token beside the user's instructions): no row holding
+// one is offered, the screens say what it holds, and a clean of all that is offered leaves each
+// byte for byte, in either mode.
+TEST(CleanersEndToEnd, ABrowserCacheOrModelStoreHoldingASignInFileIsNotOffered) {
+    const auto signIn = [](const QString& slug) {
+        for (const testenv::SignInFile& file : testenv::signInFiles())
+            if (file.slug() == slug) return file.content();
+        return QByteArray();
+    };
+    const QList<QPair<QString, QByteArray>> files{
+        {".config/google-chrome/Default/GPUCache/wg0.conf", signIn("wireguard")},
+        {".cache/whisper/keys.txt", signIn("sops-age")},
+        {".ollama/models/config.json", signIn("docker")},
+        {".config/github-copilot/intellij/mcp.json", signIn("copilot-intellij")},
+        {".config/github-copilot/intellij/global-copilot-instructions.md", "Answer in British English.\n"},
+    };
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        fx.cache(".config/google-chrome/Default/GPUCache", 200'000);
+        fx.cache(".cache/whisper", 200'000);
+        fx.cache(".config/github-copilot/logs", 200'000);
+        for (const auto& [relativePath, content] : files) {
+            ASSERT_FALSE(content.isEmpty()) << relativePath.toStdString();
+            QDir().mkpath(QFileInfo(fx.path(relativePath)).path());
+            QFile file(fx.path(relativePath));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        testenv::NoticeRecorder notices;
+        BrowserCleanerViewModel browserVM(
+            {[h] { return BrowserCleanerService(h, realGuard(), catalogue::removalMeasure()).scan(); },
+             catalogueClean(), services(mode, notices)});
+        browserVM.scanBrowserCaches();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isLoading(); }, 10000));
+        EXPECT_TRUE(browserVM.keptWhole().contains("~/.config/google-chrome/Default/GPUCache holds a private key: wg0.conf"))
+            << browserVM.keptWhole().join("; ").toStdString();
+        AIHubViewModel aiVM({[h] { return AIAppsEngine(h, realGuard(), catalogue::removalMeasure()).scan(); },
+                             catalogueClean(), services(mode, notices)});
+        aiVM.scanAIStorage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aiVM.isLoading(); }, 10000));
+        QStringList aiListed;
+        for (const AIItem& item : aiVM.items()) aiListed << item.path;
+        for (const char* whole : {".cache/whisper", ".ollama/models", ".config/github-copilot/intellij"})
+            EXPECT_FALSE(aiListed.contains(fx.path(whole))) << whole;
+        EXPECT_TRUE(aiListed.contains(fx.path(".config/github-copilot/logs")));
+        for (const char* said : {"~/.cache/whisper holds a private key: keys.txt", "~/.ollama/models holds a token file: config.json"})
+            EXPECT_TRUE(aiVM.keptWhole().contains(said)) << aiVM.keptWhole().join("; ").toStdString();
+
+        browserVM.selectAll(true);
+        browserVM.cleanSelectedCaches();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isCleaning(); }, 10000));
+        aiVM.selectAll(true);
+        aiVM.cleanSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.toasts.size() == 2; }, 10000));
+        for (const auto& [relativePath, content] : files) {
+            QFile kept(fx.path(relativePath));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << relativePath.toStdString();
+            EXPECT_EQ(kept.readAll(), content);
+        }
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".config/github-copilot/logs")));
         fx.expectDecoysUntouched();
     }
 }

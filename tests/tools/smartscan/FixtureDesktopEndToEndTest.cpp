@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "FixtureDesktop.h"
 #include "support/DotHome.h"
 #include "support/SecretFiles.h"
+#include "support/SignInFiles.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "app/SmartScanWiring.h"
 #include "style/Formatters.h"
@@ -611,6 +613,112 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
     EXPECT_EQ(desk.damagedDecoys(), QStringList{}) << "every secret stays byte for byte";
     for (const QString& folder : heldFolders) EXPECT_TRUE(exists(home + "/" + folder + "/Cache.db")) << folder.toStdString();
     EXPECT_FALSE(exists(home + "/.cache/app-cache"));
+}
+
+// A secret as real tools save it: every tool's sign-in file of the table, in a cache folder of its
+// own or where the tool keeps it by default inside a cache (Codeium's key in Neovim's cache,
+// Snowflake's token cache, a VPN key and a registry login in browsers' caches, an age key in an
+// application's cache), keeps its folder listed, unticked even by Select All, said, and whole in either mode.
+TEST_P(SmartScanEndToEnd, EveryToolsSignInFileKeepsItsCacheFolder) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    desk.write(".cache/app-cache/blob.bin", 600'000);
+    QList<QPair<QString, QString>> held;  // folder, what it is said to hold
+    for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+        const QString folder = ".cache/signin-" + signIn.slug();
+        desk.write(folder + "/Cache.db", 600'000);
+        desk.write(folder + "/" + signIn.name(), 0, signIn.content());
+        held.append({folder, "holds " + signIn.kind + ": " + signIn.name()});
+    }
+    const auto signIn = [](const QString& slug) {
+        for (const testenv::SignInFile& file : testenv::signInFiles())
+            if (file.slug() == slug) return file;
+        return testenv::SignInFile{};
+    };
+    const QList<QPair<QString, QString>> inPlace{
+        {".cache/nvim", "codeium/config.json:codeium-nvim"},
+        {".cache/snowflake", "credential_cache_v1.json:snowflake"},
+        {".cache/google-chrome", "Default/wg0.conf:wireguard"},
+        {".cache/mozilla", "firefox/ab12.default-release/config.json:docker"},
+        {".cache/kdenlive", "keys.txt:sops-age"},
+    };
+    for (const auto& [folder, entry] : inPlace) {
+        const testenv::SignInFile file = signIn(entry.section(':', 1));
+        ASSERT_FALSE(file.content().isEmpty()) << entry.toStdString();
+        desk.write(folder + "/cache-blob", 600'000);
+        desk.write(folder + "/" + entry.section(':', 0, 0), 0, file.content());
+        held.append({folder, "holds " + file.kind + ": " + entry.section(':', 0, 0)});
+    }
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    vm.selectAllGlobal(true);
+    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
+    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    const auto listed = [&](const QString& relative) -> std::optional<ScannedItem> {
+        for (const CategoryScanResult& category : vm.categoryResults())
+            for (const ScannedItem& item : category.items)
+                if (item.path == home + "/" + relative) return item;
+        return std::nullopt;
+    };
+    for (const auto& [folder, reason] : held) {
+        SCOPED_TRACE(folder.toStdString());
+        const std::optional<ScannedItem> row = listed(folder);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->isSelected);
+        EXPECT_EQ(row->detailNote.value_or(QString()), "Left in place: it " + reason + ", which is never removed with it");
+    }
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(GetParam(), yesTo(vm.confirmationAct()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+    EXPECT_EQ(desk.damagedDecoys(), QStringList{}) << "every sign-in file stays byte for byte";
+    for (const auto& [folder, reason] : held)
+        EXPECT_TRUE(exists(home + "/" + folder + (folder.contains("signin-") ? "/Cache.db" : "/cache-blob")))
+            << folder.toStdString();
+    EXPECT_FALSE(exists(home + "/.cache/app-cache"));
+}
+
+// Cache content users clean, which speaks of tokens and passwords as code, documents, schemas and
+// labels (package sources, build caches, a browser's and editors' caches, a model's tokenizer), is
+// offered as any cache is and goes with Select All in either mode: none of it is kept as a secret.
+TEST_P(SmartScanEndToEnd, CacheContentUsersCleanIsOfferedAndCleaned) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    const QStringList folders = QDir(testenv::cacheCorpus()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_GE(folders.size(), 10);
+    for (const QString& folder : folders) {
+        QDirIterator it(testenv::cacheCorpus() + "/" + folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            desk.write(".cache/" + source.mid(testenv::cacheCorpus().size() + 1), 0, file.readAll());
+        }
+        desk.write(".cache/" + folder + "/blob.bin", 600'000);
+    }
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    vm.selectAllGlobal(true);
+    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
+    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString path = home + "/.cache/" + folder;
+        bool offered = false;
+        for (const CategoryScanResult& category : vm.categoryResults())
+            for (const ScannedItem& item : category.items)
+                if ((path == item.path || path.startsWith(item.path + "/")) && item.isSelected && !item.isKept()) offered = true;
+        EXPECT_TRUE(offered);
+    }
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(GetParam(), yesTo(vm.confirmationAct()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+    for (const QString& folder : folders) EXPECT_FALSE(exists(home + "/.cache/" + folder + "/blob.bin")) << folder.toStdString();
 }
 
 }  // namespace
