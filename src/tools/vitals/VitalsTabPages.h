@@ -34,8 +34,9 @@ struct Page {
 
     QWidget* widget = nullptr;
     std::function<void(const PageContext&)> update;  // changes the values in place
-    // Where the page lists rows that may be added at its end: adds, in place, the rows the context
-    // lists past those shown. Asked only when the context's shape grew at its end (grewAtEnd).
+    // Where the page ends in a list whose rows may be added at its end: adds, in place, the rows the
+    // context lists past those shown. Asked only when the context's shape grew at its end
+    // (grewAtEnd). A list with more of the page below it offers none: its new row would move that.
     std::function<void(const PageContext&)> grow;
 };
 

@@ -876,6 +876,7 @@ TEST(VitalsScreen, AnApplicationEndingAboveTheRestingPointerMovesNoRowUnderIt) {
 // "Quit Gracefully..." from a row's menu, answered yes, and the pointer goes to the sidebar: the
 // menu and the question took the list's pointer events, so no leave reaches the list (its hover
 // flag stays set). The next sample drops the ended application from the list as from the figures.
+// (A left click's question goes the same way; a pointer really on the list keeps the rows.)
 TEST(VitalsScreen, AQuitFromARowsMenuLeavesNoEndedRowOnceThePointerIsElsewhere) {
     ScreenFixture fx;
     fx.vm->setSelectedTab(SubsystemTab::memory);
@@ -915,8 +916,13 @@ TEST(VitalsScreen, AQuitFromARowsMenuLeavesNoEndedRowOnceThePointerIsElsewhere) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.quits.isEmpty(); }, 3000));
     EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), false));
 
-    fx.pass.apps.removeFirst();                      // Firefox has ended
-    fx.pointer.restOn(fx.view.get(), QPoint(4, 4));  // the pointer is elsewhere, no leave event on the list
+    // The pointer goes to the sidebar. On an X desktop the list then still holds the hover flag the
+    // menu and the question left it, with no leave event to come; the offscreen platform sends the
+    // leave itself, so the flag is put back as the desktop leaves it.
+    list->setAttribute(Qt::WA_UnderMouse, true);
+    list->viewport()->setAttribute(Qt::WA_UnderMouse, true);
+    fx.pointer.restOn(fx.view.get(), QPoint(4, 4));
+    fx.pass.apps.removeFirst();  // Firefox has ended
     ASSERT_TRUE(fx.refreshBoth());
     EXPECT_EQ(rows(), (QStringList{"Code", "Terminal"})) << "no ended row leads the list";
 }
@@ -986,7 +992,11 @@ TEST(VitalsScreen, AServerThatStartsUnderTheRestingPointerJoinsTheListAtOnce) {
     ASSERT_TRUE(web);
     QPointer<QWidget> page = fx.view->currentPage();
     const QPoint spot = web->mapTo(fx.view.get(), web->rect().center());
-    fx.pointer.restOn(web);
+    QWindow* window = fx.view->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
+    QTest::mouseMove(window, spot);
+    fx.pointer.restOn(fx.view.get(), spot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->underMouse(); }, 2000));
 
     fx.machine.devProjects.append(DevProjectServerInfo("api", "/src/api", 8000, 4343, "python3", "uvicorn", true));
     ASSERT_TRUE(fx.refreshBoth());
