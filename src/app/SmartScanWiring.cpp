@@ -48,7 +48,9 @@ JunkScanContext standardJunkScanContext() {
     return context;
 }
 
-SmartScanViewModel::Dependencies standardDependencies() {
+SmartScanViewModel::Dependencies standardDependencies() { return standardDependenciesWith(AppUninstallerEngine::shared()); }
+
+SmartScanViewModel::Dependencies standardDependenciesWith(const AppUninstallerEngine& uninstaller) {
     SmartScanViewModel::Dependencies deps;
     deps.scanSystemJunk = [](QStringList* leftOut) { return scanSystemJunk(standardJunkScanContext(), leftOut); };
     deps.scanDeveloperCaches = [](QString* leftOut) {
@@ -57,7 +59,10 @@ SmartScanViewModel::Dependencies standardDependencies() {
         if (leftOut) *leftOut = catalogue::leftOutText(keptWhole, refused);
         return groups;
     };
-    deps.scanOrphanedLeftovers = [] { return AppUninstallerEngine::shared().scanOrphanedLeftovers(); };
+    // Everything installed claims its folders, a bundle, an AppImage or a package without a
+    // launcher as much as one the launcher shows: what the uninstaller lists as an application's
+    // leftover is never offered here as orphaned.
+    deps.scanOrphanedLeftovers = [&uninstaller] { return uninstaller.scanOrphanedLeftovers(); };
     deps.scanTrash = [] { return scanTrashFolders(platform::trashFolders(), standardJunkScanContext()); };
     deps.trashNote = [] {
         return trashCardNote(platform::homeTrashFolder(platform::userTrashDirectory(), platform::homeDirectory()),

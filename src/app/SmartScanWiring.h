@@ -8,6 +8,8 @@
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/smartscan/SystemJunkTargets.h"
 
+class AppUninstallerEngine;
+
 namespace smartscan {
 
 // The user's home folder, the machine's root, the user's id, the size scanner, the safety guard and
@@ -18,7 +20,11 @@ JunkScanContext standardJunkScanContext();
 QStringList placesOfOtherCatalogues(const platform::BaseFolders& home);
 
 // The smart scan's view-model dependencies over the shared services: scanners, deletion engine,
-// the shell's toasts, ledger and metrics refresh.
+// the shell's toasts, ledger and metrics refresh; the orphaned leftovers from the shared
+// uninstaller engine.
 SmartScanViewModel::Dependencies standardDependencies();
+// The same with the orphaned leftovers from `uninstaller` (kept alive by the caller), searched by
+// the claims of everything installed, as the uninstaller's own list searches them.
+SmartScanViewModel::Dependencies standardDependenciesWith(const AppUninstallerEngine& uninstaller);
 
 }  // namespace smartscan

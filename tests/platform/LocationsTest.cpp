@@ -176,10 +176,11 @@ TEST(Locations, ABaseFolderIsNeverAUsersFolderOrAnotherBaseFolder) {
     }
 }
 
-// A cache value is judged by what the folder holds: one holding a mail profile, a virtual machine's
-// disks, a game's saves or photos on a data disk is no cache folder, wherever it lies (it overlaps
-// no user folder); the default is used and the notice says what it holds, once. A cache folder of
-// its own elsewhere in home, or reached through a link, stays the cache.
+// A cache value is judged by what the folder holds, at any depth: one holding a mail profile, a
+// virtual machine's disks, a game's saves or photos on a data disk or in a camera's dated folders is
+// no cache folder, wherever it lies (it overlaps no user folder); the default is used and the notice
+// says what it holds, once. A cache folder of its own elsewhere in home, however large, or reached
+// through a link, stays the cache.
 TEST(Locations, ACacheValueHoldingTheUsersDataIsNoCache) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home");
@@ -187,6 +188,7 @@ TEST(Locations, ACacheValueHoldingTheUsersDataIsNoCache) {
         QString value;
         QStringList holds;  // files below the value
         const char* said;   // in the notice; nullptr: taken
+        qint64 maxEntries = 0;  // the judgement's bound of entries; 0: the standard one
     };
     QList<Case> cases{
         {home + "/.thunderbird", {"profiles.ini", "k3x.default/prefs.js"}, "holds a mail or browser profile"},
@@ -206,6 +208,15 @@ TEST(Locations, ACacheValueHoldingTheUsersDataIsNoCache) {
             cacheEntries << QStringLiteral("go-build/%1/%2/%3-d").arg(i % 16, 2, 16, QChar('0')).arg(i).arg(j);
     for (int i = 0; i < 300; ++i) cacheEntries << QStringLiteral("mozilla/firefox/k3x.default/cache2/entries/%1").arg(i);
     cases.append({home + "/big-cache", cacheEntries, nullptr});
+    // A tree the judgement's bound stops in before any mark is met may hold the user's data in what
+    // was left: it is not taken, and the notice says which bound it reached. Within the bound, the
+    // same tree is the cache.
+    QStringList packages;
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < 10; ++j) packages << QStringLiteral("pkg%1/src/f%2.bin").arg(i).arg(j);
+    cases.append({home + "/past-the-bound", packages,
+                  "could not be read through within 100 entries to be sure it holds none of your own data", 100});
+    cases.append({home + "/within-the-bound", packages, nullptr, 1000});
     scratch.writeFile("home/real-cache/app/blob.bin", 10);
     ASSERT_TRUE(QFile::link(home + "/real-cache", home + "/cache-link"));
     testenv::VariableOverride config("XDG_CONFIG_HOME", QByteArray());
@@ -218,51 +229,13 @@ TEST(Locations, ACacheValueHoldingTheUsersDataIsNoCache) {
             QFile made(c.value + "/" + file);
             ASSERT_TRUE(made.open(QIODevice::WriteOnly));
         }
-        testenv::HeardNotices heard;
-        testenv::VariableOverride cache("XDG_CACHE_HOME", QFile::encodeName(c.value));
-        EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
-        EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
-        QStringList said;
-        for (const platform::Notice& notice : heard.notices) said << notice.message;
-        if (!c.said) {
-            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
-            continue;
-        }
-        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
-        EXPECT_EQ(heard.notices.first().title, "Folder Setting Not Followed");
-        EXPECT_TRUE(said.first().contains(c.said)) << said.first().toStdString();
-        EXPECT_TRUE(said.first().contains(c.value)) << said.first().toStdString();
-    }
-}
-
-// A cache folder the judgement's bound stops in before any mark of the user's data is met may hold
-// that data in what was left: it is not taken, and the notice says which bound was reached. The
-// same tree within the bound is the cache.
-TEST(Locations, ACacheValueNotReadThroughBeforeAVerdictIsNoCache) {
-    testenv::ScratchDir scratch;
-    const QString home = scratch.makeDir("home");
-    for (const QString& folder : {QStringLiteral("big"), QStringLiteral("big-again")})
-        for (int i = 0; i < 30; ++i)
-            for (int j = 0; j < 10; ++j) scratch.writeFile(QStringLiteral("home/%1/pkg%2/src/f%3.bin").arg(folder).arg(i).arg(j), 10);
-    testenv::VariableOverride config("XDG_CONFIG_HOME", QByteArray());
-    testenv::VariableOverride data("XDG_DATA_HOME", QByteArray());
-    testenv::VariableOverride state("XDG_STATE_HOME", QByteArray());
-    struct Case {
-        QString value;
-        qint64 maxEntries;
-        const char* said;  // nullptr: taken
-    };
-    const QList<Case> cases{
-        {home + "/big", 100, "could not be read through within 100 entries to be sure it holds none of your own data"},
-        {home + "/big-again", 1000, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value.toStdString());
-        const platform::files::UserDataReading before =
-            platform::files::setUserDataReading({c.maxEntries, std::chrono::minutes(1)});
+        using platform::files::UserDataReading;
+        const UserDataReading before = platform::files::setUserDataReading(
+            c.maxEntries ? UserDataReading{c.maxEntries, std::chrono::minutes(1)} : UserDataReading{});
         const auto restore = qScopeGuard([&] { platform::files::setUserDataReading(before); });
         testenv::HeardNotices heard;
         testenv::VariableOverride cache("XDG_CACHE_HOME", QFile::encodeName(c.value));
+        EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
         EXPECT_EQ(platform::baseFolders(home).cache, c.said ? home + "/.cache" : c.value);
         QStringList said;
         for (const platform::Notice& notice : heard.notices) said << notice.message;

@@ -51,10 +51,12 @@ QHash<QString, DebianPackage> debianPackages(const CommandRunnerFunction& run, c
     return parseDpkgQuery(result.output);
 }
 
-QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run) {
+QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run) { return listedFlatpaks(run).value_or(QList<FlatpakApp>{}); }
+
+std::optional<QList<FlatpakApp>> listedFlatpaks(const CommandRunnerFunction& run) {
     const CommandResult result =
         query(run, kFlatpak, {"list", "--app", "--columns=application,version,size,installation,arch"});
-    if (!result.succeeded()) return {};
+    if (!result.succeeded()) return std::nullopt;
     return parseFlatpakList(result.output);
 }
 
@@ -75,9 +77,11 @@ PackageStates packageStates(const CommandRunnerFunction& run) {
     return parseDpkgStates(result.output);
 }
 
-QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run) {
+QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run) { return listedSnaps(run).value_or(QList<SnapPackage>{}); }
+
+std::optional<QList<SnapPackage>> listedSnaps(const CommandRunnerFunction& run) {
     const CommandResult result = query(run, kSnap, {"list"});
-    if (!result.succeeded()) return {};
+    if (!result.succeeded()) return std::nullopt;
     return parseSnapList(result.output);
 }
 

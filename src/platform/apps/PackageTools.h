@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "platform/CommandRunner.h"
 #include "platform/apps/PackageAnswers.h"
@@ -36,6 +37,8 @@ QHash<QString, DebianPackage> debianPackages(const CommandRunnerFunction& run, c
 
 // The installed Flatpak applications; empty when flatpak is not there.
 QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run);
+// The same, or nothing when flatpak's list could not be read (flatpak missing or failing).
+std::optional<QList<FlatpakApp>> listedFlatpaks(const CommandRunnerFunction& run);
 
 // What removing `package` would also remove, by an unprivileged simulation; nothing when the
 // simulation could not run.
@@ -48,6 +51,8 @@ PackageStates packageStates(const CommandRunnerFunction& run);
 
 // The installed snaps; empty when snap is not there.
 QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run);
+// The same, or nothing when snap's list could not be read (snap missing or failing).
+std::optional<QList<SnapPackage>> listedSnaps(const CommandRunnerFunction& run);
 
 // The processor architecture of an executable file from its ELF header ("x86_64"); nothing for a
 // script or an unreadable file. Read only without updating the file's access time, since that

@@ -2,6 +2,7 @@
 #include "tools/uninstaller/AppDiscoveryRules.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -20,6 +21,10 @@ std::pair<QString, std::optional<QString>> appImageNameAndVersion(const QString&
 }
 
 bool hasAppImageExtension(const QString& path) { return path.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive); }
+
+bool startsMissingAppImage(const QString& program) {
+    return QDir::isAbsolutePath(program) && hasAppImageExtension(program) && !QFileInfo::exists(program);
+}
 
 bool isInsideFolder(const QString& path, const QString& folder) {
     if (path.isEmpty() || folder.isEmpty()) return false;

@@ -20,6 +20,9 @@ std::pair<QString, std::optional<QString>> appImageNameAndVersion(const QString&
 
 bool hasAppImageExtension(const QString& path);
 
+// A launcher whose program is an AppImage that is no longer there: the application it started is gone.
+bool startsMissingAppImage(const QString& program);
+
 // The path lies inside `folder` (or is it).
 bool isInsideFolder(const QString& path, const QString& folder);
 

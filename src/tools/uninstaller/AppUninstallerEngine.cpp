@@ -149,11 +149,6 @@ struct EntryCandidate {
     QString program;  // resolved, links followed
 };
 
-// A launcher whose program is an AppImage that is no longer there.
-bool startsMissingAppImage(const QString& program) {
-    return QDir::isAbsolutePath(program) && hasAppImageExtension(program) && !QFileInfo::exists(program);
-}
-
 // The processor architecture of a program: what its package says, when it has one (reading the
 // program is needless then); else its ELF header, read only where that leaves the program's access
 // time as it was; else "Unknown".
@@ -629,39 +624,40 @@ QList<InstalledAppInfo> AppUninstallerEngine::appBundles() const {
     return found;
 }
 
-InstalledClaims AppUninstallerEngine::identifierClaims() const {
-    InstalledClaims claims;
-    // Every launcher entry claims its data, hidden ones (NoDisplay, helpers) too, and so do
-    // Flatpaks and snaps without a launcher entry.
-    for (const pp::DesktopEntry& entry : pp::readDesktopEntries(m_env.applicationFolders)) {
-        if (startsMissingAppImage(entry.program)) continue;  // the application it started is gone
-        claims.addIdentifier(entry.id);
-        if (!entry.hidden) claims.addName(entry.name);
-    }
-    for (const pa::FlatpakApp& flatpak : pa::installedFlatpaks(m_env.run)) {
-        claims.flatpakIds.insert(flatpak.id.toLower());
-        claims.addIdentifier(flatpak.id);
-    }
-    return claims;
+InstalledSoftware AppUninstallerEngine::installedSoftware() const {
+    InstalledSoftware installed;
+    installed.launchers = pp::readDesktopEntries(m_env.applicationFolders);
+    for (const QString& folder : m_env.appImageFolders)
+        for (const QFileInfo& info : entriesOf(folder))
+            if (info.isFile() && !info.isSymLink() && hasAppImageExtension(info.fileName()))
+                installed.appImages << canonicalOrSelf(info.filePath());
+    installed.bundles = appBundles();
+    // Without flatpak every sandbox folder is of one that is gone; with a flatpak that cannot list
+    // what it holds, nothing tells.
+    installed.flatpaks = pa::listedFlatpaks(m_env.run);
+    if (!installed.flatpaks && !m_env.programExists(pa::kFlatpak)) installed.flatpaks = QList<pa::FlatpakApp>{};
+    installed.packages = pa::packageStates(m_env.run);
+    if (!m_env.snapDesktopFolders.isEmpty() && m_env.programExists(pa::kSnap)) installed.snaps = pa::listedSnaps(m_env.run);
+    return installed;
 }
 
 QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const {
-    InstalledClaims claims = identifierClaims();
-    for (const InstalledAppInfo& app : installedApps) {
-        if (app.kind == InstallKind::userEntry && startsMissingAppImage(app.executablePath)) continue;
-        if (app.bundleIdentifier) claims.addIdentifier(*app.bundleIdentifier);
-        claims.addName(app.name);
-        if (app.kind == InstallKind::flatpak && app.bundleIdentifier) claims.flatpakIds.insert(app.bundleIdentifier->toLower());
-        if (!app.packageName.isEmpty()) claims.addIdentifier(app.packageName);
-    }
-    return orphansFor(claims);
+    const InstalledSoftware installed = installedSoftware();
+    InstalledClaims claims = claimsOf(installed);
+    for (const InstalledAppInfo& app : installedApps) addClaimsOf(claims, app);
+    return orphansFor(installed, claims);
 }
 
-QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers() const { return orphansFor(identifierClaims()); }
+QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers() const {
+    const InstalledSoftware installed = installedSoftware();
+    return orphansFor(installed, claimsOf(installed));
+}
 
-RemovedSoftware AppUninstallerEngine::removedSoftware() const {
+RemovedSoftware AppUninstallerEngine::removedSoftware() const { return removedSoftware(installedSoftware()); }
+
+RemovedSoftware AppUninstallerEngine::removedSoftware(const InstalledSoftware& installed) const {
     RemovedSoftware removed;
-    const pa::PackageStates states = pa::packageStates(m_env.run);
+    const pa::PackageStates& states = installed.packages;
     removed.packages = states.configFilesOnly;
     if (!states.installed.isEmpty()) {
         // Without dpkg's states nothing tells which logged removals were installed again.
@@ -670,63 +666,46 @@ RemovedSoftware AppUninstallerEngine::removedSoftware() const {
                 if (!states.installed.contains(name) && !removed.packages.contains(name)) removed.packages << name;
     }
 
-    QSet<QString> flatpaks;
-    const platform::CommandResult flatpakList =
-        m_env.run(platform::CommandRequest{pa::kFlatpak, {"list", "--app", "--columns=application"},
-                                           platform::OutputMode::Separate, std::chrono::seconds(30), {}});
-    if (flatpakList.succeeded() || !m_env.programExists(pa::kFlatpak)) {
-        for (const pa::FlatpakApp& app : pa::parseFlatpakList(flatpakList.output)) flatpaks.insert(app.id);
-        for (const QFileInfo& info : entriesOf(m_env.home + "/.var/app"))
-            if (info.isDir() && !info.isSymLink() && pa::isValidFlatpakId(info.fileName()) && !flatpaks.contains(info.fileName()))
-                removed.flatpakIds << info.fileName();
+    // The data folders named as such software is, of none installed now.
+    const auto foldersOfNone = [](const QString& folder, const QSet<QString>& installedNames,
+                                  bool (*named)(const QString&)) {
+        QStringList gone;
+        for (const QFileInfo& info : entriesOf(folder))
+            if (info.isDir() && !info.isSymLink() && named(info.fileName()) && !installedNames.contains(info.fileName()))
+                gone << info.fileName();
+        return gone;
+    };
+    if (installed.flatpaks) {
+        QSet<QString> flatpaks;
+        for (const pa::FlatpakApp& app : *installed.flatpaks) flatpaks.insert(app.id);
+        removed.flatpakIds = foldersOfNone(m_env.home + "/.var/app", flatpaks, pa::isValidFlatpakId);
     }
 
     // A user launcher whose AppImage is gone names the application it started.
-    for (const pp::DesktopEntry& entry : pp::readDesktopEntries({m_env.userApplicationsFolder})) {
-        if (!startsMissingAppImage(entry.program)) continue;
+    for (const pp::DesktopEntry& entry : installed.launchers) {
+        if (!isInsideFolder(entry.filePath, m_env.userApplicationsFolder) || !startsMissingAppImage(entry.program)) continue;
         const QString name = appImageNameAndVersion(QFileInfo(entry.program).fileName()).first;
         if (!name.isEmpty() && !removed.appImageNames.contains(name)) removed.appImageNames << name;
         if (!entry.name.isEmpty() && !removed.appImageNames.contains(entry.name)) removed.appImageNames << entry.name;
     }
 
-    if (!m_env.snapDesktopFolders.isEmpty() && m_env.programExists(pa::kSnap)) {
-        QSet<QString> installed;
-        const platform::CommandResult list = m_env.run(
-            platform::CommandRequest{pa::kSnap, {"list"}, platform::OutputMode::Separate, std::chrono::seconds(30), {}});
-        if (list.succeeded()) {
-            for (const pa::SnapPackage& snap : pa::parseSnapList(list.output)) installed.insert(snap.name);
-            for (const QFileInfo& info : entriesOf(m_env.home + "/snap"))
-                if (info.isDir() && !info.isSymLink() && pa::isValidSnapName(info.fileName()) &&
-                    !installed.contains(info.fileName()))
-                    removed.snapNames << info.fileName();
-        }
+    if (installed.snaps) {
+        QSet<QString> snaps;
+        for (const pa::SnapPackage& snap : *installed.snaps) snaps.insert(snap.name);
+        removed.snapNames = foldersOfNone(m_env.home + "/snap", snaps, pa::isValidSnapName);
     }
     return removed;
 }
 
-namespace {
-
-// The names a removed package's data folders may carry: the package's own, and the product name
-// before a packaging suffix ("slack-desktop" -> "slack", "brave-browser" -> "brave").
-QStringList packageFolderNames(const QString& package) {
-    QStringList names{package};
-    static const QStringList suffixes{"-desktop", "-stable", "-beta", "-browser", "-bin", "-app", "-client"};
-    for (const QString& suffix : suffixes)
-        if (package.endsWith(suffix) && package.size() - suffix.size() >= 4) names << package.chopped(suffix.size());
-    return names;
-}
-
-}  // namespace
-
-QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claims) const {
-    const RemovedSoftware removed = removedSoftware();
+QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& installed,
+                                                    const InstalledClaims& claims) const {
+    const RemovedSoftware removed = removedSoftware(installed);
     // Names of software Linux records as removed, lower-cased; a folder of one of these names is
-    // that software's, whatever its shape, unless something installed claims the same name.
+    // that software's, whatever its shape, unless something installed claims it.
     QSet<QString> removedNames;
     auto addRemoved = [&](const QString& name) {
         const QString lower = name.toLower();
-        if (lower.size() >= 3 && !claims.identifiers.contains(lower) && !claims.names.contains(lower))
-            removedNames.insert(lower);
+        if (lower.size() >= 3) removedNames.insert(lower);
     };
     for (const QString& package : removed.packages)
         for (const QString& name : packageFolderNames(package)) addRemoved(name);
@@ -753,7 +732,9 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claim
         } else if (entry.sandbox) {
             orphan = goneFlatpaks.contains(entry.name) || isOrphanCandidate(entry.name, true, claims);
         } else {
-            orphan = isRecordedOrphan(entry.name) || isOrphanCandidate(entry.name, false, claims);
+            // Whatever records a removal, an entry something installed claims is that one's.
+            orphan = isRecordedOrphan(entry.name) ? !claims.claims(entry.name.toLower())
+                                                  : isOrphanCandidate(entry.name, false, claims);
         }
         if (!orphan) return;
         const catalogue::AdmissionVerdict verdict = admits(entry.path);

@@ -25,6 +25,7 @@
 #include "platform/processes/DesktopEntries.h"
 #include "toolkit/AdmissionSource.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
+#include "tools/uninstaller/InstalledSoftware.h"
 #include "tools/uninstaller/LeftoverRules.h"
 #include "tools/uninstaller/UninstallPlan.h"
 
@@ -128,12 +129,16 @@ public:
     QList<InstalledAppInfo> scanInstalledApps() const;
 
     // Leftovers that belong to no installed application and can be attributed to one that is
-    // gone, largest first; unselected.
+    // gone, largest first; unselected. What is installed claims its folders by installedSoftware()
+    // with, besides, what the applications of the uninstaller's list claim.
     QList<ScannedItem> scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const;
-    // The same from the installed software's identifiers only (launcher entries, Flatpak ids,
-    // Debian package states): no sizes, no owner queries, no leftovers per application. What the
-    // smart scan asks.
+    // The same by installedSoftware() alone: no sizes, no owner queries, no leftovers per
+    // application, and the same claims. What the smart scan asks.
     QList<ScannedItem> scanOrphanedLeftovers() const;
+
+    // What is installed, as both orphan searches take their claims from it: launcher entries,
+    // AppImages, bundles, Flatpaks, snaps and Debian packages (one run of each tool).
+    InstalledSoftware installedSoftware() const;
 
     // The software Linux records as removed (see RemovedSoftware), from one pass over its records.
     RemovedSoftware removedSoftware() const;
@@ -178,8 +183,8 @@ public:
 
 private:
     UninstallResult removeApplication(const InstalledAppInfo& app, DeletionMode mode) const;
-    QList<ScannedItem> orphansFor(const InstalledClaims& claims) const;
-    InstalledClaims identifierClaims() const;
+    RemovedSoftware removedSoftware(const InstalledSoftware& installed) const;
+    QList<ScannedItem> orphansFor(const InstalledSoftware& installed, const InstalledClaims& claims) const;
     QList<InstalledAppInfo> appBundles() const;
 
     UninstallerEnvironment m_env;

@@ -49,15 +49,15 @@ const QSet<QString>& sharedDesktopFolders() {
     return names;
 }
 
-bool claimedByInstalled(const QString& lowerName, const InstalledClaims& claims) {
-    for (const QString& identifier : claims.identifiers)
-        if (lowerName.contains(identifier)) return true;
-    for (const QString& name : claims.names)
-        if (lowerName.contains(name)) return true;
-    return false;
-}
-
 }  // namespace
+
+QStringList packageFolderNames(const QString& package) {
+    QStringList names{package};
+    static const QStringList suffixes{"-desktop", "-stable", "-beta", "-browser", "-bin", "-app", "-client"};
+    for (const QString& suffix : suffixes)
+        if (package.endsWith(suffix) && package.size() - suffix.size() >= 4) names << package.chopped(suffix.size());
+    return names;
+}
 
 bool isSharedDesktopFolder(const QString& entryName) { return sharedDesktopFolders().contains(entryName.toLower()); }
 
@@ -87,6 +87,26 @@ void InstalledClaims::addName(const QString& name) {
     if (name.size() >= 4) names.insert(name.toLower());
 }
 
+void InstalledClaims::addPackage(const QString& package) {
+    for (const QString& name : packageFolderNames(package.toLower()))
+        if (!name.isEmpty()) packages.insert(name);
+}
+
+bool InstalledClaims::claims(const QString& lowerName) const {
+    for (const QString& identifier : identifiers)
+        if (lowerName.contains(identifier)) return true;
+    for (const QString& name : names)
+        if (lowerName.contains(name)) return true;
+    if (packages.isEmpty()) return false;
+    if (packages.contains(lowerName)) return true;
+    const QStringList parts = lowerName.split('.');
+    if (parts.size() > 1 && packages.contains(parts.first())) return true;  // "mpv.conf"
+    if (isReverseDomainName(lowerName))
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            if (packages.contains(parts[i])) return true;
+    return false;
+}
+
 bool isReverseDomainName(const QString& name) {
     static const platform::WholeTextGrammar shape(QStringLiteral("[A-Za-z0-9-]+(\\.[A-Za-z0-9_-]+){2,}"));
     if (!shape.matches(name)) return false;
@@ -110,5 +130,5 @@ bool isOrphanCandidate(const QString& entryName, bool inFlatpakSandbox, const In
                !claims.identifiers.contains(lower);
     }
     if (isExcludedFromOrphans(lower)) return false;
-    return isReverseDomainName(entryName) && !claimedByInstalled(lower, claims);
+    return isReverseDomainName(entryName) && !claims.claims(lower);
 }

@@ -23,14 +23,25 @@ QStringList leftoverNames(const QString& appName, const QString& ownProgramName)
 // the desktop's own shared folders ("applications", "icons", "Trash", ...) never match.
 bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QStringList& names);
 
-// What the installed software claims, all lower-cased: identifiers (desktop ids, Flatpak ids) and
-// names of 4 characters or more.
+// The names a package's data folders may carry: the package's own, and the product name before a
+// packaging suffix ("slack-desktop" -> "slack", "brave-browser" -> "brave").
+QStringList packageFolderNames(const QString& package);
+
+// What the installed software claims, all lower-cased: identifiers (desktop ids, Flatpak ids,
+// bundle identifiers) and names of 4 characters or more, each claiming every entry whose name holds
+// it; and installed packages (Debian's, snaps), whose names are often short ("vim", "mpv"), each
+// claiming only an entry of one of its folder names, one of those followed by a dot
+// ("mpv.conf"), and a reverse-domain name with one as a later part ("io.mpv.Mpv").
 struct InstalledClaims {
     QSet<QString> identifiers;
     QSet<QString> names;
     QSet<QString> flatpakIds;
+    QSet<QString> packages;
     void addIdentifier(const QString& identifier);
     void addName(const QString& name);
+    void addPackage(const QString& package);
+    // Whether anything installed claims the entry of this (lower-cased) name.
+    bool claims(const QString& lowerName) const;
 };
 
 // A reverse-domain name ("com.example.Editor"): three or more dot-separated parts, the first a
