@@ -265,6 +265,7 @@ ToolHeader toolHeader(const QMargins& margins, const QString& title, const QColo
     if (sizeBadge) {
         badge = capsule(*sizeBadge, Typography::rounded(12, QFont::Bold), primaryText(), pick(white(0.12), black(0.08)),
                         8, 2.5);
+        badge->setObjectName("sizeBadge");
         titleLine->addWidget(badge);
     }
     titleLine->addStretch();
