@@ -44,6 +44,8 @@ QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
         case CleanItemReason::notConfirmed: return QStringLiteral("was not confirmed");
         case CleanItemReason::changedSinceScan: return QStringLiteral("changed since the scan");
         case CleanItemReason::noUsableTrash: return QStringLiteral("has no Trash to go to");
+        case CleanItemReason::linksUnread:
+            return QStringLiteral("might be where a protected place's link leads: those links could not all be read");
         case CleanItemReason::noRoomInTrash:
             return QStringLiteral("could not go to the Trash: its disk is full, with no room for the Trash's record of it");
         // Said with the file it holds (keptWhole), where the folder is named.

@@ -40,6 +40,9 @@ enum class CleanItemReason {
                         // one: never removed whole; `heldCredential` says which, and why
     noRoomInTrash,      // a move to the Trash, but its disk had no room left for the Trash's record
                         // of it (or for the move): the item stays where it was
+    linksUnread,        // the links of a protected place could not all be read (a bound kept for
+                        // cost was passed), so it might be where one leads: the rules keep every
+                        // path then, this one for that alone (SafetyGuard::whyLinksUnread says which)
 };
 
 struct CleanItemResult {

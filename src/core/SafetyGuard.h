@@ -136,6 +136,16 @@ public:
     static constexpr qint64 kLinkSearchEntries = 4'000'000;
     // Why the context keeps every path for links it could not read, in a sentence; empty when it does not.
     static QString whyLinksUnread(const SafetyContext& context);
+    // Whether a rule that refuses a path under `context` refuses it only because the links of a
+    // protected place were not all read: `admits` lets it go with those links taken as read. What
+    // a list and a toast then say is that bound, not the standing rules.
+    template <class Admits>
+    static bool refusedOnlyForUnreadLinks(const SafetyContext& context, Admits admits) {
+        if (context.linksUnread.isEmpty()) return false;
+        SafetyContext read = context;
+        read.linksUnread.clear();
+        return admits(read);
+    }
     // Another bound for this guard's snapshots (a test playing a hostile home).
     void setLinkSearchEntries(qint64 entries) { m_linkSearchEntries = entries; }
 

@@ -247,7 +247,12 @@ CleanItemReason TrashEngine::refusalOf(const QString& path, bool allowUserOverri
         // (~/.gradle linked to ~/disks/gradle): the link on the way is then why, and the reason
         // the user can act on; the rules' own refusal only when the way is clear.
         const CleanItemReason way = wayRefusal();
-        return way == CleanItemReason::none ? CleanItemReason::notAdmitted : way;
+        if (way != CleanItemReason::none) return way;
+        // Every path is kept while a protected place's links are not all read: said as that bound.
+        return SafetyGuard::refusedOnlyForUnreadLinks(
+                   context, [&](const SafetyContext& read) { return isAdmitted(path, allowUserOverride, read); })
+                   ? CleanItemReason::linksUnread
+                   : CleanItemReason::notAdmitted;
     }
     return wayRefusal();
 }

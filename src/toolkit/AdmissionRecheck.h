@@ -78,6 +78,21 @@ RefusalsNow refusalsBy(Source source) {
     return [source = std::move(source)](const QStringList& paths) { return refusals(paths, source.beginRun()); };
 }
 
+// Keeps each row a clean refused for good (`why`, by path: CleanFlow's refusals): listed, unticked
+// and out of every figure, saying why, as a row the recheck keeps; a row kept already stays as it
+// is. True when a row changed.
+template <class Row>
+bool keepRefused(QList<Row>& rows, const QHash<QString, QString>& why, const Keeping<Row>& how) {
+    bool changed = false;
+    for (Row& row : rows) {
+        const auto reason = why.constFind(row.path);
+        if (reason == why.constEnd() || how.isKept(row)) continue;
+        how.keep(row, *reason);
+        changed = true;
+    }
+    return changed;
+}
+
 // The same over ScannedItem rows, with the note prefix the tool uses.
 bool apply(QList<ScannedItem>& rows, const QStringList& judged, const Refusals& refused, KeptRows& keptHere,
            const QString& notePrefix = QStringLiteral("Left in place: "));

@@ -37,9 +37,13 @@ AdmissionSource AdmissionSource::leftoverRemoval() { return leftoverRemoval(Tras
 AdmissionSource AdmissionSource::leftoverRemoval(TrashEngine& engine) {
     return perRun([&engine]() -> Admission {
         return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
-            if (!engine.safetyGuard.isSafeToDelete(path, context, true))
-                return AdmissionVerdict(engine.safetyGuard.isOnIgnoreList(path, context) ? CleanItemReason::onIgnoreList
-                                                                                         : CleanItemReason::notAdmitted);
+            if (!engine.safetyGuard.isSafeToDelete(path, context, true)) {
+                if (engine.safetyGuard.isOnIgnoreList(path, context)) return AdmissionVerdict(CleanItemReason::onIgnoreList);
+                const bool onlyUnreadLinks = SafetyGuard::refusedOnlyForUnreadLinks(context, [&](const SafetyContext& read) {
+                    return engine.safetyGuard.isSafeToDelete(path, read, true);
+                });
+                return AdmissionVerdict(onlyUnreadLinks ? CleanItemReason::linksUnread : CleanItemReason::notAdmitted);
+            }
             return AdmissionVerdict(engine.refusalOf(path, /*allowUserOverride=*/true, context));
         };
     });

@@ -3,10 +3,12 @@
 // The clean of a tool's selection: one at a time, off the main thread, in the deletion mode of the
 // moment it began; the scans under way when it begins are out of date, and its outcome reaches the
 // main thread once the cleaning flag is down again, as the recording of one removal (RecordedRemoval).
-// What a clean refused for good is unticked before the tool hears of the outcome. A change of the
+// What a clean refused for good is kept (unticked, out of every figure, saying why) before the tool
+// hears of the outcome, by the tool's own rule for a kept row. A change of the
 // ignore list has the rows judged again by the clean's own admission, on a worker: a row it now
 // refuses is unticked and says why, out of every figure (see AdmissionRecheck).
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -15,33 +17,29 @@
 #include "core/CleanOutcome.h"
 #include "core/CleanResult.h"
 #include "toolkit/AdmissionRecheck.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/RecordedRemoval.h"
 #include "toolkit/SelectableList.h"
 #include "toolkit/ScanRunner.h"
 
 namespace clean_flow {
 // What a clean refused for good (the ignore list, the safety rules, a link or a mount in the way,
-// a change since the scan): a second try would be refused the same way. A passing failure of the
-// file system is not here, so its row stays ticked for another try.
-inline QStringList refusedForGood(const CleanOutcome& outcome) { return outcome.refusedForGood(); }
-inline QStringList refusedForGood(const CleanResult& result) {
-    QStringList kept = result.refusedItems;
-    for (const CleanItemResult& item : result.itemResults)
-        if (item.status == CleanItemStatus::failed && CleanOutcome::failedForGood(item.reason) && !kept.contains(item.path))
-            kept << item.path;
-    return kept;
-}
+// a change since the scan), each with why as a kept row says it: a second try would be refused the
+// same way. A passing failure of the file system is not here, so its row stays ticked for another try.
+inline QHash<QString, QString> refusedForGood(const CleanOutcome& outcome) { return keptReasons(outcome); }
+inline QHash<QString, QString> refusedForGood(const CleanResult& result) { return keptReasons(result); }
 }  // namespace clean_flow
 
 class CleanFlow {
 public:
-    // Unticks the tool's rows at the paths given (selection::untick over its lists).
-    using Untick = std::function<void(const QStringList& refused)>;
+    // Keeps the tool's rows at the paths given, each with why (recheck::keepRefused over its lists):
+    // listed, unticked and out of every figure, as a row its act keeps.
+    using KeepRefused = std::function<void(const QHash<QString, QString>& refused)>;
 
     // `owner` holds this flow and `scans`; `cleaningChanged` is called each time isCleaning() turns;
-    // `untick` is how the tool unticks its rows, given what its cleans refused for good.
-    CleanFlow(QObject* owner, ScanRunner& scans, std::function<void()> cleaningChanged, Untick untick)
-        : m_owner(owner), m_scans(scans), m_cleaningChanged(std::move(cleaningChanged)), m_untick(std::move(untick)) {}
+    // `keep` is how the tool keeps its rows, given what its cleans refused for good and why.
+    CleanFlow(QObject* owner, ScanRunner& scans, std::function<void()> cleaningChanged, KeepRefused keep)
+        : m_owner(owner), m_scans(scans), m_cleaningChanged(std::move(cleaningChanged)), m_keep(std::move(keep)) {}
     CleanFlow(const CleanFlow&) = delete;
     CleanFlow& operator=(const CleanFlow&) = delete;
 
@@ -65,10 +63,10 @@ public:
     // list by the former ignore list: its rows are judged again once it publishes.
     void recheckNow();
 
-    // Unticks again every row the last clean refused for good: a rescan lists them afresh, and
-    // what was refused is not offered again.
-    void untickRefused() const {
-        if (m_untick && !m_refused.isEmpty()) m_untick(m_refused);
+    // Keeps again every row the last clean refused for good: a rescan lists them afresh, and what
+    // was refused is not offered again.
+    void keepRefused() const {
+        if (m_keep && !m_refused.isEmpty()) m_keep(m_refused);
     }
 
     // Runs `work()` on a worker and `done(outcome)` on the main thread; nothing while a clean runs.
@@ -84,9 +82,8 @@ public:
         runRemoval(m_owner, std::move(work), [this, done = std::move(done)](auto outcome) mutable {
             setCleaning(false);
             if constexpr (requires(const decltype(outcome)& o) { clean_flow::refusedForGood(o); }) {
-                for (const QString& path : clean_flow::refusedForGood(outcome))
-                    if (!m_refused.contains(path)) m_refused << path;
-                untickRefused();
+                m_refused.insert(clean_flow::refusedForGood(outcome));
+                keepRefused();
             }
             done(std::move(outcome));
         });
@@ -102,10 +99,10 @@ private:
     QObject* m_owner;
     ScanRunner& m_scans;
     std::function<void()> m_cleaningChanged;
-    Untick m_untick;
+    KeepRefused m_keep;
     Recheck m_recheck;
     recheck::KeptRows m_kept;       // the rows the recheck keeps, in the list of m_keptListing
     quint64 m_keptListing = 0;
-    QStringList m_refused;  // by the last clean
+    QHash<QString, QString> m_refused;  // by the last clean, each with why
     bool m_cleaning = false;
 };

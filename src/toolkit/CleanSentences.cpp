@@ -77,6 +77,8 @@ QString keptBecause(CleanItemReason reason) {
         case CleanItemReason::nameNotExact: return QStringLiteral("its name cannot be reached exactly");
         case CleanItemReason::notConfirmed: return QStringLiteral("the removal was not confirmed");
         case CleanItemReason::holdsCredential: return QStringLiteral("it holds a private key or another secret");
+        case CleanItemReason::linksUnread:
+            return QStringLiteral("the links of a protected place could not all be read, so it might be where one leads");
         case CleanItemReason::none:
         case CleanItemReason::error: break;
     }
@@ -87,6 +89,36 @@ QString keptBecause(const CleanItemResult& item) {
     if (item.reason == CleanItemReason::holdsCredential && !item.heldCredential.isEmpty())
         return QStringLiteral("it ") + item.heldCredential;
     return keptBecause(item.reason);
+}
+
+QHash<QString, QString> keptReasons(const CleanOutcome& outcome) {
+    QHash<QString, QString> why;
+    for (const QString& path : outcome.refusedForGood()) {
+        if (const auto held = outcome.keptWhole.constFind(path); held != outcome.keptWhole.constEnd())
+            why.insert(path, QStringLiteral("it ") + *held);
+        else if (const auto reason = outcome.reasons.constFind(path); reason != outcome.reasons.constEnd())
+            why.insert(path, keptBecause(*reason));
+        else if (outcome.ignored.contains(path))
+            why.insert(path, keptBecause(CleanItemReason::onIgnoreList));
+        else if (outcome.changed.contains(path))
+            why.insert(path, keptBecause(CleanItemReason::changedSinceScan));
+        else
+            why.insert(path, keptBecause(CleanItemReason::notAdmitted));
+    }
+    return why;
+}
+
+QHash<QString, QString> keptReasons(const CleanResult& result) {
+    QHash<QString, QString> why;
+    for (const CleanItemResult& item : result.itemResults) {
+        const bool forGood = item.status == CleanItemStatus::refused ||
+                             (item.status == CleanItemStatus::failed && CleanOutcome::failedForGood(item.reason));
+        if (!forGood) continue;
+        why.insert(item.path, item.heldCredential.isEmpty() ? keptBecause(item) : QStringLiteral("it ") + item.heldCredential);
+    }
+    for (const QString& path : result.refusedItems)
+        if (!why.contains(path)) why.insert(path, keptBecause(CleanItemReason::notAdmitted));
+    return why;
 }
 
 QString outcomeTitle(const QString& subject, const QString& done, qsizetype went, qsizetype left) {

@@ -2,6 +2,7 @@
 #pragma once
 // The sentences a tool's toast says about a clean: its title, what went, and what it left in place.
 
+#include <QHash>
 #include <QString>
 
 #include "core/CleanOutcome.h"
@@ -36,6 +37,11 @@ QString leftInPlaceSentence(const CleanOutcome& outcome);
 QString keptBecause(CleanItemReason reason);
 // The same for one item of a clean, naming the secret a folder kept whole holds.
 QString keptBecause(const CleanItemResult& item);
+// Why a clean keeps each path it refused for good (CleanOutcome::refusedForGood), by path, as a
+// kept row says it: "it holds a mounted folder: data", "it is on your ignore list".
+QHash<QString, QString> keptReasons(const CleanOutcome& outcome);
+// The same for the engine's own result.
+QHash<QString, QString> keptReasons(const CleanResult& result);
 
 // A toast's title after a clean or removal, from what happened to what it was given: "AI Storage
 // Cleaned" when nothing was left, "AI Storage Partly Cleaned" when some went and some stayed,

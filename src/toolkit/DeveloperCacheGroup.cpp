@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/DeveloperCacheGroup.h"
 
+#include <algorithm>
+
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "toolkit/NestedPaths.h"
@@ -65,6 +67,10 @@ qint64 DeveloperCacheGroup::totalSize() const {
     for (const ScannedItem& item : items)
         if (!item.isKept()) offered << item;
     return distinctSize(offered);
+}
+
+bool DeveloperCacheGroup::offersAnything() const {
+    return std::any_of(items.begin(), items.end(), [](const ScannedItem& item) { return !item.isKept(); });
 }
 
 QString DeveloperCacheGroup::formattedSize() const { return Formatters::formatBytes(totalSize()); }

@@ -32,6 +32,8 @@ struct DeveloperCacheGroup {
     // nor does a kept item (listed, never cleaned).
     qint64 totalSize() const;
     QString formattedSize() const;
+    // Whether its clean has anything to take: a group whose every item is kept has not.
+    bool offersAnything() const;
 
     bool operator==(const DeveloperCacheGroup& other) const { return id == other.id; }
 };

@@ -74,8 +74,8 @@ void AIHubViewModel::startScan(std::function<void()> afterPublish) {
             m_items = std::move(found.items);
             m_keptWhole = std::move(found.keptWhole);
             m_refusedPlaces = std::move(found.refused);
-            // What the last clean refused is listed again, and stays unticked.
-            m_clean.untickRefused();
+            // What the last clean refused is listed again, and stays kept, saying why.
+            m_clean.keepRefused();
             m_lastScannedDate = QDateTime::currentDateTime();
             emit itemsChanged();
             emit lastScannedDateChanged();

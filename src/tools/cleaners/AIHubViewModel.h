@@ -121,7 +121,7 @@ private:
     QSet<QString> m_iconOwnersAsked;  // owners whose picture was looked up or is on its way
     QHash<QString, QIcon> m_icons;    // built once per owner, on the main thread
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    CleanFlow m_clean{this, m_scans, {}, [this](const QStringList& refused) {
-                          if (selection::untick(m_items, refused)) emit itemsChanged();
+    CleanFlow m_clean{this, m_scans, {}, [this](const QHash<QString, QString>& refused) {
+                          if (recheck::keepRefused(m_items, refused, recheck::rowsKeepingWhy<AIItem>())) emit itemsChanged();
                       }};
 };

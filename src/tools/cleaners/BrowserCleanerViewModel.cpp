@@ -103,6 +103,8 @@ void BrowserCleanerViewModel::scanBrowserCaches() {
                     m_items = std::move(found.items);
                     m_keptWhole = std::move(found.keptWhole);
                     m_refusedPlaces = std::move(found.refused);
+                    // What the last clean refused is listed again, and stays kept, saying why.
+                    m_clean.keepRefused();
                     m_lastScannedDate = QDateTime::currentDateTime();
                     changed();
                     emit lastScannedDateChanged();
@@ -160,7 +162,8 @@ void BrowserCleanerViewModel::cleanSelectedCaches() {
 
 void BrowserCleanerViewModel::finishClean(const CleanOutcome& outcome) {
     removeGone(outcome.removed + outcome.goneWithFolder);
-    // What the clean refused stays listed, unticked by the clean's flow, its reason in the toast.
+    // What the clean refused stays listed, kept by the clean's flow: unticked, out of the badge and
+    // every total, its row and the toast saying why.
     if (outcome.freedBytes >= 1)
         m_deps.services.record("Browser Privacy", outcome.freedBytes, outcome.clearedCount(),
                                "Cleaned disposable web caches and buffers across browsers", "globe"_sym);

@@ -109,7 +109,7 @@ private:
     BrowserFamily m_selectedFamily = BrowserFamily::all;
     std::optional<QDateTime> m_lastScannedDate;
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QStringList& refused) {
-                          if (selection::untick(m_items, refused)) changed();
+    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QHash<QString, QString>& refused) {
+                          if (recheck::keepRefused(m_items, refused, recheck::rowsKeepingWhy<BrowserItem>())) changed();
                       }};
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/ScanCategory.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -34,6 +35,9 @@ QFont sizeFont(const CleanerRow& row) {
     return Typography::rounded(row.kind == CleanerRow::Kind::child ? 11 : 13, QFont::Bold);
 }
 QFont actionFont() { return Typography::system(11, QFont::DemiBold); }
+QFont noteFont() { return Typography::system(10.5); }
+// An item's note line (why its act keeps it) adds this much to its card.
+int itemNoteHeight() { return QFontMetrics(noteFont()).height() + 4; }
 
 void drawSymbol(QPainter* p, const QString& name, const QRect& r, int size, const QColor& color) {
     const QPixmap pixmap = platform::symbolPixmap(name, size, color, p->device()->devicePixelRatioF());
@@ -67,7 +71,8 @@ int CleanerRowDelegate::rowHeight(const CleanerRow& row) {
     case CleanerRow::Kind::child: return 40;
     case CleanerRow::Kind::item: break;
     }
-    return 54 + 2 * cardGap;
+    // An item's note (why it is kept) is a line of its own inside the card.
+    return 54 + (row.note.isEmpty() ? 0 : itemNoteHeight()) + 2 * cardGap;
 }
 
 CleanerRowDelegate::Geometry CleanerRowDelegate::layout(const CleanerRow& row, const QRect& rect) {
@@ -104,6 +109,15 @@ CleanerRowDelegate::Geometry CleanerRowDelegate::layout(const CleanerRow& row, c
     g.size = QRect(right - sizeWidth, mid - 12, sizeWidth, 24);
     right -= sizeWidth + 12;
     g.text = QRect(left, g.card.top(), std::max(0, right - left), g.card.height());
+    if (!row.note.isEmpty()) {
+        const int noteHeight = QFontMetrics(detailFont(row)).height() + 4;
+        if (row.kind == CleanerRow::Kind::group) {
+            g.note = QRect(g.card.left() + 14, g.card.top() + 60, g.card.width() - 28, noteHeight);
+        } else {
+            // Under the title and detail lines, inside the card and the text column.
+            g.note = QRect(g.text.left(), g.card.bottom() - 6 - itemNoteHeight(), g.text.width(), itemNoteHeight());
+        }
+    }
     return g;
 }
 
@@ -157,12 +171,15 @@ void CleanerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         }
     }
 
-    // Text column: the title line, the detail line, and a note line for groups.
+    // Text column: the title line and the detail line, centred above the note line (an item's
+    // reason to be kept, a group's why-safe line) when there is one.
     const QFontMetrics titleMetrics(titleFont(row));
     const QFontMetrics detailMetrics(detailFont(row));
-    const int lines = 1 + (row.detail.isEmpty() ? 0 : 1) + (row.note.isEmpty() ? 0 : 1);
+    const int lines = 1 + (row.detail.isEmpty() ? 0 : 1);
     const int blockHeight = titleMetrics.height() + (lines - 1) * (detailMetrics.height() + 2);
-    int y = row.kind == CleanerRow::Kind::group ? g.card.top() + 14 : g.card.center().y() - blockHeight / 2;
+    const int blockBottom = g.note.isEmpty() || row.kind == CleanerRow::Kind::group ? g.card.bottom() : g.note.top();
+    int y = row.kind == CleanerRow::Kind::group ? g.card.top() + 14
+                                                 : (g.card.top() + blockBottom) / 2 - blockHeight / 2;
     int x = g.text.left();
     const int textRight = g.text.right();
     p->setFont(titleFont(row));
@@ -188,14 +205,18 @@ void CleanerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
                     detailMetrics.elidedText(row.detail, Qt::ElideMiddle, g.text.width()));
         y += detailMetrics.height() + 2;
     }
-    if (!row.note.isEmpty()) {
-        const QRect noteRect(g.card.left() + 14, g.card.top() + 60, g.card.width() - 28, detailMetrics.height() + 4);
-        drawSymbol(p, "checkmark.shield.fill"_sym, QRect(noteRect.left(), noteRect.top(), 14, noteRect.height()), 12,
-                   Color::appGreen());
-        p->setFont(Typography::system(10.5));
+    if (!g.note.isEmpty()) {
+        p->setFont(noteFont());
         const QFontMetrics nm(p->font());
-        p->drawText(noteRect.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    nm.elidedText(row.note, Qt::ElideMiddle, noteRect.width() - 20));
+        if (row.kind == CleanerRow::Kind::group) {
+            drawSymbol(p, "checkmark.shield.fill"_sym, QRect(g.note.left(), g.note.top(), 14, g.note.height()), 12,
+                       Color::appGreen());
+            p->drawText(g.note.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        nm.elidedText(row.note, Qt::ElideMiddle, g.note.width() - 20));
+        } else {
+            p->setPen(SafetyLevels::badgeColor(SafetyLevel::caution));
+            p->drawText(g.note, Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(row.note, Qt::ElideMiddle, g.note.width()));
+        }
     }
 
     p->setFont(sizeFont(row));
@@ -204,9 +225,10 @@ void CleanerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     if (!g.action.isEmpty()) {
         QPainterPath button;
         button.addRoundedRect(QRectF(g.action), 6, 6);
-        p->fillPath(button, Color::hex(u"0A84FF"));
+        // A button with nothing left to do is drawn dimmed, as a disabled control.
+        p->fillPath(button, row.actionEnabled ? Color::hex(u"0A84FF") : pick(white(0.08), black(0.06)));
         p->setFont(actionFont());
-        p->setPen(Qt::white);
+        p->setPen(row.actionEnabled ? QColor(Qt::white) : secondaryText());
         p->drawText(g.action, Qt::AlignCenter, row.actionTitle);
     }
     if (!g.reveal.isEmpty()) drawSymbol(p, "arrow.up.forward.app"_sym, g.reveal, 14, secondaryText());
@@ -228,7 +250,7 @@ bool CleanerRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
     };
     if (g.checkBox.adjusted(-4, -4, 4, 4).contains(at)) return fire(onToggle);
     if (g.chevron.adjusted(-4, -4, 4, 4).contains(at)) return fire(onExpand);
-    if (g.action.contains(at)) return fire(onAction);
+    if (g.action.contains(at)) return row.actionEnabled ? fire(onAction) : true;
     if (g.reveal.adjusted(-4, -4, 4, 4).contains(at)) return fire(onReveal);
     return false;
 }

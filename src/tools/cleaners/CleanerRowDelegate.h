@@ -23,6 +23,7 @@ public:
         QRect size;
         QRect action;
         QRect reveal;
+        QRect note;  // the note line: a group's why-safe line, an item's why it is kept
     };
     static Geometry layout(const CleanerRow& row, const QRect& rect);
     static int rowHeight(const CleanerRow& row);

@@ -2,6 +2,7 @@
 #include "tools/cleaners/CleanerRowModel.h"
 
 #include <QSet>
+#include <QStringList>
 
 int CleanerRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -11,7 +12,13 @@ QVariant CleanerRowModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case RowRole: return QVariant::fromValue(row);
     case Qt::DisplayRole: return row.title;
-    case Qt::ToolTipRole: return row.detail.isEmpty() ? row.title : row.title + "\n" + row.detail;
+    case Qt::ToolTipRole: {
+        // The whole of every elided line: the detail and, for an item, why it is kept.
+        QStringList lines{row.title};
+        if (!row.detail.isEmpty()) lines << row.detail;
+        if (!row.note.isEmpty() && row.kind != CleanerRow::Kind::group) lines << row.note;
+        return lines.join(u'\n');
+    }
     case Qt::AccessibleTextRole: return row.title + " " + row.sizeText;
     default: return {};
     }

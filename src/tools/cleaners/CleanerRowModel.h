@@ -30,12 +30,14 @@ struct CleanerRow {
     bool revealable = false;
     bool expanded = false;   // groups
     QString actionTitle;     // a button on the row (a group's "Clean"); empty for none
+    bool actionEnabled = true;  // false: drawn dimmed and never pressed (nothing left for it to do)
 
     bool operator==(const CleanerRow& o) const {
         return id == o.id && kind == o.kind && title == o.title && capsule == o.capsule && tag == o.tag &&
                detail == o.detail && detailIsPath == o.detailIsPath && note == o.note && sizeText == o.sizeText && symbol == o.symbol &&
                iconKey == o.iconKey && checkable == o.checkable && checked == o.checked &&
-               revealable == o.revealable && expanded == o.expanded && actionTitle == o.actionTitle;
+               revealable == o.revealable && expanded == o.expanded && actionTitle == o.actionTitle &&
+               actionEnabled == o.actionEnabled;
     }
 };
 

@@ -115,7 +115,10 @@ QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const 
         card.sizeText = group.formattedSize();
         card.symbol = group.iconName;
         card.expanded = expanded.contains(group.id);
-        card.actionTitle = "Clean";
+        // A group whose every item its clean keeps has nothing for the button to do: it says so,
+        // dimmed, and its rows say why.
+        card.actionEnabled = group.offersAnything();
+        card.actionTitle = card.actionEnabled ? QStringLiteral("Clean") : QStringLiteral("Kept");
         rows << card;
         const int firstItem = itemIndex;
         itemIndex += int(group.items.size());
@@ -126,7 +129,9 @@ QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const 
             line.id = item.path;
             line.kind = CleanerRow::Kind::child;
             line.title = PathText::visibleName(titles.value(firstItem + i, item.name));
+            // A kept item's note says why ("Not offered: it holds a mounted folder: data").
             line.detail = item.detailNote.value_or(QString());
+            if (item.isKept()) line.capsule = QStringLiteral("Kept");
             line.sizeText = item.formattedSize();
             line.symbol = item.isDirectory ? "folder"_sym : "doc"_sym;
             line.revealable = true;

@@ -91,11 +91,18 @@ void DeveloperCleanerViewModel::loadFullScan() {
     startScan();
 }
 
-QList<ScannedItem> DeveloperCleanerViewModel::offered(const QList<ScannedItem>& items) const {
-    QList<ScannedItem> kept;
+QList<ScannedItem> DeveloperCleanerViewModel::offered(const QList<ScannedItem>& items) {
+    QList<ScannedItem> shown;
     for (const ScannedItem& item : items)
-        if (!m_refused.contains(item.path) && !item.isKept()) kept << item;
-    return kept;
+        if (!item.isKept()) shown << item;
+    return shown;
+}
+
+bool DeveloperCleanerViewModel::keepRefused() {
+    bool changed = false;
+    for (DeveloperCacheGroup& group : m_groups)
+        changed |= recheck::keepRefused(group.items, m_refused, recheck::scannedItems(kNotOffered));
+    return changed;
 }
 
 void DeveloperCleanerViewModel::setGroups(const QList<DeveloperCacheGroup>& groups) {
@@ -111,6 +118,8 @@ void DeveloperCleanerViewModel::startScan(std::function<void()> afterPublish) {
             m_groups = std::move(output.toolchainGroups);
             m_keptWhole = std::move(output.keptWhole);
             m_refusedPlaces = std::move(output.refused);
+            // What a clean refused since the user's last scan stays kept in the new list.
+            keepRefused();
             m_lastScannedDate = QDateTime::currentDateTime();
             emit toolchainGroupsChanged();
             emit displayChanged();
@@ -139,11 +148,9 @@ void DeveloperCleanerViewModel::cleanGroup(const DeveloperCacheGroup& group) {
                       // What is gone leaves every group that lists it; what went in part is
                       // listed with what is left of it, so the group, the header and Clean All
                       // follow what was removed.
-                      // What the clean refused (a mount inside, the ignore list) stays listed, out
-                      // of what a clean takes, its reason in the toast.
-                      const QStringList refused = outcome.refusedForGood();
-                      m_refused += refused;
-                      bool lowered = !refused.isEmpty();
+                      // What the clean refused (a mount inside, the ignore list) stays listed as
+                      // kept, saying why, out of its group's figure and what a clean takes.
+                      bool lowered = keepRefused();
                       for (DeveloperCacheGroup& g : m_groups)
                           lowered |= selection::lowerByFreedInPart(g.items, outcome.freedInPart);
                       if (!dropGone(outcome.removed + outcome.goneWithFolder) && lowered) {
@@ -173,7 +180,6 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
     setPerformingAction(true, "Cleaning developer build caches and SDK temporary files...");
     m_clean.start([clean = m_deps.clean, all, mode] { return clean(all, mode); },
                   [this](const CleanOutcome& outcome) {
-                      m_refused += outcome.refusedForGood();
                       if (outcome.freedBytes > 0)
                           m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.clearedCount(),
                                                  "Cleaned all developer toolchains & build caches", "hammer.fill"_sym);

@@ -112,16 +112,18 @@ private:
     Dependencies m_deps;
     DevTabCategory m_selectedTab = DevTabCategory::all;
     QList<DeveloperCacheGroup> m_groups;
-    // What a clean refused (a mount inside, the ignore list): still listed, no longer offered nor
-    // in the totals of what a clean takes, until the user scans again.
-    QStringList m_refused;
-    QList<ScannedItem> offered(const QList<ScannedItem>& items) const;
+    // What a clean refused for good (a mount inside, the ignore list), each with why: listed as
+    // kept, out of its group's figure and every total, until the user scans again.
+    QHash<QString, QString> m_refused;
+    // Marks the listed rows of m_refused kept; true when a row changed.
+    bool keepRefused();
+    static QList<ScannedItem> offered(const QList<ScannedItem>& items);
     QStringList m_keptWhole;
     QStringList m_refusedPlaces;
     bool m_isPerformingAction = false;
     QString m_actionMessage;
     std::optional<QDateTime> m_lastScannedDate;
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    // Its rows bear no ticks: what a clean refused leaves what its cleans offer (m_refused).
-    CleanFlow m_clean{this, m_scans, {}, {}};
+    // Its rows bear no ticks: what a clean refused is kept, out of what its cleans offer (m_refused).
+    CleanFlow m_clean{this, m_scans, {}, [this](const QHash<QString, QString>& refused) { m_refused.insert(refused); }};
 };

@@ -83,6 +83,9 @@ QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
         case CleanItemReason::holdsCredential:
             return QStringLiteral("'%1' was left in place: it %2, which is never removed with it.")
                 .arg(name, item->heldCredential);
+        case CleanItemReason::linksUnread:
+            return QStringLiteral("'%1' was left in place: the links of a protected place could not all be read, so it "
+                                  "might be where one leads.").arg(name);
         case CleanItemReason::notConfirmed:
             return QStringLiteral("'%1' was not deleted: the deletion was not confirmed.").arg(name);
         case CleanItemReason::noUsableTrash:

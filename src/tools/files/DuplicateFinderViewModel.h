@@ -144,9 +144,9 @@ private:
     std::optional<QDateTime> m_lastScannedDate;
     DuplicateScanProgress m_progress;
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QStringList& refused) {
+    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QHash<QString, QString>& refused) {
                           bool any = false;
-                          for (DuplicateGroup& group : m_groups) any |= selection::untick(group.files, refused);
+                          for (DuplicateGroup& group : m_groups) any |= selection::untick(group.files, refused.keys());
                           if (any) changed();
                       }};
     quint64 m_latestScan = 0;  // the newest scan's number, whose progress is shown

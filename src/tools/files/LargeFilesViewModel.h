@@ -132,8 +132,8 @@ private:
     QString m_partialNote;
     quint64 m_noteGeneration = 0;  // a note from before the latest search or clean is dropped
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
-    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QStringList& refused) {
-                          if (selection::untick(m_allItems, refused)) changed();
+    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QHash<QString, QString>& refused) {
+                          if (selection::untick(m_allItems, refused.keys())) changed();
                       }};
     // Last: the note's recount still running when the view model goes ends before the rest goes.
     std::unique_ptr<QThreadPool> m_notePool = std::make_unique<QThreadPool>();

@@ -303,7 +303,7 @@ void SmartScanView::refreshHeader() {
     m_headerTitle->setText(T::headerTitle(m_vm->scannedFreedSize()));
     m_headerTitle->setStyleSheet("color: " + css(titleColour()) + ";");
     if (auto* tagline = findChild<QLabel*>("headerTagline")) {
-        tagline->setText(T::headerSubtitle(selected, scanned));
+        tagline->setText(T::headerSubtitle(selected, scanned, m_vm->heldBack()));
         tagline->setStyleSheet("color: " + css(secondaryText()) + ";");
     }
     m_cleanButton->setTitle(T::cleanButtonTitle(m_vm->isCleaning(), m_vm->selectedFreedSize()));
@@ -352,6 +352,9 @@ void SmartScanView::rebuildCategoryList() {
     for (ScanCategoryID category : ScanCategories::allCases())
         if (m_vm->categoryResults().contains(category)) m_list->addWidget(categoryCard(category));
     showAll(m_list);
+    // The cards were replaced, maybe while the results were hidden behind the scan's progress:
+    // measured again, so an open card's header stays above its rows.
+    refitColumn(qobject_cast<QScrollArea*>(m_faces->widget(1)));
 }
 
 QWidget* SmartScanView::selectAllBar() {
@@ -387,6 +390,7 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
     stack->setSpacing(0);
 
     auto* header = new QWidget(card);
+    header->setObjectName("categoryHeader");
     auto* h = row(header, 12, QMargins(14, 14, 14, 14));
     auto* box = symbolButton(T::categoryCheckboxIcon(selectedBytes, result.totalSize()), 16,
                              checked ? accent() : secondaryText(),

@@ -4,6 +4,7 @@
 #include "toolkit/CatalogueSupport.h"
 
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include "platform/Symbols.h"
 #include "platform/machine/MemoryPressure.h"
 #include "core/MainThreadHandoff.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/NestedPaths.h"
 #include "toolkit/RecordedRemoval.h"
 #include "toolkit/SelectableList.h"
@@ -112,6 +114,12 @@ qint64 SmartScanViewModel::totalScannedSize() const { return distinctSize(offere
 qint64 SmartScanViewModel::selectedFreedSize() const { return distinctFreedBytes(selectedItems(allItems())); }
 
 qint64 SmartScanViewModel::scannedFreedSize() const { return distinctFreedBytes(offeredItems(allItems())); }
+
+bool SmartScanViewModel::heldBack() const {
+    return std::any_of(m_results.begin(), m_results.end(), [](const CategoryScanResult& result) {
+        return !result.note.isEmpty() || offeredItems(result.items).size() < result.items.size();
+    });
+}
 
 qint64 SmartScanViewModel::selectedTrashSize() const {
     const auto trash = m_results.find(ScanCategoryID::trashBins);
@@ -313,11 +321,11 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
 
     // Whatever is gone from the disk leaves every list, also where it was listed a second time or
     // lay inside a removed folder. What failed stays, still selected; what the clean refused (the
-    // ignore list, the safety rules, a mount inside) stays listed unticked, out of the button's
-    // figure, and the toast says why.
+    // ignore list, the safety rules, a mount inside) stays listed as kept: unticked, out of its
+    // card's figure and every total, its row and the toast saying why.
     const QStringList gone = both.removed + both.goneWithFolder + both.alreadyGone;
-    const QStringList refused = both.refusedForGood();
-    for (CategoryScanResult& result : m_results) selection::untick(result.items, refused);
+    const QHash<QString, QString> refused = keptReasons(both);
+    for (CategoryScanResult& result : m_results) recheck::keepRefused(result.items, refused, recheck::scannedItems());
     for (CategoryScanResult& result : m_results) {
         result.items.erase(std::remove_if(result.items.begin(), result.items.end(),
                                           [&](const ScannedItem& item) {

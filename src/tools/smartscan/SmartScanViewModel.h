@@ -92,6 +92,9 @@ public:
     qint64 totalSelectedCleanableSize() const;
     qint64 totalScannedSize() const;
     int totalSelectedCount() const;
+    // Whether the scan held back something it found: a card names what a rule or a bound kept
+    // from it (its note), or lists a row its clean keeps.
+    bool heldBack() const;
     // What cleaning the selection, or everything offered, frees: a file whose data another name
     // keeps (a Trash entry with a name outside the Trash) adds nothing. The figures the screen
     // says; the sizes above decide what there is to tick and clean.

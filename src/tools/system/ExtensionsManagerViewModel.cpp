@@ -83,7 +83,7 @@ void ExtensionsManagerViewModel::startScan(std::function<void()> then) {
         [this](QList<ExtensionItem> found) {
             m_items = std::move(found);
             // What the last removal refused is listed again, and stays unticked.
-            m_removal.untickRefused();
+            m_removal.keepRefused();
             m_lastScannedDate = QDateTime::currentDateTime();
             emit itemsChanged();
             emit lastScannedDateChanged();

@@ -99,7 +99,7 @@ private:
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }, ScanRunner::Decides::lastToEnd};
-    CleanFlow m_removal{this, m_scans, {}, [this](const QStringList& refused) {
-                            if (selection::untick(m_items, refused)) emit itemsChanged();
+    CleanFlow m_removal{this, m_scans, {}, [this](const QHash<QString, QString>& refused) {
+                            if (selection::untick(m_items, refused.keys())) emit itemsChanged();
                         }};
 };

@@ -359,3 +359,49 @@ TEST_F(SmartScanScreen, PartialCategoriesFoundAndSelectedApartAndADisabledCleanL
 }
 
 }  // namespace
+
+namespace {
+
+// Where a widget lies on the screen, in the view's coordinates.
+QRect onView(const QWidget* widget, const QWidget* view) {
+    return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+}
+
+}  // namespace
+
+// An open card is built again with its rows after every phase of a rescan: its header keeps its
+// height and stays above its first row, never drawn squashed over it.
+TEST_F(SmartScanScreen, AnOpenCardKeepsItsHeaderAboveItsRowsThroughARescan) {
+    ASSERT_TRUE(scanToResults());
+    view->setExpandedCategory(ScanCategoryID::systemJunk);
+    settle();
+    auto headerAboveRows = [&]() -> ::testing::AssertionResult {
+        QWidget* card = view->findChild<QWidget*>("card-system_junk");
+        if (!card) return ::testing::AssertionFailure() << "no System Junk card";
+        QWidget* header = card->findChild<QWidget*>("categoryHeader");
+        const QList<QWidget*> rows = card->findChildren<QWidget*>("itemRow");
+        if (!header || rows.isEmpty()) return ::testing::AssertionFailure() << "no header or rows";
+        const QRect top = onView(header, view.get());
+        const QRect first = onView(rows.first(), view.get());
+        if (header->height() < header->minimumSizeHint().height())
+            return ::testing::AssertionFailure() << "header squashed to " << header->height() << " of "
+                                                 << header->minimumSizeHint().height();
+        if (top.intersects(first) || top.bottom() >= first.top())
+            return ::testing::AssertionFailure() << "header " << top.y() << "+" << top.height() << " over row at "
+                                                 << first.y();
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(headerAboveRows());
+
+    // Rescan with the card open: the results come back phase by phase while the hero is shown.
+    auto* rescan = view->findChild<QPushButton*>("rescanButton");
+    ASSERT_TRUE(rescan);
+    rescan->click();
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan() && view->showsResults(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->findChildren<QGraphicsOpacityEffect*>().isEmpty(); }, 3000));
+    settle();
+    QTest::qWait(50);
+    EXPECT_EQ(view->expandedCategory(), ScanCategoryID::systemJunk);
+    EXPECT_TRUE(headerAboveRows());
+}

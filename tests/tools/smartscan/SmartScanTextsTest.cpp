@@ -42,6 +42,9 @@ TEST(SmartScanTexts, HeaderAndCleanButton) {
              {3'100'000, 8'400'000, "3.1 MB of it selected. Tick more below or clean now."},
              {8'400'000, 8'400'000, "All of it selected. Ready to tidy up and optimize your computer?"}})
         EXPECT_EQ(headerSubtitle(c.selected, c.scanned), c.subtitle) << c.selected << " of " << c.scanned;
+    // Nothing offered because a rule or a bound held it back is not "tidy": the cards say why.
+    EXPECT_EQ(headerSubtitle(0, 0, true), "Nothing offered to clean: the cards below say what was held back and why.");
+    EXPECT_EQ(headerSubtitle(0, 8'400'000, true), "Nothing selected yet: tick what to clean below.");
     EXPECT_EQ(cleanButtonTitle(false, 0), "Clean Zero KB");
     EXPECT_EQ(cleanButtonTitle(true, 5000), "Cleaning...");
     EXPECT_FALSE(cleanButtonEnabled(false, 0));
