@@ -492,6 +492,28 @@ process_list::AppListView* appList(QWidget* root) {
     return nullptr;
 }
 
+// The Stop button shown on the Projects tab for the server of `project`, if any.
+QPushButton* serverStopButton(QWidget* view, const QString& project) {
+    for (QPushButton* b : view->findChildren<QPushButton*>())
+        if (b->accessibleName() == "Stop " + project && b->isVisibleTo(view)) return b;
+    return nullptr;
+}
+
+// The applications the list's rows hold, top to bottom.
+QStringList rowNames(const process_list::AppListView* list) {
+    QStringList names;
+    for (int r = 0; r < list->model()->rowCount(); ++r) names << list->model()->index(r, 0).data().toString();
+    return names;
+}
+
+// The close button of the list's `row`, in the coordinates of `view`.
+QPoint closeButtonOf(const process_list::AppListView* list, int row, const QWidget* view) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    const QPoint onClose =
+        rect.topLeft() + process_list::rowGeometry(rect.width(), process_list::AppRowDelegate::mainHeight()).close.center();
+    return list->viewport()->mapTo(view, onClose);
+}
+
 TEST(VitalsScreen, ARefreshChangesValuesInPlaceAndKeepsTheScroll) {
     ScreenFixture fx({}, QSize(kSmallest.width(), 480));
     for (SubsystemTab tab : {SubsystemTab::overview, SubsystemTab::memory, SubsystemTab::disk, SubsystemTab::cpu}) {
@@ -820,16 +842,9 @@ TEST(VitalsScreen, AnApplicationEndingAboveTheRestingPointerMovesNoRowUnderIt) {
     ASSERT_NE(list, nullptr);
     fx.view->scrollArea()->ensureWidgetVisible(list, 0, 0);
     QApplication::processEvents();
-    const auto rows = [&] {
-        QStringList names;
-        for (int r = 0; r < list->model()->rowCount(); ++r) names << list->model()->index(r, 0).data().toString();
-        return names;
-    };
+    const auto rows = [&] { return rowNames(list); };
     ASSERT_EQ(rows(), (QStringList{"Firefox", "Code", "Terminal", "Python3.11"}));
-    const QRect terminal = list->visualRect(list->model()->index(2, 0));
-    const QPoint onClose =
-        terminal.topLeft() + process_list::rowGeometry(terminal.width(), process_list::AppRowDelegate::mainHeight()).close.center();
-    const QPoint spot = list->viewport()->mapTo(fx.view.get(), onClose);
+    const QPoint spot = closeButtonOf(list, 2, fx.view.get());
     ASSERT_TRUE(fx.view->rect().contains(spot));
     QWindow* window = fx.view->windowHandle();
     QTest::mouseMove(window, QPoint(1, 1));  // from elsewhere: a move to where the pointer already is moves nothing
@@ -886,16 +901,9 @@ TEST(VitalsScreen, AQuitFromARowsMenuLeavesNoEndedRowOnceThePointerIsElsewhere) 
     ASSERT_NE(list, nullptr);
     fx.view->scrollArea()->ensureWidgetVisible(list, 0, 0);
     QApplication::processEvents();
-    const auto rows = [&] {
-        QStringList names;
-        for (int r = 0; r < list->model()->rowCount(); ++r) names << list->model()->index(r, 0).data().toString();
-        return names;
-    };
+    const auto rows = [&] { return rowNames(list); };
     ASSERT_EQ(rows(), (QStringList{"Firefox", "Code", "Terminal"}));
-    const QRect firefox = list->visualRect(list->model()->index(0, 0));
-    const QPoint onClose =
-        firefox.topLeft() + process_list::rowGeometry(firefox.width(), process_list::AppRowDelegate::mainHeight()).close.center();
-    const QPoint spot = list->viewport()->mapTo(fx.view.get(), onClose);
+    const QPoint spot = closeButtonOf(list, 0, fx.view.get());
     QWindow* window = fx.view->windowHandle();
     QTest::mouseMove(window, QPoint(1, 1));
     QTest::mouseMove(window, spot);
@@ -937,11 +945,7 @@ TEST(VitalsScreen, AStoppedServerIsShownStoppedAtOnceUnderTheRestingPointer) {
     ASSERT_TRUE(fx.refreshBoth());
     fx.view->rebuildNow();
     QApplication::processEvents();
-    const auto stopButton = [&](const QString& project) -> QPushButton* {
-        for (QPushButton* b : fx.view->findChildren<QPushButton*>())
-            if (b->accessibleName() == "Stop " + project && b->isVisibleTo(fx.view.get())) return b;
-        return nullptr;
-    };
+    const auto stopButton = [&](const QString& project) { return serverStopButton(fx.view.get(), project); };
     QPointer<QPushButton> web = stopButton("web");
     QPointer<QPushButton> api = stopButton("api");
     ASSERT_TRUE(web && api);
@@ -983,11 +987,7 @@ TEST(VitalsScreen, AServerThatStartsUnderTheRestingPointerJoinsTheListAtOnce) {
     ASSERT_TRUE(fx.refreshBoth());
     fx.view->rebuildNow();
     QApplication::processEvents();
-    const auto stopButton = [&](const QString& project) -> QPushButton* {
-        for (QPushButton* b : fx.view->findChildren<QPushButton*>())
-            if (b->accessibleName() == "Stop " + project && b->isVisibleTo(fx.view.get())) return b;
-        return nullptr;
-    };
+    const auto stopButton = [&](const QString& project) { return serverStopButton(fx.view.get(), project); };
     QPointer<QPushButton> web = stopButton("web");
     ASSERT_TRUE(web);
     QPointer<QWidget> page = fx.view->currentPage();
@@ -1038,11 +1038,7 @@ TEST(VitalsScreen, TheProjectsEmptyCardGivesWayToARowAtOnceUnderTheRestingPointe
     QPointer<QWidget> emptyCard = fx.view->findChild<QWidget*>("noServersCard");
     ASSERT_FALSE(emptyCard.isNull());
     ASSERT_TRUE(emptyCard->isVisibleTo(fx.view.get()));
-    const auto stopButton = [&](const QString& project) -> QPushButton* {
-        for (QPushButton* b : fx.view->findChildren<QPushButton*>())
-            if (b->accessibleName() == "Stop " + project && b->isVisibleTo(fx.view.get())) return b;
-        return nullptr;
-    };
+    const auto stopButton = [&](const QString& project) { return serverStopButton(fx.view.get(), project); };
     EXPECT_EQ(stopButton(running[0].projectName), nullptr);
     QPointer<QWidget> page = fx.view->currentPage();
     QWindow* window = fx.view->windowHandle();
