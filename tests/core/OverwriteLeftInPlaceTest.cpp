@@ -11,6 +11,7 @@
 #include "KilledRemoval.h"
 #include "core/RemovalJournal.h"
 #include "platform/files/EntryFacts.h"
+#include "platform/files/OutsideFile.h"
 #include "support/FileChecks.h"
 
 namespace {
@@ -119,16 +120,36 @@ TEST(OverwriteLeftInPlace, ACleanWritesTheFileBeforeItsFirstByteChanges) {
     EXPECT_EQ(records[0].lastOverwrite->file.inode, 131u);
     EXPECT_EQ(records[0].lastOverwrite->file.size, 8192);
 
-    // Unnamed: the start can say only that a file may be left overwritten.
-    const QByteArray unnamed = "begin " + kClean + "\ntook " + kClean + " 4096 1 1\nwipe " + kClean + '\n';
-    ASSERT_TRUE(RemovalJournal::holdsOnlyItsLines(unnamed));
-    const QList<RemovalJournal::Record> read = RemovalJournal::parse(unnamed);
-    ASSERT_EQ(read.size(), 1);
-    ASSERT_TRUE(read[0].lastOverwrite);
-    EXPECT_FALSE(read[0].lastOverwrite->named);
-    ScratchLedger other;
-    other.writeJournal(unnamed);
-    const auto notice = noticeOf(foldRemovalJournal(other.journal(), *other.ledger));
+}
+
+// Past half its limit the journal names no more files (their names could crowd out the totals): it
+// says once that one is being overwritten, and the start can say only that one may be left so.
+TEST(OverwriteLeftInPlace, PastHalfItsLimitTheJournalSaysOnlyThatAFileIsOverwritten) {
+    ScratchLedger fx;
+    // What a crash on a full disk leaves: zero bytes, which the journal reads past.
+    const qint64 half = platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal) / 2;
+    fx.writeJournal(QByteArray(half, '\0') + '\n');
+    {
+        RemovalJournal::Clean clean(fx.journal());
+        const std::unique_ptr<platform::RemovalProgress> item = clean.item();
+        item->overwriting({"/home/me/a.bin", kHidden, 1, 2, 4096});
+        item->took(4096);
+        item->overwriting({"/home/me/b.bin", kHidden, 1, 3, 4096});
+        QFile journal(fx.journal());
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        const QByteArray text = journal.readAll();
+        EXPECT_EQ(text.count("\nwipe "), 1);
+        EXPECT_FALSE(text.contains(QByteArray("/home/me/a.bin").toHex()));
+        const QList<RemovalJournal::Record> records = RemovalJournal::parse(text);
+        ASSERT_EQ(records.size(), 1);
+        ASSERT_TRUE(records[0].lastOverwrite);
+        EXPECT_FALSE(records[0].lastOverwrite->named);
+    }  // ended before its result reached the ledger: its record stays open for the next start
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger);
+    EXPECT_EQ(found.cleans, 1);
+    ASSERT_EQ(found.leftOverwritten.size(), 1);
+    EXPECT_EQ(found.leftOverwritten[0].state, LeftOverwritten::State::unknown);
+    const auto notice = noticeOf(found);
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->message.contains("stopped while overwriting a file, which may still be in place"))
         << notice->message.toStdString();
