@@ -27,7 +27,7 @@ TEST(SignalQuestions, EachNamesOnlyTheButtonsItShows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(testenv::buttonsNamedButNotShown(c.question).isEmpty())
-            << testenv::buttonsNamedButNotShown(c.question).join(", ").toStdString() << "\n" << c.question.text.toStdString();
+            << testenv::buttonsNamedButNotShown(c.question).join(", ").toStdString() << "\n" << c.question.detail.toStdString();
     }
     // The check sees a button named but not shown.
     IrreversibleGate::Question forcedOnly = SignalQuestions::quitApp("Firefox");
@@ -39,8 +39,8 @@ TEST(SignalQuestions, EachNamesOnlyTheButtonsItShows) {
     EXPECT_EQ(force.title, "Force Quit " + testenv::named("Firefox") + "?");
     EXPECT_EQ(force.actLabel, "Force Terminate");
     EXPECT_TRUE(force.otherActLabels.isEmpty());
-    EXPECT_TRUE(force.text.contains("Each of its 3 processes is signalled.")) << force.text.toStdString();
-    EXPECT_TRUE(force.text.contains("unsaved work in it is lost")) << force.text.toStdString();
+    EXPECT_TRUE(force.detail.contains("Each of its 3 processes is signalled.")) << force.detail.toStdString();
+    EXPECT_TRUE(force.detail.contains("unsaved work in it is lost")) << force.detail.toStdString();
 }
 
 }  // namespace
