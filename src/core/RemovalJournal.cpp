@@ -14,6 +14,7 @@
 #include "platform/Notices.h"
 #include "platform/WholeTextGrammar.h"
 #include "platform/SettingsStore.h"
+#include "platform/files/EntryFacts.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/OwnFile.h"
 #include "platform/files/SetAside.h"
@@ -25,6 +26,9 @@
 //   begin <id>
 //   took <id> <bytes> <entries> <items>      the clean's totals so far
 //   end <id>
+//   wipe <id> <device> <inode> <size> <path as hex> <hidden name as hex>
+//                                            a file it is about to overwrite
+//   wipe <id>                                the same, unnamed for want of room
 namespace {
 
 QByteArray idText(const QUuid& id) { return id.toByteArray(QUuid::WithoutBraces); }
@@ -64,6 +68,7 @@ public:
         m_countedBefore = std::max<qint64>(0, bytes);
         m_counted = true;
     }
+    void overwriting(const platform::FileOverwrite& file) override { m_clean.overwriting(file); }
 
 private:
     RemovalJournal::Clean& m_clean;
@@ -90,7 +95,12 @@ RemovalJournal::Clean::Clean(const QString& journalPath) : m_path(journalPath), 
                                         QStringLiteral(", so it was left as it is. What this clean removes is counted in "
                                                        "your savings when it ends; were the program stopped before "
                                                        "then, it would not be."),
-                                    {}});
+                                    {},
+                                    {},
+                                    QStringLiteral("The record of what a clean removed was not written to ") +
+                                        PathText::inSentence(m_path) + QStringLiteral(", which ") + m_file->refusal() +
+                                        QStringLiteral(", so it was left as it was. What that clean removed was counted "
+                                                       "in your savings only if it ended before the program stopped.")});
         return;
     }
     if (journals.cleans[m_path]++ == 0) journals.madeHere[m_path] = m_file->created();
@@ -169,6 +179,24 @@ void RemovalJournal::Clean::took(qint64 bytes, bool firstOfItem) {
         writeTotalsLocked();
 }
 
+void RemovalJournal::Clean::overwriting(const platform::FileOverwrite& file) {
+    QMutexLocker lock(&m_mutex);
+    if (!m_recording) return;
+    // Names are written while the journal stays below half its limit, so a shred of very many
+    // files never crowds out the totals; past it the fact alone is written, once.
+    const qint64 half = platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal) / 2;
+    const QByteArray named = "wipe " + idText(m_id) + ' ' + QByteArray::number(file.device) + ' ' +
+                             QByteArray::number(file.inode) + ' ' + QByteArray::number(file.size) + ' ' +
+                             file.path.toHex() + ' ' + file.hiddenName.toHex() + '\n';
+    const qint64 length = m_file->size();
+    if (length >= 0 && length + named.size() <= half) {
+        writeLocked(named);
+    } else if (!m_overwritesUnnamed) {
+        m_overwritesUnnamed = true;
+        writeLocked("wipe " + idText(m_id) + '\n');
+    }
+}
+
 void RemovalJournal::Clean::writeTotalsLocked() {
     writeLocked("took " + idText(m_id) + ' ' + QByteArray::number(m_bytes) + ' ' + QByteArray::number(m_entries) + ' ' +
                 QByteArray::number(m_items) + '\n');
@@ -200,7 +228,12 @@ void RemovalJournal::Clean::writeLocked(const QByteArray& line) {
                             QStringLiteral("The record of what a clean removes could not be written to ") + PathText::inSentence(m_path) +
                                 QStringLiteral(". What this clean removes is counted in your savings when it ends; "
                                                "were the program stopped before then, it would not be."),
-                            {}});
+                            {},
+                            {},
+                            QStringLiteral("The record of what a clean removed could not be written to ") +
+                                PathText::inSentence(m_path) +
+                                QStringLiteral(". What that clean removed was counted in your savings only if it ended "
+                                               "before the program stopped.")});
     writeEndLocked();
 }
 
@@ -231,6 +264,19 @@ QList<RemovalJournal::Record> RemovalJournal::parse(const QByteArray& text) {
             recordOf(id);
         } else if (fields[0] == "end" && fields.size() == 2) {
             recordOf(id).ended = true;
+        } else if (fields[0] == "wipe" && fields.size() == 2) {
+            recordOf(id).lastOverwrite = Overwrite{};
+        } else if (fields[0] == "wipe" && fields.size() == 7) {
+            bool ok[3] = {};
+            platform::FileOverwrite file{QByteArray::fromHex(fields[5]), QByteArray::fromHex(fields[6]),
+                                         fields[2].toULongLong(&ok[0]), fields[3].toULongLong(&ok[1]),
+                                         fields[4].toLongLong(&ok[2])};
+            if (!ok[0] || !ok[1] || !ok[2] || file.size < 0 || !file.path.startsWith('/') || file.hiddenName.isEmpty() ||
+                file.hiddenName.contains('/'))
+                continue;
+            // The files of a clean are overwritten one after another: the latest is the one a
+            // stop can have caught.
+            recordOf(id).lastOverwrite = Overwrite{true, file};
         } else if (fields[0] == "took" && fields.size() == 5) {
             bool ok[3] = {};
             const qint64 bytes = fields[2].toLongLong(&ok[0]);
@@ -250,7 +296,7 @@ QList<RemovalJournal::Record> RemovalJournal::parse(const QByteArray& text) {
 bool RemovalJournal::holdsOnlyItsLines(const QByteArray& text) {
     // A line of its forms, or any start of one (a write cut short): its verb, then ids and figures.
     static const platform::WholeTextGrammar line(
-        QStringLiteral("(?:begin|took|end)(?: [0-9a-f-]*)*|b|be|beg|begi|t|to|too|e|en"));
+        QStringLiteral("(?:begin|took|end|wipe)(?: [0-9a-f-]*)*|b|be|beg|begi|t|to|too|e|en|w|wi|wip"));
     for (QByteArray each : text.split('\n')) {
         each.replace('\0', QByteArray());
         if (!each.isEmpty() && !line.matches(QString::fromLatin1(each))) return false;
@@ -276,6 +322,26 @@ QUuid foldIdOf(const QList<RemovalJournal::Record>& cleans) {
     for (const RemovalJournal::Record& r : cleans) ids << idText(r.id);
     std::sort(ids.begin(), ids.end());
     return QUuid::createUuidV5(kFoldNamespace, ids.join(' '));
+}
+
+// The file a clean had begun to overwrite, as it stands now: none when it went (or what stands at
+// its names is another file).
+std::optional<LeftOverwritten> leftOverwritten(const RemovalJournal::Overwrite& overwrite) {
+    if (!overwrite.named) return LeftOverwritten{};
+    const platform::FileOverwrite& file = overwrite.file;
+    const auto isIt = [&file](const std::optional<platform::files::EntryInfo>& info) {
+        return info && info->isRegularFile() && quint64(info->device) == file.device && quint64(info->inode) == file.inode;
+    };
+    const QByteArray folder = file.path.left(file.path.lastIndexOf('/'));
+    const QByteArray hidden = folder + '/' + file.hiddenName;
+    // It takes the hidden name only once overwritten and emptied, just before the unlink.
+    if (isIt(platform::files::entryInfo(hidden)))
+        return LeftOverwritten{LeftOverwritten::State::emptied, PathText::exactText(file.path), PathText::exactText(hidden)};
+    const std::optional<platform::files::EntryInfo> there = platform::files::entryInfo(file.path);
+    if (!isIt(there)) return std::nullopt;
+    const bool emptied = file.size > 0 && there->logicalSize == 0;
+    return LeftOverwritten{emptied ? LeftOverwritten::State::emptied : LeftOverwritten::State::maybePartly,
+                           PathText::exactText(file.path), QString()};
 }
 
 }  // namespace
@@ -310,9 +376,13 @@ JournalFold readRemovalJournal(const QString& path, const StatsTrackerService& l
     qint64 bytes = 0;
     qint64 entries = 0;
     for (const RemovalJournal::Record& r : RemovalJournal::parse(*text)) {
-        if (r.ended || (r.bytes <= 0 && r.entries <= 0)) continue;
+        if (r.ended) continue;
         // Recorded by its caller, which stopped before the end was written; or still running here.
         if (running.contains(r.id) || ledger.holdsEvent(r.id)) continue;
+        // A file it had begun to overwrite may stand there overwritten, even when nothing had gone.
+        if (r.lastOverwrite)
+            if (const std::optional<LeftOverwritten> left = leftOverwritten(*r.lastOverwrite)) fold.found.leftOverwritten << *left;
+        if (r.bytes <= 0 && r.entries <= 0) continue;
         // Every entry takes some bytes of its file system, if only for its own record there, so
         // neither figure of all the cleans together can pass what the disks hold.
         const qint64 bytesWith = platform::saturatingAdd(bytes, r.bytes);
@@ -379,6 +449,23 @@ InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& l
     return fold.found;
 }
 
+namespace {
+
+// What a notice says of a file a clean left overwritten but in place: where it is and how much of
+// its data went, as far as the record can tell.
+QString leftOverwrittenSentence(const LeftOverwritten& left, bool oneClean) {
+    const QString who = oneClean ? QStringLiteral("It") : QStringLiteral("One of them");
+    if (left.state == LeftOverwritten::State::unknown)
+        return who + QStringLiteral(" stopped while overwriting a file, which may still be in place, overwritten in part or whole.");
+    const QString opening = who + QStringLiteral(" stopped while shredding ") + PathText::inSentence(left.path);
+    if (left.state == LeftOverwritten::State::maybePartly)
+        return opening + QStringLiteral(": that file may be overwritten in part or whole, and it was not removed.");
+    return opening + QStringLiteral(": that file was overwritten and emptied but not removed; it is still there") +
+           (left.nowAt.isEmpty() ? QStringLiteral(".") : QStringLiteral(" as ") + PathText::inSentence(left.nowAt) + QLatin1Char('.'));
+}
+
+}  // namespace
+
 std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) {
     if (found.isEmpty()) return std::nullopt;
     const QString impossible =
@@ -395,6 +482,19 @@ std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) 
                                                       "wrote, so nothing in it was counted in your savings; ") +
                                            where};
     }
+    QStringList overwritten;
+    for (const LeftOverwritten& left : found.leftOverwritten)
+        overwritten << leftOverwrittenSentence(left, found.cleans <= 1 && found.leftOverwritten.size() == 1);
+    if (found.cleans == 0 && !overwritten.isEmpty()) {
+        const bool one = overwritten.size() == 1;
+        return InterruptedCleansNotice{
+            one ? QStringLiteral("A Clean Was Interrupted") : QStringLiteral("Cleans Were Interrupted"),
+            Formatters::sentences(
+                QStringList{one ? QStringLiteral("A clean was interrupted when the program stopped, before it had removed anything")
+                                : QStringLiteral("Cleans were interrupted when the program stopped, before they had removed "
+                                                 "anything")} +
+                overwritten + QStringList{impossible})};
+    }
     if (found.cleans == 0)
         return InterruptedCleansNotice{QStringLiteral("Record of Removals Not Counted"), impossible};
     const bool one = found.cleans == 1;
@@ -403,9 +503,12 @@ std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) 
     // so what it holds is what had gone at least.
     const QString opening = one ? QStringLiteral("A clean was interrupted when the program stopped. It had removed at least ")
                                 : QStringLiteral("Cleans were interrupted when the program stopped. They had removed at least ");
-    const QString closing = one ? QStringLiteral("), now counted in your savings; what it had not reached is still in place.")
-                                : QStringLiteral("), now counted in your savings; what they had not reached is still in place.");
+    // A file it stopped in the middle of is named apart: it was reached, and lost data though it stays.
+    const QString closing = QStringLiteral("), now counted in your savings.");
+    const QString rest = one ? QStringLiteral("What it had not reached is still in place.")
+                             : QStringLiteral("What they had not reached is still in place.");
     return InterruptedCleansNotice{one ? QStringLiteral("A Clean Was Interrupted") : QStringLiteral("Cleans Were Interrupted"),
-                                   opening + what + QStringLiteral(" (at least ") + Formatters::formatBytes(found.bytes) + closing +
-                                       (impossible.isEmpty() ? QString() : QLatin1Char(' ') + impossible)};
+                                   Formatters::sentences(QStringList{opening + what + QStringLiteral(" (at least ") +
+                                                                     Formatters::formatBytes(found.bytes) + closing} +
+                                                         overwritten + QStringList{rest, impossible})};
 }

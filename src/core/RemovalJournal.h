@@ -58,6 +58,10 @@ public:
         // An item that went whole in one step (a move to the Trash): its bytes and one entry; the
         // entry counts as an item unless `countsAsItem` says otherwise (an item that went in part).
         void tookWhole(qint64 bytes, bool countsAsItem = true);
+        // A file of it is about to be overwritten: written down at once, so that a start after a
+        // stop before the file went can name it. Past half the journal's limit only the fact is
+        // written (the room is kept for totals), and the start can say no more than that.
+        void overwriting(const platform::FileOverwrite& file);
 
         // Its id: the ledger records the clean's result under it.
         QUuid id() const { return m_id; }
@@ -110,6 +114,7 @@ public:
         bool m_endOwed = false;    // a line of it is there and its end is not yet
         bool m_recorded = false;   // its result is in the ledger
         bool m_idTaken = false;    // the ledger has given its id to an entry
+        bool m_overwritesUnnamed = false;  // an overwrite went unnamed for want of room
         QMutex m_mutex;
         qint64 m_bytes = 0;
         qint64 m_entries = 0;
@@ -118,6 +123,12 @@ public:
         QElapsedTimer m_sinceWrite;
     };
 
+    // The last file a clean began to overwrite, as the journal names it; an unnamed one when the
+    // journal had no room for its name.
+    struct Overwrite {
+        bool named = false;
+        platform::FileOverwrite file;
+    };
     // The totals of one clean as the journal holds them.
     struct Record {
         QUuid id;
@@ -125,6 +136,7 @@ public:
         qint64 entries = 0;
         qint64 items = 0;
         bool ended = false;
+        std::optional<Overwrite> lastOverwrite = std::nullopt;
     };
     // The cleans a journal's text records, in the order they started. Only whole lines count: a
     // torn last line (the write a crash cut) and lines of no known form are passed over.
@@ -135,6 +147,17 @@ public:
     static bool holdsOnlyItsLines(const QByteArray& text);
 };
 
+// A file a clean that did not end had begun to overwrite and that is still there: its data
+// overwritten in part or whole (the clean stopped mid-overwrite), or overwritten and emptied (it
+// stopped before the unlink), under its own name or the hidden one it takes just before it goes.
+struct LeftOverwritten {
+    enum class State { maybePartly, emptied, unknown };
+    State state = State::unknown;
+    QString path;     // as it was named; empty when the record could not name it
+    QString nowAt;    // where it is now when it was renamed, else empty
+    bool operator==(const LeftOverwritten&) const = default;
+};
+
 // What the start found of cleans that did not end.
 struct InterruptedCleans {
     int cleans = 0;        // cleans folded into the ledger now
@@ -143,8 +166,10 @@ struct InterruptedCleans {
     int impossible = 0;    // cleans whose record claims more than every disk of the machine holds
     bool unreadable = false;  // the journal was no file of ours (a FIFO, a device, too long)...
     QString setAsideAs;       // ...and was moved here (empty when it could not be moved)
+    // Files those cleans (or cleans that had removed nothing yet) left overwritten but in place.
+    QList<LeftOverwritten> leftOverwritten;
 
-    bool isEmpty() const { return cleans == 0 && impossible == 0 && !unreadable; }
+    bool isEmpty() const { return cleans == 0 && impossible == 0 && !unreadable && leftOverwritten.isEmpty(); }
 };
 
 // What a journal holds to fold: the cleans that never ended and whose result the ledger does not

@@ -81,7 +81,11 @@ void leaveOutUnreadableUserConfiguration() {
                                  "system's font configuration alone.")
                       .arg(names::inSentence(*bad)),
                   "Font configuration " + QFile::encodeName(*bad) +
-                      " is not a readable file; using the system's font configuration alone"});
+                      " is not a readable file; using the system's font configuration alone",
+                  QString(),
+                  QStringLiteral("Your font configuration %1 was not a readable file; Harborstead used the "
+                                 "system's font configuration alone.")
+                      .arg(names::inSentence(*bad))});
     FcConfigEnableHome(FcFalse);
 }
 

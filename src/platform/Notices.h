@@ -15,6 +15,10 @@ struct Notice {
     QString message;        // said in the window
     QByteArray terminalLine;  // printed on standard output as it is (a newline is added); empty:
                               // the title and the message
+    // What it says once shown again in a later run, about the run it was said in and in the past
+    // ("History Was Off", "nothing was recorded in that run"); empty: its words hold then too.
+    QString earlierTitle = {};
+    QString earlierMessage = {};
 
     bool operator==(const Notice&) const = default;
 };

@@ -254,7 +254,10 @@ bool SingleInstance::listen() {
         notices::say({QStringLiteral("Later Starts Not Answered"),
                       QStringLiteral("Harborstead cannot listen for later starts on %1: %2.").arg(names::inSentence(m_socketPath), why),
                       "Harborstead cannot listen for later starts on " + QFile::encodeName(m_socketPath) + ": " +
-                          why.toLocal8Bit()});
+                          why.toLocal8Bit(),
+                      QString(),
+                      QStringLiteral("Harborstead could not listen for later starts on %1: %2.")
+                          .arg(names::inSentence(m_socketPath), why)});
         return false;
     };
     const QByteArray finalPath = QFile::encodeName(m_socketPath);

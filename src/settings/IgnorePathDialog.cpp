@@ -2,7 +2,10 @@
 #include "settings/IgnorePathDialog.h"
 
 IgnorePathDialog::IgnorePathDialog(QWidget* parent)
-    : PlacesPanel(Count::one, QStringLiteral("Add Path to Ignore"), QStringLiteral("Ignore Path"), parent) {}
+    : PlacesPanel(Count::one, QStringLiteral("Add Path to Ignore"), QStringLiteral("Ignore Path"), parent) {
+    // A folder opened by typing its path is ignored with one press of "Ignore Path".
+    answerFolderShownWhenNothingPicked();
+}
 
 QString IgnorePathDialog::chosenPath() const {
     const QStringList chosen = chosenPaths();

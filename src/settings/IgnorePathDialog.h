@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The chooser of "Add Path..." in Safety & Rules: it picks one file or folder to ignore.
+// The chooser of "Add Path..." in Safety & Rules: it picks one file or folder to ignore, or the
+// folder it shows when nothing in it is picked.
 
 #include "toolkit/PlacesPanel.h"
 

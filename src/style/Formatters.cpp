@@ -118,6 +118,12 @@ QString counted(qint64 count, const QString& singular, const QString& plural) {
     return QString::number(count) + QLatin1Char(' ') + nounFor(count, singular, plural);
 }
 
+QString namedList(const QStringList& names, int shown) {
+    QString named = names.mid(0, std::max(shown, 0)).join(QStringLiteral(", "));
+    if (names.size() > shown) named += QStringLiteral(" and %1 more").arg(names.size() - std::max(shown, 0));
+    return named;
+}
+
 namespace {
 
 // Whether a sentence already carries its stop, perhaps inside closing quotes or brackets.

@@ -48,6 +48,10 @@ QString nounFor(qint64 count, const QString& singular, const QString& plural);
 // The count and its noun: "1 item", "3 items", "1 App Installed".
 QString counted(qint64 count, const QString& singular, const QString& plural);
 
+// Names as a sentence lists them: the first `shown` joined by ", ", then " and N more" for the rest
+// ("a, b, c and 4 more").
+QString namedList(const QStringList& names, int shown);
+
 // Sentences as one message: each ends with its stop (a "." is added where a sentence has none of
 // ". ! ? …") and they are joined by one space; empty ones are left out.
 QString sentences(const QStringList& parts);

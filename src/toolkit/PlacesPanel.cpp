@@ -65,7 +65,42 @@ PlacesPanel::PlacesPanel(Count count, const QString& title, const QString& accep
         if (auto* picks = findChild<QAbstractItemView*>(QLatin1String(view))) picks->installEventFilter(this);
 }
 
+QAbstractButton* PlacesPanel::acceptButton() const {
+    if (const auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button;
+    return nullptr;
+}
+
+void PlacesPanel::answerFolderShownWhenNothingPicked() {
+    if (m_folderShownAnswers) return;
+    m_folderShownAnswers = true;
+    // Qt disables its button whenever nothing is picked (on every change of the folder, the
+    // selection or the name field): each time, it is enabled again once the folder shown would
+    // be the answer.
+    if (QAbstractButton* button = acceptButton()) {
+        button->installEventFilter(this);
+        if (answersFolderShown()) button->setEnabled(true);
+    }
+}
+
+bool PlacesPanel::answersFolderShown() const {
+    return m_folderShownAnswers && !answersTypedText() && pickedInFolderShown().isEmpty() && pickedNamesNotUtf8().isEmpty() &&
+           chosenIsFolder(directory().absolutePath());
+}
+
 bool PlacesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (m_folderShownAnswers && event->type() == QEvent::EnabledChange && watched == acceptButton()) {
+        auto* button = static_cast<QAbstractButton*>(watched);
+        if (!button->isEnabled())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QAbstractButton* accept = acceptButton(); accept && !accept->isEnabled() && answersFolderShown())
+                        accept->setEnabled(true);
+                },
+                Qt::QueuedConnection);
+    }
     auto* view = qobject_cast<QAbstractItemView*>(watched);
     if (view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -80,7 +115,9 @@ bool PlacesPanel::eventFilter(QObject* watched, QEvent* event) {
     return QFileDialog::eventFilter(watched, event);
 }
 
-QStringList PlacesPanel::chosenPaths() const { return selectedFiles(); }
+QStringList PlacesPanel::chosenPaths() const {
+    return m_answeredFolderShown.isEmpty() ? selectedFiles() : m_answeredFolderShown;
+}
 
 void PlacesPanel::offerNamesNotUtf8() {
     if (m_oddNames) return;
@@ -194,6 +231,14 @@ void PlacesPanel::accept() {
         const QStringList chosen = pickedInFolderShown();
         emit nativePathsChosen(odd);
         if (!chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), chosenExists)) emit filesSelected(chosen);
+        QDialog::accept();
+        return;
+    }
+    // Nothing picked, nothing typed: the folder shown, where that is the panel's way.
+    if (answersFolderShown()) {
+        m_answeredFolderShown = {directory().absolutePath()};
+        emit filesSelected(m_answeredFolderShown);
+        emit fileSelected(m_answeredFolderShown.first());
         QDialog::accept();
         return;
     }

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QList>
 
+class QAbstractButton;
 class QLabel;
 class QListView;
 class QStandardItemModel;
@@ -26,6 +27,10 @@ public:
     PlacesPanel(Count count, const QString& title, const QString& acceptLabel, QWidget* parent = nullptr);
     // The chosen paths, after the panel was accepted (filesSelected carries them as well).
     QStringList chosenPaths() const;
+    // From now on the accept button, with nothing picked or typed, answers the folder shown (as a
+    // desktop's own chooser of files and folders does): a folder opened by typing its path is
+    // chosen with one press. Qt's panel would leave the button disabled.
+    void answerFolderShownWhenNothingPicked();
     // Lists, below Qt's list, the entries of the folder shown whose names are not UTF-8 (which
     // Qt's listing leaves out), read by their exact bytes; picked there, they are answered by
     // `nativePathsChosen`.
@@ -50,11 +55,16 @@ private:
     bool opensTypedFolder() const;
     // The entries picked among the rows of the folder shown.
     QStringList pickedInFolderShown() const;
+    // Whether accepting now answers the folder shown (nothing picked, nothing typed).
+    bool answersFolderShown() const;
+    QAbstractButton* acceptButton() const;
 
     void listNamesNotUtf8();
     QList<QByteArray> pickedNamesNotUtf8() const;
 
     bool m_typed = false;
+    bool m_folderShownAnswers = false;
+    QStringList m_answeredFolderShown;  // the answer when it was the folder shown
     QLabel* m_oddTitle = nullptr;
     QListView* m_oddNames = nullptr;
     QStandardItemModel* m_oddModel = nullptr;

@@ -15,13 +15,20 @@ namespace SignalQuestions {
 
 QString quitTitle(const QString& appName) { return QStringLiteral("Close ") + PathText::inSentence(appName) + QStringLiteral("?"); }
 
+namespace {
+
+// Quitting an entry signals every process it counts: the question says how many.
+QString eachProcess(qsizetype processes) {
+    return processes <= 1 ? QString()
+                          : QStringLiteral(" Each of its ") +
+                                Formatters::counted(processes, QStringLiteral("process"), QStringLiteral("processes")) +
+                                QStringLiteral(" is signalled.");
+}
+
+}  // namespace
+
 QString quitMessage(const QString& appName, qsizetype processes) {
-    // Quitting an entry signals every process it counts: the question says how many.
-    const QString which =
-        processes <= 1 ? QString()
-                       : QStringLiteral(" Each of its ") +
-                             Formatters::counted(processes, QStringLiteral("process"), QStringLiteral("processes")) +
-                             QStringLiteral(" is signalled.");
+    const QString which = eachProcess(processes);
     return QStringLiteral("Are you sure you want to quit ") + PathText::inSentence(appName) + QStringLiteral("?") + which +
            QStringLiteral(" Choose 'Quit Gracefully' to allow saving work, or 'Force Terminate' if the app is "
                           "unresponsive. Click 'Cancel' to keep it running.");
@@ -34,6 +41,19 @@ IrreversibleGate::Question quitApp(const QString& appName, qsizetype processes) 
 
 IrreversibleGate::Question quitApp(const AggregatedAppProcessInfo& app) {
     return quitApp(app.name, app.processesToSignal().size());
+}
+
+IrreversibleGate::Question forceQuitApp(const QString& appName, qsizetype processes) {
+    const QString title = QStringLiteral("Force Quit ") + PathText::inSentence(appName) + QStringLiteral("?");
+    return {platform::IrreversibleAct::signalProcess, title, title, QStringLiteral("Force Terminate"), {},
+            QStringLiteral("Are you sure you want to force ") + PathText::inSentence(appName) + QStringLiteral(" to quit?") +
+                eachProcess(processes) +
+                QStringLiteral(" 'Force Terminate' ends it at once, and unsaved work in it is lost. Click 'Cancel' to keep "
+                               "it running.")};
+}
+
+IrreversibleGate::Question forceQuitApp(const AggregatedAppProcessInfo& app) {
+    return forceQuitApp(app.name, app.processesToSignal().size());
 }
 
 namespace {

@@ -24,6 +24,10 @@ IrreversibleGate::Question quitApp(const QString& appName, qsizetype processes =
 IrreversibleGate::Question quitApp(const AggregatedAppProcessInfo& app);
 QString quitTitle(const QString& appName);
 QString quitMessage(const QString& appName, qsizetype processes = 1);
+// "Force Quit Firefox?" with "Force Terminate" alone (the button pressed was Force Quit): the
+// question speaks only of that button and Cancel.
+IrreversibleGate::Question forceQuitApp(const QString& appName, qsizetype processes = 1);
+IrreversibleGate::Question forceQuitApp(const AggregatedAppProcessInfo& app);
 // "Stop Dev Server?" / "Stop All Dev Servers?": the servers named, asked to stop.
 IrreversibleGate::Question stopServers(const QList<DevProjectServerInfo>& servers);
 // "Force Stop Dev Server?": the servers that did not stop when asked, named, forced to end.

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSemaphore>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 #include <atomic>
 
@@ -227,13 +231,48 @@ TEST(IgnorePathDialog, ChoosesAFolderOrAFileAndStartsAtHome) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(QFileInfo(dialog.chosenPath()).canonicalFilePath(), QFileInfo(chosen).canonicalFilePath());
     }
-    // Nothing chosen: nothing is answered.
-    IgnorePathDialog empty;
-    empty.setDirectory(home + "/Projects");
-    empty.open();
-    empty.accept();
-    EXPECT_NE(empty.result(), QDialog::Accepted);
-    empty.reject();
+    // Nothing picked: the folder shown is the answer.
+    IgnorePathDialog nothingPicked;
+    nothingPicked.setDirectory(home + "/Projects");
+    nothingPicked.open();
+    nothingPicked.accept();
+    EXPECT_EQ(nothingPicked.result(), QDialog::Accepted);
+    EXPECT_EQ(QFileInfo(nothingPicked.chosenPath()).canonicalFilePath(), QFileInfo(home + "/Projects").canonicalFilePath());
+}
+
+// A new user types a folder's path in "Add Path...", presses Return (the folder opens) and then
+// "Ignore Path" with nothing picked: that folder is the answer, with no second pick in the list.
+TEST(IgnorePathDialog, IgnorePathAnswersTheFolderATypedPathOpened) {
+    const QString home = testenv::home();
+    const QString folder = home + "/Projects/client-site";
+    ASSERT_TRUE(QDir().mkpath(folder + "/assets"));
+    QFile inside(folder + "/index.html");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    IgnorePathDialog dialog;
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(buttons, nullptr);
+    QAbstractButton* accept = nullptr;
+    for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) accept = button;
+    ASSERT_NE(accept, nullptr);
+    dialog.activateWindow();
+    name->setFocus();
+    QTest::keyClicks(name, "~/Projects/client-site/");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.directory().absolutePath() == folder; }, 3000))
+        << dialog.directory().absolutePath().toStdString() << ", the field holding " << name->text().toStdString();
+    EXPECT_TRUE(dialog.isVisible()) << "Return opens the folder typed; it answers nothing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accept->isEnabled(); }, 2000)) << "\"Ignore Path\" stays disabled";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accept->text() == "Ignore Path"; }, 2000)) << accept->text().toStdString();
+    QTest::mouseClick(accept, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000)) << "\"Ignore Path\" did nothing";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenPath(), folder);
 }
 
 TEST(SettingsSheet, FavoritesReorderAndPin) {

@@ -8,10 +8,12 @@
 #include <QLocale>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QObject>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "monitoring/history/MetricsHistoryService.h"
 #include "platform/Notices.h"
@@ -169,6 +171,55 @@ TEST(StandingNotices, ANoticeFromAnEarlierRunSaysWhenItWasSaid) {
         EXPECT_EQ(next.notices()[1], aside);
         store.sync();
     }
+}
+
+// "History Is Off" said by the history of a run that could not open it, carried to a start whose
+// history records: it speaks of that earlier run, in the past, and says nothing of this one.
+TEST(StandingNotices, ANoticeCarriedFromAnEarlierRunSpeaksOfThatRunInThePast) {
+    testenv::ScratchDir dir;
+    const QString file = dir / "Harborstead.conf";
+    const QString database = dir / "history.sqlite";
+    const auto historyRuns = [&database] {
+        testing::internal::CaptureStdout();
+        {
+            MetricsHistoryService history(database);
+            history.recordMetrics(10, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+        }
+        testing::internal::GetCapturedStdout();
+    };
+    const auto titled = [](const StandingNotices& notices, const QString& title) {
+        for (const platform::Notice& notice : notices.notices())
+            if (notice.title == title) return std::optional(notice);
+        return std::optional<platform::Notice>();
+    };
+    ASSERT_TRUE(QDir().mkpath(database));  // a folder where the database belongs: the history is off
+    {
+        platform::SettingsStore store(file);
+        StandingNotices first;
+        first.keepIn(store);
+        platform::notices::setListener([&first](const platform::Notice& notice) { first.add(notice); });
+        historyRuns();
+        platform::notices::setListener({});
+        const auto off = titled(first, "History Is Off");
+        ASSERT_TRUE(off);
+        EXPECT_TRUE(off->message.contains("nothing is recorded while Harborstead runs")) << off->message.toStdString();
+        store.sync();
+    }
+    ASSERT_TRUE(QDir().rmdir(database));
+    platform::SettingsStore store(file);
+    StandingNotices next;
+    next.keepIn(store);
+    platform::notices::setListener([&next](const platform::Notice& notice) { next.add(notice); });
+    historyRuns();  // this run records
+    platform::notices::setListener({});
+    EXPECT_TRUE(QFileInfo(database).isFile());
+    EXPECT_FALSE(titled(next, "History Is Off"));
+    const auto was = titled(next, "History Was Off");
+    ASSERT_TRUE(was);
+    EXPECT_TRUE(was->message.startsWith("On ")) << was->message.toStdString();
+    EXPECT_TRUE(was->message.contains("nothing was recorded in that run")) << was->message.toStdString();
+    EXPECT_FALSE(was->message.contains(" is recorded")) << was->message.toStdString();
+    EXPECT_FALSE(was->message.contains("runs.")) << was->message.toStdString();
 }
 
 // A stored list of 25,000 notices (a settings file well under its size limit) is read whole but

@@ -15,6 +15,7 @@
 #include "shell/hub/ToolCatalogue.h"
 #include "shell/hub/ToolGridCard.h"
 #include "style/Color.h"
+#include "style/FittedLabel.h"
 
 namespace {
 
@@ -176,6 +177,44 @@ TEST(AllToolsHubView, FiltersSearchesOpensAndPins) {
 
     QTest::mouseClick(startup, Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(state->currentSection(), NavigationSection::startup);
+}
+
+// A search that matches nothing says so where the cards were, naming the search as typed (and the
+// category when one is chosen); while any card shows, nothing is said.
+TEST(AllToolsHubView, ASearchThatMatchesNothingSaysSo) {
+    shelltest::Fixture fixture;
+    auto state = fixture.makeState();
+    const struct Case {
+        QString category, search, says;
+    } cases[] = {
+        {"All", "disk", {}},
+        {"All", "zzqx", "No tools match \u201C\u2068zzqx\u2069\u201D."},
+        {"Security", "disk", "No tools in \u2068Security\u2069 match \u201C\u2068disk\u2069\u201D."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        AllToolsHubModel model(*state);
+        model.setSelectedCategory(c.category);
+        model.setSearchText(c.search);
+        EXPECT_EQ(model.noMatchText(), c.says);
+    }
+
+    AllToolsHubView hub(*state);
+    hub.resize(1024, 700);
+    hub.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
+    EXPECT_FALSE(hub.noMatchLabel()->isVisible());
+    QTest::keyClicks(hub.header()->searchField(), "zzqx");
+    EXPECT_TRUE(hub.visibleCards().isEmpty());
+    ASSERT_TRUE(hub.noMatchLabel()->isVisible());
+    EXPECT_EQ(hub.noMatchLabel()->shownLines().join(' '), "No tools match \u201C\u2068zzqx\u2069\u201D.");
+    // In view, below the header, where the cards were.
+    const QRect shown(hub.noMatchLabel()->mapTo(&hub, QPoint(0, 0)), hub.noMatchLabel()->size());
+    EXPECT_TRUE(hub.rect().contains(shown)) << shown.y() << " " << shown.height();
+    EXPECT_GT(shown.top(), hub.header()->height());
+    QTest::mouseClick(hub.header()->clearButton(), Qt::LeftButton);
+    EXPECT_FALSE(hub.noMatchLabel()->isVisible());
+    EXPECT_EQ(hub.visibleCards().size(), 14);
 }
 
 TEST(AllToolsHubView, PaintsItsBackgroundAndCardsInBothAppearances) {

@@ -109,6 +109,16 @@ int openAndProbe(const QString& path, sqlite3** out) {
 
 }  // namespace
 
+namespace {
+
+// The history is off for this run: said now in the present, and in the past once the notice is
+// shown again in a later run, which records.
+platform::Notice historyOff(const QString& now, const QString& then, const QByteArray& terminalLine) {
+    return {QStringLiteral("History Is Off"), now, terminalLine, QStringLiteral("History Was Off"), then};
+}
+
+}  // namespace
+
 QString MetricsHistoryService::corruptFilePath(const QString& databasePath, const QDate& today) {
     return platform::files::asideName(databasePath, QStringLiteral("corrupt"), today);
 }
@@ -130,21 +140,26 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
         if (place.linked) {
             // The user's link, and what it leads to, whatever its kind: left as they are, and said where it led.
             using platform::files::whereLinkLeads;
-            platform::notices::say(
-                {QStringLiteral("History Is Off"),
-                 QStringLiteral("The history of this computer's readings was not opened: %1, not Harborstead's "
-                                "history. It was left as it is, and nothing is recorded while Harborstead runs.")
-                     .arg(whereLinkLeads(*path, place.path, place.kind)),
-                 QByteArray(kOpenFailure) + ": " +
-                     whereLinkLeads(*path, place.path, place.kind, platform::files::Naming::plain).toLocal8Bit() +
-                     "; left it as it is"});
+            const QString where = whereLinkLeads(*path, place.path, place.kind);
+            platform::notices::say(historyOff(
+                QStringLiteral("The history of this computer's readings was not opened: %1, not Harborstead's "
+                               "history. It was left as it is, and nothing is recorded while Harborstead runs.")
+                    .arg(where),
+                QStringLiteral("The history of this computer's readings was not opened: %1, not Harborstead's "
+                               "history. It was left as it was, and nothing was recorded in that run.")
+                    .arg(where),
+                QByteArray(kOpenFailure) + ": " +
+                    whereLinkLeads(*path, place.path, place.kind, platform::files::Naming::plain).toLocal8Bit() +
+                    "; left it as it is"));
             return;
         }
-        platform::notices::say({QStringLiteral("History Is Off"),
-                                QStringLiteral("The history of this computer's readings could not be opened at %1 "
-                                               "(it is %2); nothing is recorded while Harborstead runs.")
-                                    .arg(platform::names::inSentence(*path), place.refusal),
-                                QByteArray(kOpenFailure) + ": it is " + place.refusal.toLocal8Bit()});
+        platform::notices::say(historyOff(QStringLiteral("The history of this computer's readings could not be opened at %1 "
+                                                         "(it is %2); nothing is recorded while Harborstead runs.")
+                                              .arg(platform::names::inSentence(*path), place.refusal),
+                                          QStringLiteral("The history of this computer's readings could not be opened at %1 "
+                                                         "(it was %2); nothing was recorded in that run.")
+                                              .arg(platform::names::inSentence(*path), place.refusal),
+                                          QByteArray(kOpenFailure) + ": it is " + place.refusal.toLocal8Bit()));
         return;
     }
     const QString file = place.path;
@@ -156,15 +171,16 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
         m_retryOpen = false;
         m_lastOpenAttempt = m_clock.monotonic();
         const QString how = platform::files::howReached(*path, place);
-        platform::notices::say(
-            {QStringLiteral("History Is Off"),
-             QStringLiteral("The history of this computer's readings was not opened: %1, which holds %2, not "
-                            "Harborstead's history. It was left as it is, and nothing is recorded while Harborstead runs.")
-                 .arg(how, judged.holds),
-             QByteArray(kOpenFailure) + ": " +
-                 platform::files::howReached(*path, place, platform::files::Naming::plain).toLocal8Bit() + " holding " +
-                 judged.holds.toLocal8Bit() +
-                 "; left it as it is"});
+        platform::notices::say(historyOff(
+            QStringLiteral("The history of this computer's readings was not opened: %1, which holds %2, not "
+                           "Harborstead's history. It was left as it is, and nothing is recorded while Harborstead runs.")
+                .arg(how, judged.holds),
+            QStringLiteral("The history of this computer's readings was not opened: %1, which held %2, not "
+                           "Harborstead's history. It was left as it was, and nothing was recorded in that run.")
+                .arg(how, judged.holds),
+            QByteArray(kOpenFailure) + ": " +
+                platform::files::howReached(*path, place, platform::files::Naming::plain).toLocal8Bit() + " holding " +
+                judged.holds.toLocal8Bit() + "; left it as it is"));
         return;
     }
     sqlite3* db = nullptr;
@@ -189,15 +205,21 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
         const int primary = rc & 0xff;
         m_retryOpen = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
         m_lastOpenAttempt = m_clock.monotonic();
-        platform::notices::say(
-            {QStringLiteral("History Is Off"),
-             m_retryOpen ? QStringLiteral("The history of this computer's readings at %1 is locked by another "
-                                          "program; Harborstead tries again later and records nothing until then.")
-                               .arg(platform::names::inSentence(*path))
-                         : QStringLiteral("The history of this computer's readings could not be opened at %1; "
-                                          "nothing is recorded while Harborstead runs.")
-                               .arg(platform::names::inSentence(*path)),
-             QByteArray(kOpenFailure) + (m_retryOpen ? "; it is locked, trying again later" : "")});
+        const QString where = platform::names::inSentence(*path);
+        platform::notices::say(historyOff(
+            m_retryOpen ? QStringLiteral("The history of this computer's readings at %1 is locked by another "
+                                         "program; Harborstead tries again later and records nothing until then.")
+                              .arg(where)
+                        : QStringLiteral("The history of this computer's readings could not be opened at %1; "
+                                         "nothing is recorded while Harborstead runs.")
+                              .arg(where),
+            m_retryOpen ? QStringLiteral("The history of this computer's readings at %1 was locked by another "
+                                         "program; nothing was recorded while it stayed locked.")
+                              .arg(where)
+                        : QStringLiteral("The history of this computer's readings could not be opened at %1; "
+                                         "nothing was recorded in that run.")
+                              .arg(where),
+            QByteArray(kOpenFailure) + (m_retryOpen ? "; it is locked, trying again later" : "")));
         return;
     }
     m_retryOpen = false;
@@ -232,7 +254,10 @@ void MetricsHistoryService::wrote(int rc) {
          QStringLiteral("The history of this computer's readings at %1 could not be written (%2); nothing is "
                         "recorded until a write succeeds again.")
              .arg(platform::names::inSentence(where), why),
-         "Metrics history database could not be written: " + why.toUtf8()});
+         "Metrics history database could not be written: " + why.toUtf8(), QString(),
+         QStringLiteral("The history of this computer's readings at %1 could not be written (%2); nothing was "
+                        "recorded until a write succeeded again.")
+             .arg(platform::names::inSentence(where), why)});
 }
 
 void MetricsHistoryService::createTable() {

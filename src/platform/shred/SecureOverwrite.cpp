@@ -281,7 +281,14 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
         return removeOtherName(folderFd, name, path);
     }
     const qint64 size = qint64(now.st_size);
+    // A random name in the same folder hides the original one before the entry goes.
+    const QByteArray hidden = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
     if (size > 0) {
+        // Told before the first byte changes: a program stopped between here and the unlink leaves
+        // the file overwritten, whole or in part, and its record can name it.
+        if (request.removed)
+            request.removed->overwriting(
+                FileOverwrite{path, hidden, quint64(now.st_dev), quint64(now.st_ino), size});
         QString why;
         if (!overwriteOpenFile(fd.get(), size, request, &why)) {
             restoreMode();
@@ -297,8 +304,6 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
         }
     }
     fd.reset();
-    // A random name in the same folder hides the original one before the entry goes.
-    const QByteArray hidden = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
     const char* gone = name.constData();
     if (::renameat2(folderFd, name.constData(), folderFd, hidden.constData(), RENAME_NOREPLACE) == 0)
         gone = hidden.constData();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/hub/AllToolsHubModel.h"
 
+#include "platform/NameText.h"
 #include "shell/AppState.h"
 
 AllToolsHubModel::AllToolsHubModel(AppState& state, QObject* parent) : QObject(parent), m_state(state) {
@@ -29,6 +30,16 @@ void AllToolsHubModel::setHoveredTool(const std::optional<QString>& id) {
 
 QList<ToolCardItem> AllToolsHubModel::filteredTools() const {
     return ToolCatalogue::filter(tools(), m_selectedCategory, m_searchText);
+}
+
+QString AllToolsHubModel::noMatchText() const {
+    if (!filteredTools().isEmpty()) return {};
+    const bool everyCategory = m_selectedCategory == ToolCatalogue::allCategory();
+    const QString tools = everyCategory ? QStringLiteral("No tools")
+                                        : QStringLiteral("No tools in ") + platform::names::inSentence(m_selectedCategory);
+    if (m_searchText.isEmpty()) return tools + QLatin1Char('.');
+    // The search as typed, blanks included, between quotation marks that show where it ends.
+    return tools + QStringLiteral(" match \u201C") + platform::names::inSentence(m_searchText) + QStringLiteral("\u201D.");
 }
 
 bool AllToolsHubModel::isPinned(NavigationSection section) const { return m_state.isSectionPinned(section); }

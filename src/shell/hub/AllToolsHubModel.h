@@ -39,6 +39,9 @@ public:
     void setHoveredTool(const std::optional<QString>& id);
 
     QList<ToolCardItem> filteredTools() const;
+    // The sentence the grid shows in place of cards when the filter lets none through ("No tools
+    // match “disk”."); empty while any card shows.
+    QString noMatchText() const;
 
     bool isPinned(NavigationSection section) const;
     // Opens the tool's section (a history entry and the navigation sound, as every navigation).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/hub/AllToolsHubView.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -11,7 +12,9 @@
 #include "shell/hub/HubHeader.h"
 #include "shell/hub/ToolGridCard.h"
 #include "style/Color.h"
+#include "style/FittedLabel.h"
 #include "style/Theme.h"
+#include "style/Typography.h"
 
 namespace {
 
@@ -55,6 +58,13 @@ AllToolsHubView::AllToolsHubView(AppState& state, QWidget* parent) : QWidget(par
     m_grid->setColumnStretch(0, 1);
     m_grid->setColumnStretch(1, 1);
     contentColumn->addLayout(m_grid);
+    m_noMatch = new FittedLabel(FittedLabel::Fit::wrap, content);
+    m_noMatch->setObjectName(QStringLiteral("noMatchingTools"));
+    m_noMatch->setFont(Typography::system(13, QFont::Medium));
+    m_noMatch->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_noMatch->setContentsMargins(0, 40, 0, 0);
+    m_noMatch->hide();
+    contentColumn->addWidget(m_noMatch);
     contentColumn->addStretch(1);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
@@ -65,7 +75,18 @@ AllToolsHubView::AllToolsHubView(AppState& state, QWidget* parent) : QWidget(par
         m_cards << card;
     }
     connect(&m_model, &AllToolsHubModel::filteredToolsChanged, this, &AllToolsHubView::layoutCards);
+    applyColors();
     layoutCards();
+}
+
+void AllToolsHubView::applyColors() {
+    m_noMatch->setStyleSheet(
+        QStringLiteral("color: %1;").arg(Theme::secondaryText(Theme::isDarkAppearance()).name(QColor::HexArgb)));
+}
+
+void AllToolsHubView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyColors();
+    QWidget::changeEvent(event);
 }
 
 void AllToolsHubView::layoutCards() {
@@ -78,6 +99,10 @@ void AllToolsHubView::layoutCards() {
         card->show();
         ++index;
     }
+    // An empty grid says why it is empty.
+    const QString noMatch = m_model.noMatchText();
+    m_noMatch->setText(noMatch);
+    m_noMatch->setVisible(!noMatch.isEmpty());
 }
 
 QList<ToolGridCard*> AllToolsHubView::visibleCards() const {

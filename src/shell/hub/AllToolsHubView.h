@@ -9,6 +9,7 @@
 #include "shell/hub/AllToolsHubModel.h"
 
 class AppState;
+class FittedLabel;
 class HubHeader;
 class QGridLayout;
 class ToolGridCard;
@@ -25,16 +26,21 @@ public:
     HubHeader* header() const { return m_header; }
     // The cards on show, in grid order.
     QList<ToolGridCard*> visibleCards() const;
+    // The sentence shown in place of the grid when no card matches (hidden otherwise).
+    FittedLabel* noMatchLabel() const { return m_noMatch; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void layoutCards();
+    void applyColors();
 
     AllToolsHubModel m_model;
     HubHeader* m_header = nullptr;
     QGridLayout* m_grid = nullptr;
+    FittedLabel* m_noMatch = nullptr;
     QList<ToolGridCard*> m_cards;  // one per catalogue entry, in catalogue order
 };
 

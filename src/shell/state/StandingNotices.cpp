@@ -16,6 +16,9 @@ const QString kUnseenKey = QStringLiteral("harborstead.notices.unseen");
 // When each of them was said (ISO 8601, local time), in the same order; empty for one that says
 // so in its message already. A list written before this was kept has none.
 const QString kUnseenSaidKey = QStringLiteral("harborstead.notices.unseenSaid");
+// What each of them says once shown in a later run (title and message, empty when its words hold
+// then too), in the same order.
+const QString kUnseenEarlierKey = QStringLiteral("harborstead.notices.unseenEarlier");
 
 QString keyOf(const platform::Notice& notice) { return notice.title + QChar(0) + notice.message; }
 
@@ -60,6 +63,8 @@ void StandingNotices::add(const platform::Notice& said) {
     platform::Notice notice = said;
     notice.title = platform::names::shownSentence(said.title);
     notice.message = platform::names::shownSentence(said.message);
+    if (!said.earlierTitle.isEmpty()) notice.earlierTitle = platform::names::shownSentence(said.earlierTitle);
+    if (!said.earlierMessage.isEmpty()) notice.earlierMessage = platform::names::shownSentence(said.earlierMessage);
     const qsizetype before = m_notices.size();
     const int notKeptBefore = m_notKept;
     const QString key = keyOf(notice);
@@ -106,16 +111,24 @@ void StandingNotices::keepIn(platform::SettingsStore& store) {
     m_store = nullptr;  // what was kept is read before anything is written over it
     const QStringList kept = store.stringListValue(kUnseenKey).value_or(QStringList());
     const std::optional<QStringList> saidAt = store.stringListValue(kUnseenSaidKey);
+    const QStringList earlier = store.stringListValue(kUnseenEarlierKey).value_or(QStringList());
     const QList<platform::Notice> since = m_notices;
-    QSet<QString> saidAgain;
-    for (const platform::Notice& notice : since) saidAgain.insert(keyOf(notice));
+    QHash<QString, platform::Notice> saidAgain;
+    for (const platform::Notice& notice : since) saidAgain.insert(keyOf(notice), notice);
     forgetAll();
     for (qsizetype i = 0; i + 1 < kept.size(); i += 2) {
         platform::Notice notice{kept[i], kept[i + 1], {}};
-        // Said again in this run, it is true now; else it says when it was.
+        // Said again in this run, it is true now; else it speaks of the run it was said in, in
+        // that run's words for it where it has them, and says when that was.
         const QString when = saidAt && i / 2 < saidAt->size() ? saidAt->at(i / 2) : QString();
         const bool dated = saidAt && i / 2 < saidAt->size() && when.isEmpty();
-        if (!saidAgain.contains(keyOf(notice)) && !dated) {
+        if (const auto again = saidAgain.constFind(keyOf(notice)); again != saidAgain.constEnd()) {
+            notice = *again;  // with the words it would say in a later run
+        } else if (!dated) {
+            const QString earlierTitle = i + 1 < earlier.size() ? earlier[i] : QString();
+            const QString earlierMessage = i + 1 < earlier.size() ? earlier[i + 1] : QString();
+            if (!earlierTitle.isEmpty()) notice.title = earlierTitle;
+            if (!earlierMessage.isEmpty()) notice.message = earlierMessage;
             const QDateTime parsed = QDateTime::fromString(when, Qt::ISODate);
             notice.message = fromEarlierRun(notice.message, parsed.isValid() ? std::optional(parsed) : std::nullopt);
         }
@@ -131,18 +144,23 @@ void StandingNotices::keep() {
     if (!m_store) return;
     QStringList flat;
     QStringList said;
+    QStringList earlier;
     flat.reserve(m_notices.size() * 2);
     said.reserve(m_notices.size());
+    earlier.reserve(m_notices.size() * 2);
     for (const platform::Notice& notice : m_notices) {
         flat << notice.title << notice.message;
+        earlier << notice.earlierTitle << notice.earlierMessage;
         const auto at = m_saidAt.constFind(keyOf(notice));
         said << (at == m_saidAt.constEnd() ? QString() : at->toString(Qt::ISODate));
     }
     if (flat.isEmpty()) {
         m_store->remove(kUnseenKey);
         m_store->remove(kUnseenSaidKey);
+        m_store->remove(kUnseenEarlierKey);
     } else {
         m_store->setStringList(kUnseenKey, flat);
         m_store->setStringList(kUnseenSaidKey, said);
+        m_store->setStringList(kUnseenEarlierKey, earlier);
     }
 }

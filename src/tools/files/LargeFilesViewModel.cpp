@@ -219,7 +219,10 @@ void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
     m_deps.services.record("Large Files", outcome.freedBytes, count,
                            "Cleaned " + Formatters::counted(count, "heavy archive or file", "heavy archives & files"), "doc.badge.ellipsis"_sym);
     const QString message = removedFilesMessage(outcome, "file", "files");
-    m_deps.services.toast(outcomeTitle("Large Files", "Cleaned", outcome), message, outcome.leftCount() == 0);
+    // The screen's own words when all went; a clean that left some says so in its title.
+    m_deps.services.toast(outcome.leftCount() == 0 ? QStringLiteral("Cleaned Large Files")
+                                                   : outcomeTitle("Large Files", "Cleaned", outcome),
+                          message, outcome.leftCount() == 0);
     m_deps.services.play(Theme::SoundName::hero);
     emit cleanFinished();
 }

@@ -58,6 +58,7 @@ struct ShredCompletionSummary {
     int attemptedCount = 0;           // items the run was asked to shred
     int overwrittenFiles = 0;         // files overwritten before they were removed
     int removedWithoutOverwrite = 0;  // files removed whose data could not be overwritten
+    int withOtherNames = 0;           // of them, names of files with other names (hard links), only unlinked
     int specialFilesRemoved = 0;      // pipes, sockets and device nodes removed (they hold no data)
     int leftCount = 0;                // items still in place after the run (they stay listed)
     ShredMethod method = ShredMethod::dod5220;

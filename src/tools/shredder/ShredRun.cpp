@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/shredder/ShredRun.h"
 
+#include <algorithm>
+
 #include "core/PathText.h"
 #include "tools/shredder/ShredderService.h"
 
@@ -28,6 +30,7 @@ void ShredRun::settle(QList<ShredItemResult>& results) const {
         ShredItemResult& result = results[name.item];
         if (result.removedWithoutOverwrite <= 0) continue;
         --result.removedWithoutOverwrite;
+        result.withOtherNames = std::max(0, result.withOtherNames - 1);
         result.problems.removeOne(name.problem);
         // The item went (a name of it was removed) and nothing else of it stayed unerased.
         result.erased = !result.stillPresent && result.removedWithoutOverwrite == 0 && result.refused == 0 &&

@@ -119,10 +119,23 @@ QString specialFilesSentence(int count) {
 }  // namespace
 
 QString runMessage(const ShredCompletionSummary& s) {
-    QStringList more;
-    if (s.bytesFreed != s.bytesOverwritten) more << Formatters::formatBytes(s.bytesFreed) + QStringLiteral(" freed in all, folders included.");
-    if (s.specialFilesRemoved > 0) more << specialFilesSentence(s.specialFilesRemoved);
-    return Formatters::withSentences(shreddedMessage(s.bytesOverwritten, s.method, s.itemsCount), more);
+    QStringList sentences;
+    if (s.overwrittenFiles > 0) sentences << shreddedMessage(s.bytesOverwritten, s.method, s.overwrittenFiles);
+    const int otherNames = std::clamp(s.withOtherNames, 0, s.removedWithoutOverwrite);
+    if (otherNames > 0)
+        sentences << Formatters::counted(otherNames, QStringLiteral("file"), QStringLiteral("files")) +
+                         Formatters::nounFor(otherNames, QStringLiteral(" had other names (hard links), so it was"),
+                                             QStringLiteral(" had other names (hard links), so they were")) +
+                         QStringLiteral(" only unlinked, not overwritten: the data stays under those names.");
+    if (const int unwritable = s.removedWithoutOverwrite - otherNames; unwritable > 0)
+        sentences << Formatters::counted(unwritable, QStringLiteral("file"), QStringLiteral("files")) +
+                         Formatters::nounFor(unwritable, QStringLiteral(" could not be opened for writing and was"),
+                                             QStringLiteral(" could not be opened for writing and were")) +
+                         QStringLiteral(" removed without overwriting; the data may still be recoverable.");
+    if (s.bytesFreed != s.bytesOverwritten) sentences << Formatters::formatBytes(s.bytesFreed) + QStringLiteral(" freed in all, folders included.");
+    if (s.specialFilesRemoved > 0) sentences << specialFilesSentence(s.specialFilesRemoved);
+    if (sentences.isEmpty()) sentences << QStringLiteral("No file was overwritten.");
+    return Formatters::sentences(sentences);
 }
 
 QString completionTitle(const ShredCompletionSummary& s) {

@@ -45,8 +45,10 @@ QString filesErasedValue(int itemsCount);
 QString passesPhrase(ShredMethod method);
 // The message after a run: "Overwrote 19.3 MB 3 times, then removed them." ("it" for one item).
 QString shreddedMessage(qint64 erasedBytes, ShredMethod method, int erasedItems);
-// The toast after a run: what was overwritten, then what the removal freed in all where that is
-// more (folders' own blocks) and the special files removed without an overwrite.
+// The toast after a run: what was overwritten (nothing is claimed when nothing was), the files only
+// unlinked and why (other names that keep the data, or no way to write), then what the removal
+// freed in all where that is more (folders' own blocks) and the special files removed without an
+// overwrite.
 QString runMessage(const ShredCompletionSummary& summary);
 // The sentence under the totals before a run: what the chosen method overwrites, and what an
 // overwrite cannot reach.

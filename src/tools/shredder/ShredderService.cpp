@@ -124,6 +124,7 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
                 break;
             case platform::ShredOutcome::removedWithoutOverwrite:
                 ++result.removedWithoutOverwrite;
+                if (r.file.inode != 0) ++result.withOtherNames;  // its data stays with the file's other names
                 result.freedBytes += r.bytes;
                 result.problems << shredProblemLine(r);
                 break;

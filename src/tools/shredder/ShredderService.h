@@ -34,6 +34,7 @@ struct ShredItemResult {
     qint64 freedBytes = 0;
     int overwrittenFiles = 0;
     int removedWithoutOverwrite = 0;  // files removed with their data left unwritten
+    int withOtherNames = 0;           // of them, names of files with other names: only unlinked
     int specialFilesRemoved = 0;      // pipes, sockets and device nodes removed (no data to overwrite)
     int refused = 0;
     int failed = 0;

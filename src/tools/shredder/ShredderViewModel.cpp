@@ -311,6 +311,7 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
         summary.bytesOverwritten += result.erasedBytes;
         summary.overwrittenFiles += result.overwrittenFiles;
         summary.removedWithoutOverwrite += result.removedWithoutOverwrite;
+        summary.withOtherNames += result.withOtherNames;
         summary.specialFilesRemoved += result.specialFilesRemoved;
         if (summary.oldBlocks.copyOnWriteType.isEmpty()) summary.oldBlocks.copyOnWriteType = result.oldBlocks.copyOnWriteType;
         summary.oldBlocks.journalsData |= result.oldBlocks.journalsData;

@@ -14,6 +14,7 @@
 #include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "shell/NavigationSection.h"
+#include "shell/ConfirmationBox.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
@@ -223,17 +224,12 @@ void ExtensionsManagerView::askToRemoveUsersOwnWork() {
         });
         return;
     }
-    auto* alert = new QMessageBox(QMessageBox::Warning, "Remove Your Own Scripts?",
-                                  "The selection holds scripts you wrote or copied into the file manager's scripts "
-                                  "folder. They are your own work, not add-ons that can be installed again.",
-                                  QMessageBox::NoButton, this);
-    QPushButton* remove = alert->addButton("Remove Scripts", QMessageBox::DestructiveRole);
-    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
+    // It names everything the same click moves, the scripts apart, and its button says the act.
+    const SystemScreenRules::OwnWorkQuestion question = m_vm->ownWorkTrashQuestion();
     // The destructive choice is never what Return picks.
-    remove->setAutoDefault(false);
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = nullptr;
+    QMessageBox* alert = ConfirmationBox::make(this, question.title, question.text, question.actLabel, &remove, true);
+    alert->setObjectName(QStringLiteral("ownWorkQuestion"));
     connect(alert, &QMessageBox::finished, this, [alert, remove, vm] {
         if (alert->clickedButton() == remove && vm) vm->removeSelected(true);
     });

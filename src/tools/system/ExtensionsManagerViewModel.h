@@ -19,6 +19,7 @@
 #include "toolkit/IrreversibleGate.h"
 #include "toolkit/ScanRunner.h"
 #include "tools/system/ExtensionItem.h"
+#include "tools/system/SystemScreenRules.h"
 
 class ExtensionsManagerViewModel : public ToolViewModel {
     Q_OBJECT
@@ -67,6 +68,11 @@ public:
     void scanExtensions();
     // Whether the selection holds the user's own scripts, which are removed only once confirmed.
     bool selectionHoldsUsersOwnWork() const;
+    // The question before such a selection goes to the Trash: every item the removal moves, named
+    // (the scripts apart), and a button that says the act.
+    SystemScreenRules::OwnWorkQuestion ownWorkTrashQuestion() const {
+        return SystemScreenRules::extensionsOwnWorkTrashQuestion(m_items);
+    }
     // Removes the selection; when it holds the user's own scripts and that is not confirmed, or
     // when the mode is permanent and the user's yes to a permanent delete is not given, asks for it
     // (confirmationNeeded) and removes nothing.

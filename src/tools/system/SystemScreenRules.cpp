@@ -77,8 +77,7 @@ IrreversibleGate::Question extensionsPermanentQuestion(const QList<ExtensionItem
         ownWork = ownWork || item.isUsersOwnWork();
     }
     const int count = int(going.size());
-    QString named = going.mid(0, kNamed).join(QStringLiteral(", "));
-    if (count > kNamed) named += QStringLiteral(" and %1 more").arg(count - kNamed);
+    const QString named = Formatters::namedList(going, kNamed);
     const QString what = count == 1 ? named + QStringLiteral(" (%1)").arg(Formatters::formatBytes(bytes))
                                     : QStringLiteral("%1 (%2): %3")
                                           .arg(Formatters::counted(count, "extension", "extensions"),
@@ -94,6 +93,38 @@ IrreversibleGate::Question extensionsPermanentQuestion(const QList<ExtensionItem
     return {platform::IrreversibleAct::permanentDelete,
             count == 1 ? QStringLiteral("Remove Extension Permanently?") : QStringLiteral("Remove Extensions Permanently?"),
             Formatters::sentences(sentences), QStringLiteral("Remove Permanently")};
+}
+
+OwnWorkQuestion extensionsOwnWorkTrashQuestion(const QList<ExtensionItem>& selected) {
+    constexpr int kNamed = 4;
+    QStringList scripts;
+    QStringList others;
+    qint64 bytes = 0;
+    for (const ExtensionItem& item : selected) {
+        if (!item.isSelected || !item.canRemove) continue;
+        (item.isUsersOwnWork() ? scripts : others) << PathText::inSentence(item.name);
+        bytes += item.size;
+    }
+    const qsizetype total = scripts.size() + others.size();
+    QString what = Formatters::nounFor(scripts.size(), QStringLiteral("your script "), QStringLiteral("your scripts ")) +
+                   Formatters::namedList(scripts, kNamed);
+    if (!others.isEmpty())
+        what += QStringLiteral("; and ") +
+                Formatters::counted(others.size(), QStringLiteral("other extension: "), QStringLiteral("other extensions: ")) +
+                Formatters::namedList(others, kNamed);
+    // Names are joined in, never formatted through: a name may hold "%1".
+    const QString size = QStringLiteral(" (") + Formatters::formatBytes(bytes) + QLatin1Char(')');
+    const QStringList sentences{
+        total == 1 ? QStringLiteral("This moves ") + what + size + QStringLiteral(" to the Trash")
+                   : QStringLiteral("These ") + Formatters::counted(total, QStringLiteral("item"), QStringLiteral("items")) + size +
+                         QStringLiteral(" go to the Trash: ") + what,
+        scripts.size() == 1 ? QStringLiteral("The script is your own work, written or copied into the file manager's scripts "
+                                             "folder, not an add-on that can be installed again")
+                            : QStringLiteral("The scripts are your own work, written or copied into the file manager's "
+                                             "scripts folder, not add-ons that can be installed again")};
+    return {scripts.size() == 1 ? QStringLiteral("Move Your Own Script to the Trash?")
+                                : QStringLiteral("Move Your Own Scripts to the Trash?"),
+            Formatters::sentences(sentences), QStringLiteral("Move to Trash")};
 }
 
 QString extensionsRemovalNote(DeletionMode mode) {

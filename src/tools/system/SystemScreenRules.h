@@ -40,6 +40,16 @@ QString extensionsRemovalNote(DeletionMode mode);
 // asked: what goes, named, with its bytes; what the removal now keeps, and why; the user's own
 // scripts among what goes.
 IrreversibleGate::Question extensionsPermanentQuestion(const QList<ExtensionItem>& measured);
+// The question before a selection holding the user's own scripts goes to the Trash: it names the
+// scripts and every other item the same click moves (the first few of each, then how many more),
+// with their bytes, and its button says the act.
+struct OwnWorkQuestion {
+    QString title;
+    QString text;
+    QString actLabel;
+    bool operator==(const OwnWorkQuestion&) const = default;
+};
+OwnWorkQuestion extensionsOwnWorkTrashQuestion(const QList<ExtensionItem>& selected);
 // The kinds offered as filter chips, in catalogue order: those this machine has add-ons of, and the
 // one selected (a kind with nothing here would only widen the bar).
 QList<ExtensionKind> extensionChipKinds(const QList<ExtensionItem>& items, std::optional<ExtensionKind> selected);

@@ -258,6 +258,12 @@ std::optional<std::pair<int, Button>> AnomalyListView::hit(const QPoint& at) con
     return std::make_pair(index.row(), b);
 }
 
+IrreversibleGate::Question quitQuestion(const SystemAnomaly& anomaly, const std::optional<AggregatedAppProcessInfo>& app,
+                                        Button pressed) {
+    if (pressed == Button::forceQuit) return app ? SignalQuestions::forceQuitApp(*app) : SignalQuestions::forceQuitApp(anomaly.appName);
+    return app ? SignalQuestions::quitApp(*app) : SignalQuestions::quitApp(anomaly.appName);
+}
+
 void AnomalyListView::press(int row, Button button) {
     if (!m_vm || row < 0 || row >= m_model->rowCount() || m_model->isMachineFinding(row)) return;
     const SystemAnomaly a = m_model->anomaly(row);
@@ -269,12 +275,7 @@ void AnomalyListView::press(int row, Button button) {
         if (!vm) return;
         if ((button == Button::quit || button == Button::forceQuit) && quit) {
             // A signal: asked first, with the button pressed as the first answer offered.
-            const auto app = vm->appOfAnomaly(a);
-            IrreversibleGate::Question question = app ? SignalQuestions::quitApp(*app) : SignalQuestions::quitApp(a.appName);
-            if (button == Button::forceQuit) {
-                question.actLabel = QStringLiteral("Force Terminate");
-                question.otherActLabels = {};
-            }
+            const IrreversibleGate::Question question = quitQuestion(a, vm->appOfAnomaly(a), button);
             const bool force = button == Button::forceQuit;
             IrreversibleGate::ask(self ? self->window() : nullptr, question,
                                   [vm, a, force](const platform::Consent& yes, int choice) {

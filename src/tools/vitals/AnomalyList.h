@@ -16,7 +16,11 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
+#include "monitoring/ProcessRecords.h"
 #include "monitoring/processes/AnomalyDetectionService.h"
+#include "toolkit/IrreversibleGate.h"
 #include "tools/vitals/AppRowPainting.h"
 
 class VitalsViewModel;
@@ -57,6 +61,12 @@ struct RowGeometry {
     QRect icon, words, quit, forceQuit, dismiss;
 };
 RowGeometry rowGeometry(int width, bool offersQuit, bool offersDismiss = true);
+
+// The question a quit button of an anomaly's card asks, about its application's running entry
+// (`app`, when the vitals list it) or the anomaly's name: Quit offers quitting gracefully first and
+// forcing beside it; Force Quit offers forcing alone, and its words name no other button.
+IrreversibleGate::Question quitQuestion(const SystemAnomaly& anomaly, const std::optional<AggregatedAppProcessInfo>& app,
+                                        Button pressed);
 
 class AnomalyDelegate : public QStyledItemDelegate {
 public:

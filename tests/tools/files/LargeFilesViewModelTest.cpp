@@ -166,7 +166,7 @@ TEST(LargeFilesViewModel, CleanRemovesWhatWentAndReports) {
     EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/h/a.iso", "/h/b.iso"}));
     EXPECT_EQ(fx.listedNames(), QStringList{"c.iso"});
     ASSERT_EQ(fx.world.toasts.size(), 1);
-    EXPECT_EQ(fx.world.toasts[0].title, "Large Files Cleaned");
+    EXPECT_EQ(fx.world.toasts[0].title, "Cleaned Large Files");
     EXPECT_EQ(fx.world.toasts[0].message, "Moved 2 files (3 GB) to Trash.");
     EXPECT_TRUE(fx.world.toasts[0].success);
     ASSERT_EQ(fx.world.records.size(), 1);

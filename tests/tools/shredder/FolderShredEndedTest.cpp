@@ -2,13 +2,15 @@
 // A folder shred run as its screen runs it, in a process of its own, ended midway: by the session's
 // SIGTERM (which runs the program's quit, as Ctrl+Q does) the walk stops at its next entry and the
 // ledger holds what went, to the byte; by kill -9 the next start's fold holds what went, less at
-// most one batch of the record of removals.
+// most one batch of the record of removals, and a file it was overwriting is named where it stands.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include "core/KilledRemoval.h"
 
@@ -49,6 +51,47 @@ TEST(FolderShredEnded, AKillMidwayIsFoldedWithWhatWentWithinOneBatch) {
     testenv::EngineHome fx;
     const QString folder = folderOfSmallFiles(fx);
     removals::expectKilledRunFoldedOnce(fx, folder, HARBORSTEAD_FOLDER_SHRED, {fx.home, fx.scratch / "shred.conf", folder});
+}
+
+// Killed while it overwrites a large file, the shred leaves that file in place with its data gone
+// in part: the next start's notice names it, where it stands, rather than counting it among what
+// the shred had not reached.
+TEST(FolderShredEnded, AKillMidOverwriteIsNamedByTheNextStart) {
+    testenv::EngineHome fx;
+    const QString folder = folderOfSmallFiles(fx);
+    // Shredded first (the walk takes the last name first) and slowly: many small writes, each
+    // pass forced to the disk.
+    const QString large = fx.file("shred/big2/zz-large.bin", 96 << 20);
+    const QString journal = removals::helpersJournal(fx);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", fx.scratch / "config");
+    run.setProcessEnvironment(environment);
+    run.start(HARBORSTEAD_FOLDER_SHRED, {fx.home, fx.scratch / "shred.conf", folder});
+    ASSERT_TRUE(run.waitForStarted(10000));
+    const QByteArray named = QFile::encodeName(large).toHex();
+    const auto namesTheLargeFile = [&] {
+        QFile file(journal);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(named);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!namesTheLargeFile() && run.state() != QProcess::NotRunning && waited.elapsed() < 60000) QThread::usleep(200);
+    run.kill();
+    ASSERT_TRUE(run.waitForFinished(10000));
+    ASSERT_EQ(run.exitStatus(), QProcess::CrashExit) << "the shred ended before it could be killed";
+    ASSERT_TRUE(testenv::existsAt(large)) << "the kill came after the overwrite: nothing to look at";
+
+    removals::ScratchLedger ledger;
+    const InterruptedCleans found = foldRemovalJournal(journal, *ledger.ledger);
+    ASSERT_EQ(found.leftOverwritten.size(), 1);
+    EXPECT_EQ(found.leftOverwritten[0].path, large);
+    EXPECT_EQ(found.leftOverwritten[0].state, LeftOverwritten::State::maybePartly);
+    const auto notice = noticeOf(found);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->message.contains(large + QChar(0x2069) + ": that file may be overwritten in part or whole"))
+        << notice->message.toStdString();
 }
 
 }  // namespace

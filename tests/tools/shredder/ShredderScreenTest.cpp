@@ -124,6 +124,40 @@ TEST(ShredderScreenRules, TheQuestionPromisesNoOverwriteForAFileKeptUnderAnother
     EXPECT_FALSE(message.contains("overwritten using"));
 }
 
+// The toast after a run claims only the overwrite that happened: a name only unlinked says why.
+TEST(ShredderScreenRules, TheRunsToastSaysWhatEachFileUnderwent) {
+    struct Case {
+        const char* what;
+        int overwritten, unlinkedOnly, otherNames;
+        qint64 bytesOverwritten, bytesFreed;
+        QString message;
+    } cases[] = {
+        {"overwritten", 2, 0, 0, 8192, 8192, "Overwrote 8 KB 3 times, then removed them."},
+        {"a hard-linked file only unlinked", 0, 1, 1, 0, 0,
+         "1 file had other names (hard links), so it was only unlinked, not overwritten: the data stays under those "
+         "names."},
+        {"a file that could not be written", 0, 1, 0, 0, 4096,
+         "1 file could not be opened for writing and was removed without overwriting; the data may still be "
+         "recoverable. 4 KB freed in all, folders included."},
+        {"both beside an overwrite", 1, 3, 2, 4096, 8192,
+         "Overwrote 4 KB 3 times, then removed it. 2 files had other names (hard links), so they were only unlinked, "
+         "not overwritten: the data stays under those names. 1 file could not be opened for writing and was removed "
+         "without overwriting; the data may still be recoverable. 8 KB freed in all, folders included."},
+        {"nothing at all", 0, 0, 0, 0, 0, "No file was overwritten."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShredCompletionSummary s;
+        s.method = ShredMethod::dod5220;
+        s.overwrittenFiles = c.overwritten;
+        s.removedWithoutOverwrite = c.unlinkedOnly;
+        s.withOtherNames = c.otherNames;
+        s.bytesOverwritten = c.bytesOverwritten;
+        s.bytesFreed = c.bytesFreed;
+        EXPECT_EQ(runMessage(s), c.message);
+    }
+}
+
 TEST(ShredderScreenRules, TheCompletionCardTellsWhatTheRunReallyDid) {
     struct Case {
         const char* what;

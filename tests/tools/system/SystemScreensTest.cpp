@@ -19,6 +19,7 @@
 #include <future>
 
 #include "core/WorkerPool.h"
+#include "support/SentenceNames.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/StartupManagerService.h"
@@ -598,6 +599,81 @@ TEST(ExtensionsScreen, RemovingTheUsersOwnScriptsAsksAndTheSafeAnswerIsTheDefaul
     ASSERT_TRUE(workerPool().waitForDone(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     ASSERT_TRUE(workerPool().waitForDone(10000));
+}
+
+// The Trash-mode question before the user's own scripts go names them and every other item the
+// same click moves, the first few of each and then how many more, and its button says the act.
+TEST(SystemScreenRules, TheOwnScriptsQuestionNamesEverythingTheClickMoves) {
+    using K = ExtensionKind;
+    const auto selected = [](QList<ExtensionItem> items) {
+        for (ExtensionItem& item : items) item.isSelected = true;
+        return items;
+    };
+    const QString n1 = testenv::named("Add-on 01"), n2 = testenv::named("Add-on 02"), n3 = testenv::named("Add-on 03");
+    const struct Case {
+        const char* what;
+        QList<ExtensionItem> items;
+        QString title, text;
+    } cases[] = {
+        {"one script", selected({extension(1, K::userScripts)}), "Move Your Own Script to the Trash?",
+         "This moves your script " + n1 + " (1 KB) to the Trash. The script is your own work, written or copied into "
+         "the file manager's scripts folder, not an add-on that can be installed again."},
+        {"a script and plug-ins", selected({extension(1, K::userScripts), extension(2), extension(3, K::internetPlugIns)}),
+         "Move Your Own Script to the Trash?",
+         "These 3 items (3 KB) go to the Trash: your script " + n1 + "; and 2 other extensions: " + n2 + ", " + n3 +
+             ". The script is your own work, written or copied into the file manager's scripts folder, not an add-on "
+             "that can be installed again."},
+        {"many of each",
+         selected({extension(1, K::userScripts), extension(2, K::userScripts), extension(3, K::userScripts),
+                   extension(4, K::userScripts), extension(5, K::userScripts), extension(6), extension(7), extension(8),
+                   extension(9), extension(10), extension(11)}),
+         "Move Your Own Scripts to the Trash?",
+         "These 11 items (11 KB) go to the Trash: your scripts " + n1 + ", " + n2 + ", " + n3 + ", " +
+             testenv::named("Add-on 04") + " and 1 more; and 6 other extensions: " + testenv::named("Add-on 06") + ", " +
+             testenv::named("Add-on 07") + ", " + testenv::named("Add-on 08") + ", " + testenv::named("Add-on 09") +
+             " and 2 more. The scripts are your own work, written or copied into the file manager's scripts folder, not "
+             "add-ons that can be installed again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<ExtensionItem> items = c.items;
+        items << extension(40);  // not selected: not named
+        const R::OwnWorkQuestion q = R::extensionsOwnWorkTrashQuestion(items);
+        EXPECT_EQ(q.title, c.title);
+        EXPECT_EQ(q.text, c.text);
+        EXPECT_EQ(q.actLabel, "Move to Trash");
+    }
+}
+
+// On screen, through the view model: the question names a plug-in ticked beside the script, even
+// one the filter hides now, since the same click moves it.
+TEST(ExtensionsScreen, TheOwnScriptsQuestionNamesThePlugInsThatGoWithThem) {
+    ExtensionsScreen screen;
+    screen.found = {extension(1, ExtensionKind::userScripts), extension(2, ExtensionKind::internetPlugIns), extension(3)};
+    ExtensionsManagerViewModel vm(screen.deps());
+    ExtensionsManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowFor("/x/addon2") != nullptr && !vm.isLoading(); }, 5000));
+    vm.toggleSelection("/x/addon2");
+    vm.toggleSelection("/x/addon1");
+    vm.setSelectedKind(ExtensionKind::userScripts);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<QPushButton>(view, "removeButton") != nullptr; }, 2000));
+    named<QPushButton>(view, "removeButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmDialog() != nullptr; }, 2000));
+    QMessageBox* question = view.confirmDialog();
+    const QString text = question->text();
+    EXPECT_TRUE(text.contains(testenv::named("Add-on 01"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(testenv::named("Add-on 02"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(testenv::named("Add-on 03"))) << text.toStdString();
+    QStringList buttons;
+    for (QAbstractButton* b : question->buttons()) buttons << b->text();
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Cancel", "Move to Trash"}));
+    QTest::keyClick(question, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmDialog() == nullptr; }, 2000));
+    QTest::qWait(50);
+    EXPECT_TRUE(screen.removals.isEmpty());
 }
 
 TEST(SystemScreenRules, ExtensionChipsOnlyForKindsThisMachineHas) {

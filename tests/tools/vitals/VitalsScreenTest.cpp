@@ -37,6 +37,7 @@
 #include "tools/vitals/VitalsHeader.h"
 #include "tools/vitals/VitalsScreenChecks.h"
 #include "tools/vitals/VitalsCards.h"
+#include "support/QuestionButtons.h"
 #include "tools/vitals/AnomalyList.h"
 #include "toolkit/PaintedWidgets.h"
 #include "support/RestingPointer.h"
@@ -673,6 +674,41 @@ TEST(VitalsScreen, AnAnomalyGoneAboveTheRestingPointerMovesNoCardUnderIt) {
     ASSERT_TRUE(answerIrreversibleQuestion(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.quits.isEmpty(); }, 3000));
     EXPECT_EQ(fx.quits[0].first, 300) << "the anomaly pointed at, Terminal's";
+}
+
+// Each quit button of an anomaly's card asks a question that speaks only of the buttons it shows:
+// Force Quit offers forcing alone and never sends the user to a 'Quit Gracefully' it dropped.
+TEST(VitalsScreen, AnAnomalysQuitQuestionsNameOnlyTheirButtons) {
+    for (const anomaly_list::Button pressed : {anomaly_list::Button::quit, anomaly_list::Button::forceQuit}) {
+        const bool force = pressed == anomaly_list::Button::forceQuit;
+        SCOPED_TRACE(force ? "Force Quit" : "Quit");
+        ScreenFixture fx({SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                        AnomalySeverity::warning, "31%")});
+        fx.vm->setSelectedTab(SubsystemTab::insights);
+        fx.view->rebuildNow();
+        QApplication::processEvents();
+        auto* list = fx.view->findChild<anomaly_list::AnomalyListView*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->anomalies()->offersQuit(0));
+        fx.view->scrollArea()->ensureWidgetVisible(list, 0, 0);
+        QApplication::processEvents();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const anomaly_list::RowGeometry g = anomaly_list::rowGeometry(row.width(), true);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.topLeft() + (force ? g.forceQuit : g.quit).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() != nullptr; }, 2000));
+        QMessageBox* box = openIrreversibleQuestion();
+        QStringList shown;
+        for (QAbstractButton* button : box->buttons()) shown << button->text().remove('&');
+        const QString words = box->text() + ' ' + box->informativeText();
+        EXPECT_TRUE(testenv::buttonsNamedButNotShown(words, shown).isEmpty())
+            << words.toStdString() << "\nshown: " << shown.join(", ").toStdString();
+        EXPECT_EQ(shown.contains("Quit Gracefully"), !force);
+        EXPECT_TRUE(shown.contains("Force Terminate"));
+        EXPECT_TRUE(words.contains(testenv::named("Code"))) << words.toStdString();
+        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() == nullptr; }, 2000));
+        EXPECT_TRUE(fx.quits.isEmpty());
+    }
 }
 
 // The hero counts what the list below it shows: a busy processor is a row of its own beside the
