@@ -405,7 +405,7 @@ constexpr Signature kSignatures[] = {
     {kTokenFile, Where::wholeText, "", namedSecret},
 };
 
-constexpr size_t kRows = std::size(kSignatures);
+constexpr size_t kRows = std::size(kSignatures);  // not a cut: the number of the table's rows
 
 bool metAtWordStart(const Signature& signature) {
     return signature.where == Where::lineStart || signature.where == Where::wordStart;

@@ -88,12 +88,15 @@ UserDataReading reading() {
 }
 
 // The bound a walk stopped at, as a sentence names it: "200,000 entries", "2 seconds".
+QString countText(qint64 count, const char* one, const char* many) {
+    return QLocale(QLocale::English).toString(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
 QString boundText(const UserDataReading& bound, bool timedOut) {
-    if (!timedOut) return QLocale(QLocale::English).toString(bound.maxEntries) + QStringLiteral(" entries");
+    if (!timedOut) return countText(qint64(bound.maxEntries), "entry", "entries");
     const qint64 ms = qint64(bound.maxTime.count());
-    if (ms >= 1000 && ms % 1000 == 0)
-        return ms == 1000 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(ms / 1000);
-    return QStringLiteral("%1 milliseconds").arg(ms);
+    if (ms >= 1000 && ms % 1000 == 0) return countText(ms / 1000, "second", "seconds");
+    return countText(ms, "millisecond", "milliseconds");
 }
 
 bool endsWithExtension(std::string_view name, std::string_view extension) {
