@@ -562,6 +562,10 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     // A volume's shared Trash folder holds every user's Trash: no cleaner removes it.
     if (P.endsWith("/.Trash") || lexical.endsWith("/.Trash")) return false;
     if (allowAppUninstallation) return true;
+    return shapeVerdict(lexical, P, ctx).value_or(false);
+}
+
+std::optional<bool> SafetyGuard::shapeVerdict(const QString& lexical, const QString& P, const SafetyContext& ctx) const {
     for (const QString& home : ctx.homes)
         if (SafetyRules::isStateLogFile(P, home)) return true;
     if (SafetyRules::isFlatpakCacheEntry(P)) return true;
@@ -586,7 +590,7 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     for (const QString& trashFiles : ctx.userTrashFiles) {
         if (isAncestorOf(trashFiles, P)) return true;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool SafetyGuard::isSystemFolder(const QString& path) const {
@@ -663,6 +667,29 @@ bool namesPlaceInside(const QString& folder, const SafetyContext& ctx) {
 }
 
 }  // namespace
+
+bool SafetyGuard::refusesUnreadNamesBelow(const QString& folder, const SafetyContext& ctx) const {
+    if (!ctx.taken || !folder.startsWith('/') || hasDotComponents(folder)) return false;
+    // Any path might be where an unread link of a protected place leads: every one is refused.
+    if (!ctx.linksUnread.isEmpty()) return true;
+    const QString lexical = PathText::standardized(folder);
+    const QString resolved = platform::resolvedPath(lexical);
+    if (resolved.isEmpty()) return false;
+    QStringList forms{lexical, resolved};
+    for (const QString& form : QStringList(forms)) forms += ctx.homeLayoutForms(form);
+    // A place named by its whole path inside it (a moved folder, a Trash, a home) can admit what
+    // lies in it whatever its names.
+    for (const QString& form : std::as_const(forms))
+        if (namesPlaceInside(form, ctx)) return false;
+    // Every other rule that admits reads the names below the folder, or already speaks of a name
+    // no rule reads there: the name NUL, which no entry can have, stands for those.
+    const QString probe(QChar(u'\0'));
+    for (const QString& form : std::as_const(forms)) {
+        const QString below = joined(form, probe);
+        if (shapeVerdict(below, below, ctx)) return false;
+    }
+    return true;
+}
 
 SafetyGuard::FolderListing SafetyGuard::listingOf(const QString& folder, const SafetyContext& ctx) const {
     FolderListing listing;

@@ -12,6 +12,7 @@
 #include "core/ScanCategory.h"
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 class SettingsStore;
@@ -63,6 +64,14 @@ public:
     // never by its target.
     bool isSafeToDelete(const QString& url, bool allowAppUninstallation = false) const;
     bool isSafeToDelete(const QString& url, const SafetyContext& context, bool allowAppUninstallation = false) const;
+    // Whether isSafeToDelete (without an uninstall's allowance) refuses every path below the folder
+    // reached through folders that are no links (as a walk that never follows one reaches them),
+    // whose names from the folder on are all names no shape rule reads (SafetyRules::shapeRulesRead):
+    // nothing the rules name by its whole path lies inside the folder, and no shape rule answers
+    // for a name no rule reads there. A walk below a refused folder then asks only of what it
+    // reaches through a name the rules read, so a deep tree costs a verdict per such name, not a
+    // verdict of its whole path per level. False whenever that cannot be told.
+    bool refusesUnreadNamesBelow(const QString& folder, const SafetyContext& context) const;
     // Whether the path lies on the user's ignore list or holds an entry of it: why the rules keep
     // it, in the words the user chose it by.
     bool isOnIgnoreList(const QString& url, const SafetyContext& context) const;
@@ -155,6 +164,9 @@ private:
     SafetyEvaluation explain(const QString& url, const SafetyContext& context) const;
     // The deletion rules for one form of a path: `lexical` as normalised, `P` with its parent resolved.
     bool admits(const QString& lexical, const QString& P, const SafetyContext& context, bool allowAppUninstallation) const;
+    // The rules that admit a place by its path's shape, for one form `P` of it (`lexical` as
+    // normalised): none when no such rule speaks of it, else its verdict.
+    std::optional<bool> shapeVerdict(const QString& lexical, const QString& P, const SafetyContext& context) const;
     // The listing rules for one file: `lexical` as normalised, `P` with every link resolved,
     // `forms` the forms the protected-system test judges (as normalised, with the parent resolved).
     bool listsAsUsers(const QString& lexical, const QString& P, QStringList forms, const SafetyContext& context) const;

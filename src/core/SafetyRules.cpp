@@ -442,6 +442,30 @@ const QList<AppDataModelStore>& appDataModelStores() {
     return table;
 }
 
+bool shapeRulesRead(QStringView name) {
+    // Every component of every fragment those rules look for, taken from their own tables.
+    static const QSet<QString> words = [] {
+        QSet<QString> set{".var", "app", "cache", ".local", "state"};  // the Flatpak and state-log layouts
+        const auto addComponents = [&set](const QString& fragment) {
+            for (const QString& component : fragment.split('/', Qt::SkipEmptyParts)) set.insert(component);
+        };
+        for (const QStringList* table : {&safeToCleanMarkers(), &containerMarkers()})
+            for (const QString& marker : *table) addComponents(marker);
+        for (const QString& marker : freedesktopTrashMarkers()) addComponents(marker);
+        for (const AppDataModelStore& store : appDataModelStores()) {
+            addComponents(store.folder);
+            for (const QString& entry : store.admittedEntries)
+                if (!entry.startsWith('*')) set.insert(entry);
+        }
+        return set;
+    }();
+    if (words.contains(name.toString())) return true;
+    for (const AppDataModelStore& store : appDataModelStores())
+        for (const QString& entry : store.admittedEntries)
+            if (entry.startsWith('*') && name.endsWith(QStringView(entry).mid(1), Qt::CaseInsensitive)) return true;
+    return name.endsWith(u".log");
+}
+
 std::optional<bool> appDataModelStoreAdmits(const QString& path) {
     for (const AppDataModelStore& store : appDataModelStores()) {
         const qsizetype at = path.indexOf(store.folder + "/");

@@ -108,4 +108,10 @@ const QList<AppDataModelStore>& appDataModelStores();
 // None for a path elsewhere.
 std::optional<bool> appDataModelStoreAdmits(const QString& path);
 
+// Whether a rule that admits a place by its path's shape (the disposable and Trash markers, the
+// Flatpak and model-store layouts, the state logs) reads this name. Below a folder, a path whose
+// names from there on are all unread is admitted by those rules exactly as a name no rule reads
+// would be: a name it lacks could not complete any of them.
+bool shapeRulesRead(QStringView name);
+
 }  // namespace SafetyRules

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/SafetyGuard.h"
+#include "core/SafetyRules.h"
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
 #include "support/DeepProtectedLinks.h"
@@ -760,6 +761,58 @@ TEST_F(MovedBaseFoldersTest, AFolderListingAnswersAsTheFileTestForEveryFile) {
     }
     EXPECT_GT(admitted, 5);
     EXPECT_LT(admitted, files.size());
+}
+
+// A walk below a folder the guard refused asks again only where a name the shape rules read
+// leads: for every place those rules admit (each marker of their tables below the home and below
+// a user's folder, the Flatpak, model-store, state-log and Trash layouts, the moved base folders),
+// no folder above it that the guard says refuses what unread names reach is reached from by
+// unread names alone; and the folders a sweep meets say so where nothing below them can go.
+TEST_F(MovedBaseFoldersTest, WhatUnreadNamesReachBelowARefusedFolderIsRefusedAsTheGuardSays) {
+    const QString uid = QString::number(::getuid());
+    for (const bool movedFolders : {false, true}) {
+        SCOPED_TRACE(movedFolders ? "moved base folders" : "home layout");
+        if (movedFolders) moveBaseFolders();
+        QStringList places;
+        QStringList fragments = SafetyRules::safeToCleanMarkers() + SafetyRules::freedesktopTrashMarkers();
+        for (const QString& fragment : std::as_const(fragments))
+            places << home + fragment + "entry/deeper" << home + "/Downloads/plain" + fragment + "entry";
+        for (const SafetyRules::AppDataModelStore& store : SafetyRules::appDataModelStores())
+            for (const QString& entry : store.admittedEntries)
+                places << home + "/.local/share" + store.folder + "/" + QString(entry).replace("*", "weights") + "/x";
+        places << home + "/.var/app/org.example.App/cache/entry/deeper" << home + "/.local/state/app/deeper/run.log"
+               << home + "/.local/share/Trash/files/old/deeper" << dataHome + "/Trash/files/old"
+               << cacheHome + "/tool/entry" << configHome + "/Code/Cache/data_1" << home + "/usb/.Trash-" + uid + "/files/x";
+        const SafetyContext context = guard->snapshot();
+        int admitted = 0;
+        for (const QString& place : std::as_const(places)) {
+            if (!guard->isSafeToDelete(place, context)) continue;
+            ++admitted;
+            for (qsizetype slash = place.indexOf('/', 1); slash > 0; slash = place.indexOf('/', slash + 1)) {
+                const QString folder = place.left(slash);
+                if (!guard->refusesUnreadNamesBelow(folder, context)) continue;
+                const QStringList below = place.mid(slash + 1).split('/');
+                EXPECT_TRUE(std::any_of(below.cbegin(), below.cend(),
+                                        [](const QString& name) { return SafetyRules::shapeRulesRead(name); }))
+                    << place.toStdString() << " below " << folder.toStdString();
+            }
+        }
+        EXPECT_GT(admitted, fragments.size()) << "the places must be ones the rules admit";
+        // Where nothing below can go but through a name the rules read, and where it can.
+        const std::pair<QString, bool> folders[] = {
+            {home + "/Downloads", true},        {home + "/Downloads/plain/deeper", true},
+            {home + "/Documents/app/build", true}, {home + "/.local/state", true},
+            {home, false},                      {home + "/.cache", false},
+            {home + "/.cache/tool", false},      {cacheHome, !movedFolders},
+            {home + "/Documents/app/build/intermediates", false}, {home + "/.var/app/org.example.App/cache", false},
+            {home + "/.local/share/nomic.ai/GPT4All", false}, {dataHome + "/Trash/files", !movedFolders},
+            {scratch.path(), false},
+        };
+        for (const auto& [folder, refuses] : folders)
+            EXPECT_EQ(guard->refusesUnreadNamesBelow(folder, context), refuses) << folder.toStdString();
+        for (const QString& below : {QString("Downloads/plain/a/b/c"), QString("Documents/app/build/x/y.o")})
+            EXPECT_FALSE(guard->isSafeToDelete(home + "/" + below, context)) << below.toStdString();
+    }
 }
 
 // Links inside a protected place lead out of it: a key in ~/.ssh, a link at the bottom of an IDE's

@@ -141,29 +141,39 @@ struct Sweep {
         struct Level {
             const WalkedFolder* folder;
             PathBuffer::Mark before;
-            bool entered;  // the trail went into it (only below a folder it went into)
+            bool entered;        // the trail went into it (only below a folder it went into)
+            bool refusesUnread;  // what is reached from it through unread names is refused unasked
             size_t next = 0;
         };
-        std::vector<Level> levels{{refused, path.mark(), trail.enter(refused->name)}};
-        const auto judge = [this](const void* walked, const std::string& name, bool folder) -> bool {
+        // The trail goes in first: the verdict on what lies below starts from the folder it stands in.
+        const bool enteredRefused = trail.enter(refused->name);
+        std::vector<Level> levels{{refused, path.mark(), enteredRefused, refusesUnreadBelow()}};
+        // Judges one entry of the folder at `path`; whether it is looked into (its path kept), and
+        // then whether what is reached from it through unread names is refused too.
+        const auto judge = [this](const void* walked, const std::string& name, bool folder, bool refusedUnasked,
+                                  bool* refusesUnread) -> bool {
             const auto it = tallies.find(walked);
             if (it == tallies.end()) return false;
             path.push(name);
             const Pending entry{name, folder, it->second.foldersBelow, it->second.linksBelow, it->second.bytes, walked};
-            if (admitted()) {
+            const bool unasked = refusedUnasked && !readsName(name);
+            if (!unasked && admitted()) {
                 list(entry);
                 return false;
             }
-            return folder && entry.foldersBelow + entry.linksBelow > 0;  // looked into, path kept
+            if (!folder || entry.foldersBelow + entry.linksBelow == 0) return false;
+            *refusesUnread = unasked || refusesUnreadBelow();
+            return true;
         };
-        const auto judgeFiles = [&](const WalkedFolder* folder) {
-            for (const files::WalkedFile& file : folder->files) {
+        const auto judgeFiles = [&](const Level& level) {
+            for (const files::WalkedFile& file : level.folder->files) {
                 const PathBuffer::Mark mark = path.mark();
-                (void)judge(&file, file.name, false);
+                bool unused = false;
+                (void)judge(&file, file.name, false, level.refusesUnread, &unused);
                 path.cut(mark);
             }
         };
-        judgeFiles(refused);
+        judgeFiles(levels.back());
         while (!levels.empty()) {
             Level& level = levels.back();
             if (level.next == level.folder->folders.size()) {
@@ -174,14 +184,21 @@ struct Sweep {
             }
             const WalkedFolder* child = level.folder->folders[level.next++];
             const PathBuffer::Mark mark = path.mark();
-            if (!judge(child, child->name, true)) {
+            bool refusesUnread = false;
+            if (!judge(child, child->name, true, level.refusesUnread, &refusesUnread)) {
                 path.cut(mark);
                 continue;
             }
             const bool entered = level.entered && trail.enter(child->name);
-            levels.push_back({child, mark, entered});
-            judgeFiles(child);
+            levels.push_back({child, mark, entered, refusesUnread});
+            judgeFiles(levels.back());
         }
+    }
+
+    // Listing: whether what is reached from the refused folder at `path` through unread names is refused.
+    bool refusesUnreadBelow() const { return rules.refusesUnreadBelow && rules.readsName && rules.refusesUnreadBelow(path.text); }
+    bool readsName(const std::string& name) const {
+        return rules.readsName(QFile::decodeName(QByteArray::fromStdString(name)));
     }
 
     // Finds (listing) or removes the broken links of the folder at `path`; how many.

@@ -27,6 +27,12 @@ struct FolderSweepRules {
     // removal judges a folder: a folder holding a place the rules keep is kept). Listing, asked of
     // each entry listed; removing, just before the first removal of each entry shown.
     std::function<bool(const QString& path)> mayRemove;
+    // Listing, optional: of a folder `mayRemove` refused, whether it refuses too every entry below
+    // it reached through names it does not read (`readsName` false for each from there on). Those
+    // are refused without being asked, so a refused tree of any depth costs a verdict for each
+    // entry reached through a name the rules read, not a verdict of a whole path per level.
+    std::function<bool(const QString& path)> refusesUnreadBelow;
+    std::function<bool(const QString& name)> readsName;
     // Removing: whether the entry, by its exact bytes, is one the user was shown (a folder shown
     // whole goes with what it holds). Not set: every entry counts as shown.
     std::function<bool(const QByteArray& nativePath)> wasListed;

@@ -12,6 +12,7 @@
 #include "core/RemovalAnnouncer.h"
 #include "core/RemovalJournal.h"
 #include "core/SafetyGuard.h"
+#include "core/SafetyRules.h"
 #include "platform/Locations.h"
 #include "platform/files/TreeWalk.h"
 #include "monitoring/processes/MemoryPurge.h"
@@ -264,6 +265,21 @@ catalogue::AdmissionSource MaintenanceService::sweepAdmission(const SafetyGuard&
     });
 }
 
+void MaintenanceService::judgeSweepBy(Environment& environment, const SafetyGuard& guard) {
+    environment.admitSweepCandidate = sweepAdmission(guard);
+    environment.beginRefusesUnreadBelow = [&guard]() -> std::function<bool(const QString&)> {
+        return [&guard, context = guard.snapshot()](const QString& folder) {
+            return guard.refusesUnreadNamesBelow(folder, context);
+        };
+    };
+}
+
+MaintenanceService::SweepVerdicts MaintenanceService::beginSweep() const {
+    SweepVerdicts verdicts{m_env.admitSweepCandidate.beginRun(), {}};
+    if (m_env.beginRefusesUnreadBelow) verdicts.refusesUnreadBelow = m_env.beginRefusesUnreadBelow();
+    return verdicts;
+}
+
 namespace {
 
 QString whatText(int folders, int links) {
@@ -320,7 +336,7 @@ QString missingText(const QList<MissingSweepFolder>& missing) {
 
 platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
                                                         const std::function<bool(const QByteArray&)>& listed,
-                                                        const catalogue::AdmissionSource::Admission& admits) const {
+                                                        const SweepVerdicts& verdicts) const {
     platform::FolderSweepRules rules;
     rules.listOnly = listOnly;
     rules.wasListed = listed;
@@ -332,11 +348,17 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
     QStringList roots;
     for (const QString& root : m_env.sweepRoots) roots << QDir::cleanPath(root);
     const bool hasRule = m_env.admitSweepCandidate.hasRule();
-    rules.mayRemove = [hasRule, &admits, home, roots](const QString& path) {
+    rules.mayRemove = [hasRule, &admits = verdicts.admits, home, roots](const QString& path) {
         const QString clean = QDir::cleanPath(path);
         if (clean == home || roots.contains(clean)) return false;
         return hasRule && admits(path);
     };
+    // Below a folder refused, what is reached through names no rule reads is refused unasked: the
+    // home and the roots are above every such entry, and the guard answers for the rest.
+    if (hasRule && verdicts.refusesUnreadBelow) {
+        rules.refusesUnreadBelow = verdicts.refusesUnreadBelow;
+        rules.readsName = [](const QString& name) { return SafetyRules::shapeRulesRead(name); };
+    }
     platform::FolderSweepCounts all;
     for (const QString& root : std::as_const(roots)) {
         // The home folder, or a folder holding it, is never swept (a user folder set to the home
@@ -353,7 +375,7 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
 
 SweepPlan MaintenanceService::planSweep() const {
     // One sweep judges every candidate against the guard's context as it stands when the sweep begins.
-    return {sweepRoots(true, {}, m_env.admitSweepCandidate.beginRun()).entries, m_env.missingSweepFolders};
+    return {sweepRoots(true, {}, beginSweep()).entries, m_env.missingSweepFolders};
 }
 
 namespace {
@@ -375,14 +397,22 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
         return result;
     }
     // One admission run for the measure and the removal, judged against one context.
-    const catalogue::AdmissionSource::Admission admits = m_env.admitSweepCandidate.beginRun();
+    const SweepVerdicts verdicts = beginSweep();
     // The entries shown, by their exact bytes, that stand now for what they were shown with: only
     // they go, a folder shown whole with what it holds.
     QSet<QByteArray> listed;
-    for (const platform::SweptEntry& now : sweepRoots(true, {}, admits).entries)
-        if (plan.entries.contains(now)) listed.insert(now.exactPath());
-    const platform::FolderSweepCounts counts =
-        sweepRoots(false, [&listed](const QByteArray& path) { return listed.contains(path); }, admits);
+    qsizetype longestListed = 0;
+    for (const platform::SweptEntry& now : sweepRoots(true, {}, verdicts).entries)
+        if (plan.entries.contains(now)) {
+            listed.insert(now.exactPath());
+            longestListed = std::max(longestListed, now.exactPath().size());
+        }
+    // A path longer than every one listed is none of them: told without reading it whole, so the
+    // removal's descent through a deep tree costs a comparison per folder, not a path.
+    const platform::FolderSweepCounts counts = sweepRoots(
+        false,
+        [&listed, longestListed](const QByteArray& path) { return path.size() <= longestListed && listed.contains(path); },
+        verdicts);
     result.folders = counts.folders;
     result.symlinks = counts.links;
     result.freedBytes = counts.freedBytes;

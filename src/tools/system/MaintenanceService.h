@@ -49,6 +49,10 @@ public:
         // The safety guard's verdict for a sweep candidate, bound to one snapshot per sweep;
         // without a rule nothing is removed.
         catalogue::AdmissionSource admitSweepCandidate;
+        // Of a folder that verdict refused, whether it refuses too what is reached from it through
+        // names no rule reads (platform::FolderSweepRules::refusesUnreadBelow), bound to one
+        // snapshot per sweep; not set, every entry below a refused folder is asked.
+        std::function<std::function<bool(const QString& folder)>()> beginRefusesUnreadBelow;
         static Environment standard();
     };
 
@@ -88,12 +92,14 @@ public:
 
     static QString notAvailableText();
 
+    // Binds the sweep's verdict, and its word on what lies below a folder it refused, to `guard`.
+    static void judgeSweepBy(Environment& environment, const SafetyGuard& guard);
+
+private:
     // The sweep's verdict, bound to one snapshot of `guard` per sweep: only what the cleaning rules
     // admit (a place a safe-to-clean marker names, outside the ignore list and every protected
     // place); an ordinary empty folder or link of the user's in Downloads or Documents stays.
     static catalogue::AdmissionSource sweepAdmission(const SafetyGuard& guard);
-
-private:
     MaintenanceOutcome runRoutine(MaintenanceTaskID task, DeletionMode mode);
     MaintenanceOutcome flushDNS();
     MaintenanceOutcome purgeRAM();
@@ -105,8 +111,14 @@ private:
     // Sweeps (or, listing only, lists) below every sweep root; `listed`, when given, admits only
     // the entries it knows by their exact bytes.
     // One sweep of every root, judging each entry shown by `admits` (one admission run).
+    struct SweepVerdicts {
+        catalogue::AdmissionSource::Admission admits;
+        std::function<bool(const QString& folder)> refusesUnreadBelow;  // may be unset
+    };
+    // The verdicts of one sweep, bound to the guard's context as it stands when the sweep begins.
+    SweepVerdicts beginSweep() const;
     platform::FolderSweepCounts sweepRoots(bool listOnly, const std::function<bool(const QByteArray&)>& listed,
-                                           const catalogue::AdmissionSource::Admission& admits) const;
+                                           const SweepVerdicts& verdicts) const;
 
     // The first of the usual absolute places of a tool that holds a program; empty when none.
     QString locate(const QString& tool) const;

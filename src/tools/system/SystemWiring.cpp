@@ -48,7 +48,7 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
         return TrashEngine::shared().cleanItems(items, DeletionMode::moveToTrash, /*allowUserOverride=*/true,
                                                 /*dryRun=*/false);
     };
-    env.admitSweepCandidate = MaintenanceService::sweepAdmission(SafetyGuard::shared());
+    MaintenanceService::judgeSweepBy(env, SafetyGuard::shared());
     return env;
 }
 

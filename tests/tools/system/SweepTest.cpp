@@ -97,7 +97,7 @@ private:
         MaintenanceService::Environment env;
         env.home = fx.home.path();
         env.sweepRoots = fx.roots;
-        env.admitSweepCandidate = MaintenanceService::sweepAdmission(guard);
+        MaintenanceService::judgeSweepBy(env, guard);
         env.trashSweepEntries = [this](const QList<ScannedItem>& items) {
             return engine.cleanItems(items, DeletionMode::moveToTrash, true, false);
         };
@@ -333,6 +333,50 @@ TEST(Sweep, EveryVerdictOfADeepChainStartsFromTheFolderTheSweepHoldsOpen) {
     const int bottom = deepchain::deepest(mine, name.c_str(), &depth);
     if (bottom >= 0) ::close(bottom);
     EXPECT_EQ(depth, kLevels);
+    deepchain::clear(fx.home.path());
+}
+
+// Below a folder the guard refused, the sweep asks again only where a name the cleaning rules read
+// leads: a chain of the user's own folders costs a few verdicts however deep it is, and a build's
+// intermediates deep inside it are found and listed whole exactly as asking at every level lists them.
+TEST(Sweep, ARefusedTreeIsAskedAgainOnlyWhereANameTheRulesReadLeads) {
+    constexpr int kLevels = 600;
+    SweepFixture fx;
+    const QString mine = fx.home / "Downloads/mine";
+    const int bottom = deepchain::make(mine, "n", kLevels);
+    ASSERT_GE(bottom, 0);
+    ::close(bottom);
+    const QString built = deepchain::below(mine, "n", 200) + "/build/intermediates";
+    ASSERT_TRUE(QDir().mkpath(built + "/x/y"));
+    platform::SettingsStore store(fx.home / "settings.conf");
+    SafetyGuard guard(fx.home.path(), &store);
+    // The sweep's listing through the real guard, counting its verdicts; `everyLevel` asks below
+    // a refused folder at every level.
+    const auto listing = [&](bool everyLevel, int* asked) {
+        MaintenanceService::Environment env;
+        env.home = fx.home.path();
+        env.sweepRoots = fx.roots;
+        MaintenanceService::judgeSweepBy(env, guard);
+        if (everyLevel) env.beginRefusesUnreadBelow = nullptr;
+        const catalogue::AdmissionSource real = env.admitSweepCandidate;
+        env.admitSweepCandidate = catalogue::AdmissionSource::perRun([real, asked]() -> catalogue::Admission {
+            return [admits = real.beginRun(), asked](const QString& path) {
+                ++*asked;
+                return admits(path);
+            };
+        });
+        return MaintenanceService(env).planSweep().entries;
+    };
+    int askedEveryLevel = 0;
+    int asked = 0;
+    const QList<platform::SweptEntry> everyLevelAsked = listing(true, &askedEveryLevel);
+    const QList<platform::SweptEntry> entries = listing(false, &asked);
+    EXPECT_EQ(entries, everyLevelAsked);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].path, built);
+    EXPECT_EQ(entries[0].foldersBelow, 2);
+    EXPECT_GT(askedEveryLevel, kLevels);
+    EXPECT_LE(asked, 3) << "the chain's top, then build and intermediates only";
     deepchain::clear(fx.home.path());
 }
 
@@ -606,7 +650,7 @@ TEST(Sweep, TheRealGuardSweepsOnlyWhatItsCleaningRulesCallDisposable) {
     MaintenanceService::Environment env;
     env.home = fx.home.path();
     env.sweepRoots = fx.roots;
-    env.admitSweepCandidate = MaintenanceService::sweepAdmission(guard);
+    MaintenanceService::judgeSweepBy(env, guard);
     const SweepResult result = forGood(MaintenanceService(env));
     for (const auto& c : cases) EXPECT_EQ(!fx.exists(c.folder), c.swept) << c.folder;
     EXPECT_TRUE(fx.exists("Documents/My Empty Project"));
