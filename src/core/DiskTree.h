@@ -189,6 +189,7 @@ private:
     mutable quint64 m_judgedGeneration = 0;
     std::optional<HeldCredential> credentialBelow(Index folder) const;
     std::optional<HeldCredential> mountBelow(Index folder) const;
+    std::optional<HeldCredential> unreadBelow(Index folder) const;
     // The mount points of the tree (other volumes, bind mounts), listed when first asked, until
     // the tree next takes a new walk in: few, so a folder's verdict looks through them.
     mutable std::vector<Index> m_mountPoints;

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/files/HeadsAhead.h"
 #include "platform/files/ResolvingWalk.h"
 #include "platform/files/TreeTrail.h"
 #include "platform/files/WalkedPlace.h"
@@ -187,7 +188,33 @@ std::optional<HeldCredential> DiskTree::heldCredential(Index folder) const {
         m_judgedGeneration = m_generation;
     }
     if (const std::optional<HeldCredential> credential = credentialBelow(folder)) return credential;
-    return mountBelow(folder);
+    if (const std::optional<HeldCredential> mount = mountBelow(folder)) return mount;
+    return unreadBelow(folder);
+}
+
+std::optional<HeldCredential> DiskTree::unreadBelow(Index folder) const {
+    // What the walk could not read at or below the folder keeps it whole, as the removal's walk
+    // keeps it: the first folder by its path whose own entries could not all be read (the mark
+    // rises from where a reading failed), said with why it cannot be read now.
+    if (!isPartial(folder)) return std::nullopt;
+    std::optional<QByteArray> first;
+    std::vector<std::pair<Index, QByteArray>> stack{{folder, QByteArray()}};
+    while (!stack.empty()) {
+        auto [at, relative] = std::move(stack.back());
+        stack.pop_back();
+        bool partialBelow = false;
+        for (const Index child : children(at)) {
+            if (!isDirectory(child) || !isPartial(child) || isMountPoint(child) || isVirtualSystem(child)) continue;
+            partialBelow = true;
+            stack.push_back({child, relative.isEmpty() ? nameBytes(child) : relative + '/' + nameBytes(child)});
+        }
+        if (!partialBelow && (!first || relative < *first)) first = std::move(relative);
+    }
+    if (!first) return std::nullopt;
+    const QByteArray where = first->isEmpty() ? path(folder) : path(folder) + '/' + *first;
+    const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(where);
+    if (why == platform::files::HeadFailure::notAFile) return std::nullopt;
+    return HeldCredential::unreadFolder(why.value_or(platform::files::HeadFailure::readError), *first);
 }
 
 std::optional<HeldCredential> DiskTree::mountBelow(Index folder) const {

@@ -162,12 +162,12 @@ constexpr const char* kMountedFolder = "a mounted folder";
 
 bool HeldCredential::isMountedFolder() const { return kind == QLatin1String(kMountedFolder); }
 
-bool HeldCredential::isUnreadFile() const { return kUnreadFile.says(kind); }
+bool HeldCredential::isUnread() const { return kUnreadFile.says(kind) || kUnreadFolder.says(kind); }
 
-std::optional<HeldCredential> HeldCredential::unreadFolder(platform::files::HeadFailure why) {
+std::optional<HeldCredential> HeldCredential::unreadFolder(platform::files::HeadFailure why, const QByteArray& relative) {
     const char* kind = kUnreadFolder.of(why);
     if (!kind) return std::nullopt;
-    return HeldCredential{QString::fromLatin1(kind), {}};
+    return HeldCredential{QString::fromLatin1(kind), relative};
 }
 
 HeldCredential HeldCredential::mountedFolder(const QByteArray& relative) {

@@ -34,12 +34,14 @@ struct HeldCredential {
     bool isTheEntryItself() const { return relative.isEmpty(); }
     // A folder mounted below: the folder is kept whole in every mode, as a credential keeps it.
     bool isMountedFolder() const;
-    // A file whose content could not be read: kept as a credential keeps it, since it may be one.
-    bool isUnreadFile() const;
+    // A file whose content, or a folder whose entries, could not be read: kept as a credential
+    // keeps it, since it may be or hold one.
+    bool isUnread() const;
     static HeldCredential mountedFolder(const QByteArray& relative);
-    // The folder itself, which a walk could not read for `why`: what it holds is not known, so it is
-    // kept as one holding a credential is. None for a folder that is not there to read.
-    static std::optional<HeldCredential> unreadFolder(platform::files::HeadFailure why);
+    // A folder a walk could not read for `why`, the entry itself or the folder `relative` below it:
+    // what it holds is not known, so it is kept as one holding a credential is. None for a folder
+    // that is not there to read.
+    static std::optional<HeldCredential> unreadFolder(platform::files::HeadFailure why, const QByteArray& relative = {});
 
     bool operator==(const HeldCredential&) const = default;
 };

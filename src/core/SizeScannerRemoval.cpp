@@ -43,6 +43,29 @@ std::optional<QByteArray> firstMountBelow(const files::WalkedFolder* root) {
     return QByteArray::fromStdString(*first);
 }
 
+// The folder at or below the walked root whose own entries could not all be read (it could not be
+// opened, or an entry of it could not be described) that comes first by its path below the root
+// ("" for the root): what it holds was not seen. None when everything below was read.
+std::optional<QByteArray> firstUnreadFolder(const files::WalkedFolder* root) {
+    if (!root->partial) return std::nullopt;
+    std::optional<std::string> first;
+    // Only a partial folder leads to one: the mark rises from where a reading failed.
+    std::vector<std::pair<const files::WalkedFolder*, std::string>> stack{{root, std::string()}};
+    while (!stack.empty()) {
+        auto [folder, relative] = std::move(stack.back());
+        stack.pop_back();
+        bool partialBelow = false;
+        for (const files::WalkedFolder* child : folder->folders) {
+            if (!child->partial || child->mountPoint || child->virtualSystem) continue;
+            partialBelow = true;
+            stack.push_back({child, relative.empty() ? child->name : relative + "/" + child->name});
+        }
+        if ((!folder->readable || !partialBelow) && (!first || relative < *first)) first = relative;
+    }
+    if (!first) return std::nullopt;
+    return QByteArray::fromStdString(*first);
+}
+
 }  // namespace
 
 SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nativePath, qint64 maxItems) const {
@@ -71,25 +94,29 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     options.maxEntries = maxItems;
     options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter->look(entry); };
     auto tree = files::walkTree(nativePath, options);
-    // A folder whose entries could not be read holds what nobody saw: a shortage of descriptors is
-    // waited out and the folder walked again; one still closed to the walk (no permission, a read
-    // error) is kept, said with why. One that went, or is no folder now, holds nothing.
-    for (int walks = 1; !tree && walks < kWalksOfAnUnreadFolder; ++walks) {
-        std::optional<files::HeadFailure> why = files::folderOpenFailure(nativePath);
+    // A folder whose entries could not all be read, itself or one below it, holds what nobody saw:
+    // a shortage of descriptors is waited out and the folder walked again; one still closed to the
+    // walk (no permission, a read error) keeps the folder, said with which and why. A folder that
+    // went, or is no folder now, holds nothing.
+    std::optional<QByteArray> unread;
+    std::optional<files::HeadFailure> why;
+    for (int walks = 1;; ++walks) {
+        unread = !tree ? std::optional<QByteArray>(QByteArray()) : tree->stopped() ? std::nullopt : firstUnreadFolder(tree->root());
+        if (!unread) break;
+        const QByteArray unreadPath = unread->isEmpty() ? nativePath : nativePath + '/' + *unread;
+        why = files::folderOpenFailure(unreadPath);
         if (why == files::HeadFailure::noDescriptor)
             held_credential::waitOutDescriptorShortage([&] {
-                why = files::folderOpenFailure(nativePath);
+                why = files::folderOpenFailure(unreadPath);
                 return why == files::HeadFailure::noDescriptor;
             });
-        if (why) {
-            measure.holds = HeldCredential::unreadFolder(*why);
-            return measure;
-        }
+        if (!tree && why == files::HeadFailure::notAFile) return measure;
+        if (why || walks == kWalksOfAnUnreadFolder) break;
         spotter = std::make_unique<held_credential::Spotter>();
         tree = files::walkTree(nativePath, options);
     }
     if (!tree) {
-        measure.holds = HeldCredential::unreadFolder(files::HeadFailure::readError);
+        measure.holds = HeldCredential::unreadFolder(why.value_or(files::HeadFailure::readError));
         return measure;
     }
     measure.holds = spotter->found();
@@ -99,6 +126,8 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     if (!measure.holds)
         if (const std::optional<QByteArray> mount = firstMountBelow(tree->root()))
             measure.holds = HeldCredential::mountedFolder(*mount);
+    if (!measure.holds && unread)
+        measure.holds = HeldCredential::unreadFolder(why.value_or(files::HeadFailure::readError), *unread);
     if (!tree->stopped()) {
         measure.bytes = tree->freedBytes();
         measure.sharedBytes = tree->totalBytes() - measure.bytes;

@@ -155,7 +155,7 @@ TEST_F(UnreadContentTest, AFileTheUserCannotReadKeepsItsFolderInBothModes) {
         if (!tree) return false;
         const auto inFolder = tree->heldCredential(tree->find(tool));
         const auto inCache = tree->heldCredential(DiskTree::kRoot);
-        return inFolder && inFolder->isUnreadFile() && inFolder->reason() == reason && inCache &&
+        return inFolder && inFolder->isUnread() && inFolder->reason() == reason && inCache &&
                inCache->reason() == "holds a file that could not be read (no permission): tool/entries/session";
     }));
 }
@@ -179,6 +179,50 @@ TEST_F(UnreadContentTest, AKnownKeyIsNamedFirstAndAFolderClosedToTheWalkIsKept) 
     EXPECT_EQ(judged.clean->status, CleanItemStatus::refused);
     EXPECT_EQ(judged.clean->heldCredential, "is a folder that could not be read (no permission)");
     EXPECT_TRUE(testenv::existsAt(inside));
+}
+
+// A sub-folder the walk could not read holds what nobody saw: one closed to the user (a key a tool
+// run with sudo left in it) and one whose names can be read but not what they are (no search
+// permission) each keep the folder above them in both modes, said with which and why, and the
+// lens's tree says the same of the folder and of the one above it.
+TEST_F(UnreadContentTest, ASubFolderTheWalkCouldNotReadKeepsItsFolderInBothModes) {
+    const QString closedIn = dir(".cache/tool1");
+    const QString namesOnlyIn = dir(".cache/tool2");
+    file(".cache/tool1/Cache.db", 40'000);
+    const QString key = put(".cache/tool1/deeper/closed/id_key", kOpenSshKey);
+    const QString namesOnly = dir(".cache/tool2/names-only");
+    put(".cache/tool2/names-only/session", QByteArray(300, 's'));
+    dir(".local/share/Trash");
+    makeUnreadable({at(".cache/tool1/deeper/closed")});
+    ASSERT_EQ(::chmod(QFile::encodeName(namesOnly).constData(), 0400), 0);
+    const std::pair<QString, QString> cases[] = {
+        {closedIn, "holds a folder that could not be read (no permission): deeper/closed"},
+        {namesOnlyIn, "holds a folder that could not be read (no permission): names-only"},
+    };
+    for (const auto& [folder, reason] : cases) {
+        for (const QString& mode : {QString("trash"), QString("permanent")}) {
+            SCOPED_TRACE((folder + " " + mode).toStdString());
+            const Judged judged = judge(folder, 0, 1, mode, true);
+            EXPECT_EQ(judged.measures, QStringList{reason});
+            ASSERT_TRUE(judged.clean);
+            EXPECT_EQ(judged.clean->status, CleanItemStatus::refused);
+            EXPECT_EQ(judged.clean->heldCredential, reason);
+            EXPECT_TRUE(testenv::existsAt(folder));
+            EXPECT_EQ(trashCount(), 0);
+        }
+    }
+    EXPECT_EQ(contentOf(key), ::geteuid() == 0 ? kOpenSshKey : QByteArray());  // unreadable to its owner
+    const QByteArray cache = QFile::encodeName(at(".cache"));
+    const QByteArray tool = QFile::encodeName(closedIn);
+    EXPECT_TRUE(testenv::runUnprivileged([&] {
+        const auto tree = DiskTree::walk(cache);
+        if (!tree) return false;
+        const auto inFolder = tree->heldCredential(tree->find(tool));
+        const auto inCache = tree->heldCredential(DiskTree::kRoot);
+        return inFolder && inFolder->isUnread() && inFolder->reason() == cases[0].second && inCache &&
+               inCache->reason() == "holds a folder that could not be read (no permission): tool1/deeper/closed";
+    }));
+    ::chmod(QFile::encodeName(namesOnly).constData(), 0700);
 }
 
 // What a failed open or read says of the file: only a file that is not there to read holds nothing.

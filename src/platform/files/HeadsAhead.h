@@ -17,8 +17,9 @@ enum class HeadFailure {
 };
 // What a failed open or read's error number says of the file.
 HeadFailure headFailureOf(int error);
-// Why the folder at `path` (exact bytes, its last name not followed if a link) cannot be opened to
-// read its entries now; none when it can.
+// Why the entries of the folder at `path` (exact bytes, its last name not followed if a link)
+// cannot all be read now: it cannot be opened, or its names can be read but not what they are (no
+// search permission); none when they can.
 std::optional<HeadFailure> folderOpenFailure(const QByteArray& path);
 
 // At most the first `bytes` bytes of the open file `fd`, read from its start whatever its offset;

@@ -196,7 +196,10 @@ std::optional<HeadFailure> folderOpenFailure(const QByteArray& path) {
     if (path.isEmpty() || path.contains('\0')) return HeadFailure::notAFile;
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return headFailureOf(errno == ENOTDIR ? ENOENT : errno);
+    const bool searchable = ::faccessat(fd, ".", X_OK, 0) == 0;
+    const int error = errno;
     ::close(fd);
+    if (!searchable && (error == EACCES || error == EPERM)) return HeadFailure::noPermission;
     return std::nullopt;
 }
 

@@ -653,19 +653,19 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     } else if (const auto held = node->isDirectory && node->tree ? node->tree->heldCredential(node->index) : std::nullopt) {
         // What the removal's own walk would refuse: a folder goes whole or not at all.
         verdict.keptBy = held->isMountedFolder() ? InspectorRules::KeptReason::holdsMount
-                         : held->isUnreadFile()  ? InspectorRules::KeptReason::holdsUnreadFile
+                         : held->isUnread()  ? InspectorRules::KeptReason::holdsUnreadFile
                                                  : InspectorRules::KeptReason::holdsCredential;
         verdict.whyKept = (held->isMountedFolder()
                                ? QStringLiteral("'%1' %2. A folder with another volume or a bind mount inside is never "
                                                 "deleted or moved to the Trash, whole or in part.")
-                           : held->isUnreadFile()
-                               ? QStringLiteral("'%1' %2. A folder holding a file that could not be checked for a "
-                                                "secret is never deleted or moved to the Trash whole.")
+                           : held->isUnread()
+                               ? QStringLiteral("'%1' %2. A folder holding what could not be checked for a secret "
+                                                "is never deleted or moved to the Trash whole.")
                                : QStringLiteral("'%1' %2. A folder holding a credential is never deleted or moved to the "
                                                 "Trash whole."))
                               .arg(name, held->reason());
         verdict.evaluation = held->isMountedFolder() ? keptForTheMount(verdict.whyKept)
-                             : held->isUnreadFile()  ? keptForTheUnreadFile(verdict.whyKept)
+                             : held->isUnread()  ? keptForTheUnreadFile(verdict.whyKept)
                                                      : keptForTheCredential(verdict.whyKept);
         return verdict;
     } else {
