@@ -666,25 +666,35 @@ bool namesPlaceInside(const QString& folder, const SafetyContext& ctx) {
            any(SafetyRules::removableMediaRoots());
 }
 
+// The forms of `folder` the rules judge it by (as normalised, its links resolved, and their places
+// in the home layout) when no place the rules name by its whole path lies inside any of them; none
+// when one does, or the folder cannot be told.
+std::optional<QStringList> formsWithNoPlaceInside(const QString& folder, const SafetyContext& ctx) {
+    if (!ctx.taken || !folder.startsWith('/') || hasDotComponents(folder)) return std::nullopt;
+    const QString lexical = PathText::standardized(folder);
+    const QString resolved = platform::resolvedPath(lexical);
+    if (resolved.isEmpty()) return std::nullopt;
+    QStringList forms{lexical, resolved};
+    for (const QString& form : QStringList(forms)) forms += ctx.homeLayoutForms(form);
+    for (const QString& form : std::as_const(forms))
+        if (namesPlaceInside(form, ctx)) return std::nullopt;
+    return forms;
+}
+
 }  // namespace
 
 bool SafetyGuard::refusesUnreadNamesBelow(const QString& folder, const SafetyContext& ctx) const {
     if (!ctx.taken || !folder.startsWith('/') || hasDotComponents(folder)) return false;
     // Any path might be where an unread link of a protected place leads: every one is refused.
     if (!ctx.linksUnread.isEmpty()) return true;
-    const QString lexical = PathText::standardized(folder);
-    const QString resolved = platform::resolvedPath(lexical);
-    if (resolved.isEmpty()) return false;
-    QStringList forms{lexical, resolved};
-    for (const QString& form : QStringList(forms)) forms += ctx.homeLayoutForms(form);
     // A place named by its whole path inside it (a moved folder, a Trash, a home) can admit what
     // lies in it whatever its names.
-    for (const QString& form : std::as_const(forms))
-        if (namesPlaceInside(form, ctx)) return false;
+    const std::optional<QStringList> forms = formsWithNoPlaceInside(folder, ctx);
+    if (!forms) return false;
     // Every other rule that admits reads the names below the folder, or already speaks of a name
     // no rule reads there: the name NUL, which no entry can have, stands for those.
     const QString probe(QChar(u'\0'));
-    for (const QString& form : std::as_const(forms)) {
+    for (const QString& form : *forms) {
         const QString below = joined(form, probe);
         if (shapeVerdict(below, below, ctx)) return false;
     }
@@ -696,14 +706,10 @@ SafetyGuard::FolderListing SafetyGuard::listingOf(const QString& folder, const S
     listing.m_guard = this;
     listing.m_context = &ctx;
     listing.m_folder = folder;
-    if (!ctx.taken || !folder.startsWith('/') || hasDotComponents(folder)) return listing;
-    const QString lexical = PathText::standardized(folder);
-    const QString resolved = platform::resolvedPath(lexical);
-    if (resolved.isEmpty()) return listing;
-    QStringList folderForms{lexical, resolved};
-    for (const QString& form : QStringList(folderForms)) folderForms += ctx.homeLayoutForms(form);
-    for (const QString& form : std::as_const(folderForms))
-        if (namesPlaceInside(form, ctx)) return listing;
+    const std::optional<QStringList> forms = formsWithNoPlaceInside(folder, ctx);
+    if (!forms) return listing;
+    const QString& lexical = forms->at(0);
+    const QString& resolved = forms->at(1);
     // Nothing the rules name lies inside: every rule answers alike for each name but those that
     // look at the name itself (a secret's, a browser store's, a Trash's). A name no such rule looks at stands
     // for them all; a name may never hold a NUL, so no entry is called so.

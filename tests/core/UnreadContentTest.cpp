@@ -79,6 +79,21 @@ protected:
         return judged;
     }
 
+    // Whether the lens's tree of ~/.cache, walked by the helper's user, keeps `folder` (in it) for
+    // what it could not read, saying `reason`, and ~/.cache itself saying `cacheReason`.
+    bool lensKeeps(const QString& folder, const QString& reason, const QString& cacheReason) const {
+        const QByteArray cache = QFile::encodeName(at(".cache"));
+        const QByteArray inside = QFile::encodeName(folder);
+        return testenv::runUnprivileged([&] {
+            const auto tree = DiskTree::walk(cache);
+            if (!tree) return false;
+            const auto inFolder = tree->heldCredential(tree->find(inside));
+            const auto inCache = tree->heldCredential(DiskTree::kRoot);
+            return inFolder && inFolder->isUnread() && inFolder->reason() == reason && inCache &&
+                   inCache->reason() == cacheReason;
+        });
+    }
+
     // Leaves the files at `paths` unreadable to the helper: owned by root with mode 0600 in a home
     // of "nobody" when the test runs as root (as a tool run with sudo leaves them), else without any
     // permission for their owner.
@@ -148,16 +163,7 @@ TEST_F(UnreadContentTest, AFileTheUserCannotReadKeepsItsFolderInBothModes) {
         EXPECT_EQ(trashCount(), 0);
     }
     // The lens's tree, walked by the same user, keeps both folders for the same file.
-    const QByteArray cache = QFile::encodeName(at(".cache"));
-    const QByteArray tool = QFile::encodeName(folder);
-    EXPECT_TRUE(testenv::runUnprivileged([&] {
-        const auto tree = DiskTree::walk(cache);
-        if (!tree) return false;
-        const auto inFolder = tree->heldCredential(tree->find(tool));
-        const auto inCache = tree->heldCredential(DiskTree::kRoot);
-        return inFolder && inFolder->isUnread() && inFolder->reason() == reason && inCache &&
-               inCache->reason() == "holds a file that could not be read (no permission): tool/entries/session";
-    }));
+    EXPECT_TRUE(lensKeeps(folder, reason, "holds a file that could not be read (no permission): tool/entries/session"));
 }
 
 // A key the folder holds is named before a file that could not be read; a file that cannot be
@@ -212,16 +218,8 @@ TEST_F(UnreadContentTest, ASubFolderTheWalkCouldNotReadKeepsItsFolderInBothModes
         }
     }
     EXPECT_EQ(contentOf(key), ::geteuid() == 0 ? kOpenSshKey : QByteArray());  // unreadable to its owner
-    const QByteArray cache = QFile::encodeName(at(".cache"));
-    const QByteArray tool = QFile::encodeName(closedIn);
-    EXPECT_TRUE(testenv::runUnprivileged([&] {
-        const auto tree = DiskTree::walk(cache);
-        if (!tree) return false;
-        const auto inFolder = tree->heldCredential(tree->find(tool));
-        const auto inCache = tree->heldCredential(DiskTree::kRoot);
-        return inFolder && inFolder->isUnread() && inFolder->reason() == cases[0].second && inCache &&
-               inCache->reason() == "holds a folder that could not be read (no permission): tool1/deeper/closed";
-    }));
+    EXPECT_TRUE(lensKeeps(closedIn, cases[0].second,
+                          "holds a folder that could not be read (no permission): tool1/deeper/closed"));
     ::chmod(QFile::encodeName(namesOnly).constData(), 0700);
 }
 
