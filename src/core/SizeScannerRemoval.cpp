@@ -110,8 +110,10 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
                 why = files::folderOpenFailure(unreadPath);
                 return why == files::HeadFailure::noDescriptor;
             });
+        // The folder itself gone holds nothing; one below gone since the walk met it leaves the
+        // folder to be walked again, for what else it may hold.
         if (!tree && why == files::HeadFailure::notAFile) return measure;
-        if (why || walks == kWalksOfAnUnreadFolder) break;
+        if ((why && why != files::HeadFailure::notAFile) || walks == kWalksOfAnUnreadFolder) break;
         spotter = std::make_unique<held_credential::Spotter>();
         tree = files::walkTree(nativePath, options);
     }

@@ -335,6 +335,11 @@ struct TreeWalkState {
             }
             struct statx sx;  // filled by the call; left uninitialised on purpose (one per entry)
             if (::statx(fd, name, kStatxFlags, kStatxFields, &sx) != 0) {
+                // An entry gone since its name was read is not one left unread.
+                if (errno == ENOENT) {
+                    --count;
+                    return;
+                }
                 folder->partial = true;
                 if (keepFiles) folder->files.push_back(WalkedFile{name, EntryKind::Other, false, 0, 0});
                 return;
