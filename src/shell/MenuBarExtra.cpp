@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MenuBarExtra.h"
 
-#include "shell/PopupPlacement.h"
+#include "shell/HungPopup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -112,6 +112,7 @@ void MenuBarExtra::showCompanion() {
     if (!panel) return;
     if (!m_companionIsWindow) {
         // No tray to hang from: a small window of its own, which the user moves and closes.
+        if (m_hung) m_hung->letGo();
         panel->setWindowFlags(Qt::Window);
         panel->setWindowTitle(QStringLiteral("Harborstead Companion"));
         m_companionIsWindow = true;
@@ -134,16 +135,20 @@ void MenuBarExtra::toggleCompanion() {
         m_companionIsWindow = false;
     }
     // Beside the tray icon where the tray host tells where it is, else at the pointer; whole inside
-    // the available area of the screen that holds it, whichever edge its panel is on.
-    const QRect icon = m_tray->geometry();
-    const QPoint pointer = QCursor::pos();
-    const QPoint probe = icon.isValid() && !icon.isEmpty() ? icon.center() : pointer;
-    const QScreen* screen = QGuiApplication::screenAt(probe);
-    if (!screen) screen = QGuiApplication::screenAt(pointer);
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    // the available area of the screen that holds it, whichever edge its panel is on, also once
+    // its content has grown.
+    if (!m_hung)
+        m_hung = new HungPopup(m_companion, [this]() -> HungPopup::Anchor {
+            const QRect icon = m_tray ? m_tray->geometry() : QRect();
+            const QPoint pointer = QCursor::pos();
+            const QPoint probe = icon.isValid() && !icon.isEmpty() ? icon.center() : pointer;
+            const QScreen* screen = QGuiApplication::screenAt(probe);
+            if (!screen) screen = QGuiApplication::screenAt(pointer);
+            if (!screen) screen = QGuiApplication::primaryScreen();
+            const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_companion->size());
+            return {icon, pointer, area};
+        });
     m_companion->adjustSize();
-    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_companion->size());
-    const QPoint at = popup_placement::besideTrayIcon(icon, pointer, m_companion->size(), area);
-    m_companion->move(at);
+    m_hung->place();
     m_companion->show();
 }

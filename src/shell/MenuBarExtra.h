@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+class HungPopup;
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
@@ -46,5 +47,6 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
     QPointer<QWidget> m_companion;
+    QPointer<HungPopup> m_hung;  // the companion's child: it goes with the companion
     bool m_companionIsWindow = false;
 };

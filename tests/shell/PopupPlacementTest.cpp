@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QTest>
+#include <QWidget>
 
+#include "shell/HungPopup.h"
 #include "shell/PopupPlacement.h"
 
 namespace {
@@ -39,6 +42,30 @@ TEST(PopupPlacement, BesideTheTrayIconInsideTheAvailableAreaOnEveryEdge) {
     }
     // A screen smaller than the popup: its top-left corner stays on the screen.
     EXPECT_EQ(popup_placement::besideTrayIcon(QRect(100, 870, 24, 24), {}, popup, QRect(0, 0, 300, 300)), QPoint(0, 0));
+}
+
+// A popup whose content grows after it opened above a bottom panel (the companion's first
+// readings arriving) moves up with it: it stays whole above the panel, and a popup let go (a
+// window of its own) is left where it is.
+TEST(HungPopup, APopupThatGrowsAfterItOpenedStaysWholeAboveABottomPanel) {
+    const QRect icon(1400, 876, 24, 24);
+    const QRect available(0, 0, 1440, 872);
+    QWidget popup(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    popup.resize(324, 356);
+    auto* hung = new HungPopup(&popup, [&] { return HungPopup::Anchor{icon, icon.center(), available}; });
+    hung->place();
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    EXPECT_TRUE(available.contains(popup.geometry()));
+    popup.resize(324, 364);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.height() == 364; }));
+    EXPECT_TRUE(available.contains(popup.geometry())) << popup.y() << " + " << popup.height();
+    EXPECT_EQ(popup.geometry().bottom(), icon.top() - 4 - 1);
+    hung->letGo();
+    const QPoint before = popup.pos();
+    popup.resize(324, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.height() == 400; }));
+    EXPECT_EQ(popup.pos(), before);
 }
 
 }  // namespace
