@@ -349,9 +349,6 @@ void SmartScanView::rebuildCategoryList() {
     for (ScanCategoryID category : ScanCategories::allCases())
         if (m_vm->categoryResults().contains(category)) m_list->addWidget(categoryCard(category));
     showAll(m_list);
-    // The cards were replaced, maybe while the results were hidden behind the scan's progress:
-    // measured again, so an open card's header stays above its rows.
-    refitColumn(qobject_cast<QScrollArea*>(m_faces->widget(1)));
 }
 
 QWidget* SmartScanView::selectAllBar() {
