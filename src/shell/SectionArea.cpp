@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <functional>
 
 #include "shell/AppState.h"
@@ -39,19 +38,7 @@ void SectionArea::showSection(NavigationSection section, bool animated) {
     if (animated && isVisible()) {
         // The old screen's last picture lies over the new screen and fades away over the section
         // change's 0.2 s ease-in-out; the new screen is live beneath it at once.
-        auto* picture = new FadingPicture(previous->grab(), this);
-        picture->setGeometry(rect());
-        picture->show();
-        picture->raise();
-        m_leaving = picture;
-        auto* animation = new QPropertyAnimation(picture, "opacity", picture);
-        const Motion::Timing timing = Motion::easeInOut(0.2);
-        animation->setDuration(timing.durationMs);
-        animation->setEasingCurve(timing.curve);
-        animation->setStartValue(1.0);
-        animation->setEndValue(0.0);
-        connect(animation, &QPropertyAnimation::finished, picture, &QObject::deleteLater);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        m_leaving = FadingPicture::fadeAway(previous->grab(), this, Motion::easeInOut(0.2));
         // Its picture stands for it now; it goes once the event that changed the section (a click
         // on one of its own buttons, say) has returned.
         previous->hide();

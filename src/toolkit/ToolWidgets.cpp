@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/ToolWidgets.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
@@ -232,35 +230,8 @@ QVBoxLayout* slot(QVBoxLayout* root, int stretch) {
     return layout;
 }
 
-namespace {
-
-// Measures the column again each time its scroll area is shown.
-class RefitOnShow : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* scroll = qobject_cast<QScrollArea*>(watched)) refitColumn(scroll);
-        return false;
-    }
-};
-
-}  // namespace
-
-void refitColumn(QScrollArea* scroll) {
-    QWidget* column = scroll ? scroll->widget() : nullptr;
-    if (!column || !column->layout()) return;
-    for (QLayout* layout : column->findChildren<QLayout*>()) layout->invalidate();
-    for (QWidget* piece : column->findChildren<QWidget*>()) piece->updateGeometry();
-    // The scroll area fits its column on the column's layout request, hidden or shown.
-    QCoreApplication::postEvent(column, new QEvent(QEvent::LayoutRequest));
-}
-
 QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** column) {
     auto* scroll = new QScrollArea;
-    scroll->installEventFilter(new RefitOnShow(scroll));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -83,14 +83,8 @@ void paintScreenBackground(QWidget* screen);
 // A borderless holder added to `root` whose column the screen rebuilds on every change.
 QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0);
 // A vertical-only, transparent scroll area over a transparent column with these margins and
-// spacing; the column is handed back through `column`. Each time it is shown it measures its
-// column again (refitColumn).
+// spacing; the column is handed back through `column`.
 QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** column);
-// Measures a scroll column again after what it holds was replaced: every layout below it forgets
-// its sizes and the column is fitted to them. Pieces built while the column was hidden were laid
-// out as empty (a hidden widget takes no room), and layouts skip their requests while hidden, so
-// without it a card rebuilt then keeps a stale height and is drawn over its own rows.
-void refitColumn(QScrollArea* scroll);
 // The header the catalogue cleaners and the file tools open with: a bold title with an optional size capsule, the
 // subtitle line below it, and on the trailing side the Rescan button. `actions` is the trailing
 // row, for screens that add a button after Rescan.

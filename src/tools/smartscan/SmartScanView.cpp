@@ -3,8 +3,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +15,7 @@
 
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
+#include "shell/FadingPicture.h"
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
 #include "style/LiteralLabel.h"
@@ -60,20 +59,6 @@ QHBoxLayout* row(QWidget* owner, int spacing, const QMargins& margins) {
     layout->setSpacing(spacing);
     layout->setContentsMargins(margins);
     return layout;
-}
-
-// The face that comes in fades in over the spring's duration and drops its effect at the end.
-void fadeIn(QWidget* face) {
-    auto* effect = new QGraphicsOpacityEffect(face);
-    effect->setOpacity(0.0);
-    face->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-    fade->setDuration(450);
-    fade->setEasingCurve(QEasingCurve::OutCubic);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    QObject::connect(fade, &QPropertyAnimation::finished, face, [face] { face->setGraphicsEffect(nullptr); });
-    fade->start();
 }
 
 }  // namespace
@@ -272,10 +257,7 @@ void SmartScanView::refreshFaces() {
     const bool cleaning = m_vm->isCleaning();
     const int face = m_vm->hasCompletedScan() ? 1 : 0;
     if (face == 1) ensureResultsFace();
-    if (face != m_faces->currentIndex()) {
-        m_faces->setCurrentIndex(face);
-        fadeIn(m_faces->currentWidget());
-    }
+    if (face != m_faces->currentIndex()) showFace(face);
 
     m_emblem->setSymbol(T::heroIconName(scanning));
     m_emblem->setGlowing(scanning);
@@ -293,6 +275,21 @@ void SmartScanView::refreshFaces() {
     m_percent->setText(T::percentText(m_vm->scanProgress()));
     m_percent->setStyleSheet("color: #0A84FF;");
     refreshHeader();
+}
+
+void SmartScanView::showFace(int face) {
+    // The face that goes leaves its last picture over the one that comes, fading away over the
+    // spring's duration; the face that comes is live and drawn whole beneath it at once.
+    QWidget* leaving = m_faces->currentWidget();
+    const QPixmap last = leaving && isVisible() ? leaving->grab() : QPixmap();
+    delete m_leaving;  // a picture still fading from an earlier change
+    m_faces->setCurrentIndex(face);
+    if (!last.isNull()) m_leaving = FadingPicture::fadeAway(last, this, {450, QEasingCurve(QEasingCurve::OutCubic)});
+}
+
+void SmartScanView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_leaving) m_leaving->setGeometry(rect());
 }
 
 void SmartScanView::refreshHeader() {
@@ -352,9 +349,6 @@ void SmartScanView::rebuildCategoryList() {
     for (ScanCategoryID category : ScanCategories::allCases())
         if (m_vm->categoryResults().contains(category)) m_list->addWidget(categoryCard(category));
     showAll(m_list);
-    // The cards were replaced, maybe while the results were hidden behind the scan's progress:
-    // measured again, so an open card's header stays above its rows.
-    refitColumn(qobject_cast<QScrollArea*>(m_faces->widget(1)));
 }
 
 QWidget* SmartScanView::selectAllBar() {

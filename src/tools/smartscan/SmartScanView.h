@@ -4,6 +4,7 @@
 // the clean button, the deletion-mode menu, Rescan and one card per category. It asks before a
 // permanent clean, whether the button or the keyboard asked for it.
 
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -48,6 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,6 +59,7 @@ private:
     QWidget* buildResults();
     void ensureResultsFace();
     void refreshFaces();
+    void showFace(int face);
     void refreshHeader();
     void rebuildCategoryList();
     QWidget* selectAllBar();
@@ -68,6 +71,7 @@ private:
     std::optional<bool> m_styledDark;  // the appearance the pieces were built in
 
     QStackedLayout* m_faces = nullptr;
+    QPointer<QWidget> m_leaving;  // the last picture of the face that went, while it fades away
     class HeroEmblem* m_emblem = nullptr;
     QLabel* m_heroTitle = nullptr;
     QLabel* m_heroSubtitle = nullptr;

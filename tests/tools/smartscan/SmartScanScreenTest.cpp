@@ -10,11 +10,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QGraphicsOpacityEffect>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "support/QtPrinters.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
+#include "shell/FadingPicture.h"
 #include "shell/ToolRegistry.h"
 #include "shell/components/GlowingButton.h"
 #include "support/Records.h"
@@ -86,8 +88,7 @@ protected:
     void save(const QString& name, bool dark) {
         const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
         QDir().mkpath(folder);
-        // The face that came in has finished fading in.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->findChildren<QGraphicsOpacityEffect*>().isEmpty(); }, 3000));
+        EXPECT_TRUE(faceChangeDone());
         EXPECT_TRUE(view->grab().save(folder + QString("/%1-smart_scan-%2.png").arg(dark ? "dark" : "light", name)));
     }
 
@@ -96,6 +97,11 @@ protected:
         vm->startSmartScan();
         gate.release();
         return QTest::qWaitFor([&] { return vm->hasCompletedScan(); }, 5000);
+    }
+
+    // Whether the face that went has finished fading away over the one that came; the test asserts it.
+    [[nodiscard]] bool faceChangeDone() {
+        return QTest::qWaitFor([&] { return view->findChildren<FadingPicture*>().isEmpty(); }, 3000);
     }
 
     QLabel* labelNamed(const QString& name) const { return view->findChild<QLabel*>(name); }
@@ -362,46 +368,67 @@ TEST_F(SmartScanScreen, PartialCategoriesFoundAndSelectedApartAndADisabledCleanL
 
 namespace {
 
-// Where a widget lies on the screen, in the view's coordinates.
-QRect onView(const QWidget* widget, const QWidget* view) {
-    return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+// What the window shows on screen now (not a fresh rendering of its widgets).
+QImage onScreen(QWidget* window) { return window->screen()->grabWindow(window->winId()).toImage(); }
+
+// Of the pixels in `area` where the settled picture differs plainly from the one before the change,
+// the share that `shown` already draws as settled: how far the change has come there.
+double settledShare(const QImage& shown, const QImage& before, const QImage& settled, const QRect& area) {
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    };
+    int changing = 0, come = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (apart(before.pixel(x, y), settled.pixel(x, y)) < 60) continue;
+            ++changing;
+            if (apart(shown.pixel(x, y), settled.pixel(x, y)) < 30) ++come;
+        }
+    return changing == 0 ? 1.0 : double(come) / changing;
 }
 
 }  // namespace
 
-// An open card is built again with its rows after every phase of a rescan: its header keeps its
-// height and stays above its first row, never drawn squashed over it.
-TEST_F(SmartScanScreen, AnOpenCardKeepsItsHeaderAboveItsRowsThroughARescan) {
+// When the results come back after a rescan, an open card's rows come on screen with its header: the
+// place of its first row never keeps the scan's picture (its title) while the header above is drawn.
+TEST_F(SmartScanScreen, AnOpenCardsRowsComeOnScreenWithItsHeaderAfterARescan) {
     ASSERT_TRUE(scanToResults());
     view->setExpandedCategory(ScanCategoryID::systemJunk);
     settle();
-    auto headerAboveRows = [&]() -> ::testing::AssertionResult {
-        QWidget* card = view->findChild<QWidget*>("card-system_junk");
-        if (!card) return ::testing::AssertionFailure() << "no System Junk card";
-        QWidget* header = card->findChild<QWidget*>("categoryHeader");
-        const QList<QWidget*> rows = card->findChildren<QWidget*>("itemRow");
-        if (!header || rows.isEmpty()) return ::testing::AssertionFailure() << "no header or rows";
-        const QRect top = onView(header, view.get());
-        const QRect first = onView(rows.first(), view.get());
-        if (header->height() < header->minimumSizeHint().height())
-            return ::testing::AssertionFailure() << "header squashed to " << header->height() << " of "
-                                                 << header->minimumSizeHint().height();
-        if (top.intersects(first) || top.bottom() >= first.top())
-            return ::testing::AssertionFailure() << "header " << top.y() << "+" << top.height() << " over row at "
-                                                 << first.y();
-        return ::testing::AssertionSuccess();
-    };
-    EXPECT_TRUE(headerAboveRows());
+    QTest::qWait(700);  // past any change of face
+    view->findChild<QPushButton*>("rescanButton")->click();
+    QTest::qWait(700);
+    ASSERT_TRUE(vm->isScanning());
+    const QImage scanning = onScreen(view.get());
 
-    // Rescan with the card open: the results come back phase by phase while the hero is shown.
-    auto* rescan = view->findChild<QPushButton*>("rescanButton");
-    ASSERT_TRUE(rescan);
-    rescan->click();
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan() && view->showsResults(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->findChildren<QGraphicsOpacityEffect*>().isEmpty(); }, 3000));
-    settle();
-    QTest::qWait(50);
-    EXPECT_EQ(view->expandedCategory(), ScanCategoryID::systemJunk);
-    EXPECT_TRUE(headerAboveRows());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan(); }, 5000));
+    QList<QImage> frames;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 700) {
+        QTest::qWait(10);
+        frames << onScreen(view.get());
+    }
+    QTest::qWait(300);
+    const QImage settled = onScreen(view.get());
+
+    QWidget* card = view->findChild<QWidget*>("card-system_junk");
+    ASSERT_TRUE(card);
+    QWidget* header = card->findChild<QWidget*>("categoryHeader");
+    const QList<QWidget*> rows = card->findChildren<QWidget*>("itemRow");
+    ASSERT_TRUE(header && !rows.isEmpty());
+    const QRect headerArea(header->mapTo(view.get(), QPoint(0, 0)), header->size());
+    const QRect rowArea(rows.first()->mapTo(view.get(), QPoint(0, 0)), rows.first()->size());
+    ASSERT_TRUE(view->rect().contains(rowArea));
+    // Laid out whole: the header keeps its height, above the first row.
+    EXPECT_GE(header->height(), header->minimumSizeHint().height());
+    EXPECT_LT(headerArea.bottom(), rowArea.top());
+    EXPECT_EQ(settledShare(settled, scanning, settled, rowArea), 1.0);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const double headerCome = settledShare(frames[i], scanning, settled, headerArea);
+        const double rowCome = settledShare(frames[i], scanning, settled, rowArea);
+        EXPECT_FALSE(headerCome >= 0.9 && rowCome <= 0.5)
+            << "frame " << i << ": the header is " << headerCome << " drawn, its first row " << rowCome;
+    }
 }
