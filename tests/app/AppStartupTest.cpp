@@ -86,10 +86,12 @@ QLabel* readableLabel(QWidget& window, const QString& text) {
 
 }  // namespace
 
+namespace {
+
 // With its settings file a FIFO and its history's file a folder, the program starts on the
 // walkthrough; what it set aside and turned off is still there to read once the walkthrough is
 // done, however long the user took over it, in the window of 1024 x 700 and on its picture.
-TEST(AppStartup, WhatWasSetAsideOrTurnedOffIsSeenAfterTheWalkthrough) {
+void startsWithWhatWasSetAsideOrTurnedOff() {
     const QString settings = platform::SettingsStore::defaultFilePath();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
     // The test home is the process's: a test before this one may have left its own files here.
@@ -141,4 +143,18 @@ TEST(AppStartup, WhatWasSetAsideOrTurnedOffIsSeenAfterTheWalkthrough) {
                 colours.insert(picture.pixel(x * picture.width() / window.width(), y * picture.height() / window.height()));
         EXPECT_GT(colours.size(), 2);
     }
+}
+
+}  // namespace
+
+// The program starts once a process and its settings store is the process's own: this start gets
+// a process of its own, so no store an earlier test opened has read the file before it changed.
+TEST(AppStartup, WhatWasSetAsideOrTurnedOffIsSeenAfterTheWalkthrough) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            startsWithWhatWasSetAsideOrTurnedOff();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
