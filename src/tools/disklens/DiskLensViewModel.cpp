@@ -575,13 +575,14 @@ SafetyEvaluation keptForTheCredential(const QString& why) {
                                            "credential.")};
 }
 
-// The badge of a folder kept whole because a file in it could not be read: it may be a credential.
+// The badge of a folder kept whole because a file or a folder in it could not be read: it may be
+// or hold a credential.
 SafetyEvaluation keptForTheUnreadFile(const QString& why) {
     return SafetyEvaluation{SafetyTier::systemLocked, SafetyStatusCategory::securitySigningOrKeystore, false, false,
-                            QStringLiteral("Holds a File Not Read"), why,
-                            QStringLiteral("What that file holds is not known: it may be a private key or a token."),
-                            QStringLiteral("Locked: Harborstead never removes a folder whole while a file in it could "
-                                           "not be checked.")};
+                            QStringLiteral("Holds What Could Not Be Read"), why,
+                            QStringLiteral("What was not read is not known: it may be a private key or a token."),
+                            QStringLiteral("Locked: Harborstead never removes a folder whole while something in it "
+                                           "could not be checked.")};
 }
 
 // The badge of a folder kept whole because another volume or a bind mount lies inside it: no

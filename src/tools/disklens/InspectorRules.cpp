@@ -164,7 +164,7 @@ RemovalAction keptNotice(KeptReason why) {
         case KeptReason::holdsCredential:
             return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds a Credential (Never Removed Whole)"), {}};
         case KeptReason::holdsUnreadFile:
-            return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds a File Not Read (Never Removed Whole)"), {}};
+            return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds What Could Not Be Read (Never Removed Whole)"), {}};
         case KeptReason::holdsMount:
             return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Holds a Mounted Folder (Never Removed)"), {}};
         case KeptReason::beingChecked:
@@ -181,7 +181,7 @@ QString keptTitle(KeptReason why) {
         case KeptReason::theTrash: return QStringLiteral("Part of the Trash");
         case KeptReason::otherDrive: return QStringLiteral("Mounted Folder");
         case KeptReason::holdsCredential: return QStringLiteral("Holds a Credential");
-        case KeptReason::holdsUnreadFile: return QStringLiteral("Holds a File Not Read");
+        case KeptReason::holdsUnreadFile: return QStringLiteral("Holds What Could Not Be Read");
         case KeptReason::holdsMount: return QStringLiteral("Holds a Mounted Folder");
         case KeptReason::beingChecked: return QStringLiteral("Still Being Checked");
         case KeptReason::locked: break;
