@@ -50,6 +50,10 @@ struct ScannedItem {
     std::optional<QString> keptBecause;
     // Listed but never removed: never ticked, counted in no figure, its note saying why.
     bool isKept() const { return heldCredential || keptBecause; }
+    // The user picked this very entry by hand where it is shown by its own name (the disk lens):
+    // a file that is itself a credential then goes as they chose. An entry a tool found and ticked
+    // for them (a duplicate copy, a leftover, a log) is held to what it is.
+    bool pickedByHand = false;
 
     // What removing it frees, the figure every total of a selection counts: `freeableBytes`, else
     // its size.

@@ -357,10 +357,12 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 // scan, a file whose content this walk could not read (it may be one), or a folder
                 // mounted below it, keeps it whole where it is, in both modes: the same verdict the
                 // measure that offered it gave. A file that is one stays too, unless the user picked
-                // that very file. A Trash entry was thrown away by the user.
+                // that very file by hand: a file a tool ticked for them (a duplicate copy, a
+                // leftover) is not their pick, whatever the override. A Trash entry was thrown
+                // away by the user.
                 std::optional<HeldCredential> held =
                     trashEntry ? std::nullopt : SizeScanner::shared().measureForRemoval(candidate.where).holds;
-                if (held && held->isTheEntryItself() && allowUserOverride) held.reset();
+                if (held && held->isTheEntryItself() && allowUserOverride && candidate.item->pickedByHand) held.reset();
                 if (held) {
                     outcome.reason = held->isMountedFolder() ? CleanItemReason::holdsMount : CleanItemReason::holdsCredential;
                     outcome.heldCredential = held->reason();

@@ -40,6 +40,8 @@ ScannedItem recordFor(const QString& path, const QByteArray& nativePath, qint64 
                      safe ? SafetyLevel::caution : SafetyLevel::danger, true);
     item.nativePath = nativePath;  // the walk's exact bytes, whatever the text shows
     item.walked = walked;
+    // Staged by the user in the lens, where it is shown by its own name: theirs to remove.
+    item.pickedByHand = true;
     return item;
 }
 

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/HeldCredential.h"
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
@@ -41,6 +42,7 @@ struct Candidate {
     qint64 modifiedMs = 0;
     bool admitted = false;  // the guard lets the file be listed
     bool ignored = false;   // the user's ignore list keeps it: compared, never listed
+    bool credential = false;  // a credential by what it is (or may be one, unread): never listed
     const QByteArray* root = nullptr;  // the walked folder every read reaches the file again from
     const fs::WalkedFolder* folder = nullptr;  // the folder the walk found it in
 
@@ -411,7 +413,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
         if (native.back() != '/') native += '/';
         native += e.name;
         found[size_t(e.worker)].push_back(
-            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, &rootBytes, e.folder, {}, {}, e.links});
+            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, false, &rootBytes, e.folder, {}, {}, e.links});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);
@@ -518,7 +520,17 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
         m_threads,
         heaviestFirst(byPartial.size(),
                       [&](int k) { return candidates[size_t(byPartial[size_t(k)].front())].size * qint64(byPartial[size_t(k)].size()); }),
-        [&](int k, HashWorker& w) { classes[size_t(k)] = splitByContent(candidates, byPartial[size_t(k)], w, counters); },
+        [&](int k, HashWorker& w) {
+            classes[size_t(k)] = splitByContent(candidates, byPartial[size_t(k)], w, counters);
+            // A copy that is a credential is neither listed nor ticked: judged as the deletion
+            // engine judges it just before it goes (its name, else what it holds), so the list
+            // offers only what the removal takes. Only files with an identical one are asked.
+            for (const ContentClass& cls : classes[size_t(k)])
+                for (int m : cls.members) {
+                    Candidate& c = candidates[size_t(m)];
+                    if (c.admitted) c.credential = held_credential::kindOfFileAtPath(c.native, c.size) != nullptr;
+                }
+        },
         tick);
     tick();
 
@@ -531,7 +543,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
             // when two or more of them are left.
             std::vector<int> listed;
             for (int m : cls.members) {
-                if (candidates[size_t(m)].admitted) listed.push_back(m);
+                if (candidates[size_t(m)].admitted && !candidates[size_t(m)].credential) listed.push_back(m);
                 else if (candidates[size_t(m)].ignored && cls.members.size() >= 2) ++result.ignoredCopies;
             }
             if (listed.size() >= 2) result.groups << buildGroup(candidates, listed, *cls.digest, landing);

@@ -16,8 +16,10 @@
 
 FilesEnvironment FilesEnvironment::standard() {
     FilesEnvironment env;
-    // These files were picked one by one by the user, not found in a cache catalogue: only the
-    // guard's protected-location test stands between them and the deletion.
+    // These files are the user's own, found by their search, not in a cache catalogue: the guard's
+    // protected-location test stands between them and the deletion, and a file that is itself a
+    // credential (never listed, since a finder may tick what it lists) stays, as the engine keeps
+    // every file a tool ticked.
     env.clean = [](const QList<ScannedItem>& items, const ChosenDeletion& how) {
         return TrashEngine::shared().removeChosen(items, how, /*allowUserOverride=*/true);
     };

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/HeldCredential.h"
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/files/LargeFileWalk.h"
@@ -19,6 +20,13 @@ namespace {
 
 bool isInside(const QString& path, const QString& folder) {
     return path == folder || path.startsWith(folder.endsWith('/') ? folder : folder + '/');
+}
+
+// Whether the file at `native` is a credential, or may be one since its bytes could not be read:
+// the judgement the deletion engine makes of it just before it goes, so what is listed is what
+// the removal takes.
+bool isCredentialFile(const QByteArray& native, qint64 logicalBytes) {
+    return held_credential::kindOfFileAtPath(native, logicalBytes) != nullptr;
 }
 
 QString grouped(qint64 value) {
@@ -70,12 +78,14 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         stopped = stopped || walk.stoppedAtBudget;
         leftOut += walk.leftOut;
         for (const platform::files::LargeFileHit& hit : walk.files) {
-            // Listed under the first of its names the guard lists; what the removal of the user's
-            // pick would refuse is not offered, and is counted.
+            // Listed under the first of its names the guard lists and that is no credential by
+            // what it holds; what the removal of the user's pick would refuse is not offered, and
+            // is counted.
             QList<QByteArray> names{hit.nativePath};
             for (const QByteArray& other : hit.otherNames) names << other;
             const auto listedName = std::find_if(names.begin(), names.end(), [&](const QByteArray& name) {
-                return guard.isUserScannableFile(PathText::exactText(name), context);
+                return guard.isUserScannableFile(PathText::exactText(name), context) &&
+                       !isCredentialFile(name, hit.logicalSize);
             });
             if (listedName == names.end()) {
                 ++(guard.isOnIgnoreList(hit.path, context) ? ignoredOut : protectedOut);
@@ -137,6 +147,7 @@ std::optional<ScannedItem> survivingName(const ScannedItem& gone, const QList<QB
         const std::optional<platform::EntryNow> now = platform::walkedEntryNow(name, *gone.walked);
         if (!now || !now->isRegularFile) continue;
         if (!guard.isUserScannableFile(PathText::exactText(name), context)) continue;
+        if (isCredentialFile(name, now->logicalSize)) continue;
         // Unticked: the user chose the name that went, not this one.
         ScannedItem item(PathText::exactText(name), now->allocatedSize, false, now->modified, gone.category,
                          gone.safetyLevel, false);

@@ -21,6 +21,8 @@
 #include "platform/SettingsStore.h"
 #include "support/DeepProtectedLinks.h"
 #include "support/LinkedTrashHome.h"
+#include "support/SecretFiles.h"
+#include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "FilesFakes.h"
 #include "tools/files/DuplicateFinderService.h"
@@ -95,6 +97,7 @@ struct Row {
     bool offeredAsCopy;     // ticked in a duplicate group
     bool inDuplicates;      // in any duplicate group
     bool inLargeFiles;
+    QByteArray bytes = {};  // what it holds, where the letter does not say it
 };
 
 // What both finders offer below `home` through `guard`, each row's answer checked.
@@ -180,6 +183,54 @@ TEST(FinderOffers, NoSoftwareCopyOrTrashEntryIsOfferedAndTheUsersCopyIsKept) {
         SCOPED_TRACE(row.kind);
         if (QString(row.kind).contains("Trash")) continue;
         EXPECT_EQ(existsAt(home, row.path), !row.offeredAsCopy);
+    }
+}
+
+// A cluster-admin kubeconfig (its client key past the first block read, a user token) and its
+// copy, and a key known by its name and its copy: neither finder lists one, so none is ticked,
+// while the user's own copies beside them are offered as before. Asked to remove such a file that
+// a finder would have ticked, the engine keeps it in both modes, however the screen's override
+// stands: only the user's pick of that very file by hand (the disk lens) lets it go.
+TEST(FinderOffers, ASecretAndItsCopyAreListedByNeitherFinderNorRemovedUnpicked) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const QByteArray kubeconfig =
+        testenv::kubeconfigOfManyClusters() + "    token: eyJhbGciOiJSUzI1NiIsImtpZCI6IjRmMWMifQ.eyJzdWIiOiJhZG1pbiJ9.c2ln\n";
+    const QList<Row> rows{
+        {"a cluster-admin kubeconfig", "Documents/clusters/admin.conf", 'K', 10, false, false, false, kubeconfig},
+        {"its copy", "Downloads/admin (1).conf", 'K', 0, false, false, false, kubeconfig},
+        {"a key known by its name", "Documents/certs/server.key", 'S', 10, false, false, false},
+        {"its copy under the same name", "Downloads/server.key", 'S', 0, false, false, false},
+        {"the user's picture", "Pictures/holiday.jpg", 'A', 10, false, true, true},
+        {"the user's copy of it", "Downloads/holiday (1).jpg", 'A', 0, true, true, true},
+    };
+    for (const Row& row : rows)
+        put(home, row.path, row.bytes.isEmpty() ? contentOf(row.content) : row.bytes, row.daysOld);
+    ASSERT_GT(kubeconfig.size(), kMinimum) << "large enough for Large Files";
+
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    const auto [large, copies] = checkOffers(home, guard, rows);
+    EXPECT_NE(large.partialNote.indexOf("keys) are not listed"), -1) << large.partialNote.toStdString();
+
+    TrashEngine engine(guard, home + "/.local/share/Trash");
+    const QString copy = home + "/Downloads/admin (1).conf";
+    for (const ChosenDeletion& how :
+         {ChosenDeletion::toTrash(), ChosenDeletion::permanently(yesTo(platform::IrreversibleAct::permanentDelete))}) {
+        SCOPED_TRACE(DeletionModes::rawValue(how.mode()).toStdString());
+        ScannedItem ticked(copy, kubeconfig.size(), false, std::nullopt, ScanCategoryID::largeFiles,
+                           SafetyLevel::caution, true);
+        const CleanResult kept = engine.removeChosen({ticked}, how, /*allowUserOverride=*/true);
+        EXPECT_EQ(kept.deletedCount, 0);
+        ASSERT_EQ(kept.itemResults.size(), 1);
+        EXPECT_EQ(kept.itemResults.front().reason, CleanItemReason::holdsCredential);
+        EXPECT_EQ(kept.itemResults.front().heldCredential, "is a private key");
+        EXPECT_TRUE(existsAt(home, "Downloads/admin (1).conf"));
+        // Picked by hand in the lens, the very file is the user's to remove.
+        ticked.pickedByHand = true;
+        EXPECT_EQ(engine.removeChosen({ticked}, how, /*allowUserOverride=*/true).deletedCount, 1);
+        EXPECT_FALSE(existsAt(home, "Downloads/admin (1).conf"));
+        put(home, "Downloads/admin (1).conf", kubeconfig);
     }
 }
 
