@@ -75,6 +75,9 @@ SmartScanViewModel::Dependencies standardDependenciesWith(const AppUninstallerEn
         return category == ScanCategoryID::appLeftovers ? catalogue::AdmissionSource::leftoverRemoval().beginRun()
                                                         : catalogue::AdmissionSource::catalogueRemoval().beginRun();
     };
+    deps.measureAgain = [](const ScannedItem& folder) {
+        return SizeScanner::shared().measureForRemoval(folder.exactPath()).bytes;
+    };
     deps.services = ToolServices::standard();
     return deps;
 }

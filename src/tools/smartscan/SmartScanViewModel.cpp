@@ -22,6 +22,24 @@
 
 namespace {
 
+// The folders of `folders` that are still there while something listed inside them went in the
+// clean `outcome` reports, each measured again by `measure`: their figures from the scan are stale.
+QHash<QString, qint64> measuredInPart(const QList<ScannedItem>& folders, const CleanOutcome& outcome,
+                                      const std::function<qint64(const ScannedItem&)>& measure) {
+    const QStringList gone = outcome.removed + outcome.goneWithFolder;
+    QHash<QString, qint64> sizes;
+    for (const ScannedItem& folder : folders) {
+        bool wentWhole = false, wentInPart = false;
+        for (const QString& path : gone) {
+            if (NestedPaths::isSameOrInside(folder.path, path)) wentWhole = true;
+            else if (NestedPaths::isSameOrInside(path, folder.path)) wentInPart = true;
+        }
+        if (wentInPart && !wentWhole && !sizes.contains(folder.path)) sizes.insert(folder.path, measure(folder));
+    }
+    return sizes;
+}
+
+
 struct PhaseStep {
     ScanCategoryID category;
     double progress;
@@ -289,18 +307,25 @@ void SmartScanViewModel::performSafeClean(DeletionMode mode, std::optional<platf
 
     QList<ScannedItem> trashItems;
     QList<ScannedItem> otherItems;
-    for (const CategoryScanResult& result : m_results)
+    QList<ScannedItem> folders;  // the folders listed whole, which a clean may leave in place
+    for (const CategoryScanResult& result : m_results) {
         (result.id == ScanCategoryID::trashBins ? trashItems : otherItems) += selectedItems(result.items);
+        if (result.id != ScanCategoryID::trashBins)
+            for (const ScannedItem& item : result.items)
+                if (item.isDirectory) folders << item;
+    }
 
     struct Outcomes {
         CleanOutcome others;
         CleanOutcome trash;
+        QHash<QString, qint64> measuredAgain;
         double seconds = 0;
     };
     // One removal, junk and Trash together: the quit waits until the ledger holds what went.
     runRemoval(
         this,
-        [clean = m_deps.clean, cleanTrash = m_deps.cleanTrashItems, otherItems, trashItems, mode, yes] {
+        [clean = m_deps.clean, cleanTrash = m_deps.cleanTrashItems, measure = m_deps.measureAgain, otherItems,
+         trashItems, folders, mode, yes] {
             QElapsedTimer clock;
             clock.start();
             Outcomes outcomes;
@@ -308,14 +333,17 @@ void SmartScanViewModel::performSafeClean(DeletionMode mode, std::optional<platf
             outcomes.trash.mode = DeletionMode::permanentDelete;
             if (!otherItems.isEmpty() && clean) outcomes.others = clean(otherItems, mode);
             if (!trashItems.isEmpty() && cleanTrash && yes) outcomes.trash = cleanTrash(trashItems, *yes);
+            if (measure) outcomes.measuredAgain = measuredInPart(folders, outcomes.others, measure);
             outcomes.seconds = double(clock.nsecsElapsed()) / 1e9;
             return outcomes;
         },
-        [this, mode](Outcomes outcomes) { applyClean(mode, outcomes.others, outcomes.trash, outcomes.seconds); });
+        [this, mode](Outcomes outcomes) {
+            applyClean(mode, outcomes.others, outcomes.trash, outcomes.measuredAgain, outcomes.seconds);
+        });
 }
 
 void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash,
-                                    double seconds) {
+                                    const QHash<QString, qint64>& measuredAgain, double seconds) {
     CleanOutcome both = others;
     both.merge(trash);
 
@@ -334,6 +362,13 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
                                               });
                                           }),
                            result.items.end());
+        // A kept folder that something listed inside it left shows what it holds now.
+        for (ScannedItem& item : result.items) {
+            const auto measured = measuredAgain.constFind(item.path);
+            if (!item.isKept() || measured == measuredAgain.constEnd()) continue;
+            item.size = *measured;
+            item.freeableBytes.reset();
+        }
     }
     emit categoryResultsChanged();
 

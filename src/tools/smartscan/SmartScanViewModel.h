@@ -9,6 +9,7 @@
 // outright whatever the mode. Items that were refused or failed stay listed and selected, and the
 // toast and the ledger tell only what really went.
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <functional>
@@ -60,6 +61,9 @@ public:
         // The clean's own admission of a category's items for a run that begins now (on a worker):
         // when the ignore list changes, every listed item is asked again. None: never asked again.
         std::function<catalogue::Admission(ScanCategoryID)> admissionNow;
+        // What a folder listed whole frees now (on a worker): a kept folder that something listed
+        // inside it left is measured again after a clean. None: never measured again.
+        std::function<qint64(const ScannedItem&)> measureAgain;
     };
 
     // The application hands the standard dependencies (src/app/SmartScanWiring.h); tests their own.
@@ -145,7 +149,8 @@ private:
     void store(ScanCategoryID category, QList<ScannedItem> items, QString note = {});
     // The Trash scan, filling `note` with what its card says it leaves alone.
     std::function<QList<ScannedItem>()> withTrashNote(const std::shared_ptr<QString>& note) const;
-    void applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash, double seconds);
+    void applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash,
+                    const QHash<QString, qint64>& measuredAgain, double seconds);
     // Reads the Trash again (after a clean that moved items into it) and shows it in its card.
     // What arrived there since the scan (what the clean moved) is listed as kept, with why: the
     // scan did not find it, so it counts in no found figure and the header drops by what the clean

@@ -12,6 +12,7 @@
 #include "platform/files/TreeWalk.h"
 #include "toolkit/CatalogueSupport.h"
 #include "toolkit/NestedPaths.h"
+#include "tools/smartscan/KeptFoldersAbove.h"
 #include "tools/smartscan/SmartScanTexts.h"
 
 namespace smartscan {
@@ -56,7 +57,7 @@ bool excludedName(const QString& name, const QStringList& excluded) {
 }
 
 QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& place, qint64 minimumBytes,
-                             catalogue::RefusedPlaces& refused) {
+                             catalogue::RefusedPlaces& refused, KeptFoldersAbove& kept) {
     const QString folder = resolvePlace(context, place.path);
     if (!existsAt(folder)) return {};
     // The clean's own admission, asked of every entry offered: what it would refuse (an entry
@@ -65,9 +66,11 @@ QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& pl
     const auto admitted = [&](const QString& path) { return !context.admits || refused.admits(context.admits, path); };
     if (place.kind == PlaceKind::logFiles) {
         QList<ScannedItem> logs = scanLogFiles(folder, minimumBytes, [&](const QString& path) { return admitted(path); });
+        // A log inside a folder kept whole for what it holds stays with it.
         logs.erase(std::remove_if(logs.begin(), logs.end(),
                                   [&](const ScannedItem& item) {
-                                      return overlapsAny(item.path, context.placesListedElsewhere);
+                                      return overlapsAny(item.path, context.placesListedElsewhere) ||
+                                             kept.isKeptAbove(item.path);
                                   }),
                    logs.end());
         return logs;
@@ -82,9 +85,13 @@ QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& pl
         const QFileInfo info(path);
         return info.isSymLink() || info.ownerId() != context.owner;
     };
+    kept.learn(items);
+    // An entry of a folder that is itself kept whole (the thumbnails' entries in a cache folder
+    // that holds a key) stays with it.
     items.erase(std::remove_if(items.begin(), items.end(),
                                [&](const ScannedItem& item) {
-                                   return leftToOthers(item.name, item.path) || !admitted(item.path);
+                                   return leftToOthers(item.name, item.path) || !admitted(item.path) ||
+                                          kept.isKeptAbove(item.path);
                                }),
                 items.end());
     // The listing leaves out what the guard keeps before anything is measured; of those, the ones
@@ -131,11 +138,19 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
 QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* leftOut) {
     QList<ScannedItem> all;
     catalogue::RefusedPlaces refused;
-    for (const SystemJunkTarget& target : systemJunkTargets()) {
+    const auto placesOf = [](const SystemJunkTarget& target) {
         QList<JunkPlace> places{{target.macPlace, PlaceKind::folderEntries, {}}};
-        places += target.linuxPlaces;
-        for (const JunkPlace& place : places) {
-            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes, refused)) {
+        return places + target.linuxPlaces;
+    };
+    // Every place's entries are what its target takes whole: what is offered below one of them
+    // on its own asks whether that entry is kept.
+    QStringList folders;
+    for (const SystemJunkTarget& target : systemJunkTargets())
+        for (const JunkPlace& place : placesOf(target)) folders << resolvePlace(context, place.path);
+    KeptFoldersAbove kept(folders, removalJudge());
+    for (const SystemJunkTarget& target : systemJunkTargets()) {
+        for (const JunkPlace& place : placesOf(target)) {
+            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes, refused, kept)) {
                 // A folder holding a credential is shown with why it stays, never as junk.
                 item.detailNote = item.heldCredential ? SmartScanTexts::keptWhole(*item.heldCredential) : target.label;
                 all << item;

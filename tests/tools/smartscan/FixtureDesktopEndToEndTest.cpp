@@ -27,6 +27,7 @@
 #include "support/DotHome.h"
 #include "support/SecretFiles.h"
 #include "support/SignInFiles.h"
+#include "toolkit/NestedPaths.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "app/SmartScanWiring.h"
 #include "style/Formatters.h"
@@ -719,6 +720,121 @@ TEST_P(SmartScanEndToEnd, CacheContentUsersCleanIsOfferedAndCleaned) {
     vm.performSafeClean(GetParam(), yesTo(vm.confirmationAct()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
     for (const QString& folder : folders) EXPECT_FALSE(exists(home + "/.cache/" + folder + "/blob.bin")) << folder.toStdString();
+}
+
+// Cloud Code's sign-in as gcloud writes it (made-up values), which keeps its cache folder.
+const QByteArray kApplicationDefaultCredentials =
+    "{\n  \"client_id\": \"764086051850-0a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p.apps.googleusercontent.com\",\n"
+    "  \"client_secret\": \"d-FL95Q19q7MQmFpd7hHD0Ty\",\n"
+    "  \"quota_project_id\": \"build-farm\",\n"
+    "  \"refresh_token\": \"1//0gLqZ4m8Xv2YtCgYIARAAGBASNwF-L9IrQk3s7dW2pVnE5uH1aJ0oT6yR\",\n"
+    "  \"type\": \"authorized_user\"\n}\n";
+
+// Whether any category offers `path` on its own or inside a row, ticked or not.
+bool offeredAnywhere(const SmartScanViewModel& vm, const QString& path) {
+    for (const CategoryScanResult& category : vm.categoryResults())
+        for (const ScannedItem& item : category.items)
+            if (!item.isKept() && NestedPaths::isSameOrInside(path, item.path)) return true;
+    return false;
+}
+
+// What a target offers on its own inside a folder kept whole for what it holds stays with it: a log
+// in the cache folder of an editor's cloud plug-in with its sign-in, in one too small to be listed
+// and in a state folder with a token; the thumbnails' entries in a thumbnail folder holding a token.
+// Only the log of a folder that holds nothing goes, in both modes with everything ticked.
+TEST_P(SmartScanEndToEnd, WhatIsOfferedInsideAFolderKeptWholeStaysWithIt) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    const QByteArray token = "{\"access_token\": \"ya29.a0AfB_byC8kP2qW7zN4xT1mR6vL3sJ9dF0gH5\"}\n";
+    desk.write(".cache/google-vscode-extension/auth/application_default_credentials.json", 0,
+               kApplicationDefaultCredentials);
+    desk.write(".cache/google-vscode-extension/cloud-code/install/cloudcode_cli.zip", 900'000);
+    desk.write(".cache/small-tool/server.pem", 0,
+               "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n-----END PRIVATE KEY-----\n");
+    desk.write(".local/state/syncer/session.json", 0, token);
+    desk.write(".cache/thumbnails/session.json", 0, token);
+    desk.write(".cache/app-cache/blob.bin", 600'000);
+    struct Entry {
+        const char* path;
+        bool offered;
+    };
+    const QList<Entry> entries{
+        {".cache/google-vscode-extension/cloud-code/logs/cloudcode.log", false},
+        {".cache/small-tool/logs/run.log", false},
+        {".local/state/syncer/logs/sync.log", false},
+        {".cache/thumbnails/large/0a1b2c.png", false},
+        {".cache/app-cache/debug.log", true},
+    };
+    for (const Entry& entry : entries) desk.write(entry.path, 200'000);
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    vm.selectAllGlobal(true);
+    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
+    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+
+    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
+    const auto kept = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) {
+        return i.path == home + "/.cache/google-vscode-extension";
+    });
+    ASSERT_NE(kept, junk.end());
+    EXPECT_TRUE(kept->isKept());
+    EXPECT_EQ(kept->detailNote.value_or(QString()),
+              "Left in place: it holds a token file: auth/application_default_credentials.json, which is never "
+              "removed with it");
+    for (const Entry& entry : entries)
+        EXPECT_EQ(offeredAnywhere(vm, home + "/" + entry.path), entry.offered) << entry.path;
+
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(GetParam(), yesTo(vm.confirmationAct()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+    EXPECT_EQ(desk.damagedDecoys(), QStringList{});
+    for (const Entry& entry : entries) EXPECT_EQ(exists(home + "/" + entry.path), !entry.offered) << entry.path;
+}
+
+// A kept folder something listed inside it left is measured again once the clean is over: its row
+// shows what it holds now, not the figure from before (here an orphan list that names a log
+// inside the kept folder, cleaned by the leftovers' rule).
+TEST_P(SmartScanEndToEnd, AKeptRowIsMeasuredAgainAfterACleanTookPartOfIt) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    desk.write(".cache/google-vscode-extension/auth/application_default_credentials.json", 0,
+               kApplicationDefaultCredentials);
+    desk.write(".cache/google-vscode-extension/cloud-code/install/cloudcode_cli.zip", 900'000);
+    const QString log = desk.write(".cache/google-vscode-extension/cloud-code/logs/cloudcode.log", 400'000);
+    Captured captured;
+    SmartScanViewModel::Dependencies deps = wiredOver(desk, &captured);
+    deps.scanOrphanedLeftovers = [log] {
+        return QList<ScannedItem>{ScannedItem(log, 400'000, false, std::nullopt,
+                                              ScanCategoryID::appLeftovers, SafetyLevel::caution, false,
+                                              QString("Cloud Code"))};
+    };
+    SmartScanViewModel vm(deps);
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    vm.deselectAll();
+    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, true);
+    const auto keptRow = [&]() -> std::optional<ScannedItem> {
+        for (const ScannedItem& item : vm.categoryResults()[ScanCategoryID::systemJunk].items)
+            if (item.path == home + "/.cache/google-vscode-extension") return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(keptRow());
+    ASSERT_TRUE(keptRow()->isKept());
+    const qint64 before = keptRow()->size;
+
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(GetParam(), yesTo(vm.confirmationAct()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+    ASSERT_FALSE(exists(log));
+    ASSERT_TRUE(keptRow());
+    EXPECT_TRUE(keptRow()->isKept());
+    EXPECT_EQ(keptRow()->size, testenv::referenceAllocatedBytes(home + "/.cache/google-vscode-extension"));
+    EXPECT_LT(keptRow()->size, before);
+    EXPECT_EQ(desk.damagedDecoys(), QStringList{});
 }
 
 }  // namespace
