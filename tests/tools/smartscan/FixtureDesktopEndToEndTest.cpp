@@ -100,6 +100,17 @@ qint64 bytesOfPlaces(const QList<ScannedItem>& items) {
 
 bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
+// Runs a scan and ticks everything but the leftovers and the Trash, as Select All does and the
+// user then leaves those two out; answers whether the scan ended, which the test asserts.
+[[nodiscard]] bool scannedWithJunkTicked(SmartScanViewModel& vm) {
+    vm.startSmartScan();
+    if (!QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000)) return false;
+    vm.selectAllGlobal(true);
+    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
+    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    return true;
+}
+
 class SmartScanEndToEnd : public ::testing::TestWithParam<DeletionMode> {};
 
 TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
@@ -583,11 +594,7 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
     }
     Captured captured;
     SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
-    vm.selectAllGlobal(true);
-    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
-    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
 
     const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
     const auto listed = [&](const QString& relative) {
@@ -652,11 +659,7 @@ TEST_P(SmartScanEndToEnd, EveryToolsSignInFileKeepsItsCacheFolder) {
     }
     Captured captured;
     SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
-    vm.selectAllGlobal(true);
-    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
-    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
     const auto listed = [&](const QString& relative) -> std::optional<ScannedItem> {
         for (const CategoryScanResult& category : vm.categoryResults())
             for (const ScannedItem& item : category.items)
@@ -701,11 +704,7 @@ TEST_P(SmartScanEndToEnd, CacheContentUsersCleanIsOfferedAndCleaned) {
     }
     Captured captured;
     SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
-    vm.selectAllGlobal(true);
-    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
-    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());
         const QString path = home + "/.cache/" + folder;
@@ -768,11 +767,7 @@ TEST_P(SmartScanEndToEnd, WhatIsOfferedInsideAFolderKeptWholeStaysWithIt) {
     for (const Entry& entry : entries) desk.write(entry.path, 200'000);
     Captured captured;
     SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
-    vm.selectAllGlobal(true);
-    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
-    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
 
     const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
     const auto kept = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) {
