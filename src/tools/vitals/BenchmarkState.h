@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The disk benchmark card of the Disk tab and the screen-local state it shows: a run writes and
-// reads a scratch file on a worker, reports its progress texts, and leaves its result (or its
-// failure) until the next run. The state outlives tab switches; leaving the screen drops it.
+// The disk benchmark's state: a run writes and reads a scratch file on a worker, reports its
+// progress texts and fraction, and leaves its result (or its failure) until the next run. The
+// vitals view model keeps it, so a result outlives the screen that started the run.
 
 #include <QFuture>
 #include <QObject>
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -42,6 +41,3 @@ private:
     double m_progress = 0;
     std::optional<BenchmarkResult> m_result;
 };
-
-// The card; it follows the state's changes by itself.
-QWidget* diskBenchmarkPanel(BenchmarkState& state);
