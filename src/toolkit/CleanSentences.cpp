@@ -91,8 +91,10 @@ QString keptBecause(CleanItemReason reason) {
 QString failureCause(int error) {
     switch (error) {
         case 0: return {};
-        case EACCES:
-        case EPERM: return QStringLiteral("you do not have permission to remove it or something it holds");
+        case EACCES: return QStringLiteral("you do not have permission to remove it or something it holds");
+        case EPERM:
+            return QStringLiteral("the system does not permit removing it (a folder holding it is marked immutable or "
+                                  "append-only, or keeps it for its owner)");
         case EROFS: return QStringLiteral("its disk is mounted read-only");
         case EBUSY:
         case ETXTBSY: return QStringLiteral("it is in use");

@@ -92,7 +92,8 @@ void ExtensionsManagerViewModel::startScan(std::function<void()> then) {
         std::move(then));
 }
 
-QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const CleanResult& result) {
+QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const CleanResult& result,
+                                                   const QHash<QString, QString>& names) {
     const bool toTrash = mode == DeletionMode::moveToTrash;
     QString message = QString("%1 %2 (%3)%4.")
                           .arg(toTrash ? "Moved" : "Permanently removed")
