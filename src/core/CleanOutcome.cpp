@@ -48,6 +48,8 @@ QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
             return QStringLiteral("might be where a protected place's link leads: those links could not all be read");
         case CleanItemReason::noRoomInTrash:
             return QStringLiteral("could not go to the Trash: its disk is full, with no room for the Trash's record of it");
+        case CleanItemReason::markedImmutable:
+            return QStringLiteral("is marked immutable or append-only (chattr), a mark only an administrator can take off");
         // Said with the file it holds (keptWhole), where the folder is named.
         case CleanItemReason::holdsCredential:
         case CleanItemReason::none:

@@ -43,6 +43,8 @@ enum class CleanItemReason {
     linksUnread,        // the links of a protected place could not all be read (a bound kept for
                         // cost was passed), so it might be where one leads: the rules keep every
                         // path then, this one for that alone (SafetyGuard::whyLinksUnread says which)
+    markedImmutable,    // it is marked immutable or append-only (chattr) and this user may not take
+                        // the mark off (root can): left untouched
 };
 
 struct CleanItemResult {
@@ -58,6 +60,8 @@ struct CleanItemResult {
     // private key: server.pem", "holds a file that could not be read (no permission): token",
     // "holds a mounted folder: data").
     QString heldCredential{};
+    // The system's error that kept a failed item in place, where one is known (EACCES, EROFS...).
+    int error = 0;
 
     bool operator==(const CleanItemResult&) const = default;
 };

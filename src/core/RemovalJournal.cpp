@@ -190,6 +190,9 @@ void RemovalJournal::Clean::overwriting(const platform::FileOverwrite& file) {
                              file.path.toHex() + ' ' + file.hiddenName.toHex() + '\n';
     const qint64 length = m_file->size();
     if (length >= 0 && length + named.size() <= half) {
+        // What went before this file is written down first, batch or not: a stop during its
+        // overwrite, which may take long, then finds it recorded.
+        if (m_unwritten > 0) writeTotalsLocked();
         writeLocked(named);
     } else if (!m_overwritesUnnamed) {
         m_overwritesUnnamed = true;
@@ -490,9 +493,11 @@ std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) 
         return InterruptedCleansNotice{
             one ? QStringLiteral("A Clean Was Interrupted") : QStringLiteral("Cleans Were Interrupted"),
             Formatters::sentences(
-                QStringList{one ? QStringLiteral("A clean was interrupted when the program stopped, before it had removed anything")
-                                : QStringLiteral("Cleans were interrupted when the program stopped, before they had removed "
-                                                 "anything")} +
+                // Said as the record knows it: what went before its last batch was written is not in it.
+                QStringList{one ? QStringLiteral("A clean was interrupted when the program stopped; its record holds "
+                                                 "nothing it had removed, so nothing was counted in your savings")
+                                : QStringLiteral("Cleans were interrupted when the program stopped; their records hold "
+                                                 "nothing they had removed, so nothing was counted in your savings")} +
                 overwritten + QStringList{impossible})};
     }
     if (found.cleans == 0)

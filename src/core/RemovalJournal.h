@@ -58,8 +58,9 @@ public:
         // An item that went whole in one step (a move to the Trash): its bytes and one entry; the
         // entry counts as an item unless `countsAsItem` says otherwise (an item that went in part).
         void tookWhole(qint64 bytes, bool countsAsItem = true);
-        // A file of it is about to be overwritten: written down at once, so that a start after a
-        // stop before the file went can name it. Past half the journal's limit only the fact is
+        // A file of it is about to be overwritten: written down at once, after the totals of what
+        // went before it, so that a start after a stop before the file went can name it and count
+        // what had gone. Past half the journal's limit only the fact is
         // written (the room is kept for totals), and the start can say no more than that.
         void overwriting(const platform::FileOverwrite& file);
 

@@ -109,6 +109,7 @@ CleanItemReason reasonOf(const platform::RemovalReport& report) {
         case RemovalOutcome::holdsMount: return CleanItemReason::holdsMount;
         case RemovalOutcome::invalidPath: return CleanItemReason::invalidPath;
         case RemovalOutcome::changed: return CleanItemReason::changedSinceScan;
+        case RemovalOutcome::markedImmutable: return CleanItemReason::markedImmutable;
     }
     return CleanItemReason::error;
 }
@@ -387,6 +388,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                     }
                     outcome.status = statusOf(report);
                     outcome.reason = reasonOf(report);
+                    if (outcome.status == CleanItemStatus::failed) outcome.error = report.error;
                     outcome.freedBytes = report.freedBytes;
                     outcome.countedBefore = report.countedBefore;
                     outcome.countedBeforeBytes = report.countedBeforeBytes;

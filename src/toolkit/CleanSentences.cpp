@@ -4,6 +4,7 @@
 #include "style/Formatters.h"
 
 #include <QStringList>
+#include <cerrno>
 
 QString clearedSentence(const CleanOutcome& outcome, const QString& what) {
     const QString amount = Formatters::formatBytes(outcome.freedBytes) + (what.isEmpty() ? QString() : " of " + what);
@@ -79,16 +80,44 @@ QString keptBecause(CleanItemReason reason) {
         case CleanItemReason::holdsCredential: return QStringLiteral("it holds a private key or another secret");
         case CleanItemReason::linksUnread:
             return QStringLiteral("the links of a protected place could not all be read, so it might be where one leads");
+        case CleanItemReason::markedImmutable:
+            return QStringLiteral("it is marked immutable or append-only (chattr), a mark only an administrator can take off");
         case CleanItemReason::none:
         case CleanItemReason::error: break;
     }
     return QStringLiteral("it could not be removed");
 }
 
+QString failureCause(int error) {
+    switch (error) {
+        case 0: return {};
+        case EACCES: return QStringLiteral("you do not have permission to remove it or something it holds");
+        case EPERM:
+            return QStringLiteral("the system does not permit removing it (a folder holding it is marked immutable or "
+                                  "append-only, or keeps it for its owner)");
+        case EROFS: return QStringLiteral("its disk is mounted read-only");
+        case EBUSY:
+        case ETXTBSY: return QStringLiteral("it is in use");
+        case EIO: return QStringLiteral("the disk reported an error while removing it");
+        default: break;
+    }
+    // The system's own words for the rest, as a clause.
+    QString words = qt_error_string(error);
+    if (!words.isEmpty()) words[0] = words[0].toLower();
+    return QStringLiteral("the system answered: ") + words;
+}
+
 QString keptBecause(const CleanItemResult& item) {
     if (item.reason == CleanItemReason::holdsCredential && !item.heldCredential.isEmpty())
         return QStringLiteral("it ") + item.heldCredential;
+    if ((item.reason == CleanItemReason::error || item.reason == CleanItemReason::none) && item.error != 0)
+        return failureCause(item.error);
     return keptBecause(item.reason);
+}
+
+bool saysWhy(const CleanItemResult& item) {
+    return (item.reason != CleanItemReason::error && item.reason != CleanItemReason::none) || item.error != 0 ||
+           !item.heldCredential.isEmpty();
 }
 
 QHash<QString, QString> keptReasons(const CleanOutcome& outcome) {

@@ -35,8 +35,14 @@ QString leftInPlaceSentence(const CleanOutcome& outcome);
 // symbolic link", "it changed since it was listed" (only for a real change), ... The one wording
 // every list and toast gives a refusal in.
 QString keptBecause(CleanItemReason reason);
-// The same for one item of a clean, naming the secret a folder kept whole holds.
+// The same for one item of a clean, naming the secret a folder kept whole holds, or, for a failure
+// of the file system, what the system answered ("you do not have permission to remove it or
+// something it holds", "its disk is mounted read-only").
 QString keptBecause(const CleanItemResult& item);
+// Whether the item's result knows more than that it could not be removed.
+bool saysWhy(const CleanItemResult& item);
+// What a system error (errno) that kept an item says, as a clause; empty for 0.
+QString failureCause(int error);
 // Why a clean keeps each path it refused for good (CleanOutcome::refusedForGood), by path, as a
 // kept row says it: "it holds a mounted folder: data", "it is on your ignore list".
 QHash<QString, QString> keptReasons(const CleanOutcome& outcome);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,9 +24,12 @@
 #include "platform/SettingsStore.h"
 #include "platform/files/TreeWalk.h"
 #include "EngineHome.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "platform/files/TrashContents.h"
 #include "platform/files/TrashFolders.h"
+#include "support/AttributeMark.h"
 #include "support/ScratchMounts.h"
 #include "support/Unprivileged.h"
 #include "support/TestEnvironment.h"
@@ -317,6 +321,7 @@ TEST_P(DeletionSafety, ItemsOnACacheThatIsItsOwnMountAreCleaned) {
 
 // 11. A failed move to the Trash leaves the item as it was, immutable attribute included.
 TEST_P(DeletionSafety, AFailedTrashMoveRestoresTheImmutableAttribute) {
+    if (!toTrash()) GTEST_SKIP() << "only a move to the Trash fails this way (a permanent delete takes it: 15)";
     const QString locked = file(".cache/pip/app/locked.bin", 10);
     ImmutableGuard cleanup{{locked}};
     if (!setImmutable(locked, true)) GTEST_SKIP() << "the immutable attribute cannot be set here";
@@ -324,10 +329,8 @@ TEST_P(DeletionSafety, AFailedTrashMoveRestoresTheImmutableAttribute) {
     const CleanResult r = clean({item(locked)});
     EXPECT_EQ(r.deletedCount, 0);
     EXPECT_TRUE(existsAt(locked));
-    if (toTrash()) {
-        EXPECT_EQ(r.failedItems, QStringList{locked});
-        EXPECT_TRUE(isImmutable(locked));
-    }
+    EXPECT_EQ(r.failedItems, QStringList{locked});
+    EXPECT_TRUE(isImmutable(locked));
 }
 
 // 12. A permanent delete stopped part-way reports what went; a vanished item is "already gone".
@@ -400,6 +403,79 @@ TEST_P(DeletionSafety, AFullDiskLeavesTheItemAndSaysTheTrashHadNoRoomForItsRecor
     EXPECT_EQ(one->status, CleanItemStatus::failed);
     EXPECT_EQ(one->reason, CleanItemReason::noRoomInTrash);
     EXPECT_FALSE(CleanOutcome::failedForGood(one->reason)) << "offered again once there is room";
+}
+
+// 15. An item marked immutable or append-only (chattr +i, +a) is still the one the user chose: its
+// own mark is taken off and it goes in both modes, and what went into the Trash carries no mark, so
+// emptying the Trash takes it as well.
+TEST_P(DeletionSafety, AnItemMarkedImmutableOrAppendOnlyGoesAndTheTrashEmptiesIt) {
+    const struct {
+        const char* what;
+        const char* relative;
+        bool folder;
+        int flags;
+    } cases[] = {
+        {"a cache folder marked immutable", ".cache/pip/locked", true, FS_IMMUTABLE_FL},
+        {"a file marked immutable", ".cache/pip/blob.bin", false, FS_IMMUTABLE_FL},
+        {"a folder marked append-only", ".cache/pip/journal", true, FS_APPEND_FL},
+        {"a file marked append-only", ".cache/pip/log.txt", false, FS_APPEND_FL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.folder ? dir(c.relative) : file(c.relative, 5000);
+        if (c.folder) file(QString(c.relative) + "/sub/inner.bin", 5000);
+        const testenv::AttributeMark mark(path, c.flags);
+        if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags";
+        const CleanResult r = clean({item(path)});
+        EXPECT_EQ(r.deletedCount, 1);
+        EXPECT_TRUE(r.failedItems.isEmpty());
+        EXPECT_FALSE(existsAt(path));
+        if (toTrash()) {
+            const QString moved = trash + "/files/" + QFileInfo(path).fileName();
+            ASSERT_TRUE(existsAt(moved));
+            const std::optional<unsigned> flags = platform::fileAttributeFlags(moved);
+            ASSERT_TRUE(flags);
+            EXPECT_EQ(*flags & unsigned(platform::kRemovalMarks), 0u) << "marked again inside the Trash";
+        }
+        const EmptiedTrash emptied = engine->emptyTrashBin(yesToEmptyTrash());
+        EXPECT_TRUE(emptied.isComplete()) << emptied.failedCount;
+        EXPECT_EQ(trashCount(), 0);
+    }
+}
+
+// 16. A mark this user may not take off (it takes CAP_LINUX_IMMUTABLE, which root has): the item
+// stays untouched, nothing of what it holds emptied, and its result says why, for good, so its row
+// is unticked and says so.
+TEST_P(DeletionSafety, AMarkThisUserMayNotTakeOffKeepsTheItemWholeAndSaysWhy) {
+    const QString locked = dir(".cache/pip/locked");
+    const QString inner = file(".cache/pip/locked/sub/inner.bin", 5000);
+    dir(".local/share/Trash");
+    // The clean runs as "nobody", who owns the whole home.
+    const uid_t nobody = 65534;
+    for (QString folder = home; folder.startsWith(scratch.path()); folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    for (const QString& owned : QStringList{home, at(".cache"), at(".cache/pip"), locked, at(".cache/pip/locked/sub"), inner,
+                                            at(".local"), at(".local/share"), trash})
+        ASSERT_EQ(::lchown(QFile::encodeName(owned).constData(), nobody, nobody), 0);
+    const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags";
+
+    const QList<ScannedItem> items{item(locked)};
+    const DeletionMode how = mode();
+    TrashEngine& cleaner = *engine;
+    const bool keptAndSaid = testenv::runUnprivileged([&] {
+        if (::geteuid() == 0) return false;  // root may take the mark off: nothing to show
+        const CleanResult r = cleaner.cleanItems(items, how, false, false);
+        const CleanItemResult* one = r.resultFor(locked);
+        return one && one->status == CleanItemStatus::failed && one->reason == CleanItemReason::markedImmutable &&
+               r.freedBytes == 0 && r.failedItems == QStringList{locked};
+    });
+    EXPECT_TRUE(keptAndSaid);
+    EXPECT_TRUE(existsAt(inner)) << "emptied in part though the folder could not go";
+    EXPECT_TRUE(isImmutable(locked));
+    EXPECT_EQ(trashCount(), 0);
+    EXPECT_TRUE(CleanOutcome::failedForGood(CleanItemReason::markedImmutable)) << "a second try meets the same mark";
+    EXPECT_TRUE(CleanOutcome::reasonPhrase(CleanItemReason::markedImmutable).contains("immutable"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, DeletionSafety,

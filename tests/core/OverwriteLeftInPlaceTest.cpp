@@ -42,8 +42,8 @@ TEST(OverwriteLeftInPlace, TheNextStartNamesTheFileAShredStoppedInTheMiddleOf) {
     } cases[] = {
         {"stopped mid-overwrite", Leave::midOverwrite, true, LeftOverwritten::State::maybePartly,
          "may be overwritten in part or whole, and it was not removed"},
-        {"stopped before it had removed anything", Leave::midOverwrite, false, LeftOverwritten::State::maybePartly,
-         "before it had removed anything"},
+        {"stopped before its record held anything removed", Leave::midOverwrite, false, LeftOverwritten::State::maybePartly,
+         "its record holds nothing it had removed, so nothing was counted in your savings"},
         {"overwritten and emptied, not yet renamed", Leave::emptied, true, LeftOverwritten::State::emptied,
          "was overwritten and emptied but not removed; it is still there."},
         {"overwritten, emptied and renamed", Leave::emptiedAndHidden, true, LeftOverwritten::State::emptied,

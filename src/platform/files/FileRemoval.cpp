@@ -28,6 +28,13 @@ struct Tally {
     qint64 entries = 0;
     bool left = false;       // something could not be removed
     bool mountBelow = false; // a mount point was found and left alone
+    int error = 0;           // the system's error for the first thing that stayed, where known
+
+    // Something stayed, for the system's error `cause` (0: none known).
+    void stayed(int cause) {
+        left = true;
+        if (error == 0) error = cause;
+    }
 };
 
 // Sets the mode of the folder `name` of `parentFd` that `st` describes, never through a link: the
@@ -62,8 +69,8 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
                     RemovalProgress* progress) {
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
+        tally.stayed(errno);
         ::close(fd);
-        tally.left = true;
         return;
     }
     // Names are gathered first so removing entries cannot disturb the listing.
@@ -74,8 +81,8 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
     const int folderFd = ::dirfd(dir);
     struct stat folder {};
     if (::fstat(folderFd, &folder) != 0) {
+        tally.stayed(errno);
         ::closedir(dir);
-        tally.left = true;
         return;
     }
     for (const QByteArray& name : names) {
@@ -86,7 +93,7 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
         }
         struct stat st {};
         if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) tally.left = true;
+            if (errno != ENOENT) tally.stayed(errno);
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
@@ -100,8 +107,9 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
             };
             const int child = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0) {
+                const int cause = errno;
                 giveModeBack();
-                tally.left = true;
+                tally.stayed(cause);
                 continue;
             }
             struct stat opened {};
@@ -117,8 +125,10 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
                 ++tally.entries;
                 if (progress) progress->took(bytes);
             } else if (errno != ENOENT) {
+                const int cause = errno;
                 giveModeBack();
-                tally.left = true;
+                // A folder left because something in it stayed says why that stayed.
+                tally.stayed(cause == ENOTEMPTY || cause == EEXIST ? 0 : cause);
             }
         } else if (::unlinkat(folderFd, name.constData(), 0) == 0) {
             const qint64 bytes = ledger.nameTaken(st);
@@ -126,7 +136,7 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
             ++tally.entries;
             if (progress) progress->took(bytes);
         } else if (errno != ENOENT) {
-            tally.left = true;
+            tally.stayed(errno);
         }
     }
     ::closedir(dir);
@@ -171,13 +181,22 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
         return report;
     }
     if (!S_ISDIR(st.st_mode)) {
+        // The file's own marks go first: the user chose the file, and they keep it from everyone.
+        const ClearedMarks marks = clearRemovalMarksAt(folderFd, name, st);
+        if (marks.stillMarked) {
+            report.outcome = RemovalOutcome::markedImmutable;
+            report.error = EPERM;
+            return report;
+        }
         if (::unlinkat(folderFd, name.constData(), 0) == 0) {
             report.outcome = RemovalOutcome::removed;
             report.freedBytes = ledger.nameTaken(st);
             report.removedEntries = 1;
             if (progress) progress->took(report.freedBytes);
         } else {
+            report.error = errno;
             report.outcome = errno == ENOENT ? RemovalOutcome::alreadyGone : RemovalOutcome::failed;
+            if (marks.previous) restoreFlagsAt(folderFd, name, *marks.previous);
         }
         return report;
     }
@@ -188,18 +207,32 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
         report.outcome = RemovalOutcome::mountPoint;
         return report;
     }
+    // The folder's own marks go first (an immutable folder lets nothing in it go); those of what
+    // it holds stay theirs. A folder that cannot be unmarked is left whole, not emptied in part.
+    const ClearedMarks marks = clearRemovalMarksAt(folderFd, name, st);
+    if (marks.stillMarked) {
+        report.outcome = RemovalOutcome::markedImmutable;
+        report.error = EPERM;
+        return report;
+    }
+    const auto giveMarksBack = [&] {
+        if (marks.previous) restoreFlagsAt(folderFd, name, *marks.previous);
+    };
     const std::optional<mode_t> former = openUpOwnFolder(folderFd, name.constData(), st, readOnly);
     const auto giveModeBack = [&] {
         if (former) setFolderModeAt(folderFd, name.constData(), st, *former);
     };
     const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
+        report.error = errno;
         giveModeBack();
+        giveMarksBack();
         return report;
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev) {
         ::close(fd);
+        giveMarksBack();
         report.outcome = RemovalOutcome::throughLink;
         return report;
     }
@@ -212,8 +245,12 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
         ++tally.entries;
         if (progress) progress->took(bytes);
     } else {
+        const int cause = errno;
+        if (cause != ENOTEMPTY && cause != EEXIST) tally.stayed(cause);
         giveModeBack();
+        giveMarksBack();
     }
+    report.error = tally.error;
     report.freedBytes = tally.bytes;
     report.removedEntries = tally.entries;
     if (folderGone && !tally.left) report.outcome = RemovalOutcome::removed;
@@ -280,6 +317,23 @@ int openFolderWithoutLinks(const QString& path, bool pathOnly) {
 
 static_assert(FS_IMMUTABLE_FL == 0x00000010, "the header's default mask is FS_IMMUTABLE_FL");
 
+static_assert(kRemovalMarks == (FS_IMMUTABLE_FL | FS_APPEND_FL), "the header's removal marks");
+
+ClearedMarks clearRemovalMarksAt(int folderFd, const QByteArray& name, const struct stat& seen) {
+    ClearedMarks cleared;
+    if (!S_ISREG(seen.st_mode) && !S_ISDIR(seen.st_mode)) return cleared;
+    const OwnedFd fd(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isOpen()) return cleared;  // flags it may have are met by the removal itself
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) return cleared;
+    int flags = 0;
+    if (::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0 || !(flags & kRemovalMarks)) return cleared;
+    const int unmarked = flags & ~kRemovalMarks;
+    if (::ioctl(fd.get(), FS_IOC_SETFLAGS, &unmarked) == 0) cleared.previous = flags;
+    else cleared.stillMarked = true;
+    return cleared;
+}
+
 std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name, int mask) {
     struct stat st {};
     if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
@@ -301,14 +355,6 @@ void restoreFlagsAt(int folderFd, const QByteArray& name, int flags) {
     if (fd < 0) return;
     ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
     ::close(fd);
-}
-
-void clearImmutableFlag(const QString& path) {
-    QString parent;
-    QByteArray name;
-    if (!splitResolvedParent(path, &parent, &name)) return;
-    const OwnedFd parentFd(openFolderWithoutLinks(parent, true));
-    if (parentFd.isOpen()) clearImmutableFlagAt(parentFd.get(), name);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <sys/stat.h>
 
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/RemovalProgress.h"
@@ -26,6 +27,8 @@ enum class RemovalOutcome {
     holdsMount,     // a mount point lies below the place: refused (Trash) or kept (permanent)
     invalidPath,    // relative, "/", or with "." / ".." components: refused
     changed,        // the entry is not the one a walk saw there (another file, a link, a mount): refused
+    markedImmutable,// the entry is marked immutable or append-only and this user may not take the mark off
+                    // (it needs CAP_LINUX_IMMUTABLE): left untouched
 };
 
 struct RemovalReport {
@@ -36,8 +39,8 @@ struct RemovalReport {
     // it counted then (its record's mark), and whether there was such a mark.
     qint64 countedBeforeBytes = 0;
     bool countedBefore = false;
-    // The system's error that stopped a failed move, where one is known (ENOSPC: no room for the
-    // Trash's record of it); 0 otherwise.
+    // The system's error that kept the entry (or the first part of it that stayed) in place, where
+    // one is known (ENOSPC: no room for the Trash's record of it; EACCES, EROFS...); 0 otherwise.
     int error = 0;
 
     bool isRemoved() const { return outcome == RemovalOutcome::removed; }
@@ -58,8 +61,10 @@ RemovalOutcome outcomeOfReachFailure(ReachFailure failure);
 
 // Removes the entry at the absolute `path` (exact bytes, lexically normalised), reached from
 // `trustedRoot` (see reachParent): a link as the link, a file, or a folder with all its contents.
-// Mount points below are left alone (the folder then stays, partly emptied). `progress`, when
-// given, hears of each entry as it goes.
+// Mount points below are left alone (the folder then stays, partly emptied). The entry's own
+// immutable and append-only marks are taken off first (never those of what it holds): one that
+// cannot be taken off leaves it untouched (markedImmutable), and one taken off from an entry that
+// still stays afterwards is put back. `progress`, when given, hears of each entry as it goes.
 RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger,
                          OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave, RemovalProgress* progress = nullptr);
 
@@ -90,14 +95,24 @@ int openFolderWithoutLinks(const QString& path, bool pathOnly);
 // does not exist.
 bool splitResolvedParent(const QString& path, QString* parent, QByteArray* name);
 
+// The attribute flags that keep an entry from being removed or renamed, by its owner or by root:
+// immutable (FS_IMMUTABLE_FL) and append-only (FS_APPEND_FL).
+inline constexpr int kRemovalMarks = 0x00000010 | 0x00000020;
+
+// What taking an entry's removal marks off did.
+struct ClearedMarks {
+    std::optional<int> previous;  // the attributes it had, when some were taken off (to put back)
+    bool stillMarked = false;     // it is marked and the mark could not be taken off (no right to)
+};
+// Takes the removal marks off the regular file or folder `name` of `folderFd` itself (never a
+// link's target, never what a folder holds), checked to be the entry `seen` describes.
+ClearedMarks clearRemovalMarksAt(int folderFd, const QByteArray& name, const struct stat& seen);
+
 // Clears the immutable attribute (and whatever else `mask` names, e.g. append-only) of the entry
 // `name` of `folderFd` itself (never of a link's target, never of its contents) and answers the
 // attributes it had, so they can be put back; none when nothing was changed.
 std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name, int mask = 0x00000010);
 // Puts back attributes taken by clearImmutableFlagAt (when the entry is still there).
 void restoreFlagsAt(int folderFd, const QByteArray& name, int flags);
-
-// Clears the immutable attribute of the file or folder at `path` itself; failures are ignored.
-void clearImmutableFlag(const QString& path);
 
 }  // namespace platform

@@ -241,7 +241,15 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
     const OwnedFd infoFd = reachFolder(trashBytes + "/info", trashRoot, false);
     if (!filesFd.isOpen() || !infoFd.isOpen()) return report;
 
-    const std::optional<int> savedFlags = clearImmutableFlagAt(parentFd, name);
+    // The item's own marks keep it from being renamed: they go first, and stay off once it is in
+    // the Trash, which must be able to empty it. One that cannot be taken off keeps it here.
+    const ClearedMarks marks = clearRemovalMarksAt(parentFd, name, st);
+    if (marks.stillMarked) {
+        report.outcome = RemovalOutcome::markedImmutable;
+        report.error = EPERM;
+        return report;
+    }
+    const std::optional<int>& savedFlags = marks.previous;
     bool moved = false;
     QByteArray movedAs;
     const QByteArray record =
@@ -268,7 +276,6 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
             ::renameat2(parentFd, name.constData(), filesFd.get(), candidate.constData(), RENAME_NOREPLACE) == 0) {
             moved = true;
             movedAs = candidate;
-            if (savedFlags) restoreFlagsAt(filesFd.get(), candidate, *savedFlags);
             break;
         }
         if (written && !taken) report.error = errno;

@@ -20,8 +20,9 @@ bool moveToTrash(const QString& path, const QString& homeTrash);
 
 // Moves the item at the absolute, normalised `path` (exact bytes) into its Trash, reaching it from
 // `trustedRoot` without following links (see reachParent). Refuses a mount point and a folder with
-// a mount below it. An immutable item is moved with its attribute cleared; when the move fails the
-// attribute is put back and the item stays. `freedBytes` is the space moved, each file counted when
+// a mount below it. An immutable or append-only item is moved with those marks taken off (they
+// would keep the Trash from emptying it); when the move fails they are put back and the item
+// stays, and an item whose marks this user may not take off is left untouched (markedImmutable). `freedBytes` is the space moved, each file counted when
 // all its names are in the Trash (through `ledger`). Its record then carries those bytes
 // (kCountedBytesKey), so that emptying the Trash later knows they were counted.
 RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedRoot, const QString& homeTrash,

@@ -96,6 +96,9 @@ QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
         case CleanItemReason::noRoomInTrash:
             return QStringLiteral("'%1' was left in place: its disk is full, with no room for the Trash's record of it.")
                 .arg(name);
+        case CleanItemReason::markedImmutable:
+            return QStringLiteral("'%1' was left in place: it is marked immutable or append-only (chattr), a mark only an "
+                                  "administrator can take off.").arg(name);
         default:
             return QStringLiteral("Check permissions for '%1'.").arg(name);
     }

@@ -144,6 +144,10 @@ QString completionTitle(const ShredCompletionSummary& s) {
     return QStringLiteral("Shredding Incomplete");
 }
 
+QString toastTitle(const ShredCompletionSummary& s) {
+    return completedFully(s) ? QStringLiteral("Files Shredded") : completionTitle(s);
+}
+
 QString completionExplanation(const ShredCompletionSummary& s) {
     const QString method = ShredMethods::rawValue(s.method);
     const QString passes = passesPhrase(s.method);

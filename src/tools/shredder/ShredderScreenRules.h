@@ -38,6 +38,9 @@ QString confirmMessage(const QList<ShredItem>& items, ShredMethod method);
 // The completion card's texts, telling what the run really did.
 bool completedFully(const ShredCompletionSummary& summary);  // every item overwritten and gone
 QString completionTitle(const ShredCompletionSummary& summary);
+// The toast's title for the same run: "Files Shredded" when the run completed fully, else the
+// card's own title, so the two never tell different stories.
+QString toastTitle(const ShredCompletionSummary& summary);
 QString completionExplanation(const ShredCompletionSummary& summary);
 QString securityStandardValue(const ShredCompletionSummary& summary);
 QString filesErasedValue(int itemsCount);

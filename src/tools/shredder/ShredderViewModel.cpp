@@ -341,14 +341,17 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
         m_env.services.record("File Shredder", freedBytes, int(erased), "Destroyed via " + ShredMethods::rawValue(method),
                                "lock.slash.fill"_sym);
     QString message = ShredderScreenRules::runMessage(summary);
-    if (leftBehind == 0) {
-        m_env.services.toast("Files Shredded", message, true);
+    // The toast and the completion card take their title from the one summary.
+    const QString title = ShredderScreenRules::toastTitle(summary);
+    if (ShredderScreenRules::completedFully(summary)) {
+        m_env.services.toast(title, message, true);
         m_env.services.play(Theme::SoundName::complete);
     } else {
-        message = Formatters::withSentences(
-            message, {Formatters::counted(leftBehind, QStringLiteral("item"), QStringLiteral("items")) +
-                      " could not be fully erased" + (stillThere.isEmpty() ? QString() : QStringLiteral(" and stay listed"))});
-        m_env.services.toast("Shredding Incomplete", message, false);
+        if (leftBehind > 0)
+            message = Formatters::withSentences(
+                message, {Formatters::counted(leftBehind, QStringLiteral("item"), QStringLiteral("items")) +
+                          " could not be fully erased" + (stillThere.isEmpty() ? QString() : QStringLiteral(" and stay listed"))});
+        m_env.services.toast(title, message, false);
         m_env.services.play(Theme::SoundName::error);
     }
 }

@@ -92,25 +92,35 @@ void ExtensionsManagerViewModel::startScan(std::function<void()> then) {
         std::move(then));
 }
 
-QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const CleanResult& result) {
+QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const CleanResult& result,
+                                                   const QHash<QString, QString>& names) {
     const bool toTrash = mode == DeletionMode::moveToTrash;
     QString message = QString("%1 %2 (%3)%4.")
                           .arg(toTrash ? "Moved" : "Permanently removed")
                           .arg(Formatters::counted(result.deletedCount, "extension", "extensions"))
                           .arg(Formatters::formatBytes(result.freedBytes))
                           .arg(toTrash ? " to Trash" : "");
-    const qsizetype left = result.failedItems.size() + result.refusedItems.size();
-    if (left == 0) return message;
-    // Each refusal gives its own reason, never a bare count.
-    QStringList reasons;
-    for (const CleanItemResult& item : result.itemResults) {
-        if (item.status != CleanItemStatus::failed && item.status != CleanItemStatus::refused) continue;
-        const QString reason = keptBecause(item.reason);
-        if (!reasons.contains(reason)) reasons << reason;
+    QStringList left;
+    for (const QString& path : result.failedItems + result.refusedItems)
+        if (!left.contains(path)) left << path;
+    if (left.isEmpty()) return message;
+    // Each add-on left in place is named with its own reason, never a bare count; past the first
+    // few, the rest are counted.
+    constexpr qsizetype kNamed = 3;
+    QStringList kept;
+    for (const QString& path : left.mid(0, kNamed)) {
+        const QString name = PathText::inSentence(names.value(path, PathText::lastComponent(path)));
+        const CleanItemResult* item = result.resultFor(path);
+        // A refusal the engine gave no reason for is still the safety rules'.
+        const QString why = item ? (saysWhy(*item) ? keptBecause(*item) : QString())
+                             : result.refusedItems.contains(path) ? keptBecause(CleanItemReason::notAdmitted)
+                                                                  : QString();
+        kept << name + QStringLiteral(" could not be removed") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
     }
-    const QString kept = QString("%1 could not be removed").arg(left) +
-                         (reasons.isEmpty() ? QString() : ": " + reasons.join("; "));
-    return Formatters::withSentences(message, {kept});
+    if (const qsizetype more = left.size() - kNamed; more > 0)
+        kept << Formatters::counted(int(more), QStringLiteral("other"), QStringLiteral("others")) +
+                    QStringLiteral(" could not be removed either");
+    return Formatters::withSentences(message, kept);
 }
 
 bool ExtensionsManagerViewModel::selectionHoldsUsersOwnWork() const {
@@ -145,10 +155,12 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed, std:
                                                        : QStringLiteral("Removed extensions permanently"),
                                                    "puzzlepiece.extension.fill"_sym);
                         // The toast waits for the rescan, so the list it speaks of is already current.
-                        startScan([this, mode, result] {
+                        QHash<QString, QString> names;
+                        for (const ExtensionItem& item : m_items) names.insert(item.path, item.name);
+                        startScan([this, mode, result, names] {
                             m_deps.services.announce(outcomeTitle("Extensions", "Removed", result.deletedCount,
                                                                   result.failedItems.size() + result.refusedItems.size()),
-                                                     removalMessage(mode, result),
+                                                     removalMessage(mode, result, names),
                                                      result.isCompleteSuccess());
                             emit removalFinished();
                         });

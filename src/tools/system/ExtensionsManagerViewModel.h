@@ -5,6 +5,7 @@
 // deletion engine (followed by a fresh scan and a toast).
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <functional>
 #include <optional>
@@ -83,8 +84,9 @@ public:
     void askToRemoveForGood(std::function<void(const IrreversibleGate::Question&)> ask);
     void revealInFileManager(const QString& path) const;
 
-    // The toast text of a removal.
-    static QString removalMessage(DeletionMode mode, const CleanResult& result);
+    // The toast text of a removal: what went, then each add-on left in place by its name (`names`,
+    // by path; its last path component where none is given) with why, as far as the engine knows.
+    static QString removalMessage(DeletionMode mode, const CleanResult& result, const QHash<QString, QString>& names = {});
 
 signals:
     void itemsChanged();

@@ -1,127 +1,142 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/vitals/DiskBenchmarkPanel.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "core/MainThreadHandoff.h"
-#include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/vitals/VitalsScreenRules.h"
 #include "toolkit/PaintedWidgets.h"
+#include "tools/vitals/VitalsScreenRules.h"
 
 using namespace ToolWidgets;
 
-BenchmarkState::BenchmarkState(Runner runner, PlaySound playSound, QObject* parent)
-    : QObject(parent), m_runner(std::move(runner)), m_playSound(std::move(playSound)) {
-    if (!m_runner)
-        m_runner = [](DiskBenchmarkService::ProgressHandler handler) {
-            return DiskBenchmarkService::shared().runBenchmark(256, std::move(handler));
-        };
-}
-
-void BenchmarkState::start() {
-    if (m_running) return;
-    m_running = true;
-    m_status = QStringLiteral("Testing Direct I/O\u2026");
-    emit changed();
-    const QPointer<BenchmarkState> guard(this);
-    auto handler = [guard](const QString& text, double fraction) {
-        postToMainThread(guard, [text, fraction](BenchmarkState& state) {
-            if (!state.m_running) return;  // a late report after the result is dropped
-            state.m_status = text;
-            state.m_progress = fraction;
-            emit state.changed();
-        });
-    };
-    // The run answers with a future of its own; a worker waits for it and hands the result back,
-    // behind every progress report the run made before it ended.
-    QFuture<BenchmarkResult> run = m_runner(handler);
-    runOffMainThread(
-        this,
-        [run]() mutable {
-            run.waitForFinished();
-            BenchmarkResult result;  // a run that gave nothing back counts as failed
-            if (run.resultCount() > 0) result = run.result();
-            return result;
-        },
-        [this](const BenchmarkResult& result) {
-            m_result = result;
-            m_running = false;
-            m_status.clear();
-            emit changed();
-            if (m_playSound) m_playSound(result.succeeded ? Theme::SoundName::complete : Theme::SoundName::error);
-        });
-}
-
 namespace {
 
-void fill(QVBoxLayout* layout, BenchmarkState& state) {
-    clearLayout(layout);
-    const QColor orange = hex("FF9500");
-    auto* header = new QHBoxLayout;
-    header->addWidget(paletteText(DiskBenchmarkService::title(), Typography::system(13, QFont::Bold), contrastText()));
-    header->addStretch(1);
-    if (state.isBenchmarking() && !state.status().isEmpty())
-        header->addWidget(paletteText(state.status(), Typography::monospaced(11, QFont::Bold), orange));
-    layout->addLayout(header);
+// The card's pieces whose texts and visibility follow the state.
+struct Pieces {
+    QLabel* status = nullptr;
+    ProportionBar* bar = nullptr;
+    QPushButton* run = nullptr;
+    QLabel* runIcon = nullptr;
+    QLabel* runTitle = nullptr;
+    QWidget* runSpinner = nullptr;
+    QWidget* speeds = nullptr;
+    QLabel* readSpeed = nullptr;
+    QLabel* writeSpeed = nullptr;
+    QWidget* failure = nullptr;
+    QLabel* failureText = nullptr;
+    QLabel* cacheNote = nullptr;
+};
 
-    auto* actions = new QHBoxLayout;
-    QPointer<BenchmarkState> guard(&state);
-    QPushButton* run = paintedButton(state.isBenchmarking() ? QString() : "bolt.fill",
-                                   vitals_rules::benchmarkButtonText(state.isBenchmarking(), state.status(), state.result()),
-                                   Typography::system(11, QFont::Bold), orange, hex("FF9500", 0.15), 7, 12, 6, [guard] {
-                                       if (guard) guard->start();
-                                   });
-    if (state.isBenchmarking()) {
-        qobject_cast<QBoxLayout*>(run->layout())->insertWidget(0, spinner(11, orange));
-        run->setMinimumSize(run->layout()->sizeHint());
+// An icon beside a text, in one colour.
+QWidget* figure(const QString& icon, const QFont& font, const QColor& color, QLabel** text) {
+    auto* item = new QWidget;
+    auto* row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(sharpSymbol(icon, 11, color));
+    *text = paletteText(QString(), font, color);
+    row->addWidget(*text);
+    return item;
+}
+
+void update(const Pieces& p, const BenchmarkState& state) {
+    const bool running = state.isBenchmarking();
+    p.status->setText(state.status());
+    p.status->setVisible(running && !state.status().isEmpty());
+    const double fraction = std::clamp(state.progress(), 0.0, 1.0);
+    p.bar->setFillWidth([fraction](double width) { return width * fraction; });
+    p.bar->setProperty("fraction", fraction);
+    p.bar->setVisible(running);
+
+    const QString title = vitals_rules::benchmarkButtonText(running, state.status(), state.result());
+    p.runTitle->setText(title);
+    p.run->setAccessibleName(title);
+    p.runIcon->setVisible(!running);
+    p.runSpinner->setVisible(running);
+    p.run->setEnabled(!running);
+    p.run->setMinimumSize(p.run->layout()->sizeHint());
+
+    const auto speeds = vitals_rules::benchmarkSpeeds(state.result());
+    p.speeds->setVisible(speeds.has_value());
+    if (speeds) {
+        p.readSpeed->setText(speeds->first);
+        p.writeSpeed->setText(speeds->second);
     }
-    run->setEnabled(!state.isBenchmarking());
-    actions->addWidget(run);
-    actions->addStretch(1);
-    if (const auto speeds = vitals_rules::benchmarkSpeeds(state.result())) {
-        auto* figures = new QHBoxLayout;
-        figures->setSpacing(16);
-        for (const auto& [icon, label] : {std::pair{QStringLiteral("arrow.down.circle.fill"), speeds->first},
-                                          std::pair{QStringLiteral("arrow.up.circle.fill"), speeds->second}}) {
-            auto* item = new QHBoxLayout;
-            item->setSpacing(4);
-            item->addWidget(sharpSymbol(icon, 11, orange));
-            item->addWidget(paletteText(label, Typography::monospaced(11, QFont::Bold), orange));
-            figures->addLayout(item);
-        }
-        actions->addLayout(figures);
-    } else if (const auto failure = vitals_rules::benchmarkFailure(state.result())) {
-        auto* item = new QHBoxLayout;
-        item->setSpacing(4);
-        item->addWidget(sharpSymbol("exclamationmark.triangle.fill", 11, hex("FF3B30")));
-        item->addWidget(paletteText(*failure, Typography::system(11, QFont::Bold), hex("FF3B30")));
-        actions->addLayout(item);
-    }
-    layout->addLayout(actions);
+    const auto failure = speeds ? std::nullopt : vitals_rules::benchmarkFailure(state.result());
+    p.failure->setVisible(failure.has_value());
+    if (failure) p.failureText->setText(*failure);
     // Whether the figures are the disk's or the page cache's (or memory's) is said beside them.
-    if (const auto note = vitals_rules::benchmarkCacheNote(state.result())) {
-        QLabel* line = paletteText(*note, Typography::system(10), secondaryText());
-        line->setObjectName(QStringLiteral("benchmarkCacheNote"));
-        line->setWordWrap(true);
-        layout->addWidget(line);
-    }
+    const auto note = vitals_rules::benchmarkCacheNote(state.result());
+    p.cacheNote->setVisible(note.has_value());
+    if (note) p.cacheNote->setText(*note);
 }
 
 }  // namespace
 
 QWidget* diskBenchmarkPanel(BenchmarkState& state) {
     RoundedBox* box = panelCard(QBoxLayout::TopToBottom, 14, 10);
-    auto* layout = new QVBoxLayout;
+    box->setObjectName(QStringLiteral("diskBenchmarkPanel"));
+    auto* inner = new QWidget;
+    auto* layout = new QVBoxLayout(inner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto* inner = new QWidget;
-    inner->setLayout(layout);
     boxLayout(box)->addWidget(inner);
-    fill(layout, state);
-    QObject::connect(&state, &BenchmarkState::changed, inner, [layout, &state] { fill(layout, state); });
+    const QColor orange = hex("FF9500");
+    Pieces p;
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(paletteText(DiskBenchmarkService::title(), Typography::system(13, QFont::Bold), contrastText()));
+    header->addStretch(1);
+    p.status = paletteText(QString(), Typography::monospaced(11, QFont::Bold), orange);
+    p.status->setObjectName(QStringLiteral("benchmarkStatus"));
+    header->addWidget(p.status);
+    layout->addLayout(header);
+
+    // How far the run is, as its reports say.
+    p.bar = new ProportionBar([](double) { return 0.0; }, orange, whiteOrBlack(0.08, 0.06));
+    p.bar->setObjectName(QStringLiteral("benchmarkProgress"));
+    p.bar->setFixedHeight(5);
+    QSizePolicy keepsPlace = p.bar->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);  // the card keeps its height when a run ends
+    p.bar->setSizePolicy(keepsPlace);
+    layout->addWidget(p.bar);
+
+    auto* actions = new QHBoxLayout;
+    QPointer<BenchmarkState> guard(&state);
+    p.run = paintedButton("bolt.fill", QStringLiteral("Run Real Disk Benchmark"), Typography::system(11, QFont::Bold),
+                          orange, hex("FF9500", 0.15), 7, 12, 6, [guard] {
+                              if (guard) guard->start();
+                          });
+    p.run->setObjectName(QStringLiteral("benchmarkRun"));
+    p.runIcon = p.run->findChild<QLabel*>(QStringLiteral("buttonIcon"));
+    p.runTitle = p.run->findChild<QLabel*>(QStringLiteral("buttonTitle"));
+    p.runSpinner = spinner(11, orange);
+    qobject_cast<QBoxLayout*>(p.run->layout())->insertWidget(0, p.runSpinner);
+    actions->addWidget(p.run);
+    actions->addStretch(1);
+    p.speeds = new QWidget;
+    auto* figures = new QHBoxLayout(p.speeds);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(16);
+    figures->addWidget(figure("arrow.down.circle.fill", Typography::monospaced(11, QFont::Bold), orange, &p.readSpeed));
+    figures->addWidget(figure("arrow.up.circle.fill", Typography::monospaced(11, QFont::Bold), orange, &p.writeSpeed));
+    actions->addWidget(p.speeds);
+    p.failure = figure("exclamationmark.triangle.fill", Typography::system(11, QFont::Bold), hex("FF3B30"), &p.failureText);
+    actions->addWidget(p.failure);
+    layout->addLayout(actions);
+
+    p.cacheNote = paletteText(QString(), Typography::system(10), secondaryText());
+    p.cacheNote->setObjectName(QStringLiteral("benchmarkCacheNote"));
+    p.cacheNote->setWordWrap(true);
+    layout->addWidget(p.cacheNote);
+
+    update(p, state);
+    QObject::connect(&state, &BenchmarkState::changed, inner, [p, &state] { update(p, state); });
     return box;
 }

@@ -27,12 +27,7 @@ VitalsView::VitalsView(VitalsViewModel* viewModel, AppState* appState, QWidget* 
     : QWidget(parent),
       m_vm(viewModel),
       m_state(appState),
-      m_benchmark(new BenchmarkState(
-          {},
-          [vm = QPointer<VitalsViewModel>(viewModel)](Theme::SoundName sound) {
-              if (vm) vm->play(sound);
-          },
-          this)) {
+      m_benchmark(viewModel ? &viewModel->benchmark() : new BenchmarkState({}, {}, this)) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

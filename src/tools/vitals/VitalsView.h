@@ -5,8 +5,8 @@
 // it updates when the view model or the application state publishes. Its header, pill bar and
 // page are built once and change their values in place; a page is built anew only when another
 // tab is chosen or the page's shape changes (another volume, server or anomaly), and never while
-// a menu or a dialog is open. It keeps the disk benchmark's state while it lives, and asks the
-// view model to sample only while it is shown.
+// a menu or a dialog is open. The disk benchmark's state is the view model's, so a run and its
+// result outlive the screen. It asks the view model to sample only while it is shown.
 
 #include <QPointer>
 #include <QTimer>

@@ -75,6 +75,8 @@ VitalsViewModel::VitalsViewModel(QObject* parent) : VitalsViewModel(Environment:
 
 VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
     : VitalsFeed(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
+    m_benchmark = new BenchmarkState(
+        m_env.runBenchmark, [this](Theme::SoundName sound) { play(sound); }, this);
     m_worker->setMaxThreadCount(1);
     waitForAtApplicationEnd(*m_worker);
     m_timer.setInterval(m_env.intervalMs);

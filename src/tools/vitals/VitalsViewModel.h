@@ -26,6 +26,7 @@
 #include "platform/processes/ProcessSignals.h"
 #include "style/Theme.h"
 #include "toolkit/VitalsFeed.h"
+#include "tools/vitals/BenchmarkState.h"
 #include "tools/vitals/SubsystemTab.h"
 #include "tools/vitals/VitalsSamplingPass.h"
 
@@ -77,6 +78,8 @@ public:
         // it is looked at meanwhile.
         int stopGraceMs = 5000;
         int stopPollMs = 150;
+        // Starts a disk benchmark; empty: the shared service, with the screen's 256 MB.
+        BenchmarkState::Runner runBenchmark;
         static Environment standard(QObject* owner);
     };
 
@@ -161,6 +164,8 @@ public:
 
     // Sounds of the screens' own controls (a tab, a snapshot copied), through the tool's services.
     void play(Theme::SoundName sound) const;
+    // The disk benchmark's run and last result: kept here, so they outlive the screen that shows them.
+    BenchmarkState& benchmark() { return *m_benchmark; }
 
 signals:
     void selectedTabChanged();
@@ -188,6 +193,7 @@ private:
     void watchServers();
 
     Environment m_env;
+    BenchmarkState* m_benchmark = nullptr;
     SubsystemTab m_selectedTab = SubsystemTab::overview;
     HistoryTimeRange m_range = HistoryTimeRange::live;
     QList<MetricDataPoint> m_points;

@@ -53,15 +53,9 @@ TEST(FolderShredEnded, AKillMidwayIsFoldedWithWhatWentWithinOneBatch) {
     removals::expectKilledRunFoldedOnce(fx, folder, HARBORSTEAD_FOLDER_SHRED, {fx.home, fx.scratch / "shred.conf", folder});
 }
 
-// Killed while it overwrites a large file, the shred leaves that file in place with its data gone
-// in part: the next start's notice names it, where it stands, rather than counting it among what
-// the shred had not reached.
-TEST(FolderShredEnded, AKillMidOverwriteIsNamedByTheNextStart) {
-    testenv::EngineHome fx;
-    const QString folder = folderOfSmallFiles(fx);
-    // Shredded first (the walk takes the last name first) and slowly: many small writes, each
-    // pass forced to the disk.
-    const QString large = fx.file("shred/big2/zz-large.bin", 96 << 20);
+// Runs the folder shred on `folder` and kills it (SIGKILL) once the record of removals names
+// `large` as the file it overwrites, while the file is still there.
+void killWhileOverwriting(const testenv::EngineHome& fx, const QString& folder, const QString& large) {
     const QString journal = removals::helpersJournal(fx);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
     QProcess run;
@@ -82,9 +76,21 @@ TEST(FolderShredEnded, AKillMidOverwriteIsNamedByTheNextStart) {
     ASSERT_TRUE(run.waitForFinished(10000));
     ASSERT_EQ(run.exitStatus(), QProcess::CrashExit) << "the shred ended before it could be killed";
     ASSERT_TRUE(testenv::existsAt(large)) << "the kill came after the overwrite: nothing to look at";
+}
+
+// Killed while it overwrites a large file, the shred leaves that file in place with its data gone
+// in part: the next start's notice names it, where it stands, rather than counting it among what
+// the shred had not reached.
+TEST(FolderShredEnded, AKillMidOverwriteIsNamedByTheNextStart) {
+    testenv::EngineHome fx;
+    const QString folder = folderOfSmallFiles(fx);
+    // Shredded first (the walk takes the last name first) and slowly: many small writes, each
+    // pass forced to the disk.
+    const QString large = fx.file("shred/big2/zz-large.bin", 96 << 20);
+    ASSERT_NO_FATAL_FAILURE(killWhileOverwriting(fx, folder, large));
 
     removals::ScratchLedger ledger;
-    const InterruptedCleans found = foldRemovalJournal(journal, *ledger.ledger);
+    const InterruptedCleans found = foldRemovalJournal(removals::helpersJournal(fx), *ledger.ledger);
     ASSERT_EQ(found.leftOverwritten.size(), 1);
     EXPECT_EQ(found.leftOverwritten[0].path, large);
     EXPECT_EQ(found.leftOverwritten[0].state, LeftOverwritten::State::maybePartly);
@@ -92,6 +98,32 @@ TEST(FolderShredEnded, AKillMidOverwriteIsNamedByTheNextStart) {
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->message.contains(large + QChar(0x2069) + ": that file may be overwritten in part or whole"))
         << notice->message.toStdString();
+}
+
+// Killed while it overwrites a large file right after it removed a small one (well within one
+// batch of the record): what went before the overwrite began is in the record, so the next start
+// counts it and says so, never that the shred had removed nothing.
+TEST(FolderShredEnded, AKillMidOverwriteCountsWhatWentBeforeIt) {
+    testenv::EngineHome fx;
+    const QString folder = fx.dir("shred/two");
+    // The walk takes the last name first: the small file, then the large one.
+    const QString small = fx.file("shred/two/zz-small.txt", 4096);
+    const QString large = fx.file("shred/two/aa-large.bin", 96 << 20);
+    ASSERT_NO_FATAL_FAILURE(killWhileOverwriting(fx, folder, large));
+    ASSERT_FALSE(testenv::existsAt(small)) << "the small file was not shredded first";
+
+    removals::ScratchLedger ledger;
+    const InterruptedCleans found = foldRemovalJournal(removals::helpersJournal(fx), *ledger.ledger);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(found.entries, 1);
+    EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
+    const auto notice = noticeOf(found);
+    ASSERT_TRUE(notice);
+    const std::string message = notice->message.toStdString();
+    EXPECT_TRUE(notice->message.contains("It had removed at least 1 file or folder")) << message;
+    EXPECT_TRUE(notice->message.contains(large + QChar(0x2069) + ": that file may be overwritten in part or whole"))
+        << message;
+    EXPECT_FALSE(notice->message.contains("removed anything")) << message;
 }
 
 }  // namespace

@@ -225,7 +225,9 @@ TEST_F(ShredderVM, ARunThatOnlyUnlinkedIsNotReportedAsShredded) {
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(testenv::contents(dir / "twin.bin"), QByteArray(8000, 'l'));  // the data lives on there
     ASSERT_EQ(rec.toasts.size(), 1);
-    EXPECT_TRUE(rec.toasts[0].line().startsWith("Shredding Incomplete | ")) << rec.toasts[0].line().toStdString();
+    // One title for the card and the toast.
+    EXPECT_EQ(rec.toasts[0].title, "Nothing Was Shredded");
+    EXPECT_FALSE(rec.toasts[0].success);
     // It says what happened: the name went, nothing was overwritten.
     EXPECT_EQ(rec.toasts[0].message,
               "1 file had other names (hard links), so it was only unlinked, not overwritten: the data stays under those "

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <linux/fs.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -24,6 +26,7 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "core/WorkerPool.h"
+#include "support/AttributeMark.h"
 #include "support/NoticeRecorder.h"
 #include "support/SecretFiles.h"
 #include "support/TestConsent.h"
@@ -299,13 +302,37 @@ TEST(ExtensionsViewModel, RemovalMessagesTellWhatHappened) {
     partial.deletedCount = 1;
     partial.freedBytes = 1'500'000;
     partial.refusedItems = {"/x"};
+    const QString x = PathText::inSentence(QStringLiteral("x"));
     EXPECT_EQ(ExtensionsManagerViewModel::removalMessage(DeletionMode::permanentDelete, partial),
-              "Permanently removed 1 extension (1.5 MB). 1 could not be removed.");
-    // What the engine kept comes with its reason.
-    partial.itemResults = {{"/x", CleanItemStatus::refused, CleanItemReason::notAdmitted, 0}};
-    EXPECT_EQ(ExtensionsManagerViewModel::removalMessage(DeletionMode::permanentDelete, partial),
-              "Permanently removed 1 extension (1.5 MB). 1 could not be removed: the safety rules keep it or "
+              "Permanently removed 1 extension (1.5 MB). " + x + " could not be removed: the safety rules keep it or "
               "something it holds.");
+    // What the engine kept comes with its reason, under the name the list shows.
+    partial.itemResults = {{"/x", CleanItemStatus::refused, CleanItemReason::onIgnoreList, 0}};
+    const QString shown = PathText::inSentence(QStringLiteral("Dash to Dock"));
+    EXPECT_EQ(ExtensionsManagerViewModel::removalMessage(DeletionMode::permanentDelete, partial, {{"/x", "Dash to Dock"}}),
+              "Permanently removed 1 extension (1.5 MB). " + shown + " could not be removed: it is on your ignore list.");
+    // A failure of the file system says what the system answered; with nothing known, only the name.
+    const struct {
+        int error;
+        const char* says;
+    } failures[] = {{EACCES, ": you do not have permission to remove it or something it holds."},
+                    {EROFS, ": its disk is mounted read-only."},
+                    {EBUSY, ": it is in use."},
+                    {0, " could not be removed."}};
+    for (const auto& f : failures) {
+        CleanResult failed;
+        failed.failedItems = {"/x"};
+        CleanItemResult one{"/x", CleanItemStatus::failed, CleanItemReason::error, 0};
+        one.error = f.error;
+        failed.itemResults = {one};
+        const QString message = ExtensionsManagerViewModel::removalMessage(DeletionMode::moveToTrash, failed);
+        EXPECT_TRUE(message.endsWith(QString::fromUtf8(f.says))) << message.toStdString();
+        EXPECT_FALSE(message.contains("it could not be removed")) << message.toStdString();
+    }
+    // Past the first three, the rest are counted.
+    CleanResult many;
+    many.refusedItems = {"/a", "/b", "/c", "/d", "/e"};
+    EXPECT_TRUE(ExtensionsManagerViewModel::removalMessage(DeletionMode::moveToTrash, many).endsWith(" 2 others could not be removed either."));
 
     VMRecorder rec;
     rec.found = {item("A", K::quickLook, true)};
@@ -320,8 +347,8 @@ TEST(ExtensionsViewModel, RemovalMessagesTellWhatHappened) {
     rec.result.failedItems = {"/x/A"};
     vm.removeSelected();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(rec.lines(), QStringList{"Extensions Not Removed | Moved 0 extensions (Zero KB) to Trash. 1 could not "
-                                      "be removed. | failed"});
+    EXPECT_EQ(rec.lines(), QStringList{"Extensions Not Removed | Moved 0 extensions (Zero KB) to Trash. " +
+                                      PathText::inSentence(QStringLiteral("A")) + " could not be removed. | failed"});
 }
 
 TEST(ExtensionsRemoval, UserAddOnsGoToTheTrashThroughTheEngineProtectedPlacesNever) {
@@ -340,6 +367,42 @@ TEST(ExtensionsRemoval, UserAddOnsGoToTheTrashThroughTheEngineProtectedPlacesNev
     EXPECT_TRUE(QFileInfo::exists(dir / "Trash/files/dock@example.org"));
     EXPECT_TRUE(QFileInfo::exists(home));
     EXPECT_EQ(result.refusedItems, QStringList{home});
+}
+
+// A script the file system keeps (the folder holding it marked immutable, which the removal never
+// takes off: only the item's own mark): the toast names it as the list shows it and says what the
+// system answered, in both modes, through the real engine.
+TEST(ExtensionsRemoval, AnAddOnTheFileSystemKeepsIsNamedWithWhatTheSystemAnswered) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    const QString script = dir.writeFile("home/.local/share/nautilus/scripts/Resize Photos.sh", 10);
+    const testenv::AttributeMark mark(QFileInfo(script).absolutePath(), FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags";
+    SafetyGuard guard(home);
+    TrashEngine engine(guard, dir / "Trash");
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(int(mode));
+        VMRecorder rec;
+        rec.found = {item("Resize Photos", K::userScripts, true, script)};
+        rec.mode = mode;
+        ExtensionsManagerViewModel::Dependencies deps = rec.deps();
+        deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion&) {
+            return engine.cleanItems(records, mode, true, false);
+        };
+        ExtensionsManagerViewModel vm(deps);
+        vm.scanExtensions();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+        vm.toggleSelection(script);
+        vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+        EXPECT_TRUE(QFileInfo::exists(script));
+        const QString message = rec.toasts.last().message;
+        EXPECT_EQ(rec.toasts.last().title, "Extensions Not Removed");
+        EXPECT_TRUE(message.contains(PathText::inSentence(QStringLiteral("Resize Photos")) +
+                                     " could not be removed: the system does not permit removing it"))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains("it could not be removed")) << message.toStdString();
+    }
 }
 
 namespace {

@@ -137,6 +137,7 @@ struct ScreenFixture {
     SystemMetrics machine = fixtureMachine();
     testenv::NoticeRecorder notices;
     testenv::RestingPointer pointer;  // nowhere until a test puts it on the screen
+    BenchmarkState::Runner benchmark;  // the disk benchmark's runs, as a test plays them
 
     explicit ScreenFixture(QList<SystemAnomaly> anomalies = {}, QSize size = {1100, 900}) {
         AppState::Environment env;
@@ -168,6 +169,7 @@ struct ScreenFixture {
         vmEnv.services.showToast = notices.toastSink();
         vmEnv.services.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
+        vmEnv.runBenchmark = [this](DiskBenchmarkService::ProgressHandler handler) { return benchmark(std::move(handler)); };
         vm = std::make_unique<VitalsViewModel>(vmEnv);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isRefreshInFlight(); }, 5000));
         view = std::make_unique<VitalsView>(vm.get(), state.get());
@@ -412,6 +414,98 @@ TEST(VitalsScreen, ABenchmarkShowsItsReportsThenItsResultAndPlaysTheResultsSound
         EXPECT_EQ(state.status(), QString()) << c.name;
         EXPECT_EQ(state.progress(), 0.9) << c.name;
     }
+}
+
+// The share of a progress bar's middle row that its orange fill covers.
+double filledShare(const QImage& bar) {
+    const int y = bar.height() / 2;
+    int filled = 0;
+    for (int x = 0; x < bar.width(); ++x) {
+        const QColor c = bar.pixelColor(x, y);
+        if (c.red() > 200 && c.green() > 110 && c.green() < 190 && c.blue() < 90) ++filled;
+    }
+    return bar.width() > 0 ? double(filled) / bar.width() : 0;
+}
+
+// A run through the screen and the real view model: each report changes the card in place (the
+// same widgets, its title shown at the very moment of the change, never a card rebuilt and empty
+// for a frame), its text is shown and the bar is filled to its fraction; the result is the view
+// model's, so the screen made again after another screen was visited still shows it.
+TEST(VitalsScreen, ABenchmarkShowsItsProgressInPlaceAndItsResultOutlivesTheScreen) {
+    ScreenFixture fx;
+    auto promise = std::make_shared<QPromise<BenchmarkResult>>();
+    DiskBenchmarkService::ProgressHandler report;
+    fx.benchmark = [&](DiskBenchmarkService::ProgressHandler handler) {
+        report = std::move(handler);
+        promise->start();
+        return promise->future();
+    };
+    fx.vm->setSelectedTab(SubsystemTab::disk);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    const auto panelOf = [&] { return fx.view->findChild<QWidget*>(QStringLiteral("diskBenchmarkPanel")); };
+    QWidget* panel = panelOf();
+    ASSERT_NE(panel, nullptr);
+    auto* run = panel->findChild<QPushButton*>(QStringLiteral("benchmarkRun"));
+    ASSERT_NE(run, nullptr);
+    const QList<QWidget*> pieces = panel->findChildren<QWidget*>();
+    QLabel* title = nullptr;
+    for (QLabel* label : panel->findChildren<QLabel*>())
+        if (label->text() == DiskBenchmarkService::title()) title = label;
+    ASSERT_NE(title, nullptr);
+    // Looked at right after the card heard of each change, before the event loop turns again.
+    QStringList faults;
+    QObject::connect(&fx.vm->benchmark(), &BenchmarkState::changed, panel, [&] {
+        if (panel->findChildren<QWidget*>() != pieces) faults << "built anew on " + fx.vm->benchmark().status();
+        if (!title->isVisible()) faults << "no title on " + fx.vm->benchmark().status();
+    });
+
+    QTest::mouseClick(run, Qt::LeftButton, {}, run->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->benchmark().isBenchmarking(); }, 2000));
+    const struct {
+        const char* text;
+        double fraction;
+    } reports[] = {{"Writing to SSD\u2026", 0.1}, {"Write: 812 MB/s", 0.30625}, {"Reading from SSD\u2026", 0.55},
+                   {"Read: 1640 MB/s", 0.8}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.text);
+        report(QString::fromUtf8(r.text), r.fraction);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->benchmark().progress() == r.fraction; }, 2000));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(", ").toStdString();
+        EXPECT_TRUE(visibleTexts(panel).contains(QString::fromUtf8(r.text)));
+        auto* bar = panel->findChild<QWidget*>(QStringLiteral("benchmarkProgress"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_NEAR(filledShare(bar->grab().toImage()), r.fraction, 0.03);
+    }
+    BenchmarkResult result;
+    result.succeeded = true;
+    result.bypassedCache = true;
+    result.writeSpeedMBs = 812;
+    result.readSpeedMBs = 1640;
+    promise->addResult(result);
+    promise->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->benchmark().isBenchmarking(); }, 3000));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(", ").toStdString();
+    const QStringList shown = visibleTexts(panel);
+    EXPECT_TRUE(shown.contains("Read: 1640 MB/s")) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains("Write: 812 MB/s")) << shown.join('|').toStdString();
+    EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("benchmarkProgress"))->isVisible())
+        << "the bar stays after the run";
+
+    // Another screen, then this one again: the window makes the screen anew over the same view model.
+    fx.view.reset();
+    fx.view = std::make_unique<VitalsView>(fx.vm.get(), fx.state.get());
+    fx.view->resize(1100, 900);
+    fx.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.view.get()));
+    fx.view->rebuildNow();
+    QWidget* again = panelOf();
+    ASSERT_NE(again, nullptr);
+    const QStringList kept = visibleTexts(again);
+    EXPECT_TRUE(kept.contains("Read: 1640 MB/s")) << kept.join('|').toStdString();
+    EXPECT_TRUE(kept.contains("Write: 812 MB/s")) << kept.join('|').toStdString();
+    EXPECT_TRUE(kept.contains("Retest Speed")) << kept.join('|').toStdString();
 }
 
 // The snapshot sheet is the screen's own, not a widget of the page: an issue that arrives while it
