@@ -65,6 +65,11 @@ QString visibleName(const QByteArray& nameBytes) { return platform::names::visib
 QString visibleName(const QString& name) { return platform::names::visible(name); }
 QString inSentence(const QString& name) { return platform::names::inSentence(name); }
 QString inSentence(const QByteArray& nameBytes) { return platform::names::inSentence(nameBytes); }
+
+QString belowHome(const QString& path, const QString& home) {
+    if (home.isEmpty() || home == QStringLiteral("/") || !path.startsWith(home + u'/')) return path;
+    return QStringLiteral("~") + path.mid(home.size());
+}
 QString exactText(const QByteArray& bytes) { return platform::names::exactText(bytes); }
 QByteArray exactBytes(const QString& text) { return platform::names::exactBytes(text); }
 

@@ -27,6 +27,9 @@ QString visibleName(const QString& name);
 QString inSentence(const QString& name);
 QString inSentence(const QByteArray& nameBytes);
 
+// A path below `home` as a sentence names it, "~/data"; any other path as it is.
+QString belowHome(const QString& path, const QString& home);
+
 // A path's exact bytes as a text that tells every name apart: UTF-8 where the bytes are UTF-8,
 // each other byte as the lone surrogate U+DC80 + byte (which no decoding of UTF-8 produces), so
 // "a\xE9" and "a\xE8" stay two texts where a lossy decoding makes both "a\uFFFD". Only an

@@ -226,6 +226,12 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
 
 QString loopbackAddress(int port) { return QStringLiteral("http://localhost:") + QString::number(port); }
 
+QString noBrowserTitle() { return QStringLiteral("No Browser Answered"); }
+
+QString noBrowserMessage(const QString& address) {
+    return "No browser could open " + address + ". Install or start a browser, or open the address yourself.";
+}
+
 QString capitalised(const QString& text) {
     QStringList words = text.split(QLatin1Char(' '));
     for (QString& w : words)

@@ -69,6 +69,9 @@ Hero storageHero(const SystemMetrics& m);
 QList<ItemRow> storageRows(const SystemMetrics& m);
 
 QString loopbackAddress(int port);  // "http://localhost:5173"
+// What "Visit in browser" says when no browser opened the address: its title and its sentence.
+QString noBrowserTitle();
+QString noBrowserMessage(const QString& address);
 QString capitalised(const QString& text);
 // Recognised servers, else the first four listening ports, as the list of the Containers tab.
 QList<ItemRow> serverOrPortRows(const SystemMetrics& m);

@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "toolkit/TrashQuestion.h"
 #include "toolkit/TrashEmptiedNotice.h"
 #include "monitoring/sampling/SystemMonitorService.h"
+#include "platform/RevealInFileManager.h"
 #include "platform/Symbols.h"
 #include "monitoring/SystemHealth.h"
 #include "shell/AppState.h"
@@ -175,7 +175,9 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
     env.triggerPortsScan = [] { SystemMonitorService::shared().triggerBackgroundPortsScan(); };
     env.triggerTrashScan = [](bool force) { SystemMonitorService::shared().triggerBackgroundTrashScan(force); };
     env.emptyTrash = [](const platform::Consent& yes) { return TrashEngine::shared().emptyAllTrashBins(yes); };
-    env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    env.openUrl = [](const QUrl& url, QObject* context, std::function<void(bool)> answered) {
+        platform::openWithDesktop(url, context, std::move(answered));
+    };
     env.openMainWindow = &MenuBarExtra::openMainWindow;
     env.quitApplication = [] { QuitSequence::shared().request(); };
     env.playSound = ToolServices::standard().playSound;
@@ -408,7 +410,16 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<RowFill>&
         const QUrl url(companion::loopbackAddress(*row.browserPort));
         QPushButton* open = paintedButton("arrow.up.forward.app.fill", QString(), Typography::system(10.5, QFont::DemiBold),
                                         hex("10B981"), Qt::transparent, 0, 1, 1, [this, url] {
-                                            if (url.isValid() && m_env.openUrl) m_env.openUrl(url);
+                                            if (url.isValid() && m_env.openUrl) {
+                                                // No browser to open it is said, as a reveal with no
+                                                // file manager is.
+                                                QPointer<AppState> state(m_state);
+                                                m_env.openUrl(url, this, [state, url](bool opened) {
+                                                    if (!opened && state)
+                                                        state->showToast(companion::noBrowserTitle(),
+                                                                         companion::noBrowserMessage(url.toString()), false);
+                                                });
+                                            }
                                             play(Theme::SoundName::pop);
                                         });
         // A 16-point box, as the close button's: the row's words keep the rest of its width.

@@ -42,7 +42,9 @@ public:
         // What the Trash holds now, for the question before emptying it (runs on a worker); empty:
         // the Trash folders the engine empties, measured.
         std::function<TrashScan::TrashTotals()> measureTrash;
-        std::function<void(const QUrl&)> openUrl;
+        // Opens an address in the user's browser; `answered` runs later, on `context`'s thread,
+        // with whether one opened it.
+        std::function<void(const QUrl&, QObject* context, std::function<void(bool opened)> answered)> openUrl;
         std::function<void()> openMainWindow;
         std::function<void()> quitApplication;
         std::function<void(Theme::SoundName)> playSound;

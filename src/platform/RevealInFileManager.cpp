@@ -36,6 +36,10 @@ std::function<void(bool)> onceOn(QObject* context, std::function<void(bool)> ans
 bool openerShowed(bool exitedNormally, int exitCode) { return exitedNormally && exitCode == 0; }
 
 void openFolderWithDesktop(const QString& folder, QObject* context, std::function<void(bool shown)> answered) {
+    openWithDesktop(QUrl::fromLocalFile(folder), context, std::move(answered));
+}
+
+void openWithDesktop(const QUrl& address, QObject* context, std::function<void(bool shown)> answered) {
     const auto answer = onceOn(context, std::move(answered));
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
@@ -46,7 +50,7 @@ void openFolderWithDesktop(const QString& folder, QObject* context, std::functio
     // answer; the process object goes when it ends.
     auto* process = new QProcess;
     process->setProgram(opener);
-    process->setArguments({QUrl::fromLocalFile(folder).toString()});
+    process->setArguments({address.toString()});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shows a file or folder selected in the desktop's file manager, and says whether one answered.
+// Shows a file or folder selected in the desktop's file manager, or opens an address with the
+// desktop's opener (a browser for a web address), and says whether one answered.
 
 #include <QString>
 #include <functional>
 
 class QObject;
+class QUrl;
 
 namespace platform {
 
@@ -19,6 +21,10 @@ void revealInFileManager(const QString& path, QObject* context, std::function<vo
 // (xdg-open exits 3 when no application opens folders); an opener still running after a few
 // seconds is showing it.
 void openFolderWithDesktop(const QString& folder, QObject* context, std::function<void(bool shown)> answered);
+
+// Opens `address` with the desktop's opener (xdg-open), by the same rule: a web address in the
+// user's browser. False when there is no opener or it fails (no browser).
+void openWithDesktop(const QUrl& address, QObject* context, std::function<void(bool shown)> answered);
 
 // Whether the opener's end means the folder was shown: it ran and exited with success.
 bool openerShowed(bool exitedNormally, int exitCode);

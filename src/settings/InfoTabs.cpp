@@ -81,7 +81,7 @@ QWidget* SettingsTabsContent::permissions(SettingsContext& c) {
     for (AppPermissionType type : AppPermissionTypes::allCases())
         cards->addWidget(new PermissionCardView(type, false, c.permissions));
     // The sheet covers the window's toasts: a card's answer is said here.
-    cards->addWidget(new PermissionAnswerLabel(c.permissions));
+    cards->addWidget(new PermissionAnswerLabel(c.permissions, &c.permissionAnswer));
     layout->addLayout(cards);
 
     auto* row = new QHBoxLayout;

@@ -4,7 +4,9 @@
 // and a way to ask the sheet for a fresh build after a change that the state does not announce.
 
 #include <functional>
+#include <optional>
 
+#include "shell/permissions/PermissionAnswerLabel.h"
 #include "style/Theme.h"
 
 class AppState;
@@ -22,6 +24,8 @@ struct SettingsContext {
     std::function<void(const QString& address)> openAddress;
     // Plays a control's sound; silent when empty.
     std::function<void(Theme::SoundName)> playSound;
+    // The last answer to a permission request while the sheet is open: a tab built again says it still.
+    std::optional<PermissionAnswer> permissionAnswer;
 
     void play(Theme::SoundName sound) const {
         if (playSound) playSound(sound);

@@ -81,7 +81,7 @@ private:
 SettingsView::SettingsView(AppState& state, PermissionsManager& permissions,
                            std::function<void(Theme::SoundName)> playSound, QWidget* parent)
     : QWidget(parent),
-      m_context{state, permissions, Theme::isDarkAppearance(), {}, {}, {}, std::move(playSound)} {
+      m_context{state, permissions, Theme::isDarkAppearance(), {}, {}, {}, std::move(playSound), {}} {
     setObjectName(QStringLiteral("SettingsView"));
     setMinimumSize(680, 500);
     setMaximumSize(780, 600);

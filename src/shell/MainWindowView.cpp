@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 #include "shell/AppState.h"
 #include "shell/CollapsedSidebarBar.h"
@@ -105,8 +106,10 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     detail->installEventFilter(this);
 
     m_sidebarAnimation = new QVariantAnimation(this);
+    // The spring overshoots its end: sliding away it passes below nothing, where the column simply
+    // stays shut (a width is never negative).
     connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { m_sidebarColumn->setFixedWidth(v.toInt()); });
+            [this](const QVariant& v) { m_sidebarColumn->setFixedWidth(std::max(0, v.toInt())); });
     connect(m_sidebarAnimation, &QVariantAnimation::finished, this, [this] {
         if (!m_state.isSidebarVisible()) m_sidebarColumn->hide();
     });

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMap>
@@ -81,7 +83,6 @@ struct CompanionFixture {
     EmptiedTrash emptiedAnswer{4096, 1, 0};
     std::atomic<int> containerLists{0};
     QStringList stoppedContainers;
-    QList<QUrl> opened;
     QList<qint32> quits;
     int quitToasts = 0;  // the toast after a quit, on the main thread once the signals went
     testenv::NoticeRecorder notices;
@@ -130,7 +131,8 @@ struct CompanionFixture {
         };
         // What the Trash holds when the question is asked (the sample above is older).
         cenv.measureTrash = [] { return TrashScan::TrashTotals{3'500'000, 12, 3'500'000, 0}; };
-        cenv.openUrl = [this](const QUrl& url) { opened.append(url); };
+        // The desktop's own opener, as the program uses it: a test puts the opener it needs on PATH.
+        cenv.openUrl = MenuBarCompanionView::Environment::standard().openUrl;
         cenv.openMainWindow = [this] { ++mainWindowOpened; };
         cenv.quitApplication = [] {};
         cenv.playSound = notices.soundSink();
@@ -402,6 +404,67 @@ TEST(CompanionView, TheOverviewIsHealthyOnlyWhileTheHealthRulesFindNothing) {
 
 // Where a tray shows it the companion is a popup window: a tap on a tab changes the rows below
 // the tab bar, not only the title and the button.
+// A PATH holding only an `xdg-open` that writes its arguments to a file and exits with `code`;
+// without a code, a PATH with no opener at all.
+struct FakeOpener {
+    QTemporaryDir bin;
+    QByteArray savedPath = qgetenv("PATH");
+    explicit FakeOpener(std::optional<int> code) {
+        if (code) {
+            QFile script(bin.filePath("xdg-open"));
+            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"" + bin.filePath("asked").toUtf8() + "\"\nexit " +
+                         QByteArray::number(*code) + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin.path()));
+    }
+    ~FakeOpener() { qputenv("PATH", savedPath); }
+    QByteArray asked() const {
+        QFile f(bin.filePath("asked"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// "Visit in browser" with no browser to open the address says so, as a reveal with no file manager
+// does; a browser that opens it says nothing.
+TEST(CompanionView, VisitInBrowserWithNoBrowserSaysSo) {
+    const struct Case {
+        const char* name;
+        std::optional<int> opener;
+        bool opened;
+    } cases[] = {{"no opener", std::nullopt, false}, {"no browser (xdg-open exits 3)", 3, false}, {"a browser", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompanionFixture fx;
+        FakeOpener opener(c.opener);
+        fx.view->selectTab(MenuBarTab::developer);
+        fx.view->rebuildNow();
+        QPushButton* visit = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QPushButton* b : fx.view->findChildren<QPushButton*>())
+                    if (b->accessibleName() == "Visit web" && b->isVisibleTo(fx.view.get())) visit = b;
+                return visit != nullptr;
+            },
+            3000));
+        visit->click();
+        if (c.opened) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.asked().isEmpty(); }, 5000));
+            EXPECT_EQ(opener.asked(), "http://localhost:5173");
+            QTest::qWait(200);
+            EXPECT_FALSE(fx.state->currentToast().has_value());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state->currentToast().has_value(); }, 5000));
+        EXPECT_EQ(fx.state->currentToast()->title, "No Browser Answered");
+        EXPECT_EQ(fx.state->currentToast()->message,
+                  "No browser could open http://localhost:5173. Install or start a browser, or open the address yourself.");
+        EXPECT_FALSE(fx.state->currentToast()->isSuccess);
+    }
+}
+
 TEST(CompanionView, AsAPopupEachTabShowsItsOwnRows) {
     CompanionFixture fx;
     fx.view->hide();

@@ -151,25 +151,49 @@ TEST(MetricsHistoryStore, KeepsOneSampleEveryThirtySeconds) {
     EXPECT_EQ(first.downloadBps, 3);
     EXPECT_EQ(first.uploadBps, 4);
     EXPECT_EQ(first.gpuPercent, 12.5);
-    EXPECT_DOUBLE_EQ(first.batteryWatts, 3.25);
+    EXPECT_EQ(first.batteryWatts, 3.25);
     EXPECT_EQ(first.topAppName, "Editor");
     EXPECT_DOUBLE_EQ(first.topAppCpu, 40.0);
     EXPECT_EQ(first.topAppRamBytes, 700u);
 }
 
-// A machine without a graphics reading stores none: no row says 0 % for a share never measured.
-TEST(MetricsHistoryStore, AGraphicsShareNotMeasuredIsStoredAsNone) {
+// A machine without a graphics or power reading stores none (NULL in the file): no row says 0 % or
+// 0 W for what was never measured. A measured 0 % is a reading; a 0 W draw is none, as the live
+// card shows it, so the rows earlier versions wrote with 0 W where there was no reading read as none.
+TEST(MetricsHistoryStore, AReadingNotTakenIsStoredAsNone) {
     testenv::ScratchDir dir;
+    const QString path = dir / "h.sqlite";
+    ASSERT_TRUE(seed(path, {"INSERT INTO system_telemetry (timestamp, cpu_percent, ram_used, ram_total, gpu_percent, "
+                            "battery_watts, top_app_name) VALUES (" + QByteArray::number(kNow - 60, 'f', 0) +
+                            ", 4, 8000, 16000, NULL, 0.0, 'Earlier');"}));
     FakeClock clock;
-    MetricsHistoryService store(dir / "h.sqlite", clock.clock());
-    store.recordMetrics(5, 8000, 16000, 500, 1, 2, 3, 4, std::nullopt, 0, "Editor", 1, 2);
+    MetricsHistoryService store(path, clock.clock());
+    store.recordMetrics(5, 8000, 16000, 500, 1, 2, 3, 4, std::nullopt, std::nullopt, "Editor", 1, 2);
     clock.monotonic += Seconds(30);
     clock.unix += 30;
-    store.recordMetrics(6, 8000, 16000, 500, 1, 2, 3, 4, 0.0, 0, "Editor", 1, 2);
+    store.recordMetrics(6, 8000, 16000, 500, 1, 2, 3, 4, 0.0, 7.5, "Editor", 1, 2);
     const auto rows = fetch(store, HistoryTimeRange::hours12);
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_FALSE(rows[0].gpuPercent);
-    EXPECT_EQ(rows[1].gpuPercent, 0.0) << "a measured 0 % is a reading";
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_FALSE(rows[0].batteryWatts) << "an earlier file's 0 W is no reading";
+    EXPECT_FALSE(rows[1].gpuPercent);
+    EXPECT_FALSE(rows[1].batteryWatts);
+    EXPECT_EQ(rows[2].gpuPercent, 0.0) << "a measured 0 % is a reading";
+    EXPECT_EQ(rows[2].batteryWatts, 7.5);
+    store.waitUntilIdle();
+
+    // In the file, what was not read is NULL.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT battery_watts IS NULL, gpu_percent IS NULL FROM system_telemetry "
+                                     "WHERE top_app_name = 'Editor' ORDER BY timestamp", -1, &statement, nullptr),
+              SQLITE_OK);
+    QList<int> nulls;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        nulls << sqlite3_column_int(statement, 0) << sqlite3_column_int(statement, 1);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(nulls, (QList<int>{1, 1, 0, 0}));
 }
 
 TEST(MetricsHistoryStore, TextIsBoundNeverSpliced) {

@@ -311,6 +311,56 @@ TEST(SettingsSheet, PermissionsTabShowsFourCardsAndReopensTheIntro) {
     EXPECT_EQ(s.fx.store->boolValue(PermissionsManager::hasCompletedOnboardingKey), true);  // unchanged
 }
 
+// A permission's answer is said above "Reopen Intro", and stays said while the sheet builds its tab
+// again (every fresh machine sample does): the button never moves under a click aimed at it.
+TEST(SettingsSheet, ReopenIntroStaysInPlaceWhenTheTabIsBuiltAgainUnderAnAnswer) {
+    Sheet s;
+    PermissionDesk desk;
+    PermissionsManager::Environment env = desk.environment();
+    env.hasSettingsPanes = false;  // a desktop with nothing to grant: the card's answer says so
+    desk.store.setBool(PermissionsManager::hasCompletedOnboardingKey, true);
+    s.permissions = std::make_unique<PermissionsManager>(env);
+    // The first sample is in: the tab is built again only when the test asks for a fresh one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.fetches >= 1 && !s.state->isMetricsRefreshInFlight(); }, 5000));
+    QTest::qWait(50);
+    s.state->setShowingSettings(true);
+    auto view = s.open(SettingsTab::permissions);
+    view->resize(720, 540);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    PermissionCardView* card = nullptr;
+    for (auto* c : view->content()->findChildren<PermissionCardView*>())
+        if (c->type() == AppPermissionType::accessibility) card = c;
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->authorizeButton()->isVisibleTo(card));
+    card->authorizeButton()->click();
+    auto* answer = view->content()->findChild<QLabel*>("permissionAnswer");
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer->isVisible(); }, 3000));
+    const QString said = answer->text();
+    QTest::qWait(100);  // laid out with the answer
+    const QPoint aimed = named(*view->content(), "reopenIntro")->mapTo(view.get(), QPoint(20, 8));
+
+    // A fresh machine sample builds the tab again.
+    QWidget* before = view->content();
+    s.state->refreshMetrics();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->content() != before; }, 5000));
+    QTest::qWait(100);  // laid out
+    answer = view->content()->findChild<QLabel*>("permissionAnswer");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->isVisible()) << "the answer went with the build";
+    EXPECT_EQ(answer->text(), said);
+    QAbstractButton* reopen = named(*view->content(), "reopenIntro");
+    EXPECT_EQ(reopen->mapTo(view.get(), QPoint(20, 8)), aimed);
+
+    // The click aimed at it before the build reaches it.
+    ASSERT_FALSE(s.permissions->showingOnboarding());
+    QWidget* under = view->childAt(aimed);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(view.get(), aimed));
+    EXPECT_TRUE(s.permissions->showingOnboarding());
+    EXPECT_FALSE(s.state->showingSettings());
+}
+
 // The products have no address the project owns: their cards show no button and a click on
 // them opens nothing.
 TEST(SettingsSheet, MoreFromCardsLinkNowhere) {

@@ -160,7 +160,7 @@ TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashSignallingAProce
         ++desk.emptied;
         return EmptiedTrash{4096, 1, 0};
     };
-    env.openUrl = [](const QUrl&) {};
+    env.openUrl = [](const QUrl&, QObject*, std::function<void(bool)>) {};
     env.openMainWindow = [] {};
     env.quitApplication = [] {};
     env.playSound = [](Theme::SoundName) {};

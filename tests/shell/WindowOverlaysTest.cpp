@@ -155,6 +155,40 @@ TEST(WindowOverlays, HeaderButtonsStartPastTheWindowButtonsAndTheRowSpacing) {
     EXPECT_EQ(show->mapTo(w.view()->collapsedBar(), QPoint(0, 0)).x(), 72 + 12);
 }
 
+// Qt's warnings while it lives, kept instead of printed.
+struct HeardWarnings {
+    static inline QStringList* heard = nullptr;
+    QStringList lines;
+    QtMessageHandler previous;
+    HeardWarnings() {
+        heard = &lines;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type != QtDebugMsg && type != QtInfoMsg && heard) heard->append(message);
+        });
+    }
+    ~HeardWarnings() {
+        qInstallMessageHandler(previous);
+        heard = nullptr;
+    }
+};
+
+// The sidebar slides away and back on its spring without a width below nothing: Qt warns of no
+// negative size, and the column ends where it rests.
+TEST(WindowOverlays, TheSidebarSlidesBothWaysWithoutAWarning) {
+    Window w;
+    HeardWarnings warnings;
+    QWidget* column = w.view()->sidebar()->parentWidget();
+    for (int round = 0; round < 2; ++round) {
+        w.state->toggleSidebar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return column->isHidden(); }, 3000));
+        w.state->toggleSidebar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return column->width() == 216; }, 3000));
+        QTest::qWait(400);  // the spring has settled
+        EXPECT_EQ(column->width(), 216);
+    }
+    EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join("\n").toStdString();
+}
+
 TEST(WindowOverlays, WalkthroughLiesOnTheWindowMaterialFadesInAndGrowsAway) {
     Window w(true);
     ASSERT_EQ(w.view()->onboardingOverlay(), nullptr);

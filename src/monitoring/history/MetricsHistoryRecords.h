@@ -30,7 +30,9 @@ struct MetricDataPoint {
     qint64 downloadBps = 0;
     qint64 uploadBps = 0;
     std::optional<double> gpuPercent;  // none where the machine gave no graphics reading
-    double batteryWatts = 0;
+    // The power drawn, none where the machine gave no reading (no battery, no sensor). Files written
+    // before "no reading" was stored hold 0 W there, which the live card shows as no reading too.
+    std::optional<double> batteryWatts;
     QString topAppName;
     double topAppCpu = 0;
     quint64 topAppRamBytes = 0;

@@ -291,7 +291,7 @@ void MetricsHistoryService::pruneOldRecords() {
 
 void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, quint64 ramTotal, qint64 diskUsed,
                                           qint64 diskReadBps, qint64 diskWriteBps, qint64 downloadBps,
-                                          qint64 uploadBps, std::optional<double> gpuPercent, double batteryWatts,
+                                          qint64 uploadBps, std::optional<double> gpuPercent, std::optional<double> batteryWatts,
                                           const QString& topAppName, double topAppCpu, quint64 topAppRam) {
     const auto now = m_clock.monotonic();
     const double nowUnix = m_clock.unixSeconds();
@@ -317,7 +317,8 @@ void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, qu
             sqlite3_bind_int64(statement, 9, uploadBps);
             if (gpuPercent) sqlite3_bind_double(statement, 10, *gpuPercent);
             else sqlite3_bind_null(statement, 10);
-            sqlite3_bind_double(statement, 11, batteryWatts);
+            if (batteryWatts) sqlite3_bind_double(statement, 11, *batteryWatts);
+            else sqlite3_bind_null(statement, 11);
             sqlite3_bind_text(statement, 12, name.constData(), int(name.size()), SQLITE_TRANSIENT);
             sqlite3_bind_double(statement, 13, topAppCpu);
             sqlite3_bind_int64(statement, 14, storedAmount(topAppRam));
@@ -348,7 +349,9 @@ QList<MetricDataPoint> MetricsHistoryService::selectSince(double since) {
             point.downloadBps = sqlite3_column_int64(statement, 8);
             point.uploadBps = sqlite3_column_int64(statement, 9);
             if (sqlite3_column_type(statement, 10) != SQLITE_NULL) point.gpuPercent = sqlite3_column_double(statement, 10);
-            point.batteryWatts = sqlite3_column_double(statement, 11);
+            // Earlier files stored 0 W where there was no reading: a draw is above 0.
+            if (sqlite3_column_type(statement, 11) != SQLITE_NULL && sqlite3_column_double(statement, 11) > 0)
+                point.batteryWatts = sqlite3_column_double(statement, 11);
             const unsigned char* name = sqlite3_column_text(statement, 12);
             point.topAppName = name ? QString::fromUtf8(reinterpret_cast<const char*>(name),
                                                         sqlite3_column_bytes(statement, 12))

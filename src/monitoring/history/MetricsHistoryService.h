@@ -43,10 +43,10 @@ public:
     MetricsHistoryService& operator=(const MetricsHistoryService&) = delete;
 
     // Offers one sample; it is stored unless less than 30 seconds passed since the last one kept.
-    // A graphics share the machine did not give is stored as none, never as 0 %.
+    // A graphics share or a power draw the machine did not give is stored as none, never as 0.
     void recordMetrics(double cpuPercent, quint64 ramUsed, quint64 ramTotal, qint64 diskUsed, qint64 diskReadBps,
                        qint64 diskWriteBps, qint64 downloadBps, qint64 uploadBps, std::optional<double> gpuPercent,
-                       double batteryWatts, const QString& topAppName, double topAppCpu, quint64 topAppRam);
+                       std::optional<double> batteryWatts, const QString& topAppName, double topAppCpu, quint64 topAppRam);
 
     using Completion = std::function<void(const QList<MetricDataPoint>&)>;
     // The range's rows, oldest first, thinned to at most `maxPoints`. The completion runs on the

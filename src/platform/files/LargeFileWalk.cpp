@@ -56,10 +56,13 @@ LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBy
     while (!folders.empty()) {
         const WalkedFolder* f = folders.back();
         folders.pop_back();
-        if (f->mountPoint) ++result.mountsSkipped;
-        else if (!f->readable && !f->virtualSystem && f != tree->root() && !result.stoppedAtBudget) ++result.foldersUnreadable;
+        if (f->mountPoint) {
+            ++result.mountsSkipped;
+            result.mountPoints.push_back(QByteArray::fromStdString(f->path()));
+        } else if (!f->readable && !f->virtualSystem && f != tree->root() && !result.stoppedAtBudget) ++result.foldersUnreadable;
         for (const WalkedFolder* child : f->folders) folders.push_back(child);
     }
+    std::sort(result.mountPoints.begin(), result.mountPoints.end());
 
     // A file with several names is listed once, under the name first in path order, and not again
     // when an earlier root of the same search listed it; its other names go with it.

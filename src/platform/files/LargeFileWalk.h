@@ -32,6 +32,7 @@ struct LargeFileWalkResult {
     std::vector<LargeFileHit> files;
     qint64 entriesSeen = 0;
     int mountsSkipped = 0;       // other file systems met inside the folder, not entered
+    std::vector<QByteArray> mountPoints;  // where each of them is mounted (exact bytes), in path order
     int foldersUnreadable = 0;   // folders that could not be opened or listed
     bool stoppedAtBudget = false;  // the entry budget ran out before the walk was done
     bool rootReadable = false;

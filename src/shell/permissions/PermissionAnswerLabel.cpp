@@ -5,16 +5,25 @@
 #include "style/Color.h"
 #include "style/Typography.h"
 
-PermissionAnswerLabel::PermissionAnswerLabel(PermissionsManager& permissions, QWidget* parent) : FittedLabel(FittedLabel::Fit::wrap, parent) {
+PermissionAnswerLabel::PermissionAnswerLabel(PermissionsManager& permissions, std::optional<PermissionAnswer>* kept,
+                                             QWidget* parent)
+    : FittedLabel(FittedLabel::Fit::wrap, parent) {
     setObjectName(QStringLiteral("permissionAnswer"));
     setFont(Typography::system(11, QFont::Medium));
     hide();
+    if (kept && *kept) say(**kept);
     connect(&permissions, &PermissionsManager::answered, this,
-            [this](AppPermissionType, const QString& title, const QString& message, bool isSuccess) {
-                QPalette pal = palette();
-                pal.setColor(QPalette::WindowText, isSuccess ? Color::appGreen() : Color::appOrange());
-                setPalette(pal);
-                setText(title + QStringLiteral(": ") + message);
-                show();
+            [this, kept](AppPermissionType, const QString& title, const QString& message, bool isSuccess) {
+                const PermissionAnswer answer{title + QStringLiteral(": ") + message, isSuccess};
+                if (kept) *kept = answer;
+                say(answer);
             });
+}
+
+void PermissionAnswerLabel::say(const PermissionAnswer& answer) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, answer.isSuccess ? Color::appGreen() : Color::appOrange());
+    setPalette(pal);
+    setText(answer.text);
+    show();
 }

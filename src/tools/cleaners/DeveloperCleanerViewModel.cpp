@@ -81,9 +81,10 @@ QList<DeveloperCacheGroup> DeveloperCleanerViewModel::displayToolchainGroups() c
 }
 
 int DeveloperCleanerViewModel::groupCount(DevTabCategory tab) const {
-    if (tab == DevTabCategory::all) return int(m_groups.size());
-    return int(std::count_if(m_groups.begin(), m_groups.end(),
-                             [tab](const DeveloperCacheGroup& g) { return g.categoryType == tab; }));
+    // A tab counts what it offers: a group listed only for its kept rows offers nothing to clean.
+    return int(std::count_if(m_groups.begin(), m_groups.end(), [tab](const DeveloperCacheGroup& g) {
+        return (tab == DevTabCategory::all || g.categoryType == tab) && !offered(g.items).isEmpty();
+    }));
 }
 
 void DeveloperCleanerViewModel::loadFullScan() {

@@ -65,7 +65,7 @@ public:
     QString formattedTotalReclaimableSize() const;
     QList<DeveloperCacheGroup> displayToolchainGroups() const;
     bool isCurrentTabEmpty() const { return displayToolchainGroups().isEmpty(); }
-    // Groups of a tab, over all groups ("all" counts every group).
+    // Groups of a tab that offer a row to clean, over all groups ("all" counts every such group).
     int groupCount(DevTabCategory tab) const;
 
     void loadFullScan();

@@ -62,6 +62,7 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
     int leftOut = 0;
     int protectedOut = 0;
     int ignoredOut = 0;  // kept out by the user's ignore list, said in its own words
+    QStringList mountsOut;  // folders another volume is mounted on: never entered, so never searched
     const FinderScope::Offers scope = FinderScope::Offers::forHome(guard.homeDirectory());
     for (const QString& root : roots) {
         if (budget <= 0) {
@@ -77,6 +78,8 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         budget -= walk.entriesSeen;
         stopped = stopped || walk.stoppedAtBudget;
         leftOut += walk.leftOut;
+        for (const QByteArray& mount : walk.mountPoints)
+            mountsOut << PathText::inSentence(PathText::belowHome(PathText::exactText(mount), guard.homeDirectory()));
         for (const platform::files::LargeFileHit& hit : walk.files) {
             // Listed under the first of its names the guard lists and that is no credential by
             // what it holds; what the removal of the user's pick would refuse is not offered, and
@@ -125,6 +128,13 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         notes << QStringLiteral("%1 on your ignore list %2 not listed.")
                      .arg(Formatters::counted(ignoredOut, QStringLiteral("large file"), QStringLiteral("large files")),
                           ignoredOut == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    if (mountsOut.size() == 1)
+        notes << QStringLiteral("Files in the mounted folder %1 are not listed: another volume is mounted there.")
+                     .arg(mountsOut.first());
+    else if (mountsOut.size() > 1)
+        notes << QStringLiteral("Files in %1 are not listed: another volume is mounted on each (%2).")
+                     .arg(Formatters::counted(mountsOut.size(), QStringLiteral("mounted folder"), QStringLiteral("mounted folders")),
+                          mountsOut.join(QStringLiteral(", ")));
     if (!context.linksUnread.isEmpty()) notes << SafetyGuard::whyLinksUnread(context);
     if (stopped)
         notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural

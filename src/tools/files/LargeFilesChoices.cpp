@@ -95,7 +95,7 @@ const QList<Row>& rows() {
     static const QList<Row> table = {
         {LargeFileCategoryFilter::all, "All Files", {}},
         {LargeFileCategoryFilter::videos, "Videos", {"mp4", "mov", "mkv", "avi", "m4v", "webm", "flv"}},
-        {LargeFileCategoryFilter::archives, "Archives & Disk Images", {"zip", "dmg", "pkg", "tar", "gz", "iso", "rar", "7z", "tgz"}},
+        {LargeFileCategoryFilter::archives, "Archives & Disk Images", {"zip", "dmg", "pkg", "tar", "gz", "iso", "img", "rar", "7z", "tgz"}},
         {LargeFileCategoryFilter::audio, "Audio", {"mp3", "wav", "flac", "m4a", "aac", "aiff"}},
         {LargeFileCategoryFilter::documents, "Documents",
          {"pdf", "docx", "pages", "key", "numbers", "xlsx", "pptx", "txt", "epub"}},

@@ -8,6 +8,7 @@
 #include "monitoring/sampling/SystemReaders.h"
 #include "monitoring/processes/ProcessEngine.h"
 #include "monitoring/processes/DonutSlices.h"
+#include "tools/vitals/VitalsTabContent.h"
 
 TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps) {
     if (apps.isEmpty()) return {QStringLiteral("None"), 0, 0};
@@ -15,16 +16,20 @@ TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps) {
     return {top.name, std::max(top.totalCpuPercent, 0.0), quint64(std::max<qint64>(top.totalMemoryBytes, 0))};
 }
 
+void recordSample(MetricsHistoryService& history, const SystemMetrics& sample, const TopAppFigures& top) {
+    history.recordMetrics(sample.cpuUsagePercent, sample.usedRamBytes, sample.totalRamBytes, sample.usedDiskBytes,
+                          sample.diskReadSpeedBps, sample.diskWriteSpeedBps, sample.downloadSpeedBps,
+                          sample.uploadSpeedBps,
+                          sample.gpuUsageAvailable ? std::optional<double>(sample.gpuUsagePercent) : std::nullopt,
+                          vitals_content::powerDraw(sample), top.name, top.cpuPercent, top.memoryBytes);
+}
+
 VitalsPassSources VitalsPassSources::standard() {
     VitalsPassSources sources;
     sources.applications = [] { return ProcessEngine::shared().fetchAggregatedApps(); };
     sources.sample = [] { return SystemMonitorService::shared().fetchMetrics(); };
     sources.recordHistory = [](const SystemMetrics& sample, const TopAppFigures& top) {
-        MetricsHistoryService::shared().recordMetrics(
-            sample.cpuUsagePercent, sample.usedRamBytes, sample.totalRamBytes, sample.usedDiskBytes,
-            sample.diskReadSpeedBps, sample.diskWriteSpeedBps, sample.downloadSpeedBps, sample.uploadSpeedBps,
-            sample.gpuUsageAvailable ? std::optional<double>(sample.gpuUsagePercent) : std::nullopt,
-            sample.batteryWattsDrawing, top.name, top.cpuPercent, top.memoryBytes);
+        recordSample(MetricsHistoryService::shared(), sample, top);
     };
     sources.anomalies = [](const QList<AggregatedAppProcessInfo>& apps, const SystemMetrics& sample) {
         return AnomalyDetectionService::shared().analyzeProcesses(apps, sample);

@@ -36,6 +36,11 @@ struct TopAppFigures {
 };
 TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps);
 
+class MetricsHistoryService;
+// Offers the sample to the history store as one row: what the machine gave no reading of (a
+// graphics share, a power draw) is stored as none.
+void recordSample(MetricsHistoryService& history, const SystemMetrics& sample, const TopAppFigures& top);
+
 // What a pass reads and where it records; standard() is the shared monitoring services.
 struct VitalsPassSources {
     std::function<QList<AggregatedAppProcessInfo>()> applications;  // largest memory first

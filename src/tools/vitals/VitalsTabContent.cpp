@@ -109,6 +109,11 @@ QString historyRangeTooltip() {
 
 bool hasBattery(const SystemMetrics& m) { return m.isMacBook && m.batteryPercent.has_value(); }
 
+std::optional<double> powerDraw(const SystemMetrics& m) {
+    if (!hasBattery(m) || !(m.batteryWattsDrawing > 0)) return std::nullopt;
+    return m.batteryWattsDrawing;
+}
+
 // --- CPU ---------------------------------------------------------------------------------------
 
 HeroCardContent cpuHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points) {
@@ -335,8 +340,12 @@ HeroCardContent batteryHero(const SystemMetrics& m, HistoryTimeRange range, cons
     }
     if (stored(range, points)) {
         // Stored rows carry the power draw in watts, never a charge: they get a watt scale of
-        // their own instead of the percent scale of the live charge ring.
-        hero.history = series(points, [](const auto& p) { return p.batteryWatts; });
+        // their own instead of the percent scale of the live charge ring. Only the samples that
+        // had a reading: a machine without one draws no line, not a flat 0 W.
+        QList<MetricDataPoint> measured;
+        for (const MetricDataPoint& p : points)
+            if (p.batteryWatts) measured.append(p);
+        hero.history = series(measured, [](const auto& p) { return *p.batteryWatts; });
         hero.maxVal = peak(hero.history, 10);
     } else {
         hero.history = m.batteryHistory;
@@ -354,7 +363,7 @@ QList<StatCardContent> batteryStats(const SystemMetrics& m) {
         };
     return {
         stat("bolt.fill", kBattery, "Power Draw",
-             m.batteryWattsDrawing > 0 ? QString::asprintf("%.1f W", m.batteryWattsDrawing) : QStringLiteral("N/A"),
+             powerDraw(m) ? QString::asprintf("%.1f W", *powerDraw(m)) : QStringLiteral("N/A"),
              QStringLiteral("Sensor reading")),
         progressStat("battery.100percent", kBattery, "Battery Health",
                      m.batteryHealthPercent ? QString::number(*m.batteryHealthPercent) + "%" : QStringLiteral("N/A"),

@@ -33,6 +33,8 @@ QString rangeLabel(HistoryTimeRange range, const QString& live, const QString& p
 QString historyRangeTooltip();
 // Whether a machine has a battery reading worth its own layout.
 bool hasBattery(const SystemMetrics& m);
+// The power the battery reports drawn, none without a battery or a reading (0 W is no reading).
+std::optional<double> powerDraw(const SystemMetrics& m);
 
 HeroCardContent cpuHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points);
 QList<StatCardContent> cpuStats(const SystemMetrics& m);

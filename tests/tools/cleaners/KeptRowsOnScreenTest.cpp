@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 #include "shell/components/GlowingButton.h"
@@ -68,6 +69,14 @@ std::optional<ShownRow> shownRow(CleanerRowList* list, const QString& id, const 
     return shown;
 }
 
+// The tabs that show a count, each as "title count", in their order.
+QStringList tabCounts(QWidget& view) {
+    QStringList counted;
+    for (QPushButton* chip : view.findChildren<QPushButton*>())
+        if (chip->isVisible() && chip->property("chipTitle").isValid()) counted << chip->accessibleName();
+    return counted;
+}
+
 // Where the row says why it is kept: a line of its own inside the row the list gives it.
 void expectReasonInsideItsRow(const ShownRow& shown) {
     const CleanerRowDelegate::Geometry g = CleanerRowDelegate::layout(shown.row, shown.rect);
@@ -111,6 +120,7 @@ TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLi
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.toggleExpand(pipGroup->id);
     ASSERT_TRUE(view.findChild<GlowingButton*>()) << "Clean All is offered while the cache is";
+    EXPECT_EQ(tabCounts(view), (QStringList{"All Build Caches 1", "Package Managers (npm, pip, cargo) 1"}));
 
     ASSERT_TRUE(plantKey(pip));
     vm.cleanGroup(*pipGroup);
@@ -133,6 +143,8 @@ TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLi
     EXPECT_EQ(vm.totalToolchainsSize(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.findChild<GlowingButton*>(); }, 5000));
     EXPECT_FALSE(view.findChild<QLabel*>("sizeBadge"));
+    // The tabs count what they offer: the group is listed for its kept row, and offers nothing.
+    EXPECT_EQ(tabCounts(view), QStringList{}) << tabCounts(view).join(", ").toStdString();
 
     // The dimmed button is pressed: nothing starts and nothing more is said.
     const CleanerRowDelegate::Geometry g = CleanerRowDelegate::layout(card->row, card->rect);

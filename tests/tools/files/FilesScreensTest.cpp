@@ -816,6 +816,57 @@ TEST(LargeFilesScreen, AnEmptyAnswerThatLeftFilesOutSaysSo) {
     EXPECT_TRUE(shown.contains(note)) << shown.join(" | ").toStdString();
 }
 
+// A disk mounted inside home is never walked: the search over the real walk and guard says which
+// folder it left out, on the screen beside the files it lists.
+TEST(LargeFilesScreen, AFolderAnotherVolumeIsMountedOnIsNamedAsLeftOut) {
+    FixtureDesk desk;
+    const QString home = desk.dir.path();
+    // 60 MB allocated, past the screen's smallest size filter.
+    const int fd = ::open(QFile::encodeName(writeAt(home + "/Movies/trip.mkv", {})).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::posix_fallocate(fd, 0, 60'000'000), 0);
+    ::close(fd);
+    QDir().mkpath(home + "/data");
+    QDir().mkpath(home + "/Music/Archive");
+    testenv::ScratchMounts mounts;
+    if (auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    ASSERT_TRUE(mounts.tmpfs(home + "/data"));
+    QFile onDisk(home + "/data/on-the-disk.iso");
+    ASSERT_TRUE(onDisk.open(QIODevice::WriteOnly));
+    ASSERT_EQ(onDisk.write(QByteArray(300'000, 'd')), 300'000);
+    onDisk.close();
+    const QString one = "Files in the mounted folder " + PathText::inSentence(QStringLiteral("~/data")) +
+                        " are not listed: another volume is mounted there.";
+    const QString two = "Files in 2 mounted folders are not listed: another volume is mounted on each (" +
+                        PathText::inSentence(QStringLiteral("~/Music/Archive")) + ", " +
+                        PathText::inSentence(QStringLiteral("~/data")) + ").";
+    for (const QString& expected : {one, two}) {
+        SCOPED_TRACE(expected.toStdString());
+        if (expected == two) {
+            ASSERT_TRUE(mounts.bind(home + "/Movies", home + "/Music/Archive"));
+        }
+        LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
+            return searchLargeFiles(largeFileSearchRoots(home, {}), {100'000, 100, 1'000'000}, desk.guard);
+        }));
+        const WorkersDrained drained;
+        LargeFilesView screen(&vm);
+        ASSERT_TRUE(showAt(screen, QSize(1024, 700)));
+        vm.scanLargeFiles();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.lastScannedDate().has_value(); }, 10000));
+        ASSERT_EQ(vm.allItems().size(), 1);
+        EXPECT_EQ(vm.allItems()[0].path, home + "/Movies/trip.mkv");
+        EXPECT_EQ(vm.partialNote(), expected);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QLabel* label : screen.findChildren<QLabel*>("partialNote"))
+                    if (label->isVisible() && label->text() == expected) return true;
+                return false;
+            },
+            2000))
+            << "the screen does not say it";
+    }
+}
+
 // --- Later reads and acts on what the walk found ---------------------------------------------
 
 namespace {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <QImage>
 
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
 #include "support/CrowdedTree.h"
@@ -182,13 +183,15 @@ TEST(LargeFileSearch, ACrowdedTreeIsSearchedWholeWithItsDotFolderButNotThroughTh
     if (crowded.mountReason) GTEST_SKIP() << qPrintable(*crowded.mountReason);
     platform::SettingsStore settings{crowded.outside / "settings.conf"};
     SafetyGuard guard{crowded.root, &settings};
-    // No budget short of the tree and no row cap: the whole answer, and nothing said to be cut.
+    // No budget short of the tree and no row cap: the whole answer, nothing said to be cut, and the
+    // mount it did not enter named.
     const LargeFilesFound found = searchLargeFiles({crowded.root}, {1024 * 1024, 0, 10'000'000}, guard);
     QStringList listed;
     for (const ScannedItem& item : found.items) listed << item.path;
     listed.sort();
     EXPECT_EQ(listed, (QStringList{crowded.hiddenLarge, crowded.plainLarge}));
-    EXPECT_TRUE(found.partialNote.isEmpty()) << qPrintable(found.partialNote);
+    EXPECT_EQ(found.partialNote, "Files in the mounted folder " + PathText::inSentence(QStringLiteral("~/mnt")) +
+                                     " are not listed: another volume is mounted there.");
     // A budget the tree outgrows is said.
     const LargeFilesFound cut = searchLargeFiles({crowded.root}, {1024 * 1024, 0, 50'000}, guard);
     EXPECT_TRUE(cut.partialNote.contains("stopped")) << qPrintable(cut.partialNote);

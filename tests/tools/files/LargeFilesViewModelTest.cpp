@@ -114,7 +114,7 @@ TEST(LargeFilesViewModel, FiltersDecideWhatIsShown) {
              file("/h/old30.bin", 60 * MB, daysAgo(30)), file("/h/undated.bin", 60 * MB, std::nullopt),
              file("/h/future.bin", 60 * MB, QDateTime::currentDateTime().addDays(3)),
              file("/h/movie.MP4", 60 * MB), file("/h/backup.tgz", 60 * MB), file("/h/notes", 60 * MB),
-             file("/h/song.ogg", 60 * MB), file("/h/holiday-photos.zip", 60 * MB)}));
+             file("/h/song.ogg", 60 * MB), file("/h/holiday-photos.zip", 60 * MB), file("/h/sdcard.IMG", 60 * MB)}));
     using S = SizeFilter;
     using A = AgeFilter;
     using K = LargeFileCategoryFilter;
@@ -122,7 +122,7 @@ TEST(LargeFilesViewModel, FiltersDecideWhatIsShown) {
         {"exactly 100 MiB passes > 100 MB", S::hundredMB, A::all, K::all, "", {"exact100.bin"}},
         {"a month is 30 days; no date passes", S::fiftyMB, A::olderThanMonth, K::all, "", {"old30.bin", "undated.bin"}},
         {"videos by extension, any case", S::fiftyMB, A::all, K::videos, "", {"movie.MP4"}},
-        {"tgz is an archive", S::fiftyMB, A::all, K::archives, "", {"backup.tgz", "holiday-photos.zip"}},
+        {"tgz and a disk image are archives", S::fiftyMB, A::all, K::archives, "", {"backup.tgz", "holiday-photos.zip", "sdcard.IMG"}},
         {"other takes unknown and missing extensions", S::fiftyMB, A::all, K::other, "",
          {"exact100.bin", "old29.bin", "old30.bin", "undated.bin", "future.bin", "notes", "song.ogg"}},
         {"search ignores case", S::fiftyMB, A::all, K::all, "PHOTO", {"holiday-photos.zip"}},

@@ -35,6 +35,8 @@
 #include "tools/vitals/SnapshotSheet.h"
 #include "platform/Locations.h"
 #include "tools/vitals/VitalsHeader.h"
+#include "tools/vitals/VitalsSamplingPass.h"
+#include "tools/vitals/VitalsTabContent.h"
 #include "tools/vitals/VitalsScreenChecks.h"
 #include "tools/vitals/VitalsCards.h"
 #include "support/QuestionButtons.h"
@@ -138,6 +140,7 @@ struct ScreenFixture {
     testenv::NoticeRecorder notices;
     testenv::RestingPointer pointer;  // nowhere until a test puts it on the screen
     BenchmarkState::Runner benchmark;  // the disk benchmark's runs, as a test plays them
+    MetricsHistoryService* history = nullptr;  // the stored ranges' rows; none: no rows
 
     explicit ScreenFixture(QList<SystemAnomaly> anomalies = {}, QSize size = {1100, 900}) {
         AppState::Environment env;
@@ -159,7 +162,11 @@ struct ScreenFixture {
         pass.anomalies = anomalies;
         VitalsViewModel::Environment vmEnv;
         vmEnv.samplingPass = [this] { return pass; };
-        vmEnv.fetchHistory = [](HistoryTimeRange, int, QObject*, MetricsHistoryService::Completion done) { done({}); };
+        vmEnv.fetchHistory = [this](HistoryTimeRange range, int points, QObject* context,
+                                    MetricsHistoryService::Completion done) {
+            if (history) history->fetchHistory(range, points, context, std::move(done));
+            else done({});
+        };
         vmEnv.holdsPort = [](qint32, qint64) { return true; };
         vmEnv.quitProcess = [this](qint32 pid, bool force, quint64, const platform::Consent&) {
             if (pid == 4242) stops.append(pid);
@@ -269,6 +276,33 @@ TEST(VitalsScreen, TabsShowTheirFiguresAndThePillBarSwitches) {
     EXPECT_TRUE(texts.contains("2 Detected"));
     EXPECT_TRUE(texts.contains("96% Used")) << "61 of 64 GB: 95.3 % rounded up, as df prints it";
     EXPECT_TRUE(texts.contains("Run Real Disk Benchmark"));
+}
+
+// A machine on mains power stores no power reading: the Power tab's 7d range shows "No stored
+// samples yet" over its chart, never a flat 0 W line, with the samples read from the real store.
+TEST(VitalsScreen, ThePowerTabOfAMachineWithoutABatteryDrawsNoStoredLine) {
+    ScreenFixture fx;
+    fx.machine.isMacBook = false;
+    fx.machine.batteryPercent.reset();
+    fx.machine.batteryWattsDrawing = 0;
+    fx.machine.powerSource = "AC Power";
+    fx.state->refreshMetrics();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vitals_content::hasBattery(fx.state->systemMetrics()); }, 5000));
+    testenv::ScratchDir dir;
+    MetricsHistoryService store(dir / "history.sqlite");
+    recordSample(store, fx.state->systemMetrics(), topAppFigures(fx.pass.apps));
+    store.waitUntilIdle();
+    fx.history = &store;
+    fx.vm->setSelectedTab(SubsystemTab::battery);
+    fx.vm->setHistoryRange(HistoryTimeRange::days7);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            fx.view->rebuildNow();
+            return visibleTexts(fx.view.get()).contains("No stored samples yet");
+        },
+        5000))
+        << visibleTexts(fx.view.get()).join(" | ").toStdString();
+    EXPECT_TRUE(visibleTexts(fx.view.get()).contains("Power Source: AC Power"));
 }
 
 TEST(VitalsScreen, CloseAsksFirstAndEscapeOrReturnQuitsNothing) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <algorithm>
 
 #include "tools/vitals/ChartGeometry.h"
 #include "monitoring/history/MetricsHistoryService.h"
+#include "support/TestEnvironment.h"
+#include "tools/vitals/VitalsSamplingPass.h"
 #include "tools/vitals/VitalsTabContent.h"
 
 using namespace vitals_content;
@@ -212,6 +215,41 @@ TEST(VitalsGpuTab, StoredRowsWithoutAReadingDrawNothing) {
     rows[3].gpuPercent = 0.0;
     rows[7].gpuPercent = 42.0;
     EXPECT_EQ(gpuHero(m, HistoryTimeRange::hours12, rows).history, (QList<double>{0.0, 42.0}));
+}
+
+// Samples of a machine on mains power (no battery), and of one whose battery gives no draw, go
+// through the real history store: the Power tab's stored ranges show their notice, never a flat
+// 0 W line; a battery's reading is drawn.
+TEST(VitalsBatteryTab, StoredSamplesWithoutAPowerReadingDrawTheNotice) {
+    SystemMetrics mains;
+    mains.powerSource = "AC Power";
+    SystemMetrics silentBattery;
+    silentBattery.isMacBook = true;
+    silentBattery.batteryPercent = 70;
+    SystemMetrics drawing = silentBattery;
+    drawing.batteryWattsDrawing = 8.5;
+    const struct Case {
+        const char* name;
+        SystemMetrics machine;
+        QList<double> drawn;
+    } cases[] = {{"mains", mains, {}}, {"battery without a reading", silentBattery, {}}, {"battery drawing", drawing, {8.5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ScratchDir dir;
+        MetricsHistoryService store(dir / "history.sqlite");
+        recordSample(store, c.machine, topAppFigures({}));
+        QList<MetricDataPoint> rows;
+        bool fetched = false;
+        store.fetchHistory(HistoryTimeRange::days7, 50, nullptr, [&](const QList<MetricDataPoint>& r) {
+            rows = r;
+            fetched = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, 5000));
+        ASSERT_EQ(rows.size(), 1) << "the sample is stored";
+        const HeroCardContent hero = batteryHero(c.machine, HistoryTimeRange::days7, rows);
+        EXPECT_EQ(hero.history, c.drawn);
+        EXPECT_EQ(hero.showsNotice, c.drawn.isEmpty());
+    }
 }
 
 TEST(VitalsBatteryTab, BatteryAndMainsLayouts) {
