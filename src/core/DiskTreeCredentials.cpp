@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/SecretPlaces.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/ResolvingWalk.h"
 #include "platform/files/TreeTrail.h"
@@ -21,10 +22,16 @@
 namespace {
 
 // The kind of credential the regular file `name` of the open folder is, judged as the removal's
-// walk judges it, when it is still the file of `inode`; null otherwise.
-const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode) {
+// walk judges it, when it is still the file of `inode`; null otherwise. `folderPath` gives the
+// folder's path, read only where the place decides (a program's settings folder).
+template <typename FolderPath>
+const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode, FolderPath folderPath) {
     const std::optional<qint64> length = platform::walkedFileLengthAt(folderFd, name, inode);
-    return length ? held_credential::kindOfFileAt(folderFd, name.constData(), *length) : nullptr;
+    if (!length) return nullptr;
+    return held_credential::kindOfFileAt(folderFd, name.constData(), *length, [&] {
+        const QByteArray path = folderPath();
+        return secret_places::keepsSettings(std::string_view(path.constData(), size_t(path.size())));
+    });
 }
 
 // The tree's folders as a trail over them names them.
@@ -139,7 +146,14 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
                 for (const HeadFile& file : folder.files) {
                     // A folder that is not the walked one any more holds nothing this tree shows; the
                     // removal's own walk judges what is there then.
-                    if (fd >= 0 && kindOfWalkedFile(fd, file.name, file.inode)) out.credentials.push_back(file.index);
+                    const auto folderPath = [&] {
+                        QByteArray path = reading.folders[order[at]].name;
+                        for (size_t up = order[at]; up != 0; up = reading.folders[up].parent)
+                            path = reading.folders[reading.folders[up].parent].name + '/' + path;
+                        return path;
+                    };
+                    if (fd >= 0 && kindOfWalkedFile(fd, file.name, file.inode, folderPath))
+                        out.credentials.push_back(file.index);
                     out.read.push_back(file.index);
                 }
             }
@@ -292,7 +306,9 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         auto known = m_judgedKinds.find(below.file);
         if (known == m_judgedKinds.end()) {
             const int fd = walked().folderFd(parent(below.file));
-            const char* kind = fd >= 0 ? kindOfWalkedFile(fd, nameBytes(below.file), inode(below.file)) : nullptr;
+            const char* kind =
+                fd >= 0 ? kindOfWalkedFile(fd, nameBytes(below.file), inode(below.file), [&] { return path(parent(below.file)); })
+                        : nullptr;
             known = m_judgedKinds.emplace(below.file, kind).first;
         }
         const char* kind = known->second;

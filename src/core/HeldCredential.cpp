@@ -14,6 +14,7 @@
 
 #include "core/PathText.h"
 #include "core/SecretNames.h"
+#include "core/SecretPlaces.h"
 #include "core/SecretSignatures.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/HeadsAhead.h"
@@ -145,6 +146,18 @@ auto retriedWhileDescriptorsShort(platform::files::HeadFailure& failure, Attempt
     return result;
 }
 
+// The folder's whole path: the walk's root's (its name) and the names below it.
+QByteArray folderPath(const platform::files::WalkedFolder* folder) {
+    std::vector<const std::string*> names;
+    for (const platform::files::WalkedFolder* at = folder; at; at = at->parent) names.push_back(&at->name);
+    QByteArray path;
+    for (auto at = names.rbegin(); at != names.rend(); ++at) {
+        if (at != names.rbegin() && !path.endsWith('/')) path.append('/');
+        path.append(QByteArray::fromStdString(**at));
+    }
+    return path;
+}
+
 // The entry's path below the walk's root, its names joined once.
 QByteArray relativePath(const platform::files::WalkedFolder* folder, const char* name) {
     std::vector<const std::string*> names;
@@ -201,8 +214,10 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes) {
     return {nullptr, secret_signatures::firstRead(logicalBytes)};
 }
 
-const char* kindOfHead(const QByteArray& head) {
-    return secret_signatures::kindOf(std::string_view(head.constData(), size_t(head.size())));
+const char* kindOfHead(const QByteArray& head) { return kindsOfHead(head).anywhere; }
+
+secret_signatures::Kinds kindsOfHead(const QByteArray& head) {
+    return secret_signatures::kindsOf(std::string_view(head.constData(), size_t(head.size())));
 }
 
 namespace {
@@ -217,21 +232,31 @@ const char* kindOfUnread(const NameVerdict& verdict, platform::files::HeadFailur
 // Reads and judges a file the name left undecided, `logicalBytes` long, through `readHead`
 // (its first bytes, at most as many as asked; none with why in its failure): first as much as the
 // name's verdict asks, then, when those show a file that may carry its secret further on, on to the
-// signatures' bound. A file whose bytes could not be read is judged by kindOfUnread.
+// signatures' bound. A file whose bytes could not be read is judged by kindOfUnread. What it is
+// wherever it lies, and what it is in a program's settings or data folder.
 template <typename ReadHead>
-const char* kindOfFile(const NameVerdict& verdict, qint64 logicalBytes, ReadHead readHead) {
-    if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
+secret_signatures::Kinds kindsOfFile(const NameVerdict& verdict, qint64 logicalBytes, ReadHead readHead) {
+    const auto both = [](const char* kind) { return secret_signatures::Kinds{kind, kind}; };
+    if (verdict.kind || verdict.headBytes <= 0) return both(verdict.kind);
     platform::files::HeadFailure failure = platform::files::HeadFailure::readError;
     std::optional<QByteArray> head = readHead(verdict.headBytes, failure);
-    if (!head) return kindOfUnread(verdict, failure);
-    if (const char* kind = kindOfHead(*head)) return kind;
+    if (!head) return both(kindOfUnread(verdict, failure));
+    const secret_signatures::Kinds kinds = kindsOfHead(*head);
+    if (kinds.anywhere) return kinds;
     const std::string_view first(head->constData(), size_t(head->size()));
     if (head->size() < verdict.headBytes || logicalBytes <= verdict.headBytes ||
         !secret_signatures::mayCarryLater(first))
-        return nullptr;
+        return kinds;
     head = readHead(std::min(logicalBytes, secret_signatures::kLateBytes), failure);
-    if (!head) return kindOfUnread(verdict, failure);
-    return kindOfHead(*head);
+    if (!head) return both(kindOfUnread(verdict, failure));
+    return kindsOfHead(*head);
+}
+
+// The kind that counts where the file lies: its folder's place is asked only when it decides.
+template <typename KeepsSettings>
+const char* kindWhere(const secret_signatures::Kinds& kinds, KeepsSettings keepsSettings) {
+    if (kinds.anywhere || !kinds.inSettings) return kinds.anywhere;
+    return keepsSettings() ? kinds.inSettings : nullptr;
 }
 
 // The head of `name` in the open folder `folderFd`, waiting for a descriptor when none is left.
@@ -243,13 +268,16 @@ std::optional<QByteArray> headAt(int folderFd, const QByteArray& name, qint64 by
 
 }  // namespace
 
-const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes) {
+const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes,
+                         const std::function<bool()>& folderKeepsSettings) {
     const NameVerdict verdict = judgeName(name, logicalBytes);
     if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
     const QByteArray named = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
-    return kindOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
-        return headAt(folderFd, named, bytes, failure);
-    });
+    const secret_signatures::Kinds kinds =
+        kindsOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
+            return headAt(folderFd, named, bytes, failure);
+        });
+    return kindWhere(kinds, [&] { return folderKeepsSettings && folderKeepsSettings(); });
 }
 
 const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
@@ -264,8 +292,12 @@ const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
     if (slash < 0 || !folder.startAt(slash == 0 ? QByteArray("/") : path.left(slash), false))
         return verdict.unreadableIsKey ? kPrivateKey : nullptr;
     const QByteArray named(name);
-    return kindOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
-        return headAt(folder.placeFd(), named, bytes, failure);
+    const secret_signatures::Kinds kinds =
+        kindsOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
+            return headAt(folder.placeFd(), named, bytes, failure);
+        });
+    return kindWhere(kinds, [&] {
+        return secret_places::keepsSettings(std::string_view(path.constData(), size_t(std::max<qsizetype>(slash, 1))));
     });
 }
 
@@ -290,7 +322,7 @@ bool namedBefore(const HeldCredential& a, const HeldCredential& b) {
 // folders are still held).
 struct Spotter::Reader {
     struct Found {
-        const char* kind;
+        secret_signatures::Kinds kinds;
         const platform::files::WalkedFolder* folder;
         std::string name;
     };
@@ -330,7 +362,8 @@ struct Spotter::Reader {
         std::deque<Waiting> asked;
         auto readFirst = [&] {
             const Waiting& first = asked.front();
-            if (const char* kind = kindOfWaiting(first)) found.push_back(Found{kind, first.folder, first.name});
+            const secret_signatures::Kinds kinds = kindsOfWaiting(first);
+            if (kinds.anywhere || kinds.inSettings) found.push_back(Found{kinds, first.folder, first.name});
             asked.pop_front();
         };
         for (;;) {
@@ -413,16 +446,29 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
     }
 }
 
-const char* Spotter::kindOfWaiting(const Waiting& waiting) {
-    return kindOfFile(waiting.verdict, waiting.logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
+secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
+    return kindsOfFile(waiting.verdict, waiting.logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
         return waiting.file.read(bytes, &failure);
     });
 }
 
 void Spotter::judgeFirst(std::deque<Waiting>& waiting) {
     const Waiting& first = waiting.front();
-    if (const char* kind = kindOfWaiting(first)) note(kind, first.folder, first.name.c_str());
+    noteKinds(kindsOfWaiting(first), first.folder, first.name.c_str());
     waiting.pop_front();
+}
+
+void Spotter::noteKinds(const secret_signatures::Kinds& kinds, const platform::files::WalkedFolder* folder,
+                        const char* name) {
+    if (kinds.anywhere) {
+        note(kinds.anywhere, folder, name);
+    } else if (kinds.inSettings) {
+        // A secret only where a program keeps its settings: the folder's place is read once the
+        // walk is over, and only for these rare files.
+        const std::lock_guard lock(m_lock);
+        m_inSettings.push_back(Noted{kinds.inSettings, folder, name});
+        m_any = true;
+    }
 }
 
 void Spotter::note(const char* kind, const platform::files::WalkedFolder* folder, const char* name) {
@@ -465,7 +511,7 @@ std::optional<HeldCredential> Spotter::found() {
     // where the walk's folders are still held.
     if (Reader* reader = m_reader.load()) {
         reader->finish(false);
-        for (const Reader::Found& f : reader->found) note(f.kind, f.folder, f.name.c_str());
+        for (const Reader::Found& f : reader->found) noteKinds(f.kinds, f.folder, f.name.c_str());
         reader->found.clear();
     }
     // What is still waiting on the walk threads' side is read now, on this thread.
@@ -477,6 +523,15 @@ std::optional<HeldCredential> Spotter::found() {
         const std::lock_guard lock(m_lock);
         for (auto& [folder, each] : m_noted) noted.push_back(std::move(each));
         m_noted.clear();
+        // Those that count only in a program's settings or data folder, where their folder is one.
+        std::unordered_map<const platform::files::WalkedFolder*, bool> keeps;
+        for (Noted& each : m_inSettings) {
+            auto known = keeps.find(each.folder);
+            if (known == keeps.end())
+                known = keeps.emplace(each.folder, secret_places::keepsSettings(folderPath(each.folder).toStdString())).first;
+            if (known->second) noted.push_back(std::move(each));
+        }
+        m_inSettings.clear();
     }
     return namedFrom(std::move(noted));
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/SecretSignatures.h"
 #include "platform/files/HeadsAhead.h"
 
 namespace platform::files {
@@ -63,9 +64,13 @@ namespace held_credential {
 //
 // The kind of credential the regular file `name` in the open folder `folderFd` is ("a private
 // key", "a key store", "a token file", "a .env file", or a file that could not be read, with why),
-// `logicalBytes` long; null for any other.
+// `logicalBytes` long; null for any other. Where a program keeps its settings and data
+// (secret_places), a random literal under a key that names a key, password, secret or token is a
+// token file too: `folderKeepsSettings` says whether the file's folder is such a place, asked only
+// when that decides (none: it is not).
 // The head is read through the bounded reader: no link followed, no FIFO or device opened.
-const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes);
+const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes,
+                         const std::function<bool()>& folderKeepsSettings = {});
 // The same for the file at `path` (exact bytes, any length), `logicalBytes` long.
 const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes);
 
@@ -81,6 +86,8 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes);
 // The kind of credential a file starting with `head` holds, or null: for a walk that has already
 // read a file's first bytes.
 const char* kindOfHead(const QByteArray& head);
+// What a file starting with `head` is wherever it lies, and in a program's settings or data folder.
+secret_signatures::Kinds kindsOfHead(const QByteArray& head);
 
 // Calls `attemptStillShort` again while it answers that no descriptor is left, after pauses growing
 // from 1 ms to 100 ms, for 3 s at most: the walks' threads and the spotter's reader close the files
@@ -121,8 +128,8 @@ private:
         NameVerdict verdict;
     };
     struct Reader;
-    // The kind of credential a file waiting to be read is (null for none), read now.
-    static const char* kindOfWaiting(const Waiting& waiting);
+    // The kinds of credential a file waiting to be read is (null for none), read now.
+    static secret_signatures::Kinds kindsOfWaiting(const Waiting& waiting);
     void judgeFirst(std::deque<Waiting>& waiting);
     struct Noted {
         const char* kind;
@@ -130,6 +137,7 @@ private:
         std::string name;
     };
     void note(const char* kind, const platform::files::WalkedFolder* folder, const char* name);
+    void noteKinds(const secret_signatures::Kinds& kinds, const platform::files::WalkedFolder* folder, const char* name);
     // The credential the folder is named by among those noted, those inside a tool's tree left out.
     static std::optional<HeldCredential> namedFrom(std::vector<Noted> noted);
     void startReader();
@@ -143,6 +151,7 @@ private:
     std::atomic<bool> m_any{false};
     std::atomic<bool> m_descriptorsRanOut{false};  // a wait for a descriptor ran out
     std::unordered_map<const platform::files::WalkedFolder*, Noted> m_noted;  // the first of each folder
+    std::vector<Noted> m_inSettings;  // secrets only where a program keeps its settings, place not yet read
 };
 
 }  // namespace held_credential

@@ -56,6 +56,21 @@ constexpr Name kNames[] = {
     {"stored_tokens", Says::tokenFile},
     {"credentials", Says::tokenFile},
     {"credentials.json", Says::tokenFile},
+    // Password stores known by their names: NSS's key database (Firefox's and Thunderbird's
+    // profiles, a Chromium's ~/.pki/nssdb) and the saved logins it encrypts, a Chromium's saved
+    // logins. They are SQLite databases or encrypted, whose bytes say nothing of a secret.
+    {"key4.db", Says::keyStore},
+    {"key3.db", Says::keyStore},
+    {"logins.json", Says::tokenFile},
+    {"logins-backup.json", Says::tokenFile},
+    {"signons.sqlite", Says::tokenFile},
+    {"Login Data", Says::tokenFile},
+    {"Login Data For Account", Says::tokenFile},
+    // Other programs' password stores, encrypted: Claws Mail's, Telegram Desktop's local key,
+    // DBeaver's saved connections' passwords.
+    {"passwordstorerc", Says::tokenFile},
+    {"key_datas", Says::keyStore},
+    {"credentials-config.json", Says::tokenFile},
 };
 
 // The lengths of the whole names, as bits: a walk judges every file's name, and most names are of

@@ -76,25 +76,36 @@ bool assignedAValue(std::string_view text, size_t at, size_t length) {
     return next < text.size() && text[next] != '$' && text[next] != '\n' && text[next] != '\r';
 }
 
-// A line that is a URL carrying its password: `https://user:token@host`, as Git's credential store
-// keeps them one a line.
+// A URL carrying its password: `https://user:token@host`. On a line of its own, as Git's credential
+// store keeps them one a line, any password is one; in a value anywhere else (pip's and uv's
+// `index-url = https://user:token@host/simple`, a remote's URL in a setting) the password is a
+// literal secret (secret_settings), not a document's `user:password@host` or a `${TOKEN}`.
 bool credentialUrl(std::string_view text, size_t at, size_t length) {
     size_t start = at;
     while (start > 0 && (std::isalnum(byteAt(text, start - 1)) || text[start - 1] == '+' || text[start - 1] == '.' ||
                          text[start - 1] == '-'))
         --start;
-    if (start == at || !std::isalpha(byteAt(text, start)) || !startsLine(text, start)) return false;
+    if (start == at || !std::isalpha(byteAt(text, start))) return false;
+    const bool ownLine = startsLine(text, start);
+    // Anywhere else, the scheme starts a word: "xhttps://" or "a.b://" is none.
+    if (!ownLine && start > 0 && (std::isalnum(byteAt(text, start - 1)) || text[start - 1] == '_')) return false;
     size_t p = at + length;
+    // Where a URL's user and password end: at a blank, and, inside a value, at its quote.
+    const std::string_view valueEnds = ownLine ? std::string_view() : std::string_view("\"'<>`");
     const auto span = [&](std::string_view stops) {
         const size_t from = p;
-        while (p < text.size() && !isSpace(text[p]) && stops.find(text[p]) == std::string_view::npos) ++p;
+        while (p < text.size() && !isSpace(text[p]) && stops.find(text[p]) == std::string_view::npos &&
+               valueEnds.find(text[p]) == std::string_view::npos)
+            ++p;
         return p - from;
     };
     if (span(":/@") == 0 || byteAt(text, p) != ':') return false;
-    ++p;
+    const size_t password = ++p;
     if (span("/@") == 0 || byteAt(text, p) != '@') return false;
+    const std::string_view secret = text.substr(password, p - password);
     ++p;
-    return p < text.size() && !isSpace(text[p]);
+    if (p >= text.size() || isSpace(text[p])) return false;
+    return ownLine || secret_settings::isLiteralSecret(secret);
 }
 
 // --- Tokens and keys of a fixed shape ---------------------------------------------------------
@@ -133,6 +144,50 @@ bool prefixedToken(std::string_view text, size_t at, size_t length) {
     return end - at - length >= Minimum && distinct >= 8 && text.find("```") == std::string_view::npos;
 }
 
+// OpenAI's keys (the older `sk-…`, a project's `sk-proj-…`, a service account's, an admin's): after
+// "sk-", a body of at least 40 characters of base64url that holds the marker every one carries,
+// "T3BlbkFJ" (base64 of "OpenAI").
+bool openAiKey(std::string_view text, size_t at, size_t length) {
+    if (!prefixedToken<Alphabet::base64url, 40>(text, at, length)) return false;
+    size_t end = at + length;
+    while (end < text.size() && inAlphabet(Alphabet::base64url, text[end])) ++end;
+    return text.substr(at, end - at).find("T3BlbkFJ") != std::string_view::npos;
+}
+
+// An AWS access key's ID (`AKIA`, a temporary one's `ASIA`): exactly 16 capitals and digits after
+// the prefix, a word of its own; AWS's own documented example ("…EXAMPLE") is none.
+bool awsKeyId(std::string_view text, size_t at, size_t length) {
+    if (at > 0 && (std::isalnum(byteAt(text, at - 1)) || text[at - 1] == '_')) return false;
+    size_t end = at + length;
+    while (end < text.size() && (std::isupper(byteAt(text, end)) || std::isdigit(byteAt(text, end)))) ++end;
+    if (end - at - length != 16 || (end < text.size() && (std::isalnum(byteAt(text, end)) || text[end] == '_')))
+        return false;
+    return !text.substr(at, end - at).ends_with("EXAMPLE");
+}
+
+// A key met as a setting's own value, not in code: the whole of a JSON string given to a quoted
+// key (`"google": "AIza…"`), or the whole value of a setting's line (`GOOGLE_API_KEY=AIza…`). A web
+// page's script carries a browser key in its code (`{apiKey:"AIza…"}`), public by design.
+template <bool (*Shape)(std::string_view, size_t, size_t)>
+bool asSettingValue(std::string_view text, size_t at, size_t length) {
+    if (!Shape(text, at, length)) return false;
+    size_t end = at + length;
+    while (end < text.size() && (std::isalnum(byteAt(text, end)) || text[end] == '_' || text[end] == '-')) ++end;
+    size_t before = at;
+    const char quote = before > 0 && (text[before - 1] == '"' || text[before - 1] == '\'') ? text[--before] : 0;
+    if (quote ? byteAt(text, end) != quote : !(end == text.size() || isSpace(text[end]))) return false;
+    while (before > 0 && isBlank(text[before - 1])) --before;
+    if (before == 0 || (text[before - 1] != ':' && text[before - 1] != '=')) return false;
+    --before;
+    while (before > 0 && isBlank(text[before - 1])) --before;
+    if (before == 0) return false;
+    if (text[before - 1] == '"' || text[before - 1] == '\'') return true;  // a quoted key
+    size_t key = before;
+    while (key > 0 && (std::isalnum(byteAt(text, key - 1)) || text[key - 1] == '_' || text[key - 1] == '-' || text[key - 1] == '.'))
+        --key;
+    return key < before && startsLine(text, key);
+}
+
 // The rest of the line from `at`.
 std::string_view restOfLine(std::string_view text, size_t at) {
     const size_t end = text.find_first_of("\r\n", at);
@@ -161,6 +216,13 @@ bool saysSecretKey(std::string_view text, size_t at, size_t length) {
     return restOfLine(text, at + length).find("secret key") != std::string_view::npos;
 }
 
+// BorgBackup's key file: "BORG_KEY", the repository's ID in 64 hexadecimal digits, then the key.
+bool borgKey(std::string_view text, size_t at, size_t length) {
+    size_t end = at + length;
+    while (end < text.size() && inAlphabet(Alphabet::hex, text[end])) ++end;
+    return end - at - length == 64 && (end == text.size() || isSpace(text[end]));
+}
+
 // A netrc entry (".netrc", Emacs's ".authinfo" under any name): `machine <host>`, then its login
 // or password, with a literal password (secret_settings) given before the next machine.
 bool netrcEntry(std::string_view text, size_t at, size_t length) {
@@ -186,9 +248,6 @@ bool netrcEntry(std::string_view text, size_t at, size_t length) {
     }
     return false;
 }
-
-// A setting whose key says it holds a secret given a literal value (secret_settings).
-bool namedSecret(std::string_view text, size_t, size_t) { return secret_settings::holdsNamedSecret(text); }
 
 // --- DER structures (ASN.1) -------------------------------------------------------------------
 
@@ -356,6 +415,7 @@ constexpr Signature kSignatures[] = {
     {kPrivateKey, Where::lineStart, "PrivateKey", wireGuardKey},
     {kPrivateKey, Where::lineStart, "PresharedKey", wireGuardKey},
     {kPrivateKey, Where::lineStart, "untrusted comment: ", saysSecretKey},
+    {kPrivateKey, Where::lineStart, "BORG_KEY ", borgKey},  // BorgBackup's key file
     // Tokens by their service's prefix, wherever they are written: GitHub's (personal, OAuth, user
     // to server, server to server, refresh, fine-grained), GitLab's (personal, deploy, runner),
     // Hugging Face's, npm's, PyPI's, RubyGems', Docker Hub's, Supabase's, DigitalOcean's,
@@ -380,6 +440,60 @@ constexpr Signature kSignatures[] = {
     {kTokenFile, Where::wordStart, "hvs.", prefixedToken<Alphabet::base64url, 24>},
     {kTokenFile, Where::wordStart, "sk-ant-", prefixedToken<Alphabet::base64url, 40>},
     {kTokenFile, Where::wordStart, "sk-proj-", prefixedToken<Alphabet::base64url, 40>},
+    // API keys of the shapes their vendors document: OpenAI's (every kind, by its marker),
+    // OpenRouter's, Google's, Groq's, xAI's, Perplexity's, Replicate's, NVIDIA's, Cerebras',
+    // Pinecone's, LangSmith's; Slack's bot, user, app and refresh tokens; Stripe's secret, restricted
+    // and webhook keys; AWS's access key IDs; Google's OAuth client secret and access token;
+    // SendGrid's, Shopify's, Linear's, Notion's, Sentry's, Postman's, Databricks', Tailscale's,
+    // Figma's, Grafana's, New Relic's, Heroku's, PlanetScale's, Doppler's, Netlify's, Fly.io's and
+    // Atlassian's tokens.
+    {kTokenFile, Where::wordStart, "sk-", openAiKey},
+    {kTokenFile, Where::wordStart, "sk-or-v1-", prefixedToken<Alphabet::hex, 64>},
+    {kTokenFile, Where::wordStart, "AIza", asSettingValue<prefixedToken<Alphabet::base64url, 35>>},
+    {kTokenFile, Where::wordStart, "gsk_", prefixedToken<Alphabet::alphanumeric, 48>},
+    {kTokenFile, Where::wordStart, "xai-", prefixedToken<Alphabet::alphanumeric, 64>},
+    {kTokenFile, Where::wordStart, "pplx-", prefixedToken<Alphabet::alphanumeric, 40>},
+    {kTokenFile, Where::wordStart, "r8_", prefixedToken<Alphabet::alphanumeric, 36>},
+    {kTokenFile, Where::wordStart, "nvapi-", prefixedToken<Alphabet::base64url, 60>},
+    {kTokenFile, Where::wordStart, "csk-", prefixedToken<Alphabet::alphanumeric, 40>},
+    {kTokenFile, Where::wordStart, "pcsk_", prefixedToken<Alphabet::word, 40>},
+    {kTokenFile, Where::wordStart, "lsv2_pt_", prefixedToken<Alphabet::word, 40>},
+    {kTokenFile, Where::wordStart, "lsv2_sk_", prefixedToken<Alphabet::word, 40>},
+    {kTokenFile, Where::wordStart, "xoxb-", prefixedToken<Alphabet::base64url, 30>},
+    {kTokenFile, Where::wordStart, "xoxp-", prefixedToken<Alphabet::base64url, 30>},
+    {kTokenFile, Where::wordStart, "xoxe.xoxp-", prefixedToken<Alphabet::base64url, 30>},
+    {kTokenFile, Where::wordStart, "xoxe-", prefixedToken<Alphabet::base64url, 30>},
+    {kTokenFile, Where::wordStart, "xapp-", prefixedToken<Alphabet::base64url, 30>},
+    {kTokenFile, Where::wordStart, "sk_live_", prefixedToken<Alphabet::alphanumeric, 24>},
+    {kTokenFile, Where::wordStart, "sk_test_", prefixedToken<Alphabet::alphanumeric, 24>},
+    {kTokenFile, Where::wordStart, "rk_live_", prefixedToken<Alphabet::alphanumeric, 24>},
+    {kTokenFile, Where::wordStart, "whsec_", prefixedToken<Alphabet::alphanumeric, 32>},
+    {kTokenFile, Where::wordStart, "AKIA", asSettingValue<awsKeyId>},
+    {kTokenFile, Where::wordStart, "ASIA", asSettingValue<awsKeyId>},
+    {kTokenFile, Where::wordStart, "GOCSPX-", prefixedToken<Alphabet::base64url, 24>},
+    {kTokenFile, Where::wordStart, "ya29.", prefixedToken<Alphabet::dotted, 40>},
+    {kTokenFile, Where::wordStart, "SG.", prefixedToken<Alphabet::dotted, 60>},
+    {kTokenFile, Where::wordStart, "shpat_", prefixedToken<Alphabet::hex, 32>},
+    {kTokenFile, Where::wordStart, "shpss_", prefixedToken<Alphabet::hex, 32>},
+    {kTokenFile, Where::wordStart, "lin_api_", prefixedToken<Alphabet::alphanumeric, 40>},
+    {kTokenFile, Where::wordStart, "secret_", prefixedToken<Alphabet::alphanumeric, 43>},
+    {kTokenFile, Where::wordStart, "ntn_", prefixedToken<Alphabet::alphanumeric, 40>},
+    {kTokenFile, Where::wordStart, "sntrys_", prefixedToken<Alphabet::base64url, 60>},
+    {kTokenFile, Where::wordStart, "sntryu_", prefixedToken<Alphabet::hex, 64>},
+    {kTokenFile, Where::wordStart, "PMAK-", prefixedToken<Alphabet::base64url, 50>},
+    {kTokenFile, Where::wordStart, "dapi", prefixedToken<Alphabet::hex, 32>},
+    {kTokenFile, Where::wordStart, "tskey-", prefixedToken<Alphabet::base64url, 30>},
+    {kTokenFile, Where::wordStart, "figd_", prefixedToken<Alphabet::base64url, 36>},
+    {kTokenFile, Where::wordStart, "glsa_", prefixedToken<Alphabet::word, 36>},
+    {kTokenFile, Where::wordStart, "glc_", prefixedToken<Alphabet::base64url, 32>},
+    {kTokenFile, Where::wordStart, "NRAK-", prefixedToken<Alphabet::alphanumeric, 27>},
+    {kTokenFile, Where::wordStart, "HRKU-", prefixedToken<Alphabet::base64url, 30>},
+    {kTokenFile, Where::wordStart, "pscale_tkn_", prefixedToken<Alphabet::base64url, 32>},
+    {kTokenFile, Where::wordStart, "pscale_pw_", prefixedToken<Alphabet::base64url, 32>},
+    {kTokenFile, Where::wordStart, "dp.pt.", prefixedToken<Alphabet::alphanumeric, 40>},
+    {kTokenFile, Where::wordStart, "nfp_", prefixedToken<Alphabet::alphanumeric, 36>},
+    {kTokenFile, Where::wordStart, "fo1_", prefixedToken<Alphabet::base64url, 40>},
+    {kTokenFile, Where::wordStart, "ATATT3", prefixedToken<Alphabet::base64url, 100>},
     // Ansible's encrypted variables.
     {kTokenFile, Where::lineStart, "$ANSIBLE_VAULT;"},
     // DER: the private key structures. Certificates and public keys stay public.
@@ -401,15 +515,25 @@ constexpr Signature kSignatures[] = {
     {kKeyStore, Where::binaryStart, std::string_view("GnomeKeyring\n\r\0\n", 16)},
     {kKeyStore, Where::binaryStart, std::string_view("KWALLET\n\r\0\r\n", 12)},
     // Last, as it reads the whole text: a setting whose key says secret given a literal value, in
-    // JSON, YAML, TOML, INI, properties, .env or XML.
-    {kTokenFile, Where::wholeText, "", namedSecret},
+    // JSON, YAML, TOML, INI, properties, .env or XML (secret_settings).
+    {kTokenFile, Where::settings, ""},
 };
 
 constexpr size_t kRows = std::size(kSignatures);  // not a cut: the number of the table's rows
 
-bool metAtWordStart(const Signature& signature) {
+constexpr bool metAtWordStart(const Signature& signature) {
     return signature.where == Where::lineStart || signature.where == Where::wordStart;
 }
+
+// The most rows met at a word's start that start with one byte.
+constexpr size_t kMostRowsByFirstByte = [] {
+    std::array<size_t, 256> count{};
+    size_t most = 0;
+    for (const Signature& signature : kSignatures)
+        if (metAtWordStart(signature)) most = std::max(most, ++count[static_cast<unsigned char>(signature.bytes[0])]);
+    return most;
+}();
+static_assert(kRows < 256, "a row's index is kept in a byte");
 
 // The rows met at the start of a line or a word, found in one pass over the text: a pair of bytes
 // no row starts with is passed over at a table's look (few pairs start one, so the pass rarely
@@ -417,7 +541,7 @@ bool metAtWordStart(const Signature& signature) {
 std::bitset<kRows> rowsMetAtWordStarts(std::string_view text) {
     struct Table {
         std::bitset<65536> firstPairs;                          // the first two bytes of a row, as one number
-        std::array<std::array<unsigned char, 12>, 256> rows{};  // by first byte: the rows' indexes
+        std::array<std::array<unsigned char, kMostRowsByFirstByte>, 256> rows{};  // by first byte: the rows' indexes
         std::array<unsigned char, 256> rowCount{};
     };
     static const Table table = [] {
@@ -449,6 +573,7 @@ std::bitset<kRows> rowsMetAtWordStarts(std::string_view text) {
 
 bool matches(const Signature& signature, std::string_view bytes, std::string_view text) {
     if (signature.where == Where::wholeText) return signature.follows(text, 0, 0);
+    if (signature.where == Where::settings) return false;  // read by kindsOf
     if (signature.where == Where::binaryStart)
         return bytes.starts_with(signature.bytes) && (!signature.follows || signature.follows(bytes, 0, signature.bytes.size()));
     for (size_t at = text.find(signature.bytes); at != std::string_view::npos; at = text.find(signature.bytes, at + 1)) {
@@ -506,19 +631,27 @@ bool mayCarryLater(std::string_view head) {
            hasKey(view, "apiVersion");
 }
 
-const char* kindOf(std::string_view bytes) {
+Kinds kindsOf(std::string_view bytes) {
     const Text text(bytes);
     std::optional<std::bitset<kRows>> metAtStarts;
     for (size_t i = 0; i < kRows; ++i) {
         const Signature& signature = kSignatures[i];
-        if (metAtWordStart(signature)) {
+        if (signature.where == Where::settings) {
+            switch (secret_settings::namedSecretIn(text.view())) {
+            case secret_settings::Holds::secret: return {signature.kind, signature.kind};
+            case secret_settings::Holds::secretInSettings: return {nullptr, signature.kind};
+            case secret_settings::Holds::nothing: break;
+            }
+        } else if (metAtWordStart(signature)) {
             if (!metAtStarts) metAtStarts = rowsMetAtWordStarts(text.view());
-            if ((*metAtStarts)[i]) return signature.kind;
+            if ((*metAtStarts)[i]) return {signature.kind, signature.kind};
         } else if (matches(signature, bytes, text.view())) {
-            return signature.kind;
+            return {signature.kind, signature.kind};
         }
     }
-    return nullptr;
+    return {};
 }
+
+const char* kindOf(std::string_view bytes) { return kindsOf(bytes).anywhere; }
 
 }  // namespace secret_signatures

@@ -17,6 +17,9 @@ enum class Where {
     wordStart,    // at the start of a word of the text (a token by its prefix)
     anywhere,     // anywhere in the text (a PEM block after certificates, a YAML or JSON key)
     wholeText,    // the text as a whole: its structure decides (`follows` is asked once, at 0)
+    // the text's settings (secret_settings): a secret anywhere, or one only where a program keeps
+    // its settings and data (secret_places)
+    settings,
 };
 
 // One form: what it is, where it is looked for, the bytes that start it there and, where those do
@@ -57,7 +60,15 @@ qint64 firstRead(qint64 logicalBytes);
 bool mayCarryLater(std::string_view head);
 
 // The kind of secret a file whose first bytes are `bytes` is ("a private key", "a key store", "a
-// token file"), or null.
+// token file"), or null: wherever the file is, and where a program keeps its settings and data
+// (secret_places), where a random literal under a key that names a key, password, secret or token
+// counts too.
+struct Kinds {
+    const char* anywhere = nullptr;
+    const char* inSettings = nullptr;
+};
+Kinds kindsOf(std::string_view bytes);
+// The kind wherever the file is.
 const char* kindOf(std::string_view bytes);
 
 }  // namespace secret_signatures

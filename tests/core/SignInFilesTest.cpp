@@ -16,6 +16,7 @@
 #include "EngineHome.h"
 #include "core/DiskTree.h"
 #include "core/HeldCredential.h"
+#include "core/SecretPlaces.h"
 #include "core/SizeScanner.h"
 #include "support/FileChecks.h"
 #include "support/SecretFiles.h"
@@ -59,44 +60,95 @@ protected:
     }
 };
 
-// Each tool's file, by its bytes alone, under its own name and under a name that says nothing, in a
-// cache folder: the removal's walk and the disk lens's tree name it; the file itself is one.
+// Each tool's file in a cache folder, under its own name and under a name that says nothing: by its
+// bytes alone (or its own name, for a password store whose bytes are a database's) the removal's
+// walk and the disk lens's tree name it, and the file itself is one. A file known only where its
+// program keeps it is no secret in a cache, which keeps the strict rule.
 TEST_F(SignInFilesTest, EveryToolsSignInFileIsKnownByWhatItHolds) {
+    using KnownBy = testenv::SignInFile::KnownBy;
     int caught = 0;
     for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
         SCOPED_TRACE((signIn.tool + ": " + signIn.place).toStdString());
         const QByteArray content = signIn.content();
         ASSERT_GE(content.size(), 32) << "every tool writes more than the spotter's smallest read";
-        EXPECT_EQ(QString::fromLatin1(held_credential::kindOfHead(content)), signIn.kind);
+        EXPECT_EQ(QString::fromLatin1(held_credential::kindOfHead(content)),
+                  signIn.knownBy == KnownBy::bytes ? signIn.kind : QString());
         const QString folder = dir(".cache/" + signIn.slug());
         file(".cache/" + signIn.slug() + "/Cache.db", 4000);
         bool all = true;
         for (const QString& name : {signIn.name(), QStringLiteral("entry-17")}) {
             const QString path = put(folder + "/sub/" + name, content);
-            const std::optional<QString> expected = "holds " + signIn.kind + ": sub/" + name;
+            const bool known = signIn.knownBy == KnownBy::bytes || (signIn.knownBy == KnownBy::name && name == signIn.name());
+            const std::optional<QString> expected =
+                known ? std::optional<QString>("holds " + signIn.kind + ": sub/" + name) : std::nullopt;
             EXPECT_EQ(measured(folder), expected) << name.toStdString();
-            EXPECT_EQ(measured(path), "is " + signIn.kind) << name.toStdString();
+            EXPECT_EQ(measured(path), known ? std::optional<QString>("is " + signIn.kind) : std::nullopt) << name.toStdString();
             const auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
             ASSERT_TRUE(tree);
             EXPECT_EQ(reasonOf(tree->heldCredential(tree->find(QFile::encodeName(folder)))), expected) << name.toStdString();
             all = all && measured(folder) == expected;
             QFile::remove(path);
         }
-        caught += all;
+        caught += all && signIn.knownBy != KnownBy::place;
         QDir(folder).removeRecursively();
     }
-    std::printf("[ recall   ] %d of %lld recorded sign-in files kept\n", caught, qlonglong(testenv::signInFiles().size()));
-    EXPECT_EQ(caught, testenv::signInFiles().size());
+    const auto inCaches = std::count_if(testenv::signInFiles().begin(), testenv::signInFiles().end(),
+                                        [](const testenv::SignInFile& s) { return s.knownBy != KnownBy::place; });
+    std::printf("[ recall   ] %d of %lld recorded sign-in files kept in a cache\n", caught, qlonglong(inCaches));
+    EXPECT_EQ(caught, inCaches);
+}
+
+// Each tool's file at its own place in a home, under its own name and under one that says nothing
+// (as the tool wrote it or renamed): the program's folder (what an orphan or leftover search
+// offers whole: "~/.config/rclone", a Flatpak's "~/.var/app/<id>") is kept by the removal's walk,
+// by the disk lens's tree, and by the deletion engine in both modes, the file byte for byte.
+TEST_F(SignInFilesTest, EveryProgramsFolderHoldingItsSignInFileIsKept) {
+    using KnownBy = testenv::SignInFile::KnownBy;
+    int kept = 0, offered = 0;
+    for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+        const QString folder = signIn.programFolder();
+        if (folder.isEmpty()) continue;
+        SCOPED_TRACE((signIn.tool + ": " + signIn.place).toStdString());
+        ++offered;
+        const QString below = signIn.place.mid(folder.size() + 1);
+        const QString elsewhere = below.section('/', 0, -2);
+        const QString renamed = (elsewhere.isEmpty() ? QString() : elsewhere + "/") + "entry-17";
+        bool all = true;
+        for (const QString& relative : {below, renamed}) {
+            if (relative == renamed && signIn.knownBy == KnownBy::name) continue;
+            put(at(folder + "/" + relative), signIn.content());
+            file(folder + "/state/window.ini", 200);
+            const std::optional<QString> expected = "holds " + signIn.kind + ": " + relative;
+            EXPECT_EQ(measured(at(folder)), expected);
+            const auto tree = DiskTree::walk(QFile::encodeName(home));
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(reasonOf(tree->heldCredential(tree->find(QFile::encodeName(at(folder))))), expected);
+            for (DeletionMode mode : DeletionModes::allCases()) {
+                const CleanResult r = engine->cleanItems({item(at(folder), 1000)}, mode, true, false);
+                EXPECT_EQ(r.deletedCount, 0) << DeletionModes::rawValue(mode).toStdString();
+                EXPECT_EQ(contentOf(at(folder + "/" + relative)), signIn.content());
+            }
+            all = all && measured(at(folder)) == expected;
+            QDir(at(folder.section('/', 0, 0))).removeRecursively();
+        }
+        kept += all;
+    }
+    std::printf("[ recall   ] %d of %d programs' folders holding their sign-in file kept\n", kept, offered);
+    EXPECT_GE(offered, 90);
+    EXPECT_EQ(kept, offered);
 }
 
 // The deletion engine asks again just before it removes: every cache folder holding a tool's file
-// is refused with what it holds, in both modes and when the user picked it (the disk lens), the
+// (one known in a cache) is refused with what it holds, in both modes and when the user picked it (the disk lens), the
 // file byte for byte; the folder beside them goes.
 TEST_F(SignInFilesTest, AFolderHoldingASignInFileIsRefusedInBothModes) {
+    QList<testenv::SignInFile> inCaches;
+    for (const testenv::SignInFile& signIn : testenv::signInFiles())
+        if (signIn.knownBy != testenv::SignInFile::KnownBy::place) inCaches << signIn;
     for (DeletionMode mode : DeletionModes::allCases()) {
         SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
         QList<ScannedItem> items;
-        for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+        for (const testenv::SignInFile& signIn : inCaches) {
             file(".cache/" + signIn.slug() + "/Cache.db", 20'000);
             put(at(".cache/" + signIn.slug() + "/" + signIn.name()), signIn.content());
             items << item(at(".cache/" + signIn.slug()), 20'000);
@@ -106,8 +158,8 @@ TEST_F(SignInFilesTest, AFolderHoldingASignInFileIsRefusedInBothModes) {
             const CleanResult r =
                 engine->cleanItems(byHand ? items : items + QList{item(at(".cache/other"), 30'000)}, mode, byHand, false);
             EXPECT_EQ(r.deletedCount, byHand ? 0 : 1);
-            EXPECT_EQ(r.refusedItems.size(), testenv::signInFiles().size());
-            for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+            EXPECT_EQ(r.refusedItems.size(), inCaches.size());
+            for (const testenv::SignInFile& signIn : inCaches) {
                 SCOPED_TRACE(signIn.tool.toStdString());
                 const QString folder = at(".cache/" + signIn.slug());
                 const auto report = std::find_if(r.itemResults.begin(), r.itemResults.end(),
@@ -223,10 +275,122 @@ TEST(SecretSettingsRule, AKeyNamedSecretWithALiteralValueIsASecret) {
         {"[Peer]\nPublicKey = 9ZCvxyKmAx7QSaWo4c8KpjBhsL3mXeN2gJ0fRtUdVw8=\n", false},
         {"untrusted comment: minisign public key 7F1E2D3C9B8A4C6D\nRWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3\n", false},
         {"ghp_16C7e42F292c6912E7710c838347Ae178B4\n", false},  // one short of GitHub's length
+        // A secret-named setting in XML's other syntaxes: an element with attributes, a key and
+        // value pair, an attribute of its own name, a properties file's entry; not a web page's form.
+        {"<Server><Pass encoding=\"base64\">" + token + "</Pass></Server>\n", true},
+        {"<add key=\"ClearTextPassword\" value=\"" + token + "\" />\n", true},
+        {"<account user=\"me\" password=\"" + token + "\"/>\n", true},
+        {"<entry key=\"db.password\">" + token + "</entry>\n", true},
+        {"<add key=\"Username\" value=\"" + token + "\" />\n", false},
+        {"<form><input type=\"hidden\" name=\"api_token\" value=\"" + token + "\"></form>\n", false},
+        {"<input type=\"hidden\" name=\"authenticity_token\" value=\"" + token + "\">\n", false},
+        // A JSON object or a TOML inline table on a setting's line, JSON after comments.
+        {"[drive]\ntoken = {\"access_token\":\"" + token + "\",\"expiry\":\"2026-12-16\"}\n", true},
+        {"[scopes]\n\"@work\" = { token = \"" + token + "\", url = \"https://npm.example.org/\" }\n", true},
+        {"// settings\n/* more */\n{\n  \"api_key\": \"" + token + "\"\n}\n", true},
+        {"[drive]\nopts = {\"chunk_size\":\"" + token + "\"}\n", false},
+        // A password is any literal, blanks and signs included; code and prose are none.
+        {"<password>tea time; (again) 42</password>\n", true},
+        {"password = \"blue sky (2026); 7\"\n", true},
+        {"set imap_pass = \"Kx7 rain;(tulip)\"\n", true},
+        {"[sftp]\npass = " + token + "\n", true},
+        {"remotepass = " + token + "\n", true},
+        {"sasl_password = \"" + token + "\";\n", true},
+        {"password " + token + "\n", true},
+        {"ttrss-password \"Pq4 (wind); 81\"\n", true},
+        {"password = getpass(prompt)\n", false},
+        {"password: this.options.password || default2\n", false},
+        {"password: The password for the account 2\n", false},
+        {"bypass = " + token + "\n", false},
+        {"Pass the token 42 on\n", false},
+        // Credentials in a URL anywhere in a value; a document's example or a reference is none.
+        {"[global]\nindex-url = https://__token__:" + token + "@pypi.example.org/simple\n", true},
+        {"url = \"https://me:" + token + "@pkgs.example.org/simple/\"\n", true},
+        {"See postgres://user:password@localhost:5432/db for the form.\n", false},
+        {"url = https://oauth2:${CI_JOB_TOKEN}@gitlab.example.org/repo.git\n", false},
+        // An Authorization header's value, in JSON and YAML; a reference is none.
+        {"{\"headers\": {\"Authorization\": \"Bearer " + token + "\"}}", true},
+        {"headers:\n  Proxy-Authorization: Basic " + token + "\n", true},
+        {"{\"headers\": {\"Authorization\": \"Bearer ${GITHUB_TOKEN}\"}}", false},
+        // The shapes API vendors document for their keys, under any key; a web page's browser key
+        // in its code and AWS's documented example are none.
+        {"{\"openai\": \"sk-Xq7vR2mKx9wLp4Zt8BnaT3BlbkFJa8Kd2Lm4Nq6Rs1Tu3Vw\"}", true},
+        {"{\"gemini\": \"AIzaSyD-9tSrke72PouQMnMX-a7eZSW0jkFMBWY\"}", true},
+        {"GOOGLE_KEY=AIzaSyD-9tSrke72PouQMnMX-a7eZSW0jkFMBWY\n", true},
+        {"{\"groq\": \"gsk_" + QByteArray("Xq7vR2mKx9wLp4Zt8Bna3Kd2Lm4Nq6Rs1Tu3Vw5Yx7Za9Bc1De3F") + "\"}", true},
+        {"{\"openrouter\": \"sk-or-v1-" + QByteArray("4f1c9e2d8b7a6c5e4f3a2b1c0d9e8f7a6b5c4d3e2f1a0b9c8d7e6f5a4b3c2d1e") + "\"}", true},
+        {"key: sk-ant-api03-Xq7vR2mKx9wLp4Zt8BnaT3a8Kd2Lm4Nq6Rs1Tu3Vw5Yx\n", true},
+        {"slack: xoxb-123456789012-1234567890123-Xq7vR2mKx9wLp4Zt8Bna3Kd2\n", true},
+        {"stripe: sk_live_Xq7vR2mKx9wLp4Zt8Bna3Kd2Lm\n", true},
+        {"aws_access_key_id = AKIA2E0A8F3B244C9986\n", true},
+        {"(()=>{const e={apiKey:\"AIzaSyD-9tSrke72PouQMnMX-a7eZSW0jkFMBWY\",authDomain:\"a.firebaseapp.com\"}})()\n", false},
+        {"aws_access_key_id = AKIAIOSFODNN7EXAMPLE\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(held_credential::kindOfHead(c.text) != nullptr, c.secret);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a program keeps its settings or data, by the path's shape: below a home (a folder of /home,
+// /root, $HOME, a Flatpak's or a snap's home) its `.config/<app>`, `.local/share/<app>`, `.<app>`, a
+// sandbox's `config` and `data`; never a cache on the way, nor a container folder itself.
+TEST(SecretPlaces, AProgramsSettingsFolderIsKnownByItsPlace) {
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", "/data/users/me");
+    const struct {
+        const char* path;
+        bool settings;
+    } cases[] = {
+        {"/home/me/.config/rclone", true},
+        {"/home/me/.config/Signal/sub", true},
+        {"/home/me/.local/share/remmina", true},
+        {"/home/me/.kaggle", true},
+        {"/root/.aws", true},
+        {"/data/users/me/.config/aerc", true},
+        {"/home/me/.var/app/org.signal.Signal/config/Signal", true},
+        {"/home/me/.var/app/org.signal.Signal/data", true},
+        {"/home/me/.var/app/org.mozilla.firefox/.mozilla/firefox/ab12.default", true},
+        {"/home/me/snap/firefox/common/.mozilla/firefox", true},
+        {"/home/me/.config", false},
+        {"/home/me/.local/share", false},
+        {"/home/me/.local/share/Trash/files", false},
+        {"/home/me", false},
+        {"/home/me/.cache/pip", false},
+        {"/home/me/.npm/_logs", false},
+        {"/home/me/.config/google-chrome/Default/Cache/Cache_Data", false},
+        {"/home/me/.config/Code/CachedData", false},
+        {"/home/me/.var/app/org.signal.Signal/cache/x", false},
+        {"/home/me/Documents/.hidden", false},
+        {"/home/me/projects/app/.git", false},
+        {"/srv/data/.config/app", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(secret_places::keepsSettings(c.path), c.settings) << c.path;
+    qputenv("HOME", savedHome);
+}
+
+// The same settings file, a random literal under a key that names a key: kept where its program
+// keeps it, cleaned in a cache, in both modes, through the real guard and engine.
+TEST_F(SignInFilesTest, ARandomKeyIsASecretInSettingsAndNotInACache) {
+    const QByteArray settings = "{\n  \"key\": \"9f3c2a7b41d8e6f05a9c3b7d2e1f4a6c\",\n  \"theme\": \"dark\"\n}\n";
+    for (DeletionMode mode : DeletionModes::allCases()) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        put(at(".config/notes-app/account.json"), settings);
+        put(at(".local/share/notes-app/account.json"), settings);
+        put(at(".cache/notes-app/account.json"), settings);
+        const CleanResult r = engine->cleanItems({item(at(".config/notes-app")), item(at(".local/share/notes-app")),
+                                                  item(at(".cache/notes-app"))},
+                                                 mode, true, false);
+        EXPECT_EQ(r.deletedCount, 1);
+        EXPECT_EQ(contentOf(at(".config/notes-app/account.json")), settings);
+        EXPECT_EQ(contentOf(at(".local/share/notes-app/account.json")), settings);
+        EXPECT_FALSE(testenv::existsAt(at(".cache/notes-app")));
+        QDir(at(".config")).removeRecursively();
+        QDir(at(".local")).removeRecursively();
     }
 }
 

@@ -4,7 +4,9 @@
 // each with one file recorded under tests/core/fixtures/sign-ins in the form the tool writes it
 // (made-up values): hosting CLIs, AI coding assistants in every editor, cloud CLIs, container and
 // package registries, a VPN, encryption tools, password managers, database clients and
-// infrastructure tools. Each with what a list says a folder holding it holds.
+// infrastructure tools; mail, chat, sync, remote desktop and file transfer clients, browsers'
+// password stores, AI and API CLIs and editors' plug-ins. Each with what a list says a folder
+// holding it holds.
 
 #include <QByteArray>
 #include <QFile>
@@ -19,6 +21,12 @@ struct SignInFile {
     QString place;      // where the tool keeps it by default, below the home: ".config/gh/hosts.yml"
     QString recorded;   // below tests/core/fixtures/sign-ins: "gh/hosts.yml"
     QString kind;       // "a token file"
+    // How the file is known: by its bytes, in any folder and under any name; by its own name (a
+    // password store whose bytes are a database's or encrypted); or by its bytes only in the
+    // program's own settings or data folder (a random literal under a key such as "key"), while a
+    // cache holding the same is cleaned.
+    enum class KnownBy { bytes, name, place };
+    KnownBy knownBy = KnownBy::bytes;
 
     // The file's name, as the tool names it.
     QString name() const { return recorded.section('/', -1); }
@@ -28,6 +36,20 @@ struct SignInFile {
     }
     // A folder name of its own for the tool: "gh", "copilot-intellij".
     QString slug() const { return recorded.section('/', 0, 0); }
+    // The program's own folder that holds it, below the home, where an orphan search offers it
+    // whole: ".config/rclone", ".local/share/remmina", ".var/app/org.mozilla.firefox", ".kaggle";
+    // empty for a file kept in the home itself or outside it.
+    QString programFolder() const {
+        const QStringList names = place.split('/');
+        if (place.contains('(')) return {};  // "wg0.conf (a copy of /etc/wireguard/wg0.conf)"
+        qsizetype depth = 1;
+        if (names[0] == ".config") depth = 2;
+        else if (names[0] == ".local" && names.value(1) == "share") depth = 3;
+        else if (names[0] == ".var" && names.value(1) == "app") depth = 3;
+        else if (!names[0].startsWith('.')) return {};
+        if (names.size() <= depth) return {};
+        return names.mid(0, depth).join('/');
+    }
 };
 
 inline const QList<SignInFile>& signInFiles() {
@@ -92,6 +114,78 @@ inline const QList<SignInFile>& signInFiles() {
         {"HashiCorp Vault", "infrastructure tool", ".vault-token", "vault/.vault-token", "a token file"},
         {"Argo CD", "infrastructure tool", ".config/argocd/config", "argocd/config", "a token file"},
         {"Supabase CLI", "infrastructure tool", ".supabase/access-token", "supabase/access-token", "a token file"},
+        {"Mozilla Thunderbird", "mail client", ".thunderbird/x8k2m4qa.default-release/logins.json", "thunderbird/logins.json", "a token file"},
+        {"Mozilla Thunderbird (key database)", "mail client", ".thunderbird/x8k2m4qa.default-release/key4.db", "thunderbird-keys/key4.db", "a key store", SignInFile::KnownBy::name},
+        {"Claws Mail", "mail client", ".claws-mail/passwordstorerc", "claws-mail/passwordstorerc", "a token file", SignInFile::KnownBy::name},
+        {"NeoMutt", "mail client", ".config/neomutt/neomuttrc", "neomutt/neomuttrc", "a token file"},
+        {"aerc", "mail client", ".config/aerc/accounts.conf", "aerc/accounts.conf", "a token file"},
+        {"msmtp", "mail client", ".config/msmtp/config", "msmtp/config", "a token file"},
+        {"isync (mbsync)", "mail client", ".mbsyncrc", "mbsync/.mbsyncrc", "a token file"},
+        {"OfflineIMAP", "mail client", ".offlineimaprc", "offlineimap/.offlineimaprc", "a token file"},
+        {"getmail", "mail client", ".config/getmail/getmailrc", "getmail/getmailrc", "a token file"},
+        {"Sylpheed", "mail client", ".sylpheed-2.0/accountrc", "sylpheed/accountrc", "a token file"},
+        {"lieer (Gmail)", "mail client", "Mail/gmail/.credentials.gmailieer.json", "lieer/.credentials.gmailieer.json", "a token file"},
+        {"Pidgin", "chat client", ".purple/accounts.xml", "pidgin/accounts.xml", "a token file"},
+        {"irssi", "chat client", ".irssi/config", "irssi/config", "a token file"},
+        {"WeeChat", "chat client", ".config/weechat/irc.conf", "weechat/irc.conf", "a token file"},
+        {"Profanity", "chat client", ".local/share/profanity/accounts", "profanity/accounts", "a token file"},
+        {"Signal Desktop", "chat client", ".config/Signal/config.json", "signal-desktop/config.json", "a token file", SignInFile::KnownBy::place},
+        {"Telegram Desktop", "chat client", ".local/share/TelegramDesktop/tdata/key_datas", "telegram-desktop/key_datas", "a key store", SignInFile::KnownBy::name},
+        {"Newsboat (Tiny Tiny RSS)", "feed reader", ".newsboat/config", "newsboat/config", "a token file"},
+        {"rclone (Google Drive)", "sync client", ".config/rclone/rclone.conf", "rclone-drive/rclone.conf", "a token file"},
+        {"rclone (SFTP)", "sync client", ".config/rclone/rclone.conf", "rclone-sftp/rclone.conf", "a token file"},
+        {"Syncthing", "sync client", ".local/state/syncthing/config.xml", "syncthing/config.xml", "a token file"},
+        {"s3cmd", "cloud CLI", ".s3cfg", "s3cmd/.s3cfg", "a token file"},
+        {"MinIO Client (mc)", "cloud CLI", ".mc/config.json", "minio-mc/config.json", "a token file"},
+        {"vdirsyncer", "calendar sync", ".config/vdirsyncer/config", "vdirsyncer/config", "a token file"},
+        {"BorgBackup", "backup tool", ".config/borg/keys/home_me_backup", "borg/home_me_backup", "a private key"},
+        {"Joplin", "notes sync", ".config/joplin-desktop/settings.json", "joplin/settings.json", "a token file"},
+        {"FileZilla", "file transfer", ".config/filezilla/sitemanager.xml", "filezilla/sitemanager.xml", "a token file"},
+        {"Remmina", "remote desktop", ".local/share/remmina/group_rdp_work_10-0-0-5.remmina", "remmina/group_rdp_work_10-0-0-5.remmina", "a token file"},
+        {"lftp", "file transfer", ".local/share/lftp/bookmarks", "lftp/bookmarks", "a token file"},
+        {"Transmission", "file transfer", ".config/transmission/settings.json", "transmission/settings.json", "a token file"},
+        {"spotifyd", "media client", ".config/spotifyd/spotifyd.conf", "spotifyd/spotifyd.conf", "a token file"},
+        {"Mozilla Firefox (saved logins)", "web browser", ".mozilla/firefox/ab12.default-release/logins.json", "firefox/logins.json", "a token file"},
+        {"Mozilla Firefox (Flatpak, key database)", "web browser", ".var/app/org.mozilla.firefox/.mozilla/firefox/ef56.default-release/key4.db", "firefox-flatpak/key4.db", "a key store", SignInFile::KnownBy::name},
+        {"Google Chrome (saved logins)", "web browser", ".config/google-chrome/Default/Login Data", "google-chrome/Login Data", "a token file", SignInFile::KnownBy::name},
+        {"Brave (saved logins)", "web browser", ".config/BraveSoftware/Brave-Browser/Default/Login Data For Account", "brave/Login Data For Account", "a token file", SignInFile::KnownBy::name},
+        {"LLM (datasette)", "AI CLI", ".config/io.datasette.llm/keys.json", "llm/keys.json", "a token file"},
+        {"aichat", "AI CLI", ".config/aichat/config.yaml", "aichat/config.yaml", "a token file"},
+        {"Shell GPT (sgpt)", "AI CLI", ".config/shell_gpt/.sgptrc", "shell-gpt/.sgptrc", "a token file"},
+        {"mods", "AI CLI", ".config/mods/mods.yml", "mods/mods.yml", "a token file"},
+        {"Goose", "AI CLI", ".config/goose/secrets.yaml", "goose/secrets.yaml", "a token file"},
+        {"OpenCode", "AI coding assistant", ".local/share/opencode/auth.json", "opencode/auth.json", "a token file"},
+        {"Zed (MCP server)", "editor", ".config/zed/settings.json", "zed/settings.json", "a token file"},
+        {"Roo Code (VS Code)", "AI coding assistant", ".config/Code/User/globalStorage/rooveterinaryinc.roo-cline/settings/mcp_settings.json", "roo-code/mcp_settings.json", "a token file"},
+        {"Windsurf (MCP server)", "AI coding assistant", ".codeium/windsurf/mcp_config.json", "windsurf/mcp_config.json", "a token file"},
+        {"Continue (YAML MCP server)", "AI coding assistant", ".continue/mcpServers/github.yaml", "continue-mcp/github.yaml", "a token file"},
+        {"WakaTime (editor plug-ins)", "editor plug-in", ".wakatime.cfg", "wakatime/.wakatime.cfg", "a token file"},
+        {"Kaggle API", "API CLI", ".kaggle/kaggle.json", "kaggle/kaggle.json", "a token file", SignInFile::KnownBy::place},
+        {"Stripe CLI", "API CLI", ".config/stripe/config.toml", "stripe/config.toml", "a token file"},
+        {"Slack CLI", "API CLI", ".slack/credentials.json", "slack-cli/credentials.json", "a token file"},
+        {"ngrok", "API CLI", ".config/ngrok/ngrok.yml", "ngrok/ngrok.yml", "a token file"},
+        {"Firebase CLI", "cloud CLI", ".config/configstore/firebase-tools.json", "firebase/firebase-tools.json", "a token file"},
+        {"IBM Cloud CLI", "cloud CLI", ".bluemix/config.json", "ibmcloud/config.json", "a token file"},
+        {"Alibaba Cloud CLI", "cloud CLI", ".aliyun/config.json", "aliyun/config.json", "a token file"},
+        {"OVHcloud API", "cloud CLI", ".ovh.conf", "ovh/.ovh.conf", "a token file"},
+        {"Exoscale CLI", "cloud CLI", ".config/exoscale/exoscale.toml", "exoscale/exoscale.toml", "a token file"},
+        {"Oracle Cloud CLI (API key)", "cloud CLI", ".oci/oci_api_key.pem", "oci/oci_api_key.pem", "a private key"},
+        {"Databricks CLI", "cloud CLI", ".databrickscfg", "databricks/.databrickscfg", "a token file"},
+        {"Sentry CLI", "API CLI", ".sentryclirc", "sentry-cli/.sentryclirc", "a token file"},
+        {"CircleCI CLI", "CI CLI", ".circleci/cli.yml", "circleci/cli.yml", "a token file"},
+        {"Doppler CLI", "secrets CLI", ".doppler/.doppler.yaml", "doppler/.doppler.yaml", "a token file"},
+        {"Android Debug Bridge (adb)", "developer tool", ".android/adbkey", "adb/adbkey", "a private key"},
+        {"JetBrains IDEs (KeePass password store)", "editor", ".config/JetBrains/IntelliJIdea2024.1/c.kdbx", "jetbrains/c.kdbx", "a key store"},
+        {"DBeaver", "database client", ".local/share/DBeaverData/workspace6/General/.dbeaver/credentials-config.json", "dbeaver/credentials-config.json", "a token file", SignInFile::KnownBy::name},
+        {"Jupyter Server", "developer tool", ".jupyter/jupyter_server_config.json", "jupyter/jupyter_server_config.json", "a token file"},
+        {"pip (private index)", "package registry", ".config/pip/pip.conf", "pip/pip.conf", "a token file"},
+        {"uv (private index)", "package registry", ".config/uv/uv.toml", "uv/uv.toml", "a token file"},
+        {"conda", "package registry", ".condarc", "conda/.condarc", "a token file"},
+        {"NuGet", "package registry", ".nuget/NuGet/NuGet.Config", "nuget/NuGet.Config", "a token file"},
+        {"Bun", "package registry", ".bunfig.toml", "bun/.bunfig.toml", "a token file"},
+        {"sbt", "package registry", ".sbt/.credentials", "sbt/.credentials", "a token file"},
+        {"Ansible Galaxy", "package registry", ".ansible/galaxy_token", "ansible-galaxy/galaxy_token", "a token file"},
+        {"JFrog CLI", "package registry", ".jfrog/jfrog-cli.conf.v6", "jfrog/jfrog-cli.conf.v6", "a token file"},
     };
     return files;
 }
