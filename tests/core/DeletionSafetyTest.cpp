@@ -451,12 +451,7 @@ TEST_P(DeletionSafety, AMarkThisUserMayNotTakeOffKeepsTheItemWholeAndSaysWhy) {
     const QString inner = file(".cache/pip/locked/sub/inner.bin", 5000);
     dir(".local/share/Trash");
     // The clean runs as "nobody", who owns the whole home.
-    const uid_t nobody = 65534;
-    for (QString folder = home; folder.startsWith(scratch.path()); folder = QFileInfo(folder).path())
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
-    for (const QString& owned : QStringList{home, at(".cache"), at(".cache/pip"), locked, at(".cache/pip/locked/sub"), inner,
-                                            at(".local"), at(".local/share"), trash})
-        ASSERT_EQ(::lchown(QFile::encodeName(owned).constData(), nobody, nobody), 0);
+    ASSERT_TRUE(testenv::handOverToNobody(scratch.path(), home));
     const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
     if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags";
 

@@ -6,16 +6,19 @@
 #include <QFileInfo>
 #include <QSet>
 #include <memory>
+#include <linux/fs.h>
 #include <sys/stat.h>
 
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
 
+#include "support/AttributeMark.h"
 #include "support/EngineAnswers.h"
 #include "support/Records.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
 #include "toolkit/CatalogueSupport.h"
 #include "toolkit/CleanSelection.h"
 #include "toolkit/CleanSentences.h"
@@ -141,6 +144,26 @@ TEST_P(CleanSelectionOnTheEngine, AnItemReachedThroughALinkIsNotCountedTwiceAndR
     const QString said = keptReasonsSentence(outcome);
     EXPECT_TRUE(said.contains("http\u2069 is reached through a symbolic link")) << said.toStdString();
     EXPECT_TRUE(said.contains("never-there.bin\u2069 is kept by the safety rules")) << said.toStdString();
+}
+
+// An item marked immutable whose mark this user may not take off (root can): the clean leaves it
+// whole, and its row is unticked for good and says why, as every list says a refusal.
+TEST_P(CleanSelectionOnTheEngine, AnItemWhoseMarkCannotBeTakenOffStaysUntickedAndItsRowSaysWhy) {
+    const QString locked = scratch.makeDir("home/me/.cache/pip/locked");
+    scratch.writeFile("home/me/.cache/pip/locked/blob.bin", 5000);
+    scratch.makeDir("home/me/.local/share/Trash");
+    ASSERT_TRUE(testenv::handOverToNobody(scratch.path(), home));
+    const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags";
+    const DeletionMode mode = GetParam();
+    const bool said = testenv::runUnprivileged([&] {
+        if (::geteuid() == 0) return false;  // root may take the mark off: nothing to show
+        const CleanOutcome outcome = cleanSelection({item(locked, 5000)}, mode, batch());
+        return outcome.failed == QStringList{locked} && outcome.refusedForGood() == QStringList{locked} &&
+               keptReasons(outcome).value(locked).contains("marked immutable") && QFileInfo::exists(locked + "/blob.bin");
+    });
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(QFileInfo::exists(locked + "/blob.bin"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, CleanSelectionOnTheEngine,

@@ -369,66 +369,61 @@ TEST(ExtensionsRemoval, UserAddOnsGoToTheTrashThroughTheEngineProtectedPlacesNev
     EXPECT_EQ(result.refusedItems, QStringList{home});
 }
 
-// A script the file system keeps (the folder holding it marked immutable, which the removal never
-// takes off: only the item's own mark): the toast names it as the list shows it and says what the
-// system answered, in both modes, through the real engine.
-TEST(ExtensionsRemoval, AnAddOnTheFileSystemKeepsIsNamedWithWhatTheSystemAnswered) {
-    testenv::ScratchDir dir;
-    const QString home = dir / "home";
-    const QString script = dir.writeFile("home/.local/share/nautilus/scripts/Resize Photos.sh", 10);
-    const testenv::AttributeMark mark(QFileInfo(script).absolutePath(), FS_IMMUTABLE_FL);
-    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags";
-    SafetyGuard guard(home);
-    TrashEngine engine(guard, dir / "Trash");
-    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
-        SCOPED_TRACE(int(mode));
-        VMRecorder rec;
-        rec.found = {item("Resize Photos", K::userScripts, true, script)};
-        rec.mode = mode;
-        ExtensionsManagerViewModel::Dependencies deps = rec.deps();
-        deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion&) {
-            return engine.cleanItems(records, mode, true, false);
-        };
-        ExtensionsManagerViewModel vm(deps);
-        vm.scanExtensions();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
-        vm.toggleSelection(script);
-        vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-        EXPECT_TRUE(QFileInfo::exists(script));
-        const QString message = rec.toasts.last().message;
-        EXPECT_EQ(rec.toasts.last().title, "Extensions Not Removed");
-        EXPECT_TRUE(message.contains(PathText::inSentence(QStringLiteral("Resize Photos")) +
-                                     " could not be removed: the system does not permit removing it"))
-            << message.toStdString();
-        EXPECT_FALSE(message.contains("it could not be removed")) << message.toStdString();
-    }
-}
-
 namespace {
 
-// Removes the listed item `id` for good through the screen, the real guard and engine over `home`,
-// and expects the screen to report success.
-void removeForGood(const QString& home, const QString& trash, const QList<ExtensionItem>& found, const QString& id) {
+// Removes the listed item `id` through the screen, the real guard and engine over `home`, in
+// `mode`, and answers the toast the screen showed (none when it showed none in time).
+testenv::Toast removeThroughEngine(const QString& home, const QString& trash, const QList<ExtensionItem>& found,
+                                   const QString& id, DeletionMode mode) {
     SafetyGuard guard(home);
     TrashEngine engine(guard, trash);
     VMRecorder rec;
     rec.found = found;
     ExtensionsManagerViewModel::Dependencies deps = rec.deps();
     deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion&) {
-        return engine.cleanItems(records, DeletionMode::permanentDelete, true, false);
+        return engine.cleanItems(records, mode, true, false);
     };
-    rec.mode = DeletionMode::permanentDelete;
+    rec.mode = mode;
     ExtensionsManagerViewModel vm(deps);
     vm.scanExtensions();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     vm.toggleSelection(id);
     vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_TRUE(rec.toasts.last().success) << rec.toasts.last().text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    return rec.toasts.isEmpty() ? testenv::Toast{} : rec.toasts.last();
+}
+
+// Removes the listed item `id` for good through the screen, the real guard and engine over `home`,
+// and expects the screen to report success.
+void removeForGood(const QString& home, const QString& trash, const QList<ExtensionItem>& found, const QString& id) {
+    const testenv::Toast toast = removeThroughEngine(home, trash, found, id, DeletionMode::permanentDelete);
+    EXPECT_TRUE(toast.success) << toast.text().toStdString();
 }
 
 }  // namespace
+
+// A script the file system keeps (the folder holding it marked immutable, which the removal never
+// takes off: only the item's own mark): the toast names it as the list shows it and says what the
+// system answered, in both modes, through the real engine.
+TEST(ExtensionsRemoval, AScriptTheFileSystemKeepsIsNamedWithWhatTheSystemAnswered) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    const QString script = dir.writeFile("home/.local/share/nautilus/scripts/Resize Photos.sh", 10);
+    const testenv::AttributeMark mark(QFileInfo(script).absolutePath(), FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags";
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(int(mode));
+        const testenv::Toast toast =
+            removeThroughEngine(home, dir / "Trash", {item("Resize Photos", K::userScripts, true, script)}, script, mode);
+        EXPECT_TRUE(QFileInfo::exists(script));
+        const QString message = toast.message;
+        EXPECT_EQ(toast.title, "Extensions Not Removed");
+        EXPECT_TRUE(message.contains(PathText::inSentence(QStringLiteral("Resize Photos")) +
+                                     " could not be removed: the system does not permit removing it"))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains("it could not be removed")) << message.toStdString();
+    }
+}
 
 // A script whose name is not UTF-8 is listed, shown as it is, and removed by its own bytes through
 // the real engine, never its neighbour whose UTF-8 name shows as the same text.
