@@ -816,6 +816,22 @@ TEST(LargeFilesScreen, AnEmptyAnswerThatLeftFilesOutSaysSo) {
     EXPECT_TRUE(shown.contains(note)) << shown.join(" | ").toStdString();
 }
 
+namespace {
+
+// Whether the screen's note of what the search left out shows `note` within `ms` (a rebuilt header
+// leaves its old label behind until it goes).
+[[nodiscard]] bool saysPartialNote(QWidget& screen, const QString& note, int ms) {
+    return QTest::qWaitFor(
+        [&] {
+            for (QLabel* label : screen.findChildren<QLabel*>("partialNote"))
+                if (label->isVisible() && label->text() == note) return true;
+            return false;
+        },
+        ms);
+}
+
+}  // namespace
+
 // A disk mounted inside home is never walked: the search over the real walk and guard says which
 // folder it left out, on the screen beside the files it lists.
 TEST(LargeFilesScreen, AFolderAnotherVolumeIsMountedOnIsNamedAsLeftOut) {
@@ -856,14 +872,7 @@ TEST(LargeFilesScreen, AFolderAnotherVolumeIsMountedOnIsNamedAsLeftOut) {
         ASSERT_EQ(vm.allItems().size(), 1);
         EXPECT_EQ(vm.allItems()[0].path, home + "/Movies/trip.mkv");
         EXPECT_EQ(vm.partialNote(), expected);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QLabel* label : screen.findChildren<QLabel*>("partialNote"))
-                    if (label->isVisible() && label->text() == expected) return true;
-                return false;
-            },
-            2000))
-            << "the screen does not say it";
+        ASSERT_TRUE(saysPartialNote(screen, expected, 2000)) << "the screen does not say it";
     }
 }
 
@@ -906,14 +915,7 @@ TEST(LargeFilesScreen, AnotherScreensMoveToTheTrashIsCountedInTheNote) {
 
     const QString note = "1 large file in the Trash or in folders that software keeps for itself (virtual environments, "
                          "node_modules, SDKs) is not listed.";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QLabel* label : screen.findChildren<QLabel*>("partialNote"))
-                if (label->isVisible() && label->text() == note) return true;
-            return false;
-        },
-        10000))
-        << "the note says " << vm.partialNote().toStdString();
+    ASSERT_TRUE(saysPartialNote(screen, note, 10000)) << "the note says " << vm.partialNote().toStdString();
     ASSERT_EQ(vm.allItems().size(), 1);
     EXPECT_EQ(vm.allItems()[0].path, film);
 }
