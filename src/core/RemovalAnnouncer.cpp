@@ -25,6 +25,10 @@ void RemovalAnnouncer::announce(const QList<QByteArray>& paths) {
                      [paths](RemovalAnnouncer& announcer) { emit announcer.itemsRemoved(paths); });
 }
 
+void RemovalAnnouncer::announceTrashChanged() {
+    postToMainThread(QPointer<RemovalAnnouncer>(this), [](RemovalAnnouncer& announcer) { emit announcer.trashChanged(); });
+}
+
 namespace {
 
 template <class Path>

@@ -24,6 +24,9 @@ public:
     // Trash, or gone with a removed folder. An empty list announces nothing. Callable from any
     // thread.
     void announce(const QList<QByteArray>& paths);
+    // Announces that what a Trash holds changed (items moved into it, entries removed from it), so a
+    // screen that measured the Trash measures it again. Callable from any thread.
+    void announceTrashChanged();
 
     // True when `path` is one of `removed` or lies below one of them ("/a/b" below "/a"; "/ab" not).
     static bool isCovered(const QByteArray& path, const QList<QByteArray>& removed);
@@ -35,6 +38,7 @@ public:
 
 signals:
     void itemsRemoved(const QList<QByteArray>& paths);
+    void trashChanged();
 
 private:
     RemovalAnnouncer() = default;

@@ -146,6 +146,7 @@ EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
     const platform::TrashEmptyReport report =
         platform::emptyTrashReporting(trash, trustedRoot, RemovalJournal::Clean::current());
     RemovalAnnouncer::shared().announce(withRecordsGone(report.removedEntryPaths));
+    if (report.removedEntries > 0) RemovalAnnouncer::shared().announceTrashChanged();
     // A Trash that is not there is nothing to do; one that is there but could not be opened (a
     // link in its way, no permission) is never reported as emptied.
     EmptiedTrash emptied{report.freedBytes, report.removedEntries, report.failures, report.unopened ? 1 : 0,
@@ -312,6 +313,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     QMutex tally;
     QSemaphore finished;
     QList<QByteArray> gone;  // what really left the disk, by exact bytes: what the screens are told
+    bool trashChanged = false;  // something went into a Trash, or a Trash entry went: the screens measure it again
     platform::HardLinkLedger ledger;
     // The user's Trash where their layout places it: the one the listing sizes and emptying opens.
     // One that leads somewhere that is no Trash is never written to: nothing goes to the Trash then.
@@ -337,6 +339,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                                     safetyGuard.isOnIgnoreList(candidate.judged, atRemoval) ? CleanItemReason::onIgnoreList
                                                                                             : CleanItemReason::notAdmitted,
                                     0};
+            bool touchesTrash = false;  // it goes into the Trash, or is a Trash entry
             // The program is quitting: items not begun stay where they are, and what went before
             // is reported, so the ledger hears of it.
             if (platform::files::walksEnd()) outcome = {candidate.item->path, CleanItemStatus::failed, CleanItemReason::none, 0};
@@ -354,6 +357,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 // A Trash entry goes by the Trash's own rule: only while its record is there,
                 // and the record with it.
                 const bool trashEntry = isTrashEntry(candidate.where, trashFiles);
+                touchesTrash = mode == DeletionMode::moveToTrash || trashEntry;
                 // A folder is judged again by what it holds now: a credential put there since the
                 // scan, a file whose content this walk could not read (it may be one), or a folder
                 // mounted below it, keeps it whole where it is, in both modes: the same verdict the
@@ -398,6 +402,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 QMutexLocker lock(&tally);
                 record(result, outcome);
                 if (outcome.status == CleanItemStatus::removed) gone << candidate.where;
+                if (outcome.status == CleanItemStatus::removed && touchesTrash) trashChanged = true;
                 for (const ScannedItem* inner : candidate.covered) {
                     switch (outcome.status) {
                         case CleanItemStatus::removed:
@@ -428,6 +433,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     result.duration = double(clock.nsecsElapsed()) / 1e9;
     // Refused and failed items stay where they were; what went is told once, here.
     RemovalAnnouncer::shared().announce(gone);
+    if (trashChanged) RemovalAnnouncer::shared().announceTrashChanged();
     return result;
 }
 

@@ -1025,8 +1025,8 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
     };
     ++m_treeEpoch;
     m_mediaSearchesRunning.clear();
-    // The figures are brought up to date now: "Last updated" says when, not when the walk ran.
-    m_lastScanned = QDateTime::currentDateTime();
+    // "Last updated" keeps saying when the view was read: the clean re-totals what it removed and
+    // the folders holding it, and reads nothing else again.
 
     // Deleting the folder on view (or one holding it) moves the view to the nearest folder left;
     // found before the tree is cut, while the parents are still linked.

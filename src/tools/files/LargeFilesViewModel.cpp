@@ -23,6 +23,11 @@ LargeFilesViewModel::LargeFilesViewModel(Dependencies dependencies, QObject* par
     waitForAtApplicationEnd(*m_notePool);
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &LargeFilesViewModel::dropRemovedPaths);
+    // What the Trash holds changed elsewhere (another screen's clean, an emptied Trash): the note's
+    // count of large files in the Trash is taken again. This screen's own clean takes it when done.
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::trashChanged, this, [this] {
+        if (m_lastScannedDate && !isLoading() && !isCleaning()) refreshPartialNote();
+    });
     m_clean.recheckOnIgnoreListChange({[this] { return recheck::pathsOf(m_allItems); }, m_deps.environment.notListableNow,
                                        [this](const QStringList& judged, const recheck::Refusals& refused, recheck::KeptRows& kept) {
                                            if (recheck::apply(m_allItems, judged, refused, kept)) changed();

@@ -81,6 +81,11 @@ SmartScanViewModel::SmartScanViewModel(Dependencies dependencies, QObject* paren
     : ToolViewModel(parent), m_deps(std::move(dependencies)), m_statusMessage(SmartScanTexts::readyStatus) {
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &SmartScanViewModel::dropRemovedPaths);
+    // Another screen's clean moved items into the Trash (or took entries out): the card measures it
+    // again. This screen's own clean measures it when it is done.
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::trashChanged, this, [this] {
+        if (!m_isScanning && !m_isCleaning && m_results.contains(ScanCategoryID::trashBins)) refreshTrash();
+    });
     connect(&IgnoreListAnnouncer::shared(), &IgnoreListAnnouncer::ignoreListChanged, this,
             &SmartScanViewModel::recheckAdmission);
 }

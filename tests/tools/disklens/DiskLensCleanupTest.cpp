@@ -121,9 +121,8 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     fx.sounds.clear();
     fx.vm->quickCleanItem(a);
     ASSERT_TRUE(fx.waitIdle());
-    // The figures changed with the clean: "Last updated" says so, not the walk's time.
-    ASSERT_TRUE(fx.vm->lastScannedDate().has_value());
-    EXPECT_GT(*fx.vm->lastScannedDate(), *walked);
+    // The clean read nothing else again: "Last updated" still says when the view was read.
+    EXPECT_EQ(fx.vm->lastScannedDate(), walked);
     ASSERT_EQ(fx.cleaned.size(), 1);
     EXPECT_EQ(fx.cleaned[0][0].path, a->url);
     EXPECT_EQ(fx.cleaned[0][0].category, ScanCategoryID::largeFiles);
@@ -139,6 +138,12 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].text(), "Moved to Trash | Moved " + Formatters::formatBytes(aBytes) + " to Trash.");
     EXPECT_TRUE(fx.toasts[0].success);
+
+    // Reading the open folder again is a read: the stamp follows it.
+    fx.vm->rescanCurrentFolder();
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_TRUE(fx.vm->lastScannedDate().has_value());
+    EXPECT_GT(*fx.vm->lastScannedDate(), *walked);
 }
 
 TEST(DiskLensCleanup, ADeletedFileLeavesTheKindSearchCache) {

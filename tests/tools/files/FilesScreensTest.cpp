@@ -816,6 +816,22 @@ TEST(LargeFilesScreen, AnEmptyAnswerThatLeftFilesOutSaysSo) {
     EXPECT_TRUE(shown.contains(note)) << shown.join(" | ").toStdString();
 }
 
+namespace {
+
+// Whether the screen's note of what the search left out shows `note` within `ms` (a rebuilt header
+// leaves its old label behind until it goes).
+[[nodiscard]] bool saysPartialNote(QWidget& screen, const QString& note, int ms) {
+    return QTest::qWaitFor(
+        [&] {
+            for (QLabel* label : screen.findChildren<QLabel*>("partialNote"))
+                if (label->isVisible() && label->text() == note) return true;
+            return false;
+        },
+        ms);
+}
+
+}  // namespace
+
 // A disk mounted inside home is never walked: the search over the real walk and guard says which
 // folder it left out, on the screen beside the files it lists.
 TEST(LargeFilesScreen, AFolderAnotherVolumeIsMountedOnIsNamedAsLeftOut) {
@@ -856,15 +872,52 @@ TEST(LargeFilesScreen, AFolderAnotherVolumeIsMountedOnIsNamedAsLeftOut) {
         ASSERT_EQ(vm.allItems().size(), 1);
         EXPECT_EQ(vm.allItems()[0].path, home + "/Movies/trip.mkv");
         EXPECT_EQ(vm.partialNote(), expected);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QLabel* label : screen.findChildren<QLabel*>("partialNote"))
-                    if (label->isVisible() && label->text() == expected) return true;
-                return false;
-            },
-            2000))
-            << "the screen does not say it";
+        ASSERT_TRUE(saysPartialNote(screen, expected, 2000)) << "the screen does not say it";
     }
+}
+
+// Another screen's clean moves a large file into the Trash: Large Files drops its row and its note
+// counts the Trash again, over the real search, guard and deletion engine.
+TEST(LargeFilesScreen, AnotherScreensMoveToTheTrashIsCountedInTheNote) {
+    FixtureDesk desk;
+    const QString home = desk.dir.path();
+    const testenv::HomeVariables variables(home);  // the desk's Trash is the user's Trash
+    auto allocate = [&](const QString& relative) {
+        const QString path = writeAt(home + "/" + relative, {});
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::posix_fallocate(fd, 0, 60'000'000), 0);  // past the screen's smallest size filter
+        ::close(fd);
+        return path;
+    };
+    const QString film = allocate("Movies/trip.mkv");
+    const QString image = allocate("Downloads/disk.iso");
+    LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
+        return searchLargeFiles(largeFileSearchRoots(home, {}), {100'000, 100, 1'000'000}, desk.guard);
+    }));
+    const WorkersDrained drained;
+    LargeFilesView screen(&vm);
+    ASSERT_TRUE(showAt(screen, QSize(1024, 700)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.lastScannedDate().has_value(); }, 10000));
+    ASSERT_EQ(vm.allItems().size(), 2);
+    ASSERT_EQ(vm.partialNote(), "");
+
+    // Another screen's clean, through the same engine.
+    QList<ScannedItem> chosen;
+    for (const ScannedItem& item : vm.allItems())
+        if (item.path == image) chosen << item;
+    ASSERT_EQ(chosen.size(), 1);
+    chosen[0].isSelected = true;
+    const CleanResult moved =
+        desk.engine.removeChosen(chosen, *ChosenDeletion::forMode(DeletionMode::moveToTrash, std::nullopt), true);
+    ASSERT_EQ(moved.deletedCount, 1);
+    ASSERT_EQ(desk.trashed(), QStringList{"disk.iso"});
+
+    const QString note = "1 large file in the Trash or in folders that software keeps for itself (virtual environments, "
+                         "node_modules, SDKs) is not listed.";
+    ASSERT_TRUE(saysPartialNote(screen, note, 10000)) << "the note says " << vm.partialNote().toStdString();
+    ASSERT_EQ(vm.allItems().size(), 1);
+    EXPECT_EQ(vm.allItems()[0].path, film);
 }
 
 // --- Later reads and acts on what the walk found ---------------------------------------------
