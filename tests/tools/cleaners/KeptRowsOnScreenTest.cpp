@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 #include "shell/components/GlowingButton.h"
@@ -125,9 +126,9 @@ TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLi
     EXPECT_EQ(card->row.sizeText, "Zero KB");
     EXPECT_EQ(card->row.actionTitle, "Kept");
     // Its row: still listed, marked kept, saying why.
-    const auto line = shownRow(view.list(), pip, [](const CleanerRow& row) { return !row.capsule.isEmpty(); });
+    const auto line = shownRow(view.list(), pip, [](const CleanerRow& row) { return !row.mark.isEmpty(); });
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->row.capsule, "Kept");
+    EXPECT_EQ(line->row.mark, "Kept");
     EXPECT_EQ(line->row.detail, kKeptWhy);
     // The header and Clean All dropped it too.
     EXPECT_EQ(vm.totalToolchainsSize(), 0);
@@ -142,89 +143,122 @@ TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLi
     EXPECT_EQ(notices.toasts.size(), 1);
 }
 
+// The select-all control of a screen: shown while a row it can tick is listed.
+QPushButton* selectAllControl(QWidget& view) {
+    for (QPushButton* button : view.findChildren<QPushButton*>())
+        if (button->isVisible() && (button->text().startsWith("Select All") || button->text().startsWith("Deselect All")))
+            return button;
+    return nullptr;
+}
+
 // The browser screen lists one card per folder: a folder its clean kept leaves the badge and every
-// total, stays unticked, and says why on a line inside its card (where no toast has to stay). The AI
-// hub lists what its rescan after the clean finds: the store is left out, its note saying why.
-TEST_F(KeptRowsOnScreen, BrowserAndAIRowsTheCleanKeptLeaveTheBadgeAndSayWhyInTheirCard) {
+// total, stays unticked, marked and saying why on a line inside its card (where no toast has to
+// stay). With only kept rows listed, Select All has nothing to tick: neither the screen's control
+// nor the shell's command is offered.
+TEST_F(KeptRowsOnScreen, BrowserRowsTheCleanKeptLeaveTheBadgeAndSelectAll) {
     const QString h = home;
-    {
-        SCOPED_TRACE("Browser Privacy");
-        scratch.writeFile("home/me/.config/google-chrome/Default/GPUCache/data_1", 1'100'000, 'j');
-        const QString cache = path(".config/google-chrome/Default/GPUCache");
-        BrowserCleanerViewModel vm({[h] {
-                                        return BrowserCleanerService(h, catalogue::AdmissionSource::catalogueRemoval(),
-                                                                     catalogue::removalMeasure())
-                                            .scan();
-                                    },
-                                    catalogueClean(), quietServices(notices)});
-        vm.scanBrowserCaches();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
-        ASSERT_EQ(vm.items().size(), 1);
-        vm.selectAll(true);
-        BrowserCleanerView view(&vm, nullptr);
-        view.resize(1000, 700);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QLabel*>("sizeBadge"); }, 5000));
-        EXPECT_NE(view.findChild<QLabel*>("sizeBadge")->text(), "Zero KB");
+    scratch.writeFile("home/me/.config/google-chrome/Default/GPUCache/data_1", 1'100'000, 'j');
+    const QString cache = path(".config/google-chrome/Default/GPUCache");
+    BrowserCleanerViewModel vm({[h] {
+                                    return BrowserCleanerService(h, catalogue::AdmissionSource::catalogueRemoval(),
+                                                                 catalogue::removalMeasure())
+                                        .scan();
+                                },
+                                catalogueClean(), quietServices(notices)});
+    vm.scanBrowserCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+    ASSERT_EQ(vm.items().size(), 1);
+    vm.selectAll(true);
+    BrowserCleanerView view(&vm, nullptr);
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QLabel*>("sizeBadge"); }, 5000));
+    EXPECT_NE(view.findChild<QLabel*>("sizeBadge")->text(), "Zero KB");
+    ASSERT_TRUE(selectAllControl(view)) << "the control is offered while the cache is";
 
-        ASSERT_TRUE(plantKey(cache));
-        vm.cleanSelectedCaches();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
-        EXPECT_TRUE(QFile::exists(cache + "/server.pem"));
-        ASSERT_EQ(vm.items().size(), 1);
-        EXPECT_FALSE(vm.items()[0].isSelected);
-        EXPECT_EQ(vm.totalSize(), 0);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                auto* badge = view.findChild<QLabel*>("sizeBadge");
-                return badge && badge->isVisible() && badge->text() == "Zero KB";
-            },
-            5000))
-            << "the badge still counts the kept folder";
-        const auto row = shownRow(view.list(), vm.items()[0].id, [](const CleanerRow& r) { return !r.note.isEmpty(); });
-        ASSERT_TRUE(row);
-        EXPECT_EQ(row->row.note, kKeptWhy);
-        EXPECT_FALSE(row->row.checkable);
-        expectReasonInsideItsRow(*row);
-        // Ticking it again is refused: a kept row is never offered.
-        vm.selectAll(true);
-        EXPECT_EQ(vm.selectedCount(), 0);
-    }
-    notices.toasts.clear();
-    {
-        SCOPED_TRACE("AI Space Hub");
-        scratch.writeFile("home/me/.ollama/models/blobs/sha256-1", 1'100'000, 'j');
-        const QString models = path(".ollama/models");
-        AIHubViewModel vm({[h] {
-                               return AIAppsEngine(h, catalogue::AdmissionSource::catalogueRemoval(), catalogue::removalMeasure())
-                                   .scan();
-                           },
-                           catalogueClean(), quietServices(notices)});
-        vm.scanAIStorage();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
-        std::optional<AIItem> store;
-        for (const AIItem& item : vm.items())
-            if (item.path == models) store = item;
-        ASSERT_TRUE(store);
-        vm.selectAll(true);
-        AIHubView view(&vm);
-        view.resize(1000, 700);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        const qint64 before = vm.totalAISize();
+    ASSERT_TRUE(plantKey(cache));
+    vm.cleanSelectedCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
+    EXPECT_TRUE(QFile::exists(cache + "/server.pem"));
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_FALSE(vm.items()[0].isSelected);
+    EXPECT_EQ(vm.totalSize(), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* badge = view.findChild<QLabel*>("sizeBadge");
+            return badge && badge->isVisible() && badge->text() == "Zero KB";
+        },
+        5000))
+        << "the badge still counts the kept folder";
+    const auto row = shownRow(view.list(), vm.items()[0].id, [](const CleanerRow& r) { return !r.note.isEmpty(); });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->row.note, kKeptWhy);
+    EXPECT_EQ(row->row.mark, "Kept");
+    EXPECT_FALSE(row->row.checkable);
+    expectReasonInsideItsRow(*row);
+    // Only a kept row is listed: Select All has nothing to tick, on the screen or in the menu.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAllControl(view); }, 5000))
+        << "Select All stays offered over kept rows alone";
+    EXPECT_FALSE(vm.hasWorkFor(ToolViewModel::Command::selectAll));
+    vm.selectAll();
+    EXPECT_EQ(vm.selectedCount(), 0);
+}
 
-        ASSERT_TRUE(plantKey(models));
-        vm.cleanSelected();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
-        EXPECT_TRUE(QFile::exists(models + "/server.pem"));
-        EXPECT_EQ(vm.totalAISize(), before - store->size);
-        // The hub lists what its rescan finds: the store is left out whole and its note says why.
-        for (const AIItem& item : vm.items()) EXPECT_NE(item.path, models);
-        auto* note = view.findChild<QLabel*>("keptWholeNote");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (note = view.findChild<QLabel*>("keptWholeNote")) && note->isVisible(); }, 5000));
-        EXPECT_EQ(note->text(), "Not offered, never removed whole: ~/.ollama/models holds a private key: server.pem.");
-    }
+// The AI hub keeps what its clean kept as the developer cleaner does: the store its clean kept
+// whole stays listed, marked and saying why, out of every figure; the user's own scan then leaves
+// it out, named above the list, and the empty prompt says what is left is kept, not that all is clean.
+TEST_F(KeptRowsOnScreen, AIRowsTheCleanKeptStayListedMarkedAndSaid) {
+    const QString h = home;
+    scratch.writeFile("home/me/.ollama/models/blobs/sha256-1", 1'100'000, 'j');
+    const QString models = path(".ollama/models");
+    AIHubViewModel vm({[h] {
+                           return AIAppsEngine(h, catalogue::AdmissionSource::catalogueRemoval(), catalogue::removalMeasure())
+                               .scan();
+                       },
+                       catalogueClean(), quietServices(notices)});
+    vm.scanAIStorage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+    ASSERT_EQ(vm.items().size(), 1);
+    ASSERT_EQ(vm.items()[0].path, models);
+    vm.selectAll(true);
+    AIHubView view(&vm);
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_GT(vm.totalAISize(), 0);
+
+    ASSERT_TRUE(plantKey(models));
+    vm.cleanSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
+    EXPECT_TRUE(QFile::exists(models + "/server.pem"));
+    EXPECT_TRUE(notices.toasts[0].message.contains("was kept: it holds a private key: server.pem"))
+        << notices.toasts[0].message.toStdString();
+    // Still listed, counted on "All", out of every figure, marked and saying why inside its card.
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_EQ(vm.count(std::nullopt), 1);
+    EXPECT_EQ(vm.totalAISize(), 0);
+    EXPECT_EQ(vm.selectedCount(), 0);
+    const auto row = shownRow(view.list(), models, [](const CleanerRow& r) { return !r.note.isEmpty(); });
+    ASSERT_TRUE(row) << "the kept store left the list";
+    EXPECT_EQ(row->row.note, kKeptWhy);
+    EXPECT_EQ(row->row.mark, "Kept");
+    EXPECT_FALSE(row->row.checkable);
+    expectReasonInsideItsRow(*row);
+    EXPECT_FALSE(view.findChild<QLabel*>("emptyMessage"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAllControl(view); }, 5000));
+    EXPECT_FALSE(vm.hasWorkFor(ToolViewModel::Command::selectAll));
+
+    // The user's own scan: the store is left out whole, named above the list; the prompt says so.
+    vm.scanAIStorage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+    EXPECT_TRUE(vm.items().isEmpty());
+    QLabel* note = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (note = view.findChild<QLabel*>("keptWholeNote")) && note->isVisible(); }, 5000));
+    EXPECT_EQ(note->text(), "Not offered, never removed whole: ~/.ollama/models holds a private key: server.pem.");
+    QLabel* empty = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (empty = view.findChild<QLabel*>("emptyMessage")) && empty->isVisible(); }, 5000));
+    EXPECT_EQ(empty->text(), "What is left is not offered: the folders named above are kept, with why.");
 }
 
 }  // namespace
