@@ -11,18 +11,25 @@
 #include <QFile>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <sys/stat.h>
 #include <QTest>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "PaintChecks.h"
 #include "TourFixture.h"
+#include "shell/FadingPicture.h"
 #include "shell/MainWindowView.h"
 #include "shell/SectionArea.h"
 #include "shell/SidebarView.h"
 #include "shell/ToastView.h"
 #include "shell/state/StandingNotices.h"
+#include "style/FittedLabel.h"
 #include "tools/disklens/DiskLensViewModel.h"
+#include "tools/smartscan/SmartScanView.h"
+#include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/shredder/ShredderViewModel.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceTask.h"
@@ -109,6 +116,48 @@ void useLongSweep() {
     });
 }
 
+// A cache folder that holds a private key deep inside, under names a real cache writes: the smart
+// scan keeps it whole and its row says why with the longest reason a row gives.
+const QString kKeyCache = QStringLiteral(".cache/remote-development-session-of-the-office-workstation");
+const QString kKeyInside = QStringLiteral("sessions/regional-office-workstation-connection/id_ed25519_for_the_deploy_account");
+void plantKeyInCache() {
+    const QString folder = testenv::home() + "/" + kKeyCache;
+    const QString key = folder + "/" + kKeyInside;
+    QDir().mkpath(QFileInfo(key).path());
+    QFile file(key);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n-----END OPENSSH PRIVATE KEY-----\n");
+    file.close();
+    writeFile(QFile::encodeName(folder + "/blob.bin"), 700'000);
+}
+
+// A Trash entry as the desktop's Trash keeps it: the lens says it is already in the Trash.
+const QString kTrashedName = QStringLiteral("quarterly-review-draft.odt");
+void trashAFile() {
+    const QString trash = testenv::home() + "/.local/share/Trash";
+    QDir().mkpath(trash + "/files");
+    QDir().mkpath(trash + "/info");
+    writeFile(QFile::encodeName(trash + "/files/" + kTrashedName), 300'000);
+    QFile info(trash + "/info/" + kTrashedName + ".trashinfo");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(("[Trash Info]\nPath=" + testenv::home() + "/" + kTrashedName + "\nDeletionDate=2024-11-28T10:00:00\n").toUtf8());
+}
+
+// The wrapped title drawn on a dock button: its whole text, no line cut.
+void expectDockTitleWhole(QWidget& screen, const char* name, const QString& expected) {
+    auto* button = screen.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->isVisible()) << name;
+    EXPECT_EQ(button->text(), expected);
+    const FittedLabel* title = nullptr;
+    for (const QLabel* label : button->findChildren<QLabel*>())
+        if (const auto* fitted = dynamic_cast<const FittedLabel*>(label)) title = fitted;
+    ASSERT_NE(title, nullptr) << name << " draws its title in one line of its own, cut where the panel is narrow";
+    EXPECT_EQ(title->text(), expected);
+    EXPECT_FALSE(title->isElided()) << title->shownLines().join(" / ").toStdString();
+    EXPECT_EQ(title->shownLines().join(' '), expected);
+}
+
 template <typename ViewModel>
 ViewModel* viewModelOf(S section) {
     return qobject_cast<ViewModel*>(AppState::shared().viewModel(section));
@@ -120,6 +169,8 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
     fillHomeWithCaches();
     fillHomeWithLongNames();
     addLongApplication();
+    plantKeyInCache();
+    trashAFile();
     TourFixture fx(useLongSweep);
     MainWindowView* view = fx.window->view();
     SectionArea* area = view->sectionArea();
@@ -185,6 +236,91 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             QApplication::processEvents();
             ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-inspector-" + tag + ".png"));
             EXPECT_EQ(problemsIn(*area->currentScreen()), "");
+        }
+
+        {
+            SCOPED_TRACE("the dock of a file already in the Trash, and of a folder that could not be read");
+            settle(S::explore);
+            auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
+            ASSERT_NE(lens, nullptr);
+            const QString trashFiles = testenv::home() + "/.local/share/Trash/files";
+            lens->analyzeDirectory(trashFiles, /*forceRescan=*/true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
+            DiskNode::Ptr trashed;
+            const DiskNode::Ptr current = lens->currentNode();
+            if (!current->listed && current->tree) current->listFromTree(1);
+            for (const auto& child : current->children)
+                if (child->name == kTrashedName) trashed = child;
+            ASSERT_NE(trashed, nullptr);
+            lens->setSelectedNode(trashed);
+            QWidget* screen = area->currentScreen();
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                auto* notice = screen->findChild<QPushButton*>("removalNotice");
+                return notice && notice->isVisible();
+            }, 5000));
+            QApplication::processEvents();
+            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-dock-in-trash-" + tag + ".png"));
+            expectDockTitleWhole(*screen, "removalNotice", "Already in the Trash (Empty the Trash to Free It)");
+            EXPECT_EQ(problemsIn(*screen), "");
+            // The same notice for what could not be read: root reads every file, so only a user can
+            // leave one unread.
+            if (::geteuid() != 0) {
+                const QString folder = testenv::home() + "/" + kUnbrokenFolder;
+                const QByteArray locked = QFile::encodeName(folder + "/locked-notes.txt");
+                writeFile(locked, 4'000);
+                ASSERT_EQ(::chmod(locked.constData(), 0), 0);
+                lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
+                DiskNode::Ptr unread;
+                const DiskNode::Ptr home = lens->currentNode();
+                if (!home->listed && home->tree) home->listFromTree(1);
+                for (const auto& child : home->children)
+                    if (child->name == kUnbrokenFolder) unread = child;
+                ASSERT_NE(unread, nullptr);
+                lens->setSelectedNode(unread);
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    auto* notice = screen->findChild<QPushButton*>("removalNotice");
+                    return notice && notice->isVisible() && notice->text().startsWith("Holds What");
+                }, 15000));
+                QApplication::processEvents();
+                ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-dock-unread-" + tag + ".png"));
+                expectDockTitleWhole(*screen, "removalNotice", "Holds What Could Not Be Read (Never Removed Whole)");
+                EXPECT_EQ(problemsIn(*screen), "");
+                ::chmod(locked.constData(), 0644);
+                QFile::remove(QString::fromUtf8(locked));
+            }
+        }
+
+        {
+            SCOPED_TRACE("a smart scan row kept for the key it holds, with the longest reason");
+            settle(S::smartScan);
+            auto* scan = viewModelOf<SmartScanViewModel>(S::smartScan);
+            ASSERT_NE(scan, nullptr);
+            if (!scan->hasCompletedScan()) {
+                scan->startSmartScan();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return scan->hasCompletedScan(); }, 60000));
+            }
+            auto* view = qobject_cast<SmartScanView*>(area->currentScreen());
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->showsResults(); }, 5000));
+            view->setExpandedCategory(ScanCategoryID::systemJunk);
+            FittedLabel* reason = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (QLabel* note : view->findChildren<QLabel*>("itemNote"))
+                    if (note->isVisible() && note->text().contains(kKeyInside)) reason = dynamic_cast<FittedLabel*>(note);
+                return reason != nullptr;
+            }, 5000)) << "no row says why the folder holding the key is kept";
+            // In view: the card's rows scroll with the screen.
+            for (QAbstractScrollArea* scroller : view->findChildren<QAbstractScrollArea*>())
+                if (scroller->isAncestorOf(reason) || scroller->viewport()->isAncestorOf(reason))
+                    if (auto* scrollArea = qobject_cast<QScrollArea*>(scroller)) scrollArea->ensureWidgetVisible(reason);
+            // The scanning face has faded away: the picture shows the results.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->findChildren<FadingPicture*>().isEmpty(); }, 3000));
+            QApplication::processEvents();
+            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-smart-scan-kept-row-" + tag + ".png"));
+            EXPECT_TRUE(reason->text().endsWith("which is never removed with it")) << reason->text().toStdString();
+            EXPECT_FALSE(reason->isElided()) << reason->shownLines().join(" / ").toStdString();
+            EXPECT_EQ(problemsIn(*view), "");
         }
 
         {
