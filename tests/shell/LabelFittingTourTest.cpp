@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <sys/stat.h>
 #include <QTest>
 #include <fcntl.h>
@@ -28,6 +27,7 @@
 #include "shell/state/StandingNotices.h"
 #include "style/FittedLabel.h"
 #include "tools/disklens/DiskLensViewModel.h"
+#include "app/SmartScanWiring.h"
 #include "tools/smartscan/SmartScanView.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/shredder/ShredderViewModel.h"
@@ -171,6 +171,15 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
     addLongApplication();
     plantKeyInCache();
     trashAFile();
+    // The key and the Trash entry are this test's own: the tests after it meet the home without them.
+    struct Planted {
+        ~Planted() {
+            QDir(testenv::home() + "/" + kKeyCache).removeRecursively();
+            const QString trash = testenv::home() + "/.local/share/Trash";
+            QFile::remove(trash + "/files/" + kTrashedName);
+            QFile::remove(trash + "/info/" + kTrashedName + ".trashinfo");
+        }
+    } planted;
     TourFixture fx(useLongSweep);
     MainWindowView* view = fx.window->view();
     SectionArea* area = view->sectionArea();
@@ -289,38 +298,38 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
                 ::chmod(locked.constData(), 0644);
                 QFile::remove(QString::fromUtf8(locked));
             }
+            // The lens outlives this test: it is left on the home, as the tests after it expect.
+            lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
         }
 
         {
             SCOPED_TRACE("a smart scan row kept for the key it holds, with the longest reason");
+            // The application's own scan of this home, on a screen of its own at the size the window
+            // gives the section: the shared one stays unscanned for the tests after this one.
             settle(S::smartScan);
-            auto* scan = viewModelOf<SmartScanViewModel>(S::smartScan);
-            ASSERT_NE(scan, nullptr);
-            if (!scan->hasCompletedScan()) {
-                scan->startSmartScan();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return scan->hasCompletedScan(); }, 60000));
-            }
-            auto* view = qobject_cast<SmartScanView*>(area->currentScreen());
-            ASSERT_NE(view, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return view->showsResults(); }, 5000));
-            view->setExpandedCategory(ScanCategoryID::systemJunk);
+            const QSize room = area->currentScreen()->size();
+            SmartScanViewModel scan(smartscan::standardDependencies());
+            SmartScanView view(&scan, *fx.state);
+            view.resize(room);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            scan.startSmartScan();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return scan.hasCompletedScan() && view.showsResults(); }, 60000));
+            view.setExpandedCategory(ScanCategoryID::systemJunk);
             FittedLabel* reason = nullptr;
             ASSERT_TRUE(QTest::qWaitFor([&] {
-                for (QLabel* note : view->findChildren<QLabel*>("itemNote"))
+                for (QLabel* note : view.findChildren<QLabel*>("itemNote"))
                     if (note->isVisible() && note->text().contains(kKeyInside)) reason = dynamic_cast<FittedLabel*>(note);
                 return reason != nullptr;
             }, 5000)) << "no row says why the folder holding the key is kept";
-            // In view: the card's rows scroll with the screen.
-            for (QAbstractScrollArea* scroller : view->findChildren<QAbstractScrollArea*>())
-                if (scroller->isAncestorOf(reason) || scroller->viewport()->isAncestorOf(reason))
-                    if (auto* scrollArea = qobject_cast<QScrollArea*>(scroller)) scrollArea->ensureWidgetVisible(reason);
             // The scanning face has faded away: the picture shows the results.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return view->findChildren<FadingPicture*>().isEmpty(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChildren<FadingPicture*>().isEmpty(); }, 3000));
             QApplication::processEvents();
-            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-smart-scan-kept-row-" + tag + ".png"));
+            ASSERT_TRUE(view.grab().save(pictures + "/fitting-smart-scan-kept-row-" + tag + ".png"));
             EXPECT_TRUE(reason->text().endsWith("which is never removed with it")) << reason->text().toStdString();
             EXPECT_FALSE(reason->isElided()) << reason->shownLines().join(" / ").toStdString();
-            EXPECT_EQ(problemsIn(*view), "");
+            EXPECT_EQ(problemsIn(view), "");
         }
 
         {
