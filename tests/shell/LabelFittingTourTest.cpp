@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <sys/stat.h>
 #include <QTest>
 #include <fcntl.h>
@@ -248,7 +250,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
         }
 
         {
-            SCOPED_TRACE("the dock of a file already in the Trash, and of a folder that could not be read");
+            SCOPED_TRACE("the dock of a file already in the Trash");
             settle(S::explore);
             auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
             ASSERT_NE(lens, nullptr);
@@ -271,33 +273,6 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-dock-in-trash-" + tag + ".png"));
             expectDockTitleWhole(*screen, "removalNotice", "Already in the Trash (Empty the Trash to Free It)");
             EXPECT_EQ(problemsIn(*screen), "");
-            // The same notice for what could not be read: root reads every file, so only a user can
-            // leave one unread.
-            if (::geteuid() != 0) {
-                const QString folder = testenv::home() + "/" + kUnbrokenFolder;
-                const QByteArray locked = QFile::encodeName(folder + "/locked-notes.txt");
-                writeFile(locked, 4'000);
-                ASSERT_EQ(::chmod(locked.constData(), 0), 0);
-                lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
-                DiskNode::Ptr unread;
-                const DiskNode::Ptr home = lens->currentNode();
-                if (!home->listed && home->tree) home->listFromTree(1);
-                for (const auto& child : home->children)
-                    if (child->name == kUnbrokenFolder) unread = child;
-                ASSERT_NE(unread, nullptr);
-                lens->setSelectedNode(unread);
-                ASSERT_TRUE(QTest::qWaitFor([&] {
-                    auto* notice = screen->findChild<QPushButton*>("removalNotice");
-                    return notice && notice->isVisible() && notice->text().startsWith("Holds What");
-                }, 15000));
-                QApplication::processEvents();
-                ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-dock-unread-" + tag + ".png"));
-                expectDockTitleWhole(*screen, "removalNotice", "Holds What Could Not Be Read (Never Removed Whole)");
-                EXPECT_EQ(problemsIn(*screen), "");
-                ::chmod(locked.constData(), 0644);
-                QFile::remove(QString::fromUtf8(locked));
-            }
             // The lens outlives this test: it is left on the home, as the tests after it expect.
             lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
             ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
@@ -402,5 +377,81 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             EXPECT_TRUE(markShown);
             while (!StandingNotices::shared().notices().isEmpty()) StandingNotices::shared().dismiss(0);
         }
+    }
+}
+
+// The lens's dock for a folder holding a file that could not be read, at both sizes: its notice is
+// whole. Root reads every file, so as root the scene runs as "nobody", in a process of its own,
+// whose pictures come back here.
+TEST(LabelFitting, TheDockOfAFolderThatCouldNotBeReadShowsItsNoticeWhole) {
+    const QString pictures = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(pictures);
+    const QByteArray asUser = qgetenv("HARBORSTEAD_TOUR_PICTURES");
+    if (::geteuid() == 0 && asUser.isEmpty()) {
+        QTemporaryDir shared;
+        ASSERT_TRUE(shared.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HARBORSTEAD_TOUR_PICTURES", shared.path());
+        run.setProcessEnvironment(environment);
+        run.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(4);
+        });
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=LabelFitting.TheDockOfAFolderThatCouldNotBeReadShowsItsNoticeWhole"});
+        ASSERT_TRUE(run.waitForFinished(180000));
+        const QString said = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+        EXPECT_EQ(run.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+        for (const QString& name : QDir(shared.path()).entryList({"*.png"}, QDir::Files)) {
+            QFile::remove(pictures + "/" + name);
+            EXPECT_TRUE(QFile::copy(shared.path() + "/" + name, pictures + "/" + name)) << name.toStdString();
+        }
+        return;
+    }
+    const QString saveTo = asUser.isEmpty() ? pictures : QString::fromUtf8(asUser);
+    const QString folderName = QStringLiteral("Regional office archive");
+    const QByteArray locked = QFile::encodeName(testenv::home() + "/" + folderName + "/locked-notes.txt");
+    QDir().mkpath(testenv::home() + "/" + folderName);
+    writeFile(locked, 4'000);
+    ASSERT_EQ(::chmod(locked.constData(), 0), 0);
+    struct Unlock {
+        QByteArray path;
+        ~Unlock() {
+            ::chmod(path.constData(), 0644);
+            QFile::remove(QString::fromUtf8(path));
+        }
+    } unlock{locked};
+    ASSERT_FALSE(QFile(QString::fromUtf8(locked)).open(QIODevice::ReadOnly)) << "the file can be read";
+    TourFixture fx;
+    SectionArea* area = fx.window->view()->sectionArea();
+    fx.state->navigateTo(S::explore);
+    ASSERT_TRUE(waitForSectionToSettle(S::explore));
+    auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
+    ASSERT_NE(lens, nullptr);
+    lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
+    DiskNode::Ptr folder;
+    const DiskNode::Ptr home = lens->currentNode();
+    if (!home->listed && home->tree) home->listFromTree(1);
+    for (const auto& child : home->children)
+        if (child->name == folderName) folder = child;
+    ASSERT_NE(folder, nullptr);
+    lens->setSelectedNode(folder);
+    for (const QSize size : {QSize(1024, 700), QSize(1440, 900)}) {
+        const QString tag = QString("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(tag.toStdString());
+        fx.window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == size; }, 3000));
+        QWidget* screen = area->currentScreen();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            auto* notice = screen->findChild<QPushButton*>("removalNotice");
+            return notice && notice->isVisible() && notice->text().startsWith("Holds What");
+        }, 15000)) << "the folder is not kept for the file it could not read";
+        QApplication::processEvents();
+        ASSERT_TRUE(fx.window->grab().save(saveTo + "/fitting-lens-dock-unread-" + tag + ".png"));
+        expectDockTitleWhole(*screen, "removalNotice", "Holds What Could Not Be Read (Never Removed Whole)");
+        EXPECT_EQ(problemsIn(*screen), "");
     }
 }
