@@ -156,8 +156,22 @@ void expectDockTitleWhole(QWidget& screen, const char* name, const QString& expe
         if (const auto* fitted = dynamic_cast<const FittedLabel*>(label)) title = fitted;
     ASSERT_NE(title, nullptr) << name << " draws its title in one line of its own, cut where the panel is narrow";
     EXPECT_EQ(title->text(), expected);
-    EXPECT_FALSE(title->isElided()) << title->shownLines().join(" / ").toStdString();
+    // Whole once the panel's layout has given the button the height its lines need.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !title->isElided(); }, 3000)) << title->shownLines().join(" / ").toStdString();
     EXPECT_EQ(title->shownLines().join(' '), expected);
+}
+
+// Has the lens read `folder` afresh (it outlives a test, so the test's own entries are in it) and
+// answers its entry `name`; none when the read did not end or no entry has that name.
+DiskNode::Ptr readAndFind(DiskLensViewModel& lens, const QString& folder, const QString& name) {
+    lens.analyzeDirectory(folder, /*forceRescan=*/true);
+    if (!QTest::qWaitFor([&] { return lens.rootNode() && !lens.isLoading() && !lens.isCheckingContents(); }, 15000))
+        return nullptr;
+    const DiskNode::Ptr current = lens.currentNode();
+    if (!current->listed && current->tree) current->listFromTree(1);
+    for (const auto& child : current->children)
+        if (child->name == name) return child;
+    return nullptr;
 }
 
 template <typename ViewModel>
@@ -230,14 +244,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
             ASSERT_NE(lens, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
-            // The lens outlives a test: the home is read again, so this test's folder is in it.
-            lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
-            DiskNode::Ptr folder;
-            const DiskNode::Ptr current = lens->currentNode();
-            if (!current->listed && current->tree) current->listFromTree(1);
-            for (const auto& child : current->children)
-                if (child->name == kUnbrokenFolder) folder = child;
+            const DiskNode::Ptr folder = readAndFind(*lens, testenv::home(), kUnbrokenFolder);
             ASSERT_NE(folder, nullptr);
             lens->setSelectedNode(folder);
             QApplication::processEvents();
@@ -254,14 +261,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             settle(S::explore);
             auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
             ASSERT_NE(lens, nullptr);
-            const QString trashFiles = testenv::home() + "/.local/share/Trash/files";
-            lens->analyzeDirectory(trashFiles, /*forceRescan=*/true);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
-            DiskNode::Ptr trashed;
-            const DiskNode::Ptr current = lens->currentNode();
-            if (!current->listed && current->tree) current->listFromTree(1);
-            for (const auto& child : current->children)
-                if (child->name == kTrashedName) trashed = child;
+            const DiskNode::Ptr trashed = readAndFind(*lens, testenv::home() + "/.local/share/Trash/files", kTrashedName);
             ASSERT_NE(trashed, nullptr);
             lens->setSelectedNode(trashed);
             QWidget* screen = area->currentScreen();
@@ -269,9 +269,9 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
                 auto* notice = screen->findChild<QPushButton*>("removalNotice");
                 return notice && notice->isVisible();
             }, 5000));
+            expectDockTitleWhole(*screen, "removalNotice", "Already in the Trash (Empty the Trash to Free It)");
             QApplication::processEvents();
             ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-dock-in-trash-" + tag + ".png"));
-            expectDockTitleWhole(*screen, "removalNotice", "Already in the Trash (Empty the Trash to Free It)");
             EXPECT_EQ(problemsIn(*screen), "");
             // The lens outlives this test: it is left on the home, as the tests after it expect.
             lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
@@ -300,10 +300,11 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             }, 5000)) << "no row says why the folder holding the key is kept";
             // The scanning face has faded away: the picture shows the results.
             ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChildren<FadingPicture*>().isEmpty(); }, 3000));
+            EXPECT_TRUE(reason->text().endsWith("which is never removed with it")) << reason->text().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !reason->isElided(); }, 3000))
+                << reason->shownLines().join(" / ").toStdString();
             QApplication::processEvents();
             ASSERT_TRUE(view.grab().save(pictures + "/fitting-smart-scan-kept-row-" + tag + ".png"));
-            EXPECT_TRUE(reason->text().endsWith("which is never removed with it")) << reason->text().toStdString();
-            EXPECT_FALSE(reason->isElided()) << reason->shownLines().join(" / ").toStdString();
             EXPECT_EQ(problemsIn(view), "");
         }
 
@@ -430,13 +431,7 @@ TEST(LabelFitting, TheDockOfAFolderThatCouldNotBeReadShowsItsNoticeWhole) {
     ASSERT_TRUE(waitForSectionToSettle(S::explore));
     auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
     ASSERT_NE(lens, nullptr);
-    lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
-    DiskNode::Ptr folder;
-    const DiskNode::Ptr home = lens->currentNode();
-    if (!home->listed && home->tree) home->listFromTree(1);
-    for (const auto& child : home->children)
-        if (child->name == folderName) folder = child;
+    const DiskNode::Ptr folder = readAndFind(*lens, testenv::home(), folderName);
     ASSERT_NE(folder, nullptr);
     lens->setSelectedNode(folder);
     for (const QSize size : {QSize(1024, 700), QSize(1440, 900)}) {
@@ -449,9 +444,9 @@ TEST(LabelFitting, TheDockOfAFolderThatCouldNotBeReadShowsItsNoticeWhole) {
             auto* notice = screen->findChild<QPushButton*>("removalNotice");
             return notice && notice->isVisible() && notice->text().startsWith("Holds What");
         }, 15000)) << "the folder is not kept for the file it could not read";
+        expectDockTitleWhole(*screen, "removalNotice", "Holds What Could Not Be Read (Never Removed Whole)");
         QApplication::processEvents();
         ASSERT_TRUE(fx.window->grab().save(saveTo + "/fitting-lens-dock-unread-" + tag + ".png"));
-        expectDockTitleWhole(*screen, "removalNotice", "Holds What Could Not Be Read (Never Removed Whole)");
         EXPECT_EQ(problemsIn(*screen), "");
     }
 }
