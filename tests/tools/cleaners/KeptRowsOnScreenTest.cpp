@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 
+#include "core/ScanCategory.h"
 #include "shell/components/GlowingButton.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
@@ -75,6 +80,26 @@ void expectReasonInsideItsRow(const ShownRow& shown) {
     EXPECT_FALSE(g.note.isEmpty());
     EXPECT_TRUE(g.card.contains(g.note)) << "the reason is drawn inside its own card";
     EXPECT_EQ(shown.rect.height(), CleanerRowDelegate::rowHeight(shown.row));
+}
+
+// The row's "Kept" mark is painted on its title line: pixels of the caution colour there (the
+// reason's line below it is painted in that colour too, and is left out).
+void expectKeptMarkPainted(CleanerRowList* list, const ShownRow& shown) {
+    QApplication::processEvents();
+    const QImage picture = list->view()->viewport()->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const CleanerRowDelegate::Geometry g = CleanerRowDelegate::layout(shown.row, shown.rect);
+    const QRect titleLine(g.text.left(), g.card.top(), g.text.width(), g.note.top() - g.card.top());
+    const QColor caution = SafetyLevels::badgeColor(SafetyLevel::caution);
+    int marked = 0;
+    for (int y = int(titleLine.top() * scale); y < int(titleLine.bottom() * scale); ++y)
+        for (int x = int(titleLine.left() * scale); x < int(titleLine.right() * scale); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            marked += std::abs(c.red() - caution.red()) + std::abs(c.green() - caution.green()) +
+                          std::abs(c.blue() - caution.blue()) <
+                      60;
+        }
+    EXPECT_GT(marked, 10) << "no Kept mark is painted beside the title";
 }
 
 class KeptRowsOnScreen : public ::testing::Test {
@@ -197,6 +222,7 @@ TEST_F(KeptRowsOnScreen, BrowserRowsTheCleanKeptLeaveTheBadgeAndSelectAll) {
     EXPECT_EQ(row->row.mark, "Kept");
     EXPECT_FALSE(row->row.checkable);
     expectReasonInsideItsRow(*row);
+    expectKeptMarkPainted(view.list(), *row);
     // Only a kept row is listed: Select All has nothing to tick, on the screen or in the menu.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAllControl(view); }, 5000))
         << "Select All stays offered over kept rows alone";
@@ -245,6 +271,7 @@ TEST_F(KeptRowsOnScreen, AIRowsTheCleanKeptStayListedMarkedAndSaid) {
     EXPECT_EQ(row->row.mark, "Kept");
     EXPECT_FALSE(row->row.checkable);
     expectReasonInsideItsRow(*row);
+    expectKeptMarkPainted(view.list(), *row);
     EXPECT_FALSE(view.findChild<QLabel*>("emptyMessage"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAllControl(view); }, 5000));
     EXPECT_FALSE(vm.hasWorkFor(ToolViewModel::Command::selectAll));
