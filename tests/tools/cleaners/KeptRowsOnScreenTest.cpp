@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/SafetyGuard.h"
 #include "core/ScanCategory.h"
+#include "platform/SettingsStore.h"
 #include "shell/components/GlowingButton.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
@@ -168,6 +170,15 @@ TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLi
     EXPECT_EQ(notices.toasts.size(), 1);
 }
 
+// The ignore list holds `entries` while it lives.
+class IgnoreList {
+public:
+    explicit IgnoreList(const QStringList& entries) {
+        platform::SettingsStore::shared().setStringList(SafetyGuard::ignorePathsKey, entries);
+    }
+    ~IgnoreList() { platform::SettingsStore::shared().remove(SafetyGuard::ignorePathsKey); }
+};
+
 // The select-all control of a screen: shown while a row it can tick is listed.
 QPushButton* selectAllControl(QWidget& view) {
     for (QPushButton* button : view.findChildren<QPushButton*>())
@@ -232,60 +243,80 @@ TEST_F(KeptRowsOnScreen, BrowserRowsTheCleanKeptLeaveTheBadgeAndSelectAll) {
 }
 
 // The AI hub keeps what its clean kept as the developer cleaner does: the store its clean kept
-// whole stays listed, marked and saying why, out of every figure; the user's own scan then leaves
-// it out, named above the list, and the empty prompt says what is left is kept, not that all is clean.
+// (whole for a key put into it after the scan, or put on the ignore list) stays listed, marked and
+// saying why, out of every figure; the user's own scan then leaves it out, named above the list,
+// and the empty prompt says what is left is kept, not that all is clean.
 TEST_F(KeptRowsOnScreen, AIRowsTheCleanKeptStayListedMarkedAndSaid) {
+    struct Case {
+        const char* name;
+        bool byKey;                 // else by the ignore list
+        const char* toastSays;
+        const char* rowSays;
+        const char* noteAboveList;  // after the user's scan
+    };
+    const Case cases[] = {
+        {"a key put into it", true, "was kept: it holds a private key: server.pem", "Not offered: it holds a private key: server.pem",
+         "Not offered, never removed whole: ~/.ollama/models holds a private key: server.pem."},
+        {"put on the ignore list", false, "1 item on your ignore list was kept.", "Not offered: it is on your ignore list",
+         "Not offered: ~/.ollama/models (it is on your ignore list)."},
+    };
     const QString h = home;
     scratch.writeFile("home/me/.ollama/models/blobs/sha256-1", 1'100'000, 'j');
     const QString models = path(".ollama/models");
-    AIHubViewModel vm({[h] {
-                           return AIAppsEngine(h, catalogue::AdmissionSource::catalogueRemoval(), catalogue::removalMeasure())
-                               .scan();
-                       },
-                       catalogueClean(), quietServices(notices)});
-    vm.scanAIStorage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
-    ASSERT_EQ(vm.items().size(), 1);
-    ASSERT_EQ(vm.items()[0].path, models);
-    vm.selectAll(true);
-    AIHubView view(&vm);
-    view.resize(1000, 700);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_GT(vm.totalAISize(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.toasts.clear();
+        AIHubViewModel vm({[h] {
+                               return AIAppsEngine(h, catalogue::AdmissionSource::catalogueRemoval(), catalogue::removalMeasure())
+                                   .scan();
+                           },
+                           catalogueClean(), quietServices(notices)});
+        vm.scanAIStorage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+        ASSERT_EQ(vm.items().size(), 1);
+        ASSERT_EQ(vm.items()[0].path, models);
+        vm.selectAll(true);
+        AIHubView view(&vm);
+        view.resize(1000, 700);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_GT(vm.totalAISize(), 0);
 
-    ASSERT_TRUE(plantKey(models));
-    vm.cleanSelected();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
-    EXPECT_TRUE(QFile::exists(models + "/server.pem"));
-    EXPECT_TRUE(notices.toasts[0].message.contains("was kept: it holds a private key: server.pem"))
-        << notices.toasts[0].message.toStdString();
-    // Still listed, counted on "All", out of every figure, marked and saying why inside its card.
-    ASSERT_EQ(vm.items().size(), 1);
-    EXPECT_EQ(vm.count(std::nullopt), 1);
-    EXPECT_EQ(vm.totalAISize(), 0);
-    EXPECT_EQ(vm.selectedCount(), 0);
-    const auto row = shownRow(view.list(), models, [](const CleanerRow& r) { return !r.note.isEmpty(); });
-    ASSERT_TRUE(row) << "the kept store left the list";
-    EXPECT_EQ(row->row.note, kKeptWhy);
-    EXPECT_EQ(row->row.mark, "Kept");
-    EXPECT_FALSE(row->row.checkable);
-    expectReasonInsideItsRow(*row);
-    expectKeptMarkPainted(view.list(), *row);
-    EXPECT_FALSE(view.findChild<QLabel*>("emptyMessage"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAllControl(view); }, 5000));
-    EXPECT_FALSE(vm.hasWorkFor(ToolViewModel::Command::selectAll));
+        std::optional<IgnoreList> ignored;
+        if (c.byKey) ASSERT_TRUE(plantKey(models));
+        else ignored.emplace(QStringList{"~/.ollama/models"});
+        vm.cleanSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
+        EXPECT_TRUE(QFile::exists(models + "/blobs/sha256-1"));
+        EXPECT_TRUE(notices.toasts[0].message.contains(c.toastSays)) << notices.toasts[0].message.toStdString();
+        // Still listed, counted on "All", out of every figure, marked and saying why inside its card.
+        ASSERT_EQ(vm.items().size(), 1);
+        EXPECT_EQ(vm.count(std::nullopt), 1);
+        EXPECT_EQ(vm.totalAISize(), 0);
+        EXPECT_EQ(vm.selectedCount(), 0);
+        const auto row = shownRow(view.list(), models, [](const CleanerRow& r) { return !r.note.isEmpty(); });
+        ASSERT_TRUE(row) << "the kept store left the list";
+        EXPECT_EQ(row->row.note, c.rowSays);
+        EXPECT_EQ(row->row.mark, "Kept");
+        EXPECT_FALSE(row->row.checkable);
+        expectReasonInsideItsRow(*row);
+        expectKeptMarkPainted(view.list(), *row);
+        EXPECT_FALSE(view.findChild<QLabel*>("emptyMessage"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAllControl(view); }, 5000));
+        EXPECT_FALSE(vm.hasWorkFor(ToolViewModel::Command::selectAll));
 
-    // The user's own scan: the store is left out whole, named above the list; the prompt says so.
-    vm.scanAIStorage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
-    EXPECT_TRUE(vm.items().isEmpty());
-    QLabel* note = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (note = view.findChild<QLabel*>("keptWholeNote")) && note->isVisible(); }, 5000));
-    EXPECT_EQ(note->text(), "Not offered, never removed whole: ~/.ollama/models holds a private key: server.pem.");
-    QLabel* empty = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (empty = view.findChild<QLabel*>("emptyMessage")) && empty->isVisible(); }, 5000));
-    EXPECT_EQ(empty->text(), "What is left is not offered: the folders named above are kept, with why.");
+        // The user's own scan: the store is left out, named above the list; the prompt says so.
+        vm.scanAIStorage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+        EXPECT_TRUE(vm.items().isEmpty());
+        QLabel* note = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (note = view.findChild<QLabel*>("keptWholeNote")) && note->isVisible(); }, 5000));
+        EXPECT_EQ(note->text(), c.noteAboveList);
+        QLabel* empty = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (empty = view.findChild<QLabel*>("emptyMessage")) && empty->isVisible(); }, 5000));
+        EXPECT_EQ(empty->text(), "What is left is not offered: the folders named above are kept, with why.");
+        QFile::remove(models + "/server.pem");
+    }
 }
 
 }  // namespace
