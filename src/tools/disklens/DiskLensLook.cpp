@@ -91,26 +91,40 @@ WrappedButton::WrappedButton(QWidget* parent) : QPushButton(parent) {
 void WrappedButton::setLook(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                             const QColor& fill, double radius, int padH, double padV, const QString& border) {
     const QString shown = QString(title).replace('&', "&&");  // '&' is no mnemonic here
+    // Only a change of what takes room lays the panel out again.
+    bool resized = false;
     if (text() != shown) setText(shown);
     setAccessibleName(title);
-    if (m_title->text() != title) m_title->setText(title);
-    if (m_title->font() != font) m_title->setFont(font);
+    if (m_title->text() != title) {
+        m_title->setText(title);
+        resized = true;
+    }
+    if (m_title->font() != font) {
+        m_title->setFont(font);
+        resized = true;
+    }
     QPalette palette = m_title->palette();
     if (palette.color(QPalette::WindowText) != foreground) {
         palette.setColor(QPalette::WindowText, foreground);
         m_title->setPalette(palette);
     }
     m_title->setForegroundRole(QPalette::WindowText);
-    m_symbol->setVisible(!icon.isEmpty());
+    if (m_symbol->isVisibleTo(this) == icon.isEmpty()) {
+        m_symbol->setVisible(!icon.isEmpty());
+        resized = true;
+    }
     if (!icon.isEmpty()) setSymbol(m_symbol, icon, font.pointSizeF(), foreground);
     const int v = int(padV + 0.5);
-    if (layout()->contentsMargins() != QMargins(padH, v, padH, v)) layout()->setContentsMargins(padH, v, padH, v);
+    if (layout()->contentsMargins() != QMargins(padH, v, padH, v)) {
+        layout()->setContentsMargins(padH, v, padH, v);
+        resized = true;
+    }
     setSheet(this, QString("QPushButton{color:%1;background:%2;border:%5;border-radius:%3px;padding:0px %4px;}")
                        .arg(css(foreground), css(fill))
                        .arg(radius)
                        .arg(padH)
                        .arg(border));
-    updateGeometry();
+    if (resized) updateGeometry();
 }
 
 QSize WrappedButton::sizeHint() const {
@@ -119,7 +133,8 @@ QSize WrappedButton::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-QSize WrappedButton::minimumSizeHint() const { return sizeHint(); }
+// As narrow as its layout allows, as low as one line: the height its width needs is heightForWidth's.
+QSize WrappedButton::minimumSizeHint() const { return layout()->minimumSize(); }
 
 void WrappedButton::paintEvent(QPaintEvent*) {
     // The face only (fill, border, focus): the title and symbol are drawn by the pieces on it.
