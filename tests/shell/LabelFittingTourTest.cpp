@@ -145,10 +145,14 @@ void trashAFile() {
     info.write(("[Trash Info]\nPath=" + testenv::home() + "/" + kTrashedName + "\nDeletionDate=2024-11-28T10:00:00\n").toUtf8());
 }
 
-// The wrapped title drawn on a dock button: its whole text, no line cut.
-void expectDockTitleWhole(QWidget& screen, const char* name, const QString& expected) {
+// The wrapped title drawn on a dock button, pictured in `window` to `picture` once the panel has
+// laid it out: its whole text, no line cut, its lines with their room (the stage toggle below is not
+// drawn over them). What is checked is the state the picture shows.
+void pictureDockTitleWhole(QWidget& window, QWidget& screen, const char* name, const QString& expected, const QString& picture) {
     auto* button = screen.findChild<QPushButton*>(name);
     ASSERT_NE(button, nullptr) << name;
+    auto* stage = screen.findChild<QPushButton*>("stageToggle");
+    ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(button->isVisible()) << name;
     EXPECT_EQ(button->text(), expected);
     const FittedLabel* title = nullptr;
@@ -156,9 +160,19 @@ void expectDockTitleWhole(QWidget& screen, const char* name, const QString& expe
         if (const auto* fitted = dynamic_cast<const FittedLabel*>(label)) title = fitted;
     ASSERT_NE(title, nullptr) << name << " draws its title in one line of its own, cut where the panel is narrow";
     EXPECT_EQ(title->text(), expected);
-    // Whole once the panel's layout has given the button the height its lines need.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !title->isElided(); }, 3000)) << title->shownLines().join(" / ").toStdString();
+    const auto whole = [&] {
+        return !title->isElided() && button->height() >= button->heightForWidth(button->width()) &&
+               !button->geometry().intersects(stage->geometry());
+    };
+    // Settled: the layouts above the dock have had their passes, and the title is still whole.
+    (void)QTest::qWaitFor(whole, 3000);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(picture));
+    EXPECT_FALSE(title->isElided()) << title->shownLines().join(" / ").toStdString();
     EXPECT_EQ(title->shownLines().join(' '), expected);
+    EXPECT_GE(button->height(), button->heightForWidth(button->width()));
+    EXPECT_FALSE(button->geometry().intersects(stage->geometry()))
+        << button->geometry().bottom() << " reaches into the toggle at " << stage->geometry().top();
 }
 
 // Has the lens read `folder` afresh (it outlives a test, so the test's own entries are in it) and
@@ -269,9 +283,8 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
                 auto* notice = screen->findChild<QPushButton*>("removalNotice");
                 return notice && notice->isVisible();
             }, 5000));
-            expectDockTitleWhole(*screen, "removalNotice", "Already in the Trash (Empty the Trash to Free It)");
-            QApplication::processEvents();
-            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-dock-in-trash-" + tag + ".png"));
+            pictureDockTitleWhole(*fx.window, *screen, "removalNotice", "Already in the Trash (Empty the Trash to Free It)",
+                                  pictures + "/fitting-lens-dock-in-trash-" + tag + ".png");
             EXPECT_EQ(problemsIn(*screen), "");
             // The lens outlives this test: it is left on the home, as the tests after it expect.
             lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
@@ -429,6 +442,7 @@ TEST(LabelFitting, TheDockOfAFolderThatCouldNotBeReadShowsItsNoticeWhole) {
     SectionArea* area = fx.window->view()->sectionArea();
     fx.state->navigateTo(S::explore);
     ASSERT_TRUE(waitForSectionToSettle(S::explore));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->leavingScreen() == nullptr; }, 5000));
     auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
     ASSERT_NE(lens, nullptr);
     const DiskNode::Ptr folder = readAndFind(*lens, testenv::home(), folderName);
@@ -444,9 +458,8 @@ TEST(LabelFitting, TheDockOfAFolderThatCouldNotBeReadShowsItsNoticeWhole) {
             auto* notice = screen->findChild<QPushButton*>("removalNotice");
             return notice && notice->isVisible() && notice->text().startsWith("Holds What");
         }, 15000)) << "the folder is not kept for the file it could not read";
-        expectDockTitleWhole(*screen, "removalNotice", "Holds What Could Not Be Read (Never Removed Whole)");
-        QApplication::processEvents();
-        ASSERT_TRUE(fx.window->grab().save(saveTo + "/fitting-lens-dock-unread-" + tag + ".png"));
+        pictureDockTitleWhole(*fx.window, *screen, "removalNotice", "Holds What Could Not Be Read (Never Removed Whole)",
+                              saveTo + "/fitting-lens-dock-unread-" + tag + ".png");
         EXPECT_EQ(problemsIn(*screen), "");
     }
 }

@@ -2,6 +2,7 @@
 // The disk lens's in-place setters and its chip.
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -124,7 +125,22 @@ void WrappedButton::setLook(const QString& icon, const QString& title, const QFo
                        .arg(radius)
                        .arg(padH)
                        .arg(border));
-    if (resized) updateGeometry();
+    if (!resized) return;
+    keepLinesWhole();
+    updateGeometry();
+}
+
+void WrappedButton::keepLinesWhole() {
+    const int needed = heightForWidth(width());
+    if (needed <= 0 || minimumHeight() == needed) return;
+    setMinimumHeight(needed);
+    // The layouts above it take the new least height at their next pass.
+    for (QWidget* above = parentWidget(); above && !above->isWindow(); above = above->parentWidget()) above->updateGeometry();
+}
+
+void WrappedButton::resizeEvent(QResizeEvent* event) {
+    QPushButton::resizeEvent(event);
+    keepLinesWhole();
 }
 
 QSize WrappedButton::sizeHint() const {
@@ -133,7 +149,8 @@ QSize WrappedButton::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-// As narrow as its layout allows, as low as one line: the height its width needs is heightForWidth's.
+// As narrow as its layout allows, as low as one line: the height its width needs is heightForWidth's
+// (and its minimum height, kept by keepLinesWhole).
 QSize WrappedButton::minimumSizeHint() const { return layout()->minimumSize(); }
 
 void WrappedButton::paintEvent(QPaintEvent*) {

@@ -42,8 +42,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Asks, as its minimum, for the height its title's lines need at its width: a layout that
+    // lays out a panel by its widgets' least sizes (not each one's height for its width) never
+    // squeezes the title back onto one cut line.
+    void keepLinesWhole();
+
     QLabel* m_symbol;
     FittedLabel* m_title;
 };
