@@ -63,7 +63,9 @@ SmartScanViewModel::Dependencies standardDependenciesWith(const AppUninstallerEn
     // launcher as much as one the launcher shows: what the uninstaller lists as an application's
     // leftover is never offered here as orphaned.
     deps.scanOrphanedLeftovers = [&uninstaller] { return uninstaller.scanOrphanedLeftovers(); };
-    deps.scanTrash = [] { return scanTrashFolders(platform::trashFolders(), standardJunkScanContext()); };
+    deps.scanTrash = [](QStringList* leftOut) {
+        return scanTrashFolders(platform::trashFolders(), standardJunkScanContext(), leftOut);
+    };
     deps.trashNote = [] {
         return trashCardNote(platform::homeTrashFolder(platform::userTrashDirectory(), platform::homeDirectory()),
                              platform::trashFolders());

@@ -6,6 +6,16 @@
 
 namespace catalogue {
 
+namespace {
+
+// The engine's reason, and for the link search's bound the sentence naming the place past it.
+AdmissionVerdict verdictOf(CleanItemReason reason, const SafetyContext& context) {
+    if (reason == CleanItemReason::linksUnread) return AdmissionVerdict(reason, SafetyGuard::whyLinksUnread(context));
+    return AdmissionVerdict(reason);
+}
+
+}  // namespace
+
 AdmissionSource AdmissionSource::perRun(std::function<Admission()> beginRun) {
     AdmissionSource source;
     source.m_begin = std::move(beginRun);
@@ -17,7 +27,7 @@ AdmissionSource AdmissionSource::catalogueRemoval() { return catalogueRemoval(Tr
 AdmissionSource AdmissionSource::catalogueRemoval(TrashEngine& engine) {
     return perRun([&engine]() -> Admission {
         return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
-            return AdmissionVerdict(engine.refusalOf(path, /*allowUserOverride=*/false, context));
+            return verdictOf(engine.refusalOf(path, /*allowUserOverride=*/false, context), context);
         };
     });
 }
@@ -27,7 +37,7 @@ AdmissionSource AdmissionSource::chosenRemoval() { return chosenRemoval(TrashEng
 AdmissionSource AdmissionSource::chosenRemoval(TrashEngine& engine) {
     return perRun([&engine]() -> Admission {
         return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
-            return AdmissionVerdict(engine.refusalOf(path, /*allowUserOverride=*/true, context));
+            return verdictOf(engine.refusalOf(path, /*allowUserOverride=*/true, context), context);
         };
     });
 }
@@ -42,9 +52,9 @@ AdmissionSource AdmissionSource::leftoverRemoval(TrashEngine& engine) {
                 const bool onlyUnreadLinks = SafetyGuard::refusedOnlyForUnreadLinks(context, [&](const SafetyContext& read) {
                     return engine.safetyGuard.isSafeToDelete(path, read, true);
                 });
-                return AdmissionVerdict(onlyUnreadLinks ? CleanItemReason::linksUnread : CleanItemReason::notAdmitted);
+                return verdictOf(onlyUnreadLinks ? CleanItemReason::linksUnread : CleanItemReason::notAdmitted, context);
             }
-            return AdmissionVerdict(engine.refusalOf(path, /*allowUserOverride=*/true, context));
+            return verdictOf(engine.refusalOf(path, /*allowUserOverride=*/true, context), context);
         };
     });
 }

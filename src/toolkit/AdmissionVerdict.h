@@ -14,9 +14,14 @@ namespace catalogue {
 struct AdmissionVerdict {
     // `none` when admitted; otherwise the reason the act would refuse (said with keptBecause).
     CleanItemReason refusal = CleanItemReason::none;
+    // What the reason's clause cannot say, in the sentence that says it: for `linksUnread`, which
+    // protected place lies past which bound of the link search (SafetyGuard::whyLinksUnread of
+    // the run's snapshot). Empty where the clause says all.
+    QString why;
 
     AdmissionVerdict() = default;
-    AdmissionVerdict(CleanItemReason why) : refusal(why) {}
+    AdmissionVerdict(CleanItemReason reason) : refusal(reason) {}
+    AdmissionVerdict(CleanItemReason reason, QString sentence) : refusal(reason), why(std::move(sentence)) {}
     // A rule that only says yes or no (a fixture's): its no reads as the safety rules' refusal.
     // Only a bool converts, so a count or a pointer never passes for a verdict.
     template <std::same_as<bool> Admitted>

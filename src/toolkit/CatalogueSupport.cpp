@@ -155,14 +155,35 @@ bool RefusedPlaces::admits(const Admission& admission, const QString& path) {
         m_paths << path;
         m_reasons << verdict.refusal;
     }
+    if (verdict.refusal == CleanItemReason::linksUnread && m_linksUnread.isEmpty()) m_linksUnread = verdict.why;
     return false;
 }
 
 QStringList RefusedPlaces::notes(const QString& home) const {
     QStringList notes;
-    for (const int index : NestedPaths::outermost(m_paths))
-        notes << PathText::visibleName(belowHome(m_paths[index], home)) + QStringLiteral(" (") +
-                     keptBecause(m_reasons[index]) + u')';
+    // Held back by the link search's bound: one note for them all, at the first, saying the bound.
+    constexpr qsizetype kNamedPastBound = 3;
+    QStringList pastBound;
+    qsizetype pastBoundAt = -1;
+    for (const int index : NestedPaths::outermost(m_paths)) {
+        const QString place = PathText::visibleName(belowHome(m_paths[index], home));
+        if (m_reasons[index] == CleanItemReason::linksUnread && !m_linksUnread.isEmpty()) {
+            if (pastBoundAt < 0) pastBoundAt = notes.size();
+            pastBound << place;
+            continue;
+        }
+        notes << place + QStringLiteral(" (") + keptBecause(m_reasons[index]) + u')';
+    }
+    if (pastBoundAt >= 0) {
+        QString named = pastBound.mid(0, kNamedPastBound).join(QStringLiteral(", "));
+        if (pastBound.size() > kNamedPastBound)
+            named += QStringLiteral(" and ") + Formatters::counted(int(pastBound.size() - kNamedPastBound),
+                                                                 QStringLiteral("other"), QStringLiteral("others"));
+        // The sentence ends where the note's own full stop does.
+        QString why = m_linksUnread;
+        if (why.endsWith(u'.')) why.chop(1);
+        notes.insert(pastBoundAt, named + QStringLiteral(" (") + why + u')');
+    }
     return notes;
 }
 

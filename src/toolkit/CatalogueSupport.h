@@ -47,12 +47,15 @@ public:
     // The admission's verdict on `path`, remembering a refusal.
     bool admits(const Admission& admission, const QString& path);
     // "~/.npm (it is on your ignore list)", in the order met, each place once; a place inside
-    // another one named (~/.npm/_cacache in ~/.npm) is not named again.
+    // another one named (~/.npm/_cacache in ~/.npm) is not named again. The places held back by the
+    // link search's bound are named together, with the one sentence that says which protected place
+    // lies past which bound (SafetyGuard::whyLinksUnread, from the verdict), where it is known.
     QStringList notes(const QString& home) const;
 
 private:
     QStringList m_paths;
     QList<CleanItemReason> m_reasons;
+    QString m_linksUnread;  // the verdicts' sentence on the link search's bound
 };
 
 // "Not offered: ~/.npm (it is on your ignore list); … and 2 others." naming the first few places a

@@ -69,6 +69,13 @@ QList<Row> offered(const QList<Row>& rows) {
     return shown;
 }
 
+// Whether Select All has a row to tick among `rows` (those a screen shows): the one rule of every
+// list's select-all control and of the shell's Select All command. A list of kept rows alone has none.
+template <class Row>
+bool canSelectAny(const QList<Row>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const Row& row) { return tickable(row); });
+}
+
 // Whether every row that may be ticked is marked; never for no such rows.
 template <class Row>
 bool allSelected(const QList<Row>& rows) {

@@ -454,7 +454,7 @@ TEST(IrreversibleButtons, TheSmartScanAsksFromTheButtonAndTheShortcut) {
     };
     deps.scanDeveloperCaches = [](QString*) { return QList<DeveloperCacheGroup>{}; };
     deps.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
-    deps.scanTrash = [] { return QList<ScannedItem>{}; };
+    deps.scanTrash = [](QStringList*) { return QList<ScannedItem>{}; };
     deps.cleanTrashItems = [](const QList<ScannedItem>&, const platform::Consent&) { return CleanOutcome{}; };
     deps.clean = [&cleans](const QList<ScannedItem>& items, DeletionMode mode) {
         ++cleans;

@@ -11,18 +11,27 @@
 #include <QFile>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QTest>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "PaintChecks.h"
 #include "TourFixture.h"
+#include "shell/FadingPicture.h"
 #include "shell/MainWindowView.h"
 #include "shell/SectionArea.h"
 #include "shell/SidebarView.h"
 #include "shell/ToastView.h"
 #include "shell/state/StandingNotices.h"
+#include "style/FittedLabel.h"
 #include "tools/disklens/DiskLensViewModel.h"
+#include "app/SmartScanWiring.h"
+#include "tools/smartscan/SmartScanView.h"
+#include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/shredder/ShredderViewModel.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceTask.h"
@@ -109,6 +118,76 @@ void useLongSweep() {
     });
 }
 
+// A cache folder that holds a private key deep inside, under names a real cache writes: the smart
+// scan keeps it whole and its row says why with the longest reason a row gives.
+const QString kKeyCache = QStringLiteral(".cache/remote-development-session-of-the-office-workstation");
+const QString kKeyInside = QStringLiteral("sessions/regional-office-workstation-connection/id_ed25519_for_the_deploy_account");
+void plantKeyInCache() {
+    const QString folder = testenv::home() + "/" + kKeyCache;
+    const QString key = folder + "/" + kKeyInside;
+    QDir().mkpath(QFileInfo(key).path());
+    QFile file(key);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n-----END OPENSSH PRIVATE KEY-----\n");
+    file.close();
+    writeFile(QFile::encodeName(folder + "/blob.bin"), 700'000);
+}
+
+// A Trash entry as the desktop's Trash keeps it: the lens says it is already in the Trash.
+const QString kTrashedName = QStringLiteral("quarterly-review-draft.odt");
+void trashAFile() {
+    const QString trash = testenv::home() + "/.local/share/Trash";
+    QDir().mkpath(trash + "/files");
+    QDir().mkpath(trash + "/info");
+    writeFile(QFile::encodeName(trash + "/files/" + kTrashedName), 300'000);
+    QFile info(trash + "/info/" + kTrashedName + ".trashinfo");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(("[Trash Info]\nPath=" + testenv::home() + "/" + kTrashedName + "\nDeletionDate=2024-11-28T10:00:00\n").toUtf8());
+}
+
+// The wrapped title drawn on a dock button, pictured in `window` to `picture` once the panel has
+// laid it out: its whole text, no line cut, its lines with their room (the stage toggle below is not
+// drawn over them). What is checked is the state the picture shows.
+void pictureDockTitleWhole(QWidget& window, QWidget& screen, const char* name, const QString& expected, const QString& picture) {
+    auto* button = screen.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    auto* stage = screen.findChild<QPushButton*>("stageToggle");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(button->isVisible()) << name;
+    EXPECT_EQ(button->text(), expected);
+    const FittedLabel* title = nullptr;
+    for (const QLabel* label : button->findChildren<QLabel*>())
+        if (const auto* fitted = dynamic_cast<const FittedLabel*>(label)) title = fitted;
+    ASSERT_NE(title, nullptr) << name << " draws its title in one line of its own, cut where the panel is narrow";
+    EXPECT_EQ(title->text(), expected);
+    const auto whole = [&] {
+        return !title->isElided() && button->height() >= button->heightForWidth(button->width()) &&
+               !button->geometry().intersects(stage->geometry());
+    };
+    // Settled: the layouts above the dock have had their passes, and the title is still whole.
+    (void)QTest::qWaitFor(whole, 3000);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(picture));
+    EXPECT_FALSE(title->isElided()) << title->shownLines().join(" / ").toStdString();
+    EXPECT_EQ(title->shownLines().join(' '), expected);
+    EXPECT_GE(button->height(), button->heightForWidth(button->width()));
+    EXPECT_FALSE(button->geometry().intersects(stage->geometry()))
+        << button->geometry().bottom() << " reaches into the toggle at " << stage->geometry().top();
+}
+
+// Has the lens read `folder` afresh (it outlives a test, so the test's own entries are in it) and
+// answers its entry `name`; none when the read did not end or no entry has that name.
+DiskNode::Ptr readAndFind(DiskLensViewModel& lens, const QString& folder, const QString& name) {
+    lens.analyzeDirectory(folder, /*forceRescan=*/true);
+    if (!QTest::qWaitFor([&] { return lens.rootNode() && !lens.isLoading() && !lens.isCheckingContents(); }, 15000))
+        return nullptr;
+    const DiskNode::Ptr current = lens.currentNode();
+    if (!current->listed && current->tree) current->listFromTree(1);
+    for (const auto& child : current->children)
+        if (child->name == name) return child;
+    return nullptr;
+}
+
 template <typename ViewModel>
 ViewModel* viewModelOf(S section) {
     return qobject_cast<ViewModel*>(AppState::shared().viewModel(section));
@@ -120,6 +199,17 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
     fillHomeWithCaches();
     fillHomeWithLongNames();
     addLongApplication();
+    plantKeyInCache();
+    trashAFile();
+    // The key and the Trash entry are this test's own: the tests after it meet the home without them.
+    struct Planted {
+        ~Planted() {
+            QDir(testenv::home() + "/" + kKeyCache).removeRecursively();
+            const QString trash = testenv::home() + "/.local/share/Trash";
+            QFile::remove(trash + "/files/" + kTrashedName);
+            QFile::remove(trash + "/info/" + kTrashedName + ".trashinfo");
+        }
+    } planted;
     TourFixture fx(useLongSweep);
     MainWindowView* view = fx.window->view();
     SectionArea* area = view->sectionArea();
@@ -168,14 +258,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
             ASSERT_NE(lens, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
-            // The lens outlives a test: the home is read again, so this test's folder is in it.
-            lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
-            DiskNode::Ptr folder;
-            const DiskNode::Ptr current = lens->currentNode();
-            if (!current->listed && current->tree) current->listFromTree(1);
-            for (const auto& child : current->children)
-                if (child->name == kUnbrokenFolder) folder = child;
+            const DiskNode::Ptr folder = readAndFind(*lens, testenv::home(), kUnbrokenFolder);
             ASSERT_NE(folder, nullptr);
             lens->setSelectedNode(folder);
             QApplication::processEvents();
@@ -185,6 +268,57 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             QApplication::processEvents();
             ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-inspector-" + tag + ".png"));
             EXPECT_EQ(problemsIn(*area->currentScreen()), "");
+        }
+
+        {
+            SCOPED_TRACE("the dock of a file already in the Trash");
+            settle(S::explore);
+            auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
+            ASSERT_NE(lens, nullptr);
+            const DiskNode::Ptr trashed = readAndFind(*lens, testenv::home() + "/.local/share/Trash/files", kTrashedName);
+            ASSERT_NE(trashed, nullptr);
+            lens->setSelectedNode(trashed);
+            QWidget* screen = area->currentScreen();
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                auto* notice = screen->findChild<QPushButton*>("removalNotice");
+                return notice && notice->isVisible();
+            }, 5000));
+            pictureDockTitleWhole(*fx.window, *screen, "removalNotice", "Already in the Trash (Empty the Trash to Free It)",
+                                  pictures + "/fitting-lens-dock-in-trash-" + tag + ".png");
+            EXPECT_EQ(problemsIn(*screen), "");
+            // The lens outlives this test: it is left on the home, as the tests after it expect.
+            lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading() && !lens->isCheckingContents(); }, 15000));
+        }
+
+        {
+            SCOPED_TRACE("a smart scan row kept for the key it holds, with the longest reason");
+            // The application's own scan of this home, on a screen of its own at the size the window
+            // gives the section: the shared one stays unscanned for the tests after this one.
+            settle(S::smartScan);
+            const QSize room = area->currentScreen()->size();
+            SmartScanViewModel scan(smartscan::standardDependencies());
+            SmartScanView view(&scan, *fx.state);
+            view.resize(room);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            scan.startSmartScan();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return scan.hasCompletedScan() && view.showsResults(); }, 60000));
+            view.setExpandedCategory(ScanCategoryID::systemJunk);
+            FittedLabel* reason = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (QLabel* note : view.findChildren<QLabel*>("itemNote"))
+                    if (note->isVisible() && note->text().contains(kKeyInside)) reason = dynamic_cast<FittedLabel*>(note);
+                return reason != nullptr;
+            }, 5000)) << "no row says why the folder holding the key is kept";
+            // The scanning face has faded away: the picture shows the results.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChildren<FadingPicture*>().isEmpty(); }, 3000));
+            EXPECT_TRUE(reason->text().endsWith("which is never removed with it")) << reason->text().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !reason->isElided(); }, 3000))
+                << reason->shownLines().join(" / ").toStdString();
+            QApplication::processEvents();
+            ASSERT_TRUE(view.grab().save(pictures + "/fitting-smart-scan-kept-row-" + tag + ".png"));
+            EXPECT_EQ(problemsIn(view), "");
         }
 
         {
@@ -257,5 +391,75 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             EXPECT_TRUE(markShown);
             while (!StandingNotices::shared().notices().isEmpty()) StandingNotices::shared().dismiss(0);
         }
+    }
+}
+
+// The lens's dock for a folder holding a file that could not be read, at both sizes: its notice is
+// whole. Root reads every file, so as root the scene runs as "nobody", in a process of its own,
+// whose pictures come back here.
+TEST(LabelFitting, TheDockOfAFolderThatCouldNotBeReadShowsItsNoticeWhole) {
+    const QString pictures = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(pictures);
+    const QByteArray asUser = qgetenv("HARBORSTEAD_TOUR_PICTURES");
+    if (::geteuid() == 0 && asUser.isEmpty()) {
+        QTemporaryDir shared;
+        ASSERT_TRUE(shared.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HARBORSTEAD_TOUR_PICTURES", shared.path());
+        run.setProcessEnvironment(environment);
+        run.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(4);
+        });
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=LabelFitting.TheDockOfAFolderThatCouldNotBeReadShowsItsNoticeWhole"});
+        ASSERT_TRUE(run.waitForFinished(180000));
+        const QString said = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+        EXPECT_EQ(run.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+        for (const QString& name : QDir(shared.path()).entryList({"*.png"}, QDir::Files)) {
+            QFile::remove(pictures + "/" + name);
+            EXPECT_TRUE(QFile::copy(shared.path() + "/" + name, pictures + "/" + name)) << name.toStdString();
+        }
+        return;
+    }
+    const QString saveTo = asUser.isEmpty() ? pictures : QString::fromUtf8(asUser);
+    const QString folderName = QStringLiteral("Regional office archive");
+    const QByteArray locked = QFile::encodeName(testenv::home() + "/" + folderName + "/locked-notes.txt");
+    QDir().mkpath(testenv::home() + "/" + folderName);
+    writeFile(locked, 4'000);
+    ASSERT_EQ(::chmod(locked.constData(), 0), 0);
+    struct Unlock {
+        QByteArray path;
+        ~Unlock() {
+            ::chmod(path.constData(), 0644);
+            QFile::remove(QString::fromUtf8(path));
+        }
+    } unlock{locked};
+    ASSERT_FALSE(QFile(QString::fromUtf8(locked)).open(QIODevice::ReadOnly)) << "the file can be read";
+    TourFixture fx;
+    SectionArea* area = fx.window->view()->sectionArea();
+    fx.state->navigateTo(S::explore);
+    ASSERT_TRUE(waitForSectionToSettle(S::explore));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->leavingScreen() == nullptr; }, 5000));
+    auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
+    ASSERT_NE(lens, nullptr);
+    const DiskNode::Ptr folder = readAndFind(*lens, testenv::home(), folderName);
+    ASSERT_NE(folder, nullptr);
+    lens->setSelectedNode(folder);
+    for (const QSize size : {QSize(1024, 700), QSize(1440, 900)}) {
+        const QString tag = QString("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(tag.toStdString());
+        fx.window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == size; }, 3000));
+        QWidget* screen = area->currentScreen();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            auto* notice = screen->findChild<QPushButton*>("removalNotice");
+            return notice && notice->isVisible() && notice->text().startsWith("Holds What");
+        }, 15000)) << "the folder is not kept for the file it could not read";
+        pictureDockTitleWhole(*fx.window, *screen, "removalNotice", "Holds What Could Not Be Read (Never Removed Whole)",
+                              saveTo + "/fitting-lens-dock-unread-" + tag + ".png");
+        EXPECT_EQ(problemsIn(*screen), "");
     }
 }

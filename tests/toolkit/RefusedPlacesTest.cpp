@@ -10,6 +10,7 @@
 #include "support/QtPrinters.h"
 #include "toolkit/AdmissionSource.h"
 #include "toolkit/CatalogueSupport.h"
+#include "toolkit/CleanSentences.h"
 
 namespace {
 
@@ -36,6 +37,33 @@ TEST(RefusedPlaces, EachRefusalIsNamedOnceWithItsReason) {
                                                 "~/.gradle/caches (it is reached through a symbolic link)",
                                                 "~/data/models (it is a mounted folder or lies beyond one)",
                                                 "/elsewhere/cache (its name cannot be reached exactly)"}));
+}
+
+// The places the link search's bound held back are named together, at the first met, with the
+// verdict's sentence on which protected place lies past which bound; past three they are counted.
+// Where no sentence came with the verdict, each is named with the reason's clause.
+TEST(RefusedPlaces, PlacesPastTheLinkBoundAreNamedTogetherWithTheBound) {
+    const QString bound = "Harborstead follows the folders of a protected place at most 256 levels deep to know where its "
+                          "links lead, and folders lie deeper than that in ~/.ssh. Any file might be where one of those "
+                          "links leads, so nothing is deleted, moved or listed as yours until its folders lie fewer levels deep.";
+    const QStringList paths{"/h/.npm", "/h/.cache/a", "/h/.cache/b", "/h/.cache/c", "/h/.cache/d", "/h/.cache/e"};
+    const auto notesWith = [&](const QString& sentence) {
+        const catalogue::AdmissionSource source = [&](const QString& path) {
+            if (path == "/h/.npm") return catalogue::AdmissionVerdict(CleanItemReason::onIgnoreList);
+            return catalogue::AdmissionVerdict(CleanItemReason::linksUnread, sentence);
+        };
+        const catalogue::Admission admits = source.beginRun();
+        catalogue::RefusedPlaces refused;
+        for (const QString& path : paths) EXPECT_FALSE(refused.admits(admits, path));
+        return refused.notes("/h");
+    };
+    QString said = bound;
+    said.chop(1);
+    EXPECT_EQ(notesWith(bound), (QStringList{"~/.npm (it is on your ignore list)",
+                                            "~/.cache/a, ~/.cache/b, ~/.cache/c and 2 others (" + said + ")"}));
+    const QStringList plain = notesWith(QString());
+    ASSERT_EQ(plain.size(), 6);
+    EXPECT_EQ(plain[1], "~/.cache/a (" + keptBecause(CleanItemReason::linksUnread) + ")");
 }
 
 // A rule that says only yes or no (a fixture's) still works; its no is the rules' own refusal.

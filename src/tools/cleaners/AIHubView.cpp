@@ -136,7 +136,7 @@ void AIHubView::updateSelectAll() {
         m_selectAll->setProperty("symbol", icon);
     }
     // Shown while a row is listed that a tick can take; a hidden control keeps no focus.
-    m_selectAll->setVisible(!m_vm->isLoading() && !selection::offered(m_vm->filteredItems()).isEmpty());
+    m_selectAll->setVisible(!m_vm->isLoading() && selection::canSelectAny(m_vm->filteredItems()));
 }
 
 QList<QPushButton*> AIHubView::filterChips() const {
@@ -201,15 +201,18 @@ void AIHubView::updateContent() {
             12, {busyIndicator(20), text("Scanning " + AIAppsEngine::headlineTools(QStringLiteral(" and AI model storage...")),
                                          Typography::system(12), secondaryText())}));
         return;
-    case R::Content::empty:
+    case R::Content::empty: {
         m_list->model()->setRows({});
+        // Folders left out and named above the list are kept, not clean: the prompt says so.
+        const R::EmptyTexts texts =
+            R::aiEmptyTexts(!catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces()).isEmpty());
+        auto* message = text(texts.message, Typography::system(12), secondaryText());
+        message->setObjectName("emptyMessage");
         m_list->showState(centredState(
             12, {symbol("brain.head.profile"_sym, 36, primaryText()),
-                 text("No AI Models or Large Cache Found", Typography::system(15, QFont::Bold), primaryText()),
-                 text("ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories are "
-                      "clean.",
-                      Typography::system(12), secondaryText())}));
+                 text(texts.title, Typography::system(15, QFont::Bold), primaryText()), message}));
         return;
+    }
     case R::Content::list: break;
     }
     QPointer<AIHubViewModel> vm = m_vm;

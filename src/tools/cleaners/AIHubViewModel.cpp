@@ -124,17 +124,22 @@ void AIHubViewModel::cleanSelected() {
     const DeletionMode mode = m_deps.services.mode();
     m_clean.start([clean = m_deps.clean, records, mode] { return clean(records, mode); },
                   [this](const CleanOutcome& outcome) {
+                      // As the developer cleaner's group clean: what went leaves the list, what went
+                      // in part shows what is left, and what the clean refused stays listed, kept by
+                      // the clean's flow (unticked, out of every figure, saying why), until the
+                      // user's own scan. A rescan now would leave a folder kept whole out of the
+                      // list and call the hub clean while it was just kept.
+                      bool changed = selection::lowerByFreedInPart(m_items, outcome.freedInPart);
+                      changed |= selection::dropCovered(m_items, outcome.removed + outcome.goneWithFolder);
+                      if (changed) emit itemsChanged();
                       if (outcome.freedBytes > 0)
                           m_deps.services.record("AI Space Hub", outcome.freedBytes, outcome.clearedCount(),
                                                  "Purged selected AI cache & model weights", "brain.head.profile"_sym);
-                      // The toast waits for the rescan, so the list it speaks of is already current.
-                      startScan([this, outcome] {
-                          m_deps.services.announce(outcomeTitle("AI Storage", "Cleaned", outcome),
-                                                   clearedSentence(outcome, "AI storage") +
-                                                       leftBehindSentence(outcome, LeftRows::asRescanned),
-                                                   outcome.leftCount() == 0);
-                          emit cleanFinished();
-                      });
+                      m_scans.replaceStale([this] { startScan(); });
+                      m_deps.services.announce(outcomeTitle("AI Storage", "Cleaned", outcome),
+                                               clearedSentence(outcome, "AI storage") + leftBehindSentence(outcome),
+                                               outcome.leftCount() == 0);
+                      emit cleanFinished();
                   });
 }
 
@@ -144,7 +149,7 @@ void AIHubViewModel::toggleSelection(const QString& id) {
 
 bool AIHubViewModel::hasWorkFor(Command command) const {
     switch (command) {
-        case Command::selectAll: return !selection::offered(filteredItems()).isEmpty();
+        case Command::selectAll: return selection::canSelectAny(filteredItems());
         case Command::deselectAll: return selectedCount() > 0;
         case Command::scanOrRefresh: return true;
         case Command::primaryAction: return selectedCount() > 0 && !isCleaning();

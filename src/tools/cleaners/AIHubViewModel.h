@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the AI hub screen shows and does: the AI storage folders of the last scan with their
-// selection, the kind filter and search, the totals, and the clean of the selection (followed by
-// a fresh scan).
+// selection, the kind filter and search, the totals, and the clean of the selection (what went
+// leaves the list; what the clean kept stays listed as kept, saying why).
 
 #include <QDateTime>
 #include <QHash>

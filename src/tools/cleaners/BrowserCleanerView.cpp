@@ -22,6 +22,7 @@
 #include "tools/cleaners/CleanerRowList.h"
 #include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
+#include "toolkit/SelectableList.h"
 #include "toolkit/ToolWidgets.h"
 
 using namespace ToolWidgets;
@@ -160,7 +161,8 @@ QWidget* BrowserCleanerView::buildHeader() {
 void BrowserCleanerView::fillFilterControls() {
     QPointer<BrowserCleanerViewModel> vm = m_vm;
     QPushButton* selectAll = nullptr;
-    if (!m_vm->filteredItems().isEmpty()) {
+    // Offered while a shown row can be ticked: a list of kept rows alone has nothing for it.
+    if (selection::canSelectAny(m_vm->filteredItems())) {
         selectAll = plainButton(R::selectAllIcon(m_vm->isAllSelected(), m_vm->selectedCount()),
                                 R::selectAllText(m_vm->isAllSelected()), Typography::system(11, QFont::Medium),
                                 primaryText(), pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94)),

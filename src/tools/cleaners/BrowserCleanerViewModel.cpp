@@ -92,7 +92,7 @@ void BrowserCleanerViewModel::toggleItemSelection(const QString& id) {
 }
 
 void BrowserCleanerViewModel::toggleSelectAllFiltered() {
-    if (filteredItems().isEmpty()) return;
+    if (!selection::canSelectAny(filteredItems())) return;
     selectAll(!isAllSelected());
     m_deps.services.play(Theme::SoundName::pop);
 }
@@ -181,13 +181,13 @@ void BrowserCleanerViewModel::finishClean(const CleanOutcome& outcome) {
 // One key, one meaning: the menu's Select All (Ctrl+A) selects every shown item and its Deselect
 // All (Ctrl+Shift+A) none, as the screen's control names them.
 void BrowserCleanerViewModel::selectAll() {
-    if (filteredItems().isEmpty()) return;
+    if (!selection::canSelectAny(filteredItems())) return;
     selectAll(true);
     m_deps.services.play(Theme::SoundName::pop);
 }
 
 void BrowserCleanerViewModel::deselectAll() {
-    if (filteredItems().isEmpty()) return;
+    if (!selection::canSelectAny(filteredItems())) return;
     selectAll(false);
     m_deps.services.play(Theme::SoundName::pop);
 }
@@ -195,7 +195,7 @@ void BrowserCleanerViewModel::scanOrRefresh() { scanBrowserCaches(); }
 void BrowserCleanerViewModel::primaryAction(DeletionMode) { cleanSelectedCaches(); }
 bool BrowserCleanerViewModel::hasWorkFor(Command command) const {
     switch (command) {
-        case Command::selectAll: return !filteredItems().isEmpty();
+        case Command::selectAll: return selection::canSelectAny(filteredItems());
         case Command::deselectAll: return selectedCount() > 0;
         case Command::scanOrRefresh: return true;
         case Command::primaryAction: return selectedCount() > 0 && !isCleaning();  // what is shown and ticked

@@ -47,11 +47,13 @@ void drawSymbol(QPainter* p, const QString& name, const QRect& r, int size, cons
                   pixmap);
 }
 
+int capsuleWidth(const QString& text) { return QFontMetrics(capsuleFont()).horizontalAdvance(text) + 12; }
+
 // A filled capsule with its text; returns the width it took.
 int drawCapsule(QPainter* p, const QString& text, QPoint topLeft, int lineHeight, const QColor& fill,
                 const QColor& color) {
     const QFontMetrics fm(capsuleFont());
-    const int w = fm.horizontalAdvance(text) + 12;
+    const int w = capsuleWidth(text);
     const int h = fm.height() + 3;
     const QRectF r(topLeft.x(), topLeft.y() + (lineHeight - h) / 2.0, w, h);
     QPainterPath path;
@@ -184,9 +186,15 @@ void CleanerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int textRight = g.text.right();
     p->setFont(titleFont(row));
     p->setPen(primaryText());
-    const QString title = titleMetrics.elidedText(row.title, Qt::ElideRight, g.text.width());
+    // A kept row's mark is never given up: the title gives way to it.
+    const int markWidth = row.mark.isEmpty() ? 0 : capsuleWidth(row.mark) + 6;
+    const QString title = titleMetrics.elidedText(row.title, Qt::ElideRight, std::max(0, g.text.width() - markWidth));
     p->drawText(QRect(x, y, g.text.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
     x += titleMetrics.horizontalAdvance(title) + 6;
+    if (!row.mark.isEmpty()) {
+        const QColor caution = SafetyLevels::badgeColor(SafetyLevel::caution);
+        x += drawCapsule(p, row.mark, QPoint(x, y), titleMetrics.height(), Color::withOpacity(caution, 0.16), caution) + 6;
+    }
     if (!row.capsule.isEmpty() && x + 30 < textRight)
         x += drawCapsule(p, row.capsule, QPoint(x, y), titleMetrics.height(), pick(white(0.12), black(0.08)),
                          primaryText()) + 6;

@@ -16,6 +16,7 @@ struct CleanerRow {
     QString id;
     Kind kind = Kind::item;
     QString title;
+    QString mark;        // "Kept" on a row its act keeps (CleanerRows::keptMark), drawn right after the title, never elided
     QString capsule;     // drawn as a filled capsule after the title; empty for none
     QString tag;         // small text after the capsule
     QString detail;      // second line: a path or a note
@@ -33,7 +34,7 @@ struct CleanerRow {
     bool actionEnabled = true;  // false: drawn dimmed and never pressed (nothing left for it to do)
 
     bool operator==(const CleanerRow& o) const {
-        return id == o.id && kind == o.kind && title == o.title && capsule == o.capsule && tag == o.tag &&
+        return id == o.id && kind == o.kind && title == o.title && mark == o.mark && capsule == o.capsule && tag == o.tag &&
                detail == o.detail && detailIsPath == o.detailIsPath && note == o.note && sizeText == o.sizeText && symbol == o.symbol &&
                iconKey == o.iconKey && checkable == o.checkable && checked == o.checked &&
                revealable == o.revealable && expanded == o.expanded && actionTitle == o.actionTitle &&

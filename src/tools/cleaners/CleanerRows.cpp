@@ -16,10 +16,13 @@ namespace {
 void keptRow(CleanerRow& row, const std::optional<QString>& keptBecause, bool isSelected) {
     row.checkable = !keptBecause;
     row.checked = isSelected && !keptBecause;
+    row.mark = keptMark(keptBecause.has_value());
     if (keptBecause) row.note = QStringLiteral("Not offered: ") + *keptBecause;
 }
 
 }  // namespace
+
+QString keptMark(bool kept) { return kept ? QStringLiteral("Kept") : QString(); }
 
 QStringList distinctTitles(const QStringList& paths) {
     QList<QStringList> parts;
@@ -131,7 +134,7 @@ QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const 
             line.title = PathText::visibleName(titles.value(firstItem + i, item.name));
             // A kept item's note says why ("Not offered: it holds a mounted folder: data").
             line.detail = item.detailNote.value_or(QString());
-            if (item.isKept()) line.capsule = QStringLiteral("Kept");
+            line.mark = keptMark(item.isKept());
             line.sizeText = item.formattedSize();
             line.symbol = item.isDirectory ? "folder"_sym : "doc"_sym;
             line.revealable = true;

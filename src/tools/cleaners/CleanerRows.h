@@ -14,6 +14,10 @@
 
 namespace CleanerRows {
 
+// The one mark of a row its act keeps, on every cleaner's rows: "Kept" (its note says why); empty
+// for a row that is offered.
+QString keptMark(bool kept);
+
 // The title of each path's row: its last component, or as many trailing components as it takes to
 // tell it from every other path ending the same way ("Code/Cache", "Cursor/Cache").
 QStringList distinctTitles(const QStringList& paths);

@@ -34,11 +34,13 @@ EmptyTexts developerEmptyTexts(bool isMacOnlyTab, bool leftOut) {
         return {"Xcode Exists Only on macOS",  // names Apple's own product
                 "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer "  // names Apple's own product
                 "there is nothing of them to clean."};
-    if (leftOut)
-        return {"Nothing Else to Clean",
-                "What is left is not offered: the folders named above are kept, with why."};
+    if (leftOut) return keptEmptyTexts();
     return {"Developer Environment is Clean",
             "No accumulated build caches or package manager cache bloat found."};
+}
+
+EmptyTexts keptEmptyTexts() {
+    return {"Nothing Else to Clean", "What is left is not offered: the folders named above are kept, with why."};
 }
 
 QString developerTabToolTip(bool isMacOnlyTab) {
@@ -52,6 +54,12 @@ Content aiContent(bool isLoading, bool hasItems) {
 
 QString aiSubtitle(const std::optional<QDateTime>& lastScanned) {
     return AIAppsEngine::headlineTools(QStringLiteral(" & local models • ")) + Formatters::formatLastUpdated(lastScanned);
+}
+
+EmptyTexts aiEmptyTexts(bool leftOut) {
+    if (leftOut) return keptEmptyTexts();
+    return {"No AI Models or Large Cache Found",
+            "ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories are clean."};
 }
 
 QString aiSelectionSummary(int selectedCount) {

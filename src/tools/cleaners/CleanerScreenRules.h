@@ -23,8 +23,11 @@ struct EmptyTexts {
     QString message;
 };
 // With folders left out and named above the list (`leftOut`: kept whole or refused), the tab is not
-// called clean: it says that what is left is kept.
+// called clean: it says that what is left is kept (keptEmptyTexts).
 EmptyTexts developerEmptyTexts(bool isMacOnlyTab, bool leftOut = false);
+// What every cleaner's empty list says while folders it left out are named above it: that what is
+// left is kept, never that all is clean.
+EmptyTexts keptEmptyTexts();
 // The tooltip of a tab chip; the Xcode tab's says where its tools exist.
 QString developerTabToolTip(bool isMacOnlyTab);
 
@@ -36,6 +39,8 @@ QString selectAllIcon(bool isAllSelected, int selectedCount);
 // AI hub: loading while a scan runs, else the list when anything was found, else the prompt.
 Content aiContent(bool isLoading, bool hasItems);
 QString aiSubtitle(const std::optional<QDateTime>& lastScanned);
+// The prompt of an empty hub; with folders left out and named above it (`leftOut`), keptEmptyTexts.
+EmptyTexts aiEmptyTexts(bool leftOut);
 QString aiSelectionSummary(int selectedCount);
 
 // Browser cleaner.

@@ -2,9 +2,12 @@
 // The disk lens's in-place setters and its chip.
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
 #include "platform/Symbols.h"
@@ -65,6 +68,99 @@ void setPlainLook(QPushButton* button, const QString& icon, const QString& title
                          .arg(int(padV + 0.5))
                          .arg(padH)
                          .arg(border));
+}
+
+WrappedButton::WrappedButton(QWidget* parent) : QPushButton(parent) {
+    setFlat(true);
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(6);
+    row->addStretch();
+    m_symbol = newLabel();
+    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    m_title = new FittedLabel(FittedLabel::Fit::wrap);
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    row->addWidget(m_title, 1);
+    row->addStretch();
+    for (QWidget* piece : {static_cast<QWidget*>(m_symbol), static_cast<QWidget*>(m_title)})
+        piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // As tall as its wrapped title needs at the width it is given.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void WrappedButton::setLook(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+                            const QColor& fill, double radius, int padH, double padV, const QString& border) {
+    const QString shown = QString(title).replace('&', "&&");  // '&' is no mnemonic here
+    // Only a change of what takes room lays the panel out again.
+    bool resized = false;
+    if (text() != shown) setText(shown);
+    setAccessibleName(title);
+    if (m_title->text() != title) {
+        m_title->setText(title);
+        resized = true;
+    }
+    if (m_title->font() != font) {
+        m_title->setFont(font);
+        resized = true;
+    }
+    QPalette palette = m_title->palette();
+    if (palette.color(QPalette::WindowText) != foreground) {
+        palette.setColor(QPalette::WindowText, foreground);
+        m_title->setPalette(palette);
+    }
+    m_title->setForegroundRole(QPalette::WindowText);
+    if (m_symbol->isVisibleTo(this) == icon.isEmpty()) {
+        m_symbol->setVisible(!icon.isEmpty());
+        resized = true;
+    }
+    if (!icon.isEmpty()) setSymbol(m_symbol, icon, font.pointSizeF(), foreground);
+    const int v = int(padV + 0.5);
+    if (layout()->contentsMargins() != QMargins(padH, v, padH, v)) {
+        layout()->setContentsMargins(padH, v, padH, v);
+        resized = true;
+    }
+    setSheet(this, QString("QPushButton{color:%1;background:%2;border:%5;border-radius:%3px;padding:0px %4px;}")
+                       .arg(css(foreground), css(fill))
+                       .arg(radius)
+                       .arg(padH)
+                       .arg(border));
+    if (!resized) return;
+    keepLinesWhole();
+    updateGeometry();
+}
+
+void WrappedButton::keepLinesWhole() {
+    const int needed = heightForWidth(width());
+    if (needed <= 0 || minimumHeight() == needed) return;
+    setMinimumHeight(needed);
+    // The layouts above it take the new least height at their next pass.
+    for (QWidget* above = parentWidget(); above && !above->isWindow(); above = above->parentWidget()) above->updateGeometry();
+}
+
+void WrappedButton::resizeEvent(QResizeEvent* event) {
+    QPushButton::resizeEvent(event);
+    keepLinesWhole();
+}
+
+QSize WrappedButton::sizeHint() const {
+    // Any width its title can wrap into whole: the layout's least, at the height that width needs.
+    const int width = layout()->minimumSize().width();
+    return {width, heightForWidth(width)};
+}
+
+// As narrow as its layout allows, as low as one line: the height its width needs is heightForWidth's
+// (and its minimum height, kept by keepLinesWhole).
+QSize WrappedButton::minimumSizeHint() const { return layout()->minimumSize(); }
+
+void WrappedButton::paintEvent(QPaintEvent*) {
+    // The face only (fill, border, focus): the title and symbol are drawn by the pieces on it.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 Chip::Chip(qreal iconPoints) : m_points(iconPoints) {

@@ -7,9 +7,10 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 
-class QPushButton;
+#include "style/FittedLabel.h"
 
 namespace DiskLensLook {
 
@@ -25,6 +26,33 @@ void setSymbol(QLabel* label, const QString& name, qreal points, const QColor& c
 void setPlainLook(QPushButton* button, const QString& icon, const QString& title, const QFont& font,
                   const QColor& foreground, const QColor& fill, double radius, int padH, double padV,
                   const QString& border = QStringLiteral("none"));
+
+// A flat button whose title is drawn by the one fitting rule (FittedLabel): wrapped between words
+// over the lines its width needs, never cut, its symbol beside it. A verdict's notice or act of any
+// length shows whole in a narrow panel. text() is the whole title, its accessible name too.
+class WrappedButton : public QPushButton {
+public:
+    explicit WrappedButton(QWidget* parent = nullptr);
+    // setPlainLook's look, the title on the button's face.
+    void setLook(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+                 const QColor& fill, double radius, int padH, double padV, const QString& border = QStringLiteral("none"));
+    FittedLabel* title() const { return m_title; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Asks, as its minimum, for the height its title's lines need at its width: a layout that
+    // lays out a panel by its widgets' least sizes (not each one's height for its width) never
+    // squeezes the title back onto one cut line.
+    void keepLinesWhole();
+
+    QLabel* m_symbol;
+    FittedLabel* m_title;
+};
 
 // A symbol and a text on a capsule.
 class Chip : public QFrame {

@@ -434,8 +434,8 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(7);
-    m_notice = new QPushButton;
-    m_notice->setFlat(true);
+    // Each title wraps whole by the one fitting rule: a verdict's longest words fit the narrowest panel.
+    m_notice = new WrappedButton;
     m_notice->setObjectName("removalNotice");
     m_notice->setCursor(Qt::ArrowCursor);
     column->addWidget(m_notice);
@@ -443,7 +443,9 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
     // The question is worded when asked, from the guard's verdict and the deletion mode of that
     // moment, so it names the item and the size it has then.
     const RightPanelContext& c = m_context;
-    m_remove = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 7, 8, 8, [c] {
+    m_remove = new WrappedButton;
+    m_remove->setCursor(Qt::PointingHandCursor);
+    connect(m_remove, &QPushButton::clicked, m_remove, [c] {
         const auto node = c.inspected();
         if (!node || !c.vm || !c.services.confirm) return;
         const DiskLensViewModel::Verdict verdict = c.vm->verdictFor(node);
@@ -468,7 +470,9 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
     m_remove->setObjectName("removeItem");
     column->addWidget(m_remove);
 
-    m_stage = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 7, 8, 7, [c] {
+    m_stage = new WrappedButton;
+    m_stage->setCursor(Qt::PointingHandCursor);
+    connect(m_stage, &QPushButton::clicked, m_stage, [c] {
         const auto node = c.inspected();
         if (!node || !c.vm) return;
         if (c.vm->isStaged(node->id)) c.vm->unstageItem(node);
@@ -491,11 +495,11 @@ void RightPanelDock::inspect(const DiskNode::Ptr& node) {
     const bool notice = removal.kind == I::RemovalKind::notice;
     m_notice->setToolTip(verdict.whyKept);
     if (notice) {
-        setPlainLook(m_notice, removal.icon, removal.text, Typography::system(11, QFont::DemiBold), secondaryText(),
-                     Color::withOpacity(QColor(142, 142, 147), dark ? 0.18 : 0.08), 7, 8, 8);
+        m_notice->setLook(removal.icon, removal.text, Typography::system(11, QFont::DemiBold), secondaryText(),
+                          Color::withOpacity(QColor(142, 142, 147), dark ? 0.18 : 0.08), 7, 8, 8);
     } else {
-        setPlainLook(m_remove, removal.icon, removal.text, Typography::system(11.5, QFont::Bold), Qt::white,
-                     removal.background, 7, 8, 8);
+        m_remove->setLook(removal.icon, removal.text, Typography::system(11.5, QFont::Bold), Qt::white,
+                          removal.background, 7, 8, 8);
     }
     m_notice->setVisible(notice);
     m_remove->setVisible(!notice);
@@ -510,8 +514,8 @@ void RightPanelDock::inspect(const DiskNode::Ptr& node) {
     const QColor green = Color::appGreen();
     // The staged toggle wears a green outline; one that offers nothing looks it (its fixed style
     // sheet would otherwise draw it as live as any other).
-    setPlainLook(m_stage, toggle.icon, toggle.text, Typography::system(11, QFont::DemiBold),
-                 staged ? green : offered ? primaryText() : Color::withOpacity(secondaryText(), 0.6),
-                 staged ? Color::withOpacity(green, dark ? 0.2 : 0.12) : (dark ? white(0.08) : black(0.05)), 7, 8, 7,
-                 staged ? "1px solid " + css(Color::withOpacity(green, 0.4)) : QStringLiteral("none"));
+    m_stage->setLook(toggle.icon, toggle.text, Typography::system(11, QFont::DemiBold),
+                     staged ? green : offered ? primaryText() : Color::withOpacity(secondaryText(), 0.6),
+                     staged ? Color::withOpacity(green, dark ? 0.2 : 0.12) : (dark ? white(0.08) : black(0.05)), 7, 8, 7,
+                     staged ? "1px solid " + css(Color::withOpacity(green, 0.4)) : QStringLiteral("none"));
 }

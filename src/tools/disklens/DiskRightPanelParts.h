@@ -102,9 +102,9 @@ public:
 
 private:
     RightPanelContext m_context;
-    QPushButton* m_notice = nullptr;
-    QPushButton* m_remove = nullptr;
-    QPushButton* m_stage = nullptr;
+    DiskLensLook::WrappedButton* m_notice = nullptr;
+    DiskLensLook::WrappedButton* m_remove = nullptr;
+    DiskLensLook::WrappedButton* m_stage = nullptr;
 };
 
 // The Storage tab: the disk's capacity, the choice of folder to analyse, the quick-win folders

@@ -260,7 +260,7 @@ void LargeFilesViewModel::primaryAction(DeletionMode) {
 
 bool LargeFilesViewModel::hasWorkFor(Command command) const {
     switch (command) {
-        case Command::selectAll: return !filteredItems().isEmpty();
+        case Command::selectAll: return selection::canSelectAny(filteredItems());
         case Command::deselectAll: return selectedFilteredCount() > 0;
         case Command::scanOrRefresh: return true;
         case Command::primaryAction: return selectedFilteredCount() >= 1 && !isCleaning();

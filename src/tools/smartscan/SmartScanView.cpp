@@ -21,6 +21,7 @@
 #include "style/LiteralLabel.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
+#include "toolkit/PaintedWidgets.h"
 #include "toolkit/SelectableList.h"
 #include "toolkit/ShownNames.h"
 #include "toolkit/ToolWidgets.h"
@@ -462,12 +463,16 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
         r->addWidget(tick);
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
-        auto* name = text(ShownNames::name(item), Typography::system(11, QFont::Medium), primaryText());
+        // Names and reasons fit by the one rule: a name ends in an ellipsis (its path the tooltip),
+        // a reason (why a row is kept) wraps whole however narrow the window.
+        auto* name = fitted(ShownNames::name(item), Typography::system(11, QFont::Medium), primaryText());
         name->setToolTip(ShownNames::path(item));
-        name->setMinimumWidth(1);
         names->addWidget(name);
-        if (const QString note = T::itemNote(item); !note.isEmpty())
-            names->addWidget(text(note, Typography::system(9), secondaryText()));
+        if (const QString note = T::itemNote(item); !note.isEmpty()) {
+            auto* reason = fittedLines(note, Typography::system(9), secondaryText());
+            reason->setObjectName("itemNote");
+            names->addWidget(reason);
+        }
         r->addLayout(names, 1);
         r->addWidget(text(item.formattedSize(), Typography::monospaced(10), secondaryText()));
         rows->addWidget(line);

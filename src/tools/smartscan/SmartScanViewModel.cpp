@@ -13,6 +13,7 @@
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "platform/machine/MemoryPressure.h"
+#include "style/Formatters.h"
 #include "core/MainThreadHandoff.h"
 #include "toolkit/CleanSentences.h"
 #include "toolkit/NestedPaths.h"
@@ -185,8 +186,10 @@ void SmartScanViewModel::setPhase(double progress, const QString& status) {
 
 std::function<QList<ScannedItem>()> SmartScanViewModel::withTrashNote(const std::shared_ptr<QString>& note) const {
     return [scan = m_deps.scanTrash, why = m_deps.trashNote, note] {
-        if (why) *note = why();
-        return scan ? scan() : QList<ScannedItem>{};
+        QStringList leftOut;
+        QList<ScannedItem> items = scan ? scan(&leftOut) : QList<ScannedItem>{};
+        *note = Formatters::sentences({why ? why() : QString(), catalogue::notOfferedSentence(leftOut)});
+        return items;
     };
 }
 

@@ -47,7 +47,9 @@ public:
         std::function<QList<DeveloperCacheGroup>(QString* leftOut)> scanDeveloperCaches;
         // Leftovers of applications that are no longer installed.
         std::function<QList<ScannedItem>()> scanOrphanedLeftovers;
-        std::function<QList<ScannedItem>()> scanTrash;
+        // The Trash entries found; `leftOut` receives those left out because the clean would refuse
+        // them, each with why, for the card's note.
+        std::function<QList<ScannedItem>(QStringList* leftOut)> scanTrash;
         // What the Trash scan leaves alone and why (a Trash that leads to the user's own folder,
         // entries without a record), for its card.
         std::function<QString()> trashNote;

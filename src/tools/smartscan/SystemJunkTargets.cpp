@@ -161,13 +161,16 @@ QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* l
     return all;
 }
 
-QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes, const JunkScanContext& context) {
+QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes, const JunkScanContext& context,
+                                    QStringList* leftOut) {
     QList<ScannedItem> all;
+    // What is held back is recorded with why, never dropped unsaid.
+    catalogue::RefusedPlaces refused;
     for (const platform::TrashFolder& trash : trashes) {
         const platform::TrashContents contents = platform::readTrash(trash.path, trash.volumeTop, true);
         for (const platform::TrashEntry& entry : contents.entries) {
             const QString path = PathText::exactText(entry.nativePath);
-            if (context.admits && !context.admits(path)) continue;
+            if (context.admits && !refused.admits(context.admits, path)) continue;
             ScannedItem item(path, entry.allocatedBytes, entry.isFolder,
                              entry.modifiedMs > 0 ? std::optional(QDateTime::fromMSecsSinceEpoch(entry.modifiedMs))
                                                   : std::nullopt,
@@ -181,6 +184,7 @@ QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes,
         }
     }
     std::stable_sort(all.begin(), all.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
+    if (leftOut) *leftOut = refused.notes(context.home);
     return all;
 }
 

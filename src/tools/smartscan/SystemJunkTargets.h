@@ -80,7 +80,9 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, cons
 
 // Every entry of each Trash's files/ folder (dot-named ones included, whatever its size), largest
 // first, named by the original name its record keeps and sized as the tree walk sizes it; those
-// the guard refuses (the ignore list) are left out.
-QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes, const JunkScanContext& context);
+// the clean's admission refuses (the ignore list, the link search's bound) are left out, and when
+// `leftOut` is given it receives those this home's setup keeps, as scanSystemJunk's.
+QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes, const JunkScanContext& context,
+                                    QStringList* leftOut = nullptr);
 
 }  // namespace smartscan

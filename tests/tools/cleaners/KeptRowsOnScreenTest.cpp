@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 
+#include "core/SafetyGuard.h"
+#include "core/ScanCategory.h"
+#include "platform/SettingsStore.h"
 #include "shell/components/GlowingButton.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
@@ -85,6 +92,26 @@ void expectReasonInsideItsRow(const ShownRow& shown) {
     EXPECT_EQ(shown.rect.height(), CleanerRowDelegate::rowHeight(shown.row));
 }
 
+// The row's "Kept" mark is painted on its title line: pixels of the caution colour there (the
+// reason's line below it is painted in that colour too, and is left out).
+void expectKeptMarkPainted(CleanerRowList* list, const ShownRow& shown) {
+    QApplication::processEvents();
+    const QImage picture = list->view()->viewport()->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const CleanerRowDelegate::Geometry g = CleanerRowDelegate::layout(shown.row, shown.rect);
+    const QRect titleLine(g.text.left(), g.card.top(), g.text.width(), g.note.top() - g.card.top());
+    const QColor caution = SafetyLevels::badgeColor(SafetyLevel::caution);
+    int marked = 0;
+    for (int y = int(titleLine.top() * scale); y < int(titleLine.bottom() * scale); ++y)
+        for (int x = int(titleLine.left() * scale); x < int(titleLine.right() * scale); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            marked += std::abs(c.red() - caution.red()) + std::abs(c.green() - caution.green()) +
+                          std::abs(c.blue() - caution.blue()) <
+                      60;
+        }
+    EXPECT_GT(marked, 10) << "no Kept mark is painted beside the title";
+}
+
 class KeptRowsOnScreen : public ::testing::Test {
 protected:
     KeptRowsOnScreen() : home(scratch.makeDir("home/me")), variables(home) {}
@@ -135,9 +162,9 @@ TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLi
     EXPECT_EQ(card->row.sizeText, "Zero KB");
     EXPECT_EQ(card->row.actionTitle, "Kept");
     // Its row: still listed, marked kept, saying why.
-    const auto line = shownRow(view.list(), pip, [](const CleanerRow& row) { return !row.capsule.isEmpty(); });
+    const auto line = shownRow(view.list(), pip, [](const CleanerRow& row) { return !row.mark.isEmpty(); });
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->row.capsule, "Kept");
+    EXPECT_EQ(line->row.mark, "Kept");
     EXPECT_EQ(line->row.detail, kKeptWhy);
     // The header and Clean All dropped it too.
     EXPECT_EQ(vm.totalToolchainsSize(), 0);
@@ -154,60 +181,102 @@ TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLi
     EXPECT_EQ(notices.toasts.size(), 1);
 }
 
-// The browser screen lists one card per folder: a folder its clean kept leaves the badge and every
-// total, stays unticked, and says why on a line inside its card (where no toast has to stay). The AI
-// hub lists what its rescan after the clean finds: the store is left out, its note saying why.
-TEST_F(KeptRowsOnScreen, BrowserAndAIRowsTheCleanKeptLeaveTheBadgeAndSayWhyInTheirCard) {
-    const QString h = home;
-    {
-        SCOPED_TRACE("Browser Privacy");
-        scratch.writeFile("home/me/.config/google-chrome/Default/GPUCache/data_1", 1'100'000, 'j');
-        const QString cache = path(".config/google-chrome/Default/GPUCache");
-        BrowserCleanerViewModel vm({[h] {
-                                        return BrowserCleanerService(h, catalogue::AdmissionSource::catalogueRemoval(),
-                                                                     catalogue::removalMeasure())
-                                            .scan();
-                                    },
-                                    catalogueClean(), quietServices(notices)});
-        vm.scanBrowserCaches();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
-        ASSERT_EQ(vm.items().size(), 1);
-        vm.selectAll(true);
-        BrowserCleanerView view(&vm, nullptr);
-        view.resize(1000, 700);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QLabel*>("sizeBadge"); }, 5000));
-        EXPECT_NE(view.findChild<QLabel*>("sizeBadge")->text(), "Zero KB");
-
-        ASSERT_TRUE(plantKey(cache));
-        vm.cleanSelectedCaches();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
-        EXPECT_TRUE(QFile::exists(cache + "/server.pem"));
-        ASSERT_EQ(vm.items().size(), 1);
-        EXPECT_FALSE(vm.items()[0].isSelected);
-        EXPECT_EQ(vm.totalSize(), 0);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                auto* badge = view.findChild<QLabel*>("sizeBadge");
-                return badge && badge->isVisible() && badge->text() == "Zero KB";
-            },
-            5000))
-            << "the badge still counts the kept folder";
-        const auto row = shownRow(view.list(), vm.items()[0].id, [](const CleanerRow& r) { return !r.note.isEmpty(); });
-        ASSERT_TRUE(row);
-        EXPECT_EQ(row->row.note, kKeptWhy);
-        EXPECT_FALSE(row->row.checkable);
-        expectReasonInsideItsRow(*row);
-        // Ticking it again is refused: a kept row is never offered.
-        vm.selectAll(true);
-        EXPECT_EQ(vm.selectedCount(), 0);
+// The ignore list holds `entries` while it lives.
+class IgnoreList {
+public:
+    explicit IgnoreList(const QStringList& entries) {
+        platform::SettingsStore::shared().setStringList(SafetyGuard::ignorePathsKey, entries);
     }
-    notices.toasts.clear();
-    {
-        SCOPED_TRACE("AI Space Hub");
-        scratch.writeFile("home/me/.ollama/models/blobs/sha256-1", 1'100'000, 'j');
-        const QString models = path(".ollama/models");
+    ~IgnoreList() { platform::SettingsStore::shared().remove(SafetyGuard::ignorePathsKey); }
+};
+
+// The select-all control of a screen: shown while a row it can tick is listed.
+QPushButton* selectAllControl(QWidget& view) {
+    for (QPushButton* button : view.findChildren<QPushButton*>())
+        if (button->isVisible() && (button->text().startsWith("Select All") || button->text().startsWith("Deselect All")))
+            return button;
+    return nullptr;
+}
+
+// The browser screen lists one card per folder: a folder its clean kept leaves the badge and every
+// total, stays unticked, marked and saying why on a line inside its card (where no toast has to
+// stay). With only kept rows listed, Select All has nothing to tick: neither the screen's control
+// nor the shell's command is offered.
+TEST_F(KeptRowsOnScreen, BrowserRowsTheCleanKeptLeaveTheBadgeAndSelectAll) {
+    const QString h = home;
+    scratch.writeFile("home/me/.config/google-chrome/Default/GPUCache/data_1", 1'100'000, 'j');
+    const QString cache = path(".config/google-chrome/Default/GPUCache");
+    BrowserCleanerViewModel vm({[h] {
+                                    return BrowserCleanerService(h, catalogue::AdmissionSource::catalogueRemoval(),
+                                                                 catalogue::removalMeasure())
+                                        .scan();
+                                },
+                                catalogueClean(), quietServices(notices)});
+    vm.scanBrowserCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+    ASSERT_EQ(vm.items().size(), 1);
+    vm.selectAll(true);
+    BrowserCleanerView view(&vm, nullptr);
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QLabel*>("sizeBadge"); }, 5000));
+    EXPECT_NE(view.findChild<QLabel*>("sizeBadge")->text(), "Zero KB");
+    ASSERT_TRUE(selectAllControl(view)) << "the control is offered while the cache is";
+
+    ASSERT_TRUE(plantKey(cache));
+    vm.cleanSelectedCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
+    EXPECT_TRUE(QFile::exists(cache + "/server.pem"));
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_FALSE(vm.items()[0].isSelected);
+    EXPECT_EQ(vm.totalSize(), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* badge = view.findChild<QLabel*>("sizeBadge");
+            return badge && badge->isVisible() && badge->text() == "Zero KB";
+        },
+        5000))
+        << "the badge still counts the kept folder";
+    const auto row = shownRow(view.list(), vm.items()[0].id, [](const CleanerRow& r) { return !r.note.isEmpty(); });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->row.note, kKeptWhy);
+    EXPECT_EQ(row->row.mark, "Kept");
+    EXPECT_FALSE(row->row.checkable);
+    expectReasonInsideItsRow(*row);
+    expectKeptMarkPainted(view.list(), *row);
+    // Only a kept row is listed: Select All has nothing to tick, on the screen or in the menu.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAllControl(view); }, 5000))
+        << "Select All stays offered over kept rows alone";
+    EXPECT_FALSE(vm.hasWorkFor(ToolViewModel::Command::selectAll));
+    vm.selectAll();
+    EXPECT_EQ(vm.selectedCount(), 0);
+}
+
+// The AI hub keeps what its clean kept as the developer cleaner does: the store its clean kept
+// (whole for a key put into it after the scan, or put on the ignore list) stays listed, marked and
+// saying why, out of every figure; the user's own scan then leaves it out, named above the list,
+// and the empty prompt says what is left is kept, not that all is clean.
+TEST_F(KeptRowsOnScreen, AIRowsTheCleanKeptStayListedMarkedAndSaid) {
+    struct Case {
+        const char* name;
+        bool byKey;                 // else by the ignore list
+        const char* toastSays;
+        const char* rowSays;
+        const char* noteAboveList;  // after the user's scan
+    };
+    const Case cases[] = {
+        {"a key put into it", true, "was kept: it holds a private key: server.pem", "Not offered: it holds a private key: server.pem",
+         "Not offered, never removed whole: ~/.ollama/models holds a private key: server.pem."},
+        {"put on the ignore list", false, "1 item on your ignore list was kept.", "Not offered: it is on your ignore list",
+         "Not offered: ~/.ollama/models (it is on your ignore list)."},
+    };
+    const QString h = home;
+    scratch.writeFile("home/me/.ollama/models/blobs/sha256-1", 1'100'000, 'j');
+    const QString models = path(".ollama/models");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.toasts.clear();
         AIHubViewModel vm({[h] {
                                return AIAppsEngine(h, catalogue::AdmissionSource::catalogueRemoval(), catalogue::removalMeasure())
                                    .scan();
@@ -215,27 +284,49 @@ TEST_F(KeptRowsOnScreen, BrowserAndAIRowsTheCleanKeptLeaveTheBadgeAndSayWhyInThe
                            catalogueClean(), quietServices(notices)});
         vm.scanAIStorage();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
-        std::optional<AIItem> store;
-        for (const AIItem& item : vm.items())
-            if (item.path == models) store = item;
-        ASSERT_TRUE(store);
+        ASSERT_EQ(vm.items().size(), 1);
+        ASSERT_EQ(vm.items()[0].path, models);
         vm.selectAll(true);
         AIHubView view(&vm);
         view.resize(1000, 700);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        const qint64 before = vm.totalAISize();
+        ASSERT_GT(vm.totalAISize(), 0);
 
-        ASSERT_TRUE(plantKey(models));
+        std::optional<IgnoreList> ignored;
+        if (c.byKey) ASSERT_TRUE(plantKey(models));
+        else ignored.emplace(QStringList{"~/.ollama/models"});
         vm.cleanSelected();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && notices.toasts.size() == 1; }, 10000));
-        EXPECT_TRUE(QFile::exists(models + "/server.pem"));
-        EXPECT_EQ(vm.totalAISize(), before - store->size);
-        // The hub lists what its rescan finds: the store is left out whole and its note says why.
-        for (const AIItem& item : vm.items()) EXPECT_NE(item.path, models);
-        auto* note = view.findChild<QLabel*>("keptWholeNote");
+        EXPECT_TRUE(QFile::exists(models + "/blobs/sha256-1"));
+        EXPECT_TRUE(notices.toasts[0].message.contains(c.toastSays)) << notices.toasts[0].message.toStdString();
+        // Still listed, counted on "All", out of every figure, marked and saying why inside its card.
+        ASSERT_EQ(vm.items().size(), 1);
+        EXPECT_EQ(vm.count(std::nullopt), 1);
+        EXPECT_EQ(vm.totalAISize(), 0);
+        EXPECT_EQ(vm.selectedCount(), 0);
+        const auto row = shownRow(view.list(), models, [](const CleanerRow& r) { return !r.note.isEmpty(); });
+        ASSERT_TRUE(row) << "the kept store left the list";
+        EXPECT_EQ(row->row.note, c.rowSays);
+        EXPECT_EQ(row->row.mark, "Kept");
+        EXPECT_FALSE(row->row.checkable);
+        expectReasonInsideItsRow(*row);
+        expectKeptMarkPainted(view.list(), *row);
+        EXPECT_FALSE(view.findChild<QLabel*>("emptyMessage"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAllControl(view); }, 5000));
+        EXPECT_FALSE(vm.hasWorkFor(ToolViewModel::Command::selectAll));
+
+        // The user's own scan: the store is left out, named above the list; the prompt says so.
+        vm.scanAIStorage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+        EXPECT_TRUE(vm.items().isEmpty());
+        QLabel* note = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (note = view.findChild<QLabel*>("keptWholeNote")) && note->isVisible(); }, 5000));
-        EXPECT_EQ(note->text(), "Not offered, never removed whole: ~/.ollama/models holds a private key: server.pem.");
+        EXPECT_EQ(note->text(), c.noteAboveList);
+        QLabel* empty = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (empty = view.findChild<QLabel*>("emptyMessage")) && empty->isVisible(); }, 5000));
+        EXPECT_EQ(empty->text(), "What is left is not offered: the folders named above are kept, with why.");
+        QFile::remove(models + "/server.pem");
     }
 }
 

@@ -48,7 +48,7 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
     smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
     context.systemRoot = desk.root();
     deps.scanSystemJunk = [context](QStringList* leftOut) { return smartscan::scanSystemJunk(context, leftOut); };
-    deps.scanTrash = [context, volume = desk.volumeTrash(), top = desk.root() + "/media/usb"] {
+    deps.scanTrash = [context, volume = desk.volumeTrash(), top = desk.root() + "/media/usb"](QStringList*) {
         const QString home = FixtureDesktop::home();
         return smartscan::scanTrashFolders({{QFileInfo(FixtureDesktop::trashFiles()).path(), home, "/"}, {volume, top, top}},
                                            context);

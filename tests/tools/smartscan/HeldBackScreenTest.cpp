@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -27,9 +28,12 @@ protected:
             smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
             context.systemRoot = desk.root();
             deps.scanSystemJunk = [context](QStringList* leftOut) { return smartscan::scanSystemJunk(context, leftOut); };
-            // This machine's applications and Trash folders are not the fixture's.
+            // This machine's applications and volumes are not the fixture's: the home's Trash only.
             deps.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
-            deps.scanTrash = [] { return QList<ScannedItem>{}; };
+            deps.scanTrash = [context](QStringList* leftOut) {
+                return smartscan::scanTrashFolders({{QFileInfo(FixtureDesktop::trashFiles()).path(), FixtureDesktop::home(), "/"}},
+                                                   context, leftOut);
+            };
             deps.trashNote = {};
             deps.services = quietSmartScanServices();
             return new SmartScanViewModel(deps, parent);
@@ -56,6 +60,17 @@ protected:
     FixtureDesktop desk;
 };
 
+// What a card says of the link search's bound: the protected place past it and the bound, in the
+// guard's own sentence, never a bare "could not all be read".
+void expectTheBoundSaid(const QString& note, const QString& heldBack) {
+    EXPECT_TRUE(note.contains(heldBack)) << note.toStdString();
+    // The place is named as a sentence names one: set apart.
+    EXPECT_TRUE(note.contains("levels deep to know where its links lead, and folders lie deeper than that in " +
+                              QString(QChar(0x2068)) + "~/.ssh" + QChar(0x2069) + ". Any file might be"))
+        << note.toStdString();
+    EXPECT_FALSE(note.contains("could not all be read")) << note.toStdString();
+}
+
 TEST_F(HeldBackScreen, EverythingHeldBackByTheLinkBoundIsSaidNotCalledTidy) {
     desk.write(".cache/app-cache/blob.bin", 600'000);
     desk.write(".local/state/nvim/lsp.log", 30'000);
@@ -68,21 +83,37 @@ TEST_F(HeldBackScreen, EverythingHeldBackByTheLinkBoundIsSaidNotCalledTidy) {
     EXPECT_EQ(vm->totalScannedSize(), 0);
     EXPECT_TRUE(vm->heldBack());
     EXPECT_EQ(tagline(), "Nothing offered to clean: the cards below say what was held back and why.");
-    // The System Junk card names what it held back and why.
-    const QString note = cardNote("system_junk");
-    EXPECT_TRUE(note.contains("~/.cache/app-cache")) << note.toStdString();
-    EXPECT_TRUE(note.contains("the links of a protected place could not all be read")) << note.toStdString();
+    // The System Junk card names what it held back, which protected place and which bound.
+    expectTheBoundSaid(cardNote("system_junk"), "~/.cache/app-cache");
 }
 
-// The same home within the bound: the junk is offered and the card names nothing held back.
+// Only the Trash's entries were found, and the bound held them back: they are recorded and said on
+// the Trash card, and the result is not called tidy.
+TEST_F(HeldBackScreen, TrashEntriesHeldBackByTheLinkBoundAreSaidNotCalledTidy) {
+    desk.trashed(QFileInfo(FixtureDesktop::trashFiles()).absolutePath(), "old.iso", 5'000);
+    ASSERT_TRUE(nestPastTheBound());
+    show();
+    vm->startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan() && view->showsResults(); }, 30000));
+
+    EXPECT_EQ(vm->totalScannedSize(), 0);
+    EXPECT_TRUE(vm->heldBack()) << "the Trash entries went unrecorded";
+    EXPECT_EQ(tagline(), "Nothing offered to clean: the cards below say what was held back and why.");
+    expectTheBoundSaid(cardNote("trash_bins"), "~/.local/share/Trash/files/old.iso");
+}
+
+// The same home within the bound: the junk and the Trash are offered and no card names anything held back.
 TEST_F(HeldBackScreen, WithinTheBoundTheJunkIsOffered) {
     desk.write(".cache/app-cache/blob.bin", 600'000);
+    desk.trashed(QFileInfo(FixtureDesktop::trashFiles()).absolutePath(), "old.iso", 5'000);
     ASSERT_TRUE(QDir().mkpath(FixtureDesktop::home() + "/.ssh/d/d"));
     show();
     vm->startSmartScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan() && view->showsResults(); }, 30000));
     EXPECT_GT(vm->totalScannedSize(), 0);
+    EXPECT_FALSE(vm->heldBack());
     EXPECT_TRUE(cardNote("system_junk").isEmpty()) << cardNote("system_junk").toStdString();
+    EXPECT_FALSE(vm->categoryResults().value(ScanCategoryID::trashBins).items.isEmpty());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(SmartScanOrphans, WhatAnInstalledApplicationKeepsIsNeverOfferedAsOrphaned) 
     // Only the leftovers phase reads the fixture machine; the others find nothing.
     deps.scanSystemJunk = [](QStringList*) { return QList<ScannedItem>{}; };
     deps.scanDeveloperCaches = [](QString*) { return QList<DeveloperCacheGroup>{}; };
-    deps.scanTrash = [] { return QList<ScannedItem>{}; };
+    deps.scanTrash = [](QStringList*) { return QList<ScannedItem>{}; };
     deps.trashNote = [] { return QString(); };
     deps.services.playSound = [](Theme::SoundName) {};
     deps.services.reportFoundCaches = [](const QString&, qint64) {};

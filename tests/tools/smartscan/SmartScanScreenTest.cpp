@@ -59,7 +59,7 @@ protected:
                 return QList<DeveloperCacheGroup>{g};
             };
             d.scanOrphanedLeftovers = [this] { return orphans; };
-            d.scanTrash = [] {
+            d.scanTrash = [](QStringList*) {
                 // Its name carries a right-to-left override: "bigexe.iso" if drawn as it acts.
                 return QList<ScannedItem>{item(QString::fromUtf8("/h/.local/share/Trash/files/big\u202Eosi.exe"),
                                                1'200'000'000, ScanCategoryID::trashBins, true)};

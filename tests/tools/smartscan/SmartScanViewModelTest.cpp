@@ -72,7 +72,7 @@ SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QLi
         return QList<DeveloperCacheGroup>{g};
     };
     d.scanOrphanedLeftovers = [orphans] { return orphans; };
-    d.scanTrash = [trash] { return trash; };
+    d.scanTrash = [trash](QStringList*) { return trash; };
     d.cleanTrashItems = [r](const QList<ScannedItem>& items, const platform::Consent& yes) {
         EXPECT_TRUE(yes.covers(platform::IrreversibleAct::emptyTrash));
         for (const ScannedItem& i : items) r->trashCleans << i.path;
@@ -241,7 +241,7 @@ TEST(SmartScanViewModel, WhatACleanMovedToTheTrashIsListedThereButNotFoundAgain)
     auto trashNow = std::make_shared<QList<ScannedItem>>(QList<ScannedItem>{scanned("/h/T/files/old", 4000, T, false)});
     SmartScanViewModel::Dependencies deps =
         fakes(&r, {scanned("/h/.cache/pip", 1000, J, true), scanned("/h/.cache/keep", 70, J, false)}, {}, {}, {});
-    deps.scanTrash = [trashNow] { return *trashNow; };
+    deps.scanTrash = [trashNow](QStringList*) { return *trashNow; };
     SmartScanViewModel vm(deps);
     ASSERT_TRUE(scan(vm));
     ASSERT_EQ(vm.totalScannedSize(), 5070);
@@ -542,7 +542,7 @@ TEST(SmartScanViewModel, TheTrashCardIsReadAgainAfterACleanThatFilledTheTrash) {
     Recorder r;
     auto deps = fakes(&r, {scanned("/h/.cache/a", 900'000, J, true)}, {}, {}, {});
     std::atomic<int> trashReads{0};
-    deps.scanTrash = [&trashReads] {
+    deps.scanTrash = [&trashReads](QStringList*) {
         // Before the clean the Trash is empty; afterwards it holds what the clean moved there.
         return ++trashReads == 1 ? QList<ScannedItem>{}
                                  : QList<ScannedItem>{scanned("/h/.local/share/Trash/files/a", 900'000, T, false)};

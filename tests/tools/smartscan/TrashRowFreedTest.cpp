@@ -51,7 +51,7 @@ protected:
             d.scanSystemJunk = [](QStringList*) { return QList<ScannedItem>{}; };
             d.scanDeveloperCaches = [](QString*) { return QList<DeveloperCacheGroup>{}; };
             d.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
-            d.scanTrash = [this] {
+            d.scanTrash = [this](QStringList*) {
                 smartscan::JunkScanContext context;
                 context.home = platform::homeDirectory();
                 return smartscan::scanTrashFolders({{trash, context.home, "/"}}, context);
