@@ -229,6 +229,26 @@ std::vector<ContentClass> splitByContent(std::vector<Candidate>& candidates, con
     return classes;
 }
 
+// Marks the members of a class that are credentials, as the deletion engine judges a file just
+// before it goes (its name, else what it holds), so a copy that is one is neither listed nor ticked
+// and the list offers only what the removal takes. The members hold the same bytes: what those are
+// is read once, for the first member whose name leaves it to them; each name is judged on its own.
+void judgeCredentials(std::vector<Candidate>& candidates, const ContentClass& cls) {
+    std::optional<bool> bytesAreOne;
+    for (int m : cls.members) {
+        Candidate& c = candidates[size_t(m)];
+        if (!c.admitted) continue;
+        const QByteArray name = c.native.mid(c.native.lastIndexOf('/') + 1);
+        const held_credential::NameVerdict byName = held_credential::judgeName(name.constData(), c.size);
+        if (byName.kind) {
+            c.credential = true;
+        } else if (byName.headBytes > 0) {
+            if (!bytesAreOne) bytesAreOne = held_credential::kindOfFileAtPath(c.native, c.size) != nullptr;
+            c.credential = *bytesAreOne;
+        }
+    }
+}
+
 // Runs `job` for every position of `order` on `threads` threads, in that order, and calls `tick`
 // on this thread every 100 ms until all are done.
 void runInParallel(int threads, const std::vector<int>& order, const std::function<void(int, HashWorker&)>& job,
@@ -522,14 +542,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
                       [&](int k) { return candidates[size_t(byPartial[size_t(k)].front())].size * qint64(byPartial[size_t(k)].size()); }),
         [&](int k, HashWorker& w) {
             classes[size_t(k)] = splitByContent(candidates, byPartial[size_t(k)], w, counters);
-            // A copy that is a credential is neither listed nor ticked: judged as the deletion
-            // engine judges it just before it goes (its name, else what it holds), so the list
-            // offers only what the removal takes. Only files with an identical one are asked.
-            for (const ContentClass& cls : classes[size_t(k)])
-                for (int m : cls.members) {
-                    Candidate& c = candidates[size_t(m)];
-                    if (c.admitted) c.credential = held_credential::kindOfFileAtPath(c.native, c.size) != nullptr;
-                }
+            for (const ContentClass& cls : classes[size_t(k)]) judgeCredentials(candidates, cls);
         },
         tick);
     tick();
