@@ -32,10 +32,10 @@ protected:
             d.scanSystemJunk = [](QStringList*) { return QList<ScannedItem>{}; };
             d.scanDeveloperCaches = [](QString*) { return QList<DeveloperCacheGroup>{}; };
             d.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
-            d.scanTrash = [] {
+            d.scanTrash = [](QStringList* leftOut) {
                 smartscan::JunkScanContext context;
                 context.home = platform::homeDirectory();
-                return smartscan::scanTrashFolders({{platform::userTrashDirectory(), context.home, "/"}}, context);
+                return smartscan::scanTrashFolders({{platform::userTrashDirectory(), context.home, "/"}}, context, leftOut);
             };
             d.services = quietSmartScanServices();
             return new SmartScanViewModel(d, parent);
