@@ -222,16 +222,21 @@ template <typename ReadHead>
 const char* kindOfFile(const NameVerdict& verdict, qint64 logicalBytes, ReadHead readHead) {
     if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
     platform::files::HeadFailure failure = platform::files::HeadFailure::readError;
+    // The file's first bytes, judged against its length: a structure they start that declares more
+    // than the file holds is none.
+    const auto kindOfFirst = [logicalBytes](const QByteArray& first) {
+        return secret_signatures::kindOf(std::string_view(first.constData(), size_t(first.size())), logicalBytes);
+    };
     std::optional<QByteArray> head = readHead(verdict.headBytes, failure);
     if (!head) return kindOfUnread(verdict, failure);
-    if (const char* kind = kindOfHead(*head)) return kind;
+    if (const char* kind = kindOfFirst(*head)) return kind;
     const std::string_view first(head->constData(), size_t(head->size()));
     if (head->size() < verdict.headBytes || logicalBytes <= verdict.headBytes ||
         !secret_signatures::mayCarryLater(first))
         return nullptr;
     head = readHead(std::min(logicalBytes, secret_signatures::kLateBytes), failure);
     if (!head) return kindOfUnread(verdict, failure);
-    return kindOfHead(*head);
+    return kindOfFirst(*head);
 }
 
 // The head of `name` in the open folder `folderFd`, waiting for a descriptor when none is left.

@@ -78,8 +78,7 @@ struct NameVerdict {
     bool unreadableIsKey = false;
 };
 NameVerdict judgeName(const char* name, qint64 logicalBytes);
-// The kind of credential a file starting with `head` holds, or null: for a walk that has already
-// read a file's first bytes.
+// The kind of credential a file whose bytes are `head`, all of them, holds, or null.
 const char* kindOfHead(const QByteArray& head);
 
 // Calls `attemptStillShort` again while it answers that no descriptor is left, after pauses growing

@@ -20,6 +20,7 @@
 #include "style/Formatters.h"
 #include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
+#include "support/RandomBlobs.h"
 #include "support/SecretFiles.h"
 #include "support/SignInFiles.h"
 #include "support/ScratchMounts.h"
@@ -460,6 +461,42 @@ TEST(CleanersEndToEnd, KeysInEveryFormAreKeptAndEachIsSaidOnce) {
             EXPECT_EQ(file.readAll(), content);
         }
         EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Developer/Xcode/DerivedData/App-abc")));
+        fx.expectDecoysUntouched();
+    }
+}
+
+// A pip cache of random 4 KiB blobs (as its compressed responses and content-addressed wheels
+// are), among them blobs whose first bytes only start like an OpenPGP key or session key, holds no
+// secret: it is offered, nothing is said kept, and a clean takes it, in both modes.
+TEST(CleanersEndToEnd, ACacheOfRandomBlobsIsOfferedAndCleaned) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        testenv::RandomBytes random(96);
+        QList<QByteArray> blobs = testenv::chanceHeads();
+        for (int i = 0; i < 3000; ++i) blobs << random.blob(4096);
+        for (qsizetype i = 0; i < blobs.size(); ++i) {
+            const QByteArray name = QByteArray::number(quint64(random.next()), 16);
+            const QString path = fx.path(QStringLiteral(".cache/pip/http/%1/%2/").arg(i % 16, 2, 16, QChar('0')).arg(i % 7) +
+                                         QString::fromLatin1(name));
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(blobs[i]), blobs[i].size());
+        }
+        testenv::NoticeRecorder notices;
+        const auto loaded = loadedDeveloperCleaner(h, mode, notices);
+        ASSERT_TRUE(loaded);
+        DeveloperCleanerViewModel& dev = *loaded;
+        EXPECT_EQ(relative(listedPaths(dev), h),
+                  (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm", ".cache/pip",
+                               "Library/Caches/Homebrew"}));
+        EXPECT_EQ(dev.keptWhole(), QStringList{});
+        dev.cleanAllDeveloperJunk();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPerformingAction(); }, 20000));
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".cache/pip/http")));
+        EXPECT_TRUE(dev.toolchainGroups().isEmpty());
         fx.expectDecoysUntouched();
     }
 }
