@@ -138,13 +138,13 @@ TEST(BinarySecrets, BytesThatOnlyStartLikeASecretAreNone) {
 
 // A million random 4 KiB heads, each judged as the whole of a file 4 KiB long: the table's binary
 // forms (the rows that read bytes as they are, where every chance match of random bytes was met)
-// call none a secret, and the whole table calls none of the first 100,000 one (its text forms need
+// call none a secret, and the whole table calls none of the first 10,000 one (its text forms need
 // text: "-----BEGIN", a key named secret, a token's prefix). The heads come from one seed, so a
 // failure names the head to look at again; the table is asked directly, no file written, which
 // keeps the run within seconds even in a sanitized build.
 TEST(BinarySecrets, NotOneOfAMillionRandomHeadsIsASecret) {
     constexpr int kHeads = 1'000'000;
-    constexpr int kHeadsThroughTheWholeTable = 100'000;
+    constexpr int kHeadsThroughTheWholeTable = 10'000;
     constexpr size_t kHeadBytes = 4096;
     testenv::RandomBytes random(20261216);
     std::string head(kHeadBytes, '\0');

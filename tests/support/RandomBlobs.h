@@ -31,12 +31,23 @@ public:
         return result;
     }
 
-    // Fills `size` bytes at `into` (a multiple of 8).
+    // Fills `size` bytes at `into` (a multiple of 8): the generator's steps written out in one loop
+    // on local copies of its state, so even an unoptimised build fills a million heads in seconds.
     void fill(char* into, size_t size) {
+        uint64_t s0 = m_state[0], s1 = m_state[1], s2 = m_state[2], s3 = m_state[3];
         for (size_t at = 0; at + 8 <= size; at += 8) {
-            const uint64_t word = next();
+            const uint64_t x = s1 * 5;
+            const uint64_t word = ((x << 7) | (x >> 57)) * 9;
+            const uint64_t t = s1 << 17;
+            s2 ^= s0;
+            s3 ^= s1;
+            s1 ^= s2;
+            s0 ^= s3;
+            s2 ^= t;
+            s3 = (s3 << 45) | (s3 >> 19);
             std::memcpy(into + at, &word, 8);
         }
+        m_state[0] = s0, m_state[1] = s1, m_state[2] = s2, m_state[3] = s3;
     }
 
     QByteArray blob(qsizetype size) {
