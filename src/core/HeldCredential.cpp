@@ -266,13 +266,23 @@ const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
     // Read in its folder, reached a name at a time through open folders, by the name's exact bytes:
     // a name that is not UTF-8 and a path longer than one system call takes are read as any other.
     platform::ResolvingWalk folder;
-    if (slash < 0 || !folder.startAt(slash == 0 ? QByteArray("/") : path.left(slash), false))
-        return verdict.unreadableIsKey ? kPrivateKey : nullptr;
+    const QByteArray holder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    if (slash < 0 || !folder.startAt(holder, false)) {
+        // A folder that went holds nothing; one that is there but could not be opened (no
+        // descriptor left, no permission) leaves the file unread, taken for what it may be.
+        const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(holder);
+        return slash < 0 ? (verdict.unreadableIsKey ? kPrivateKey : nullptr)
+                         : kindOfUnread(verdict, why.value_or(platform::files::HeadFailure::readError));
+    }
     const QByteArray named(name);
     return kindOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
         return headAt(folder.placeFd(), named, bytes, failure);
     });
 }
+
+const char* kindOfUnreadFolder(platform::files::HeadFailure why) { return kUnreadFolder.of(why); }
+
+bool isUnreadFolderKind(const char* kind) { return kind && kUnreadFolder.says(QLatin1String(kind)); }
 
 bool waitOutDescriptorShortage(const std::function<bool()>& attemptStillShort) {
     std::chrono::milliseconds pause{1}, waited{0};

@@ -81,6 +81,12 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes);
 // The kind of credential a file whose bytes are `head`, all of them, holds, or null.
 const char* kindOfHead(const QByteArray& head);
 
+// The kind of a folder a reading could not open for `why` ("a folder that could not be read (no
+// permission)", or for no descriptor left, or a read error); null for one not there to read. A
+// folder named so is kept whole as one holding a credential is.
+const char* kindOfUnreadFolder(platform::files::HeadFailure why);
+bool isUnreadFolderKind(const char* kind);
+
 // Calls `attemptStillShort` again while it answers that no descriptor is left, after pauses growing
 // from 1 ms to 100 ms, for 3 s at most: the walks' threads and the spotter's reader close the files
 // they hold as they read them, so one comes free soon. False when the shortage outlasted that.
