@@ -56,7 +56,7 @@ bool excludedName(const QString& name, const QStringList& excluded) {
 }
 
 QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& place, qint64 minimumBytes,
-                             catalogue::RefusedPlaces& refused) {
+                             catalogue::RefusedPlaces& refused, catalogue::KeptWholePlaces& unlisted) {
     const QString folder = resolvePlace(context, place.path);
     if (!existsAt(folder)) return {};
     // The clean's own admission, asked of every entry offered: what it would refuse (an entry
@@ -73,8 +73,10 @@ QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& pl
         return logs;
     }
 
+    std::optional<HeldCredential> unread;
     QList<ScannedItem> items =
-        context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes, kEntriesPerJunkFolder);
+        context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes, kEntriesPerJunkFolder, &unread);
+    if (unread) unlisted.add(folder, *unread);
     const auto leftToOthers = [&](const QString& name, const QString& path) {
         if (excludedName(name, place.excludedNames)) return true;
         if (overlapsAny(path, context.placesListedElsewhere)) return true;
@@ -131,18 +133,19 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
 QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* leftOut) {
     QList<ScannedItem> all;
     catalogue::RefusedPlaces refused;
+    catalogue::KeptWholePlaces unlisted;
     for (const SystemJunkTarget& target : systemJunkTargets()) {
         QList<JunkPlace> places{{target.macPlace, PlaceKind::folderEntries, {}}};
         places += target.linuxPlaces;
         for (const JunkPlace& place : places) {
-            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes, refused)) {
+            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes, refused, unlisted)) {
                 // A folder holding a credential is shown with why it stays, never as junk.
                 item.detailNote = item.heldCredential ? SmartScanTexts::keptWhole(*item.heldCredential) : target.label;
                 all << item;
             }
         }
     }
-    if (leftOut) *leftOut = refused.notes(context.home);
+    if (leftOut) *leftOut = refused.notes(context.home) + unlisted.notes(context.home);
     return all;
 }
 
