@@ -73,11 +73,12 @@ class DerReader {
 public:
     DerReader(std::string_view bytes, size_t at, size_t end) : m_bytes(bytes), m_at(at), m_end(end) {}
 
-    // The file's outermost element, of `tag`, which the file must hold whole.
-    static std::optional<Element> outermost(const Head& head, unsigned char tag) {
+    // The reader of the file's outermost element, a SEQUENCE the file holds whole; none when the
+    // file starts with anything else.
+    static std::optional<DerReader> ofFile(const Head& head) {
         const std::optional<Element> e = elementAt(head.bytes, 0, head.fileBytes);
-        if (!e || e->tag != tag) return std::nullopt;
-        return e;
+        if (!e || e->tag != kSequence) return std::nullopt;
+        return inside(head, *e);
     }
     static DerReader inside(const Head& head, const Element& e) { return DerReader(head.bytes, e.content, e.end); }
 
@@ -143,6 +144,16 @@ private:
     bool m_broken = false;
 };
 
+// The reader inside a file's outermost SEQUENCE, past its version INTEGER of 0 or 1 (a PKCS#1 or
+// PKCS#8 key's), with the version; none for another start.
+std::optional<DerReader> pastKeyVersion(const Head& head, int* version = nullptr) {
+    std::optional<DerReader> der = DerReader::ofFile(head);
+    const int found = der ? der->version() : -1;
+    if (found != 0 && found != 1) return std::nullopt;
+    if (version) *version = found;
+    return der;
+}
+
 }  // namespace
 
 // PKCS#1's RSAPrivateKey (version 0, or 1 with several primes, then eight INTEGERs) and OpenSSL's
@@ -150,11 +161,10 @@ private:
 // large number instead.
 bool traditionalKey(std::string_view bytes, qint64 fileBytes) {
     const Head head(bytes, fileBytes);
-    const std::optional<Element> key = DerReader::outermost(head, kSequence);
-    if (!key) return false;
-    DerReader der = DerReader::inside(head, *key);
-    const int version = der.version();
-    if (version != 0 && version != 1) return false;
+    int version = -1;
+    std::optional<DerReader> file = pastKeyVersion(head, &version);
+    if (!file) return false;
+    DerReader& der = *file;
     int numbers = 0;
     while (der.next(kInteger)) ++numbers;
     if (der.ranOut()) return numbers >= 2;
@@ -167,11 +177,9 @@ bool traditionalKey(std::string_view bytes, qint64 fileBytes) {
 // (SubjectPublicKeyInfo) has no version there and a BIT STRING for its key.
 bool pkcs8Key(std::string_view bytes, qint64 fileBytes) {
     const Head head(bytes, fileBytes);
-    const std::optional<Element> key = DerReader::outermost(head, kSequence);
-    if (!key) return false;
-    DerReader der = DerReader::inside(head, *key);
-    const int version = der.version();
-    if (version != 0 && version != 1) return false;
+    std::optional<DerReader> file = pastKeyVersion(head);
+    if (!file) return false;
+    DerReader& der = *file;
     Element algorithm;
     if (!der.next(kSequence, &algorithm)) return der.ranOut();
     DerReader inAlgorithm = DerReader::inside(head, algorithm);
@@ -188,9 +196,9 @@ bool pkcs8Key(std::string_view bytes, qint64 fileBytes) {
 // with its parameters, then the encrypted key in an OCTET STRING, and nothing else.
 bool encryptedPkcs8Key(std::string_view bytes, qint64 fileBytes) {
     const Head head(bytes, fileBytes);
-    const std::optional<Element> key = DerReader::outermost(head, kSequence);
-    if (!key) return false;
-    DerReader der = DerReader::inside(head, *key);
+    std::optional<DerReader> file = DerReader::ofFile(head);
+    if (!file) return false;
+    DerReader& der = *file;
     Element algorithm, oid;
     if (!der.next(kSequence, &algorithm)) return false;
     DerReader inAlgorithm = DerReader::inside(head, algorithm);
@@ -207,9 +215,9 @@ bool encryptedPkcs8Key(std::string_view bytes, qint64 fileBytes) {
 // its curve ([0]) and public key ([1]) where given.
 bool sec1Key(std::string_view bytes, qint64 fileBytes) {
     const Head head(bytes, fileBytes);
-    const std::optional<Element> key = DerReader::outermost(head, kSequence);
-    if (!key) return false;
-    DerReader der = DerReader::inside(head, *key);
+    std::optional<DerReader> file = DerReader::ofFile(head);
+    if (!file) return false;
+    DerReader& der = *file;
     Element number;
     if (der.version() != 1 || !der.next(kOctetString, &number)) return false;
     if (number.end - number.content < 16 || number.end - number.content > 72) return false;
@@ -220,9 +228,9 @@ bool sec1Key(std::string_view bytes, qint64 fileBytes) {
 // OID, then [0] holding an OCTET STRING), then its MAC where given.
 bool pkcs12Store(std::string_view bytes, qint64 fileBytes) {
     const Head head(bytes, fileBytes);
-    const std::optional<Element> store = DerReader::outermost(head, kSequence);
-    if (!store) return false;
-    DerReader der = DerReader::inside(head, *store);
+    std::optional<DerReader> file = DerReader::ofFile(head);
+    if (!file) return false;
+    DerReader& der = *file;
     Element content, oid, wrapped;
     if (der.version() != 3 || !der.next(kSequence, &content)) return false;
     DerReader inContent = DerReader::inside(head, content);
