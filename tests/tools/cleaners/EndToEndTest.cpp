@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/SafetyGuard.h"
@@ -24,6 +26,7 @@
 #include "support/SecretFiles.h"
 #include "support/SignInFiles.h"
 #include "support/ScratchMounts.h"
+#include "support/Unprivileged.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubView.h"
@@ -499,6 +502,27 @@ TEST(CleanersEndToEnd, ACacheOfRandomBlobsIsOfferedAndCleaned) {
         EXPECT_TRUE(dev.toolchainGroups().isEmpty());
         fx.expectDecoysUntouched();
     }
+}
+
+// A developer cache folder the scan's user cannot list is said as not offered, with why, never
+// taken for an empty one. Root lists every folder, so the scan runs as "nobody" when the test is root.
+TEST(CleanersEndToEnd, ADeveloperFolderItCouldNotListIsSaid) {
+    Fixture fx;
+    const QString h = fx.home.home();
+    for (QString folder = fx.path("Library/Developer/Xcode/DerivedData/App-abc"); folder.startsWith(QDir::tempPath() + "/");
+         folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    const QByteArray derivedData = QFile::encodeName(fx.path("Library/Developer/Xcode/DerivedData"));
+    ASSERT_EQ(::chmod(derivedData.constData(), 0), 0);
+    const bool said = testenv::runUnprivileged([&] {
+        QStringList keptWhole;
+        const QList<DeveloperCacheGroup> groups = DeveloperCleanerEngine(h, realGuard()).scanAllDeveloperCaches(&keptWhole);
+        std::printf("kept: %s\n", qPrintable(keptWhole.join("; ")));
+        std::fflush(stdout);
+        return keptWhole.contains("~/Library/Developer/Xcode/DerivedData is a folder that could not be read (no permission)");
+    });
+    ::chmod(derivedData.constData(), 0755);
+    EXPECT_TRUE(said);
 }
 
 // A developer cache with a folder of the user's mounted inside it is kept whole in both modes: it
