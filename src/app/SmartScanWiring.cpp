@@ -38,8 +38,9 @@ JunkScanContext standardJunkScanContext() {
     context.home = platform::homeDirectory();
     context.baseFolders = platform::atRealPlaces(platform::baseFolders(context.home));
     context.owner = uint(platform::processes::currentUserId());
-    context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems) {
-        return SizeScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
+    context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems,
+                               std::optional<HeldCredential>* unlisted) {
+        return SizeScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems, unlisted);
     };
     // The context serves one scan run: its paths are judged against one snapshot of the guard.
     context.admits = catalogue::AdmissionSource::catalogueRemoval().beginRun();

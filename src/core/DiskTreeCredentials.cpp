@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -32,6 +33,14 @@ const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode
         const QByteArray path = folderPath();
         return secret_places::keepsSettings(std::string_view(path.constData(), size_t(path.size())));
     });
+}
+
+// Why the walked folder at `path` could not be reached through a trail, when it is still there to
+// be read: none when it is gone, or when it opens now (the trail may be tried again).
+std::optional<platform::files::HeadFailure> reachFailure(const QByteArray& path) {
+    const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(path);
+    if (why == platform::files::HeadFailure::notAFile) return std::nullopt;
+    return why;
 }
 
 // The tree's folders as a trail over them names them.
@@ -111,6 +120,15 @@ struct ReadFolders {
     }
 };
 
+// The path of the reading's folder `slot`, its names joined once.
+QByteArray pathOf(const DiskTree::HeadReading& reading, size_t slot) {
+    std::vector<size_t> chain;
+    for (size_t at = slot; reading.folders[at].parent != at; at = reading.folders[at].parent) chain.push_back(at);
+    QByteArray path = reading.root;
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) path.append('/').append(reading.folders[*at].name);
+    return path;
+}
+
 // The folders holding files to read, in the order a walk from the root down meets them: one
 // after the other, a trail moves only between neighbours.
 std::vector<size_t> inWalkOrder(const DiskTree::HeadReading& reading) {
@@ -135,24 +153,56 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
     const ReadFolders folders{reading};
     // Each thread takes runs of neighbouring folders and reaches each from the one before.
     constexpr size_t kRun = 64;
+    using Trail = platform::files::TreeTrail<size_t, ReadFolders>;
     const auto readFolders = [&](std::atomic<size_t>& next, HeadsRead& out) {
-        platform::ResolvingWalk root;
-        root.startAt(reading.root, false);
-        platform::files::TreeTrail<size_t, ReadFolders> trail(root.placeFd(), reading.root, 0, folders);
+        std::optional<Trail> trail;
+        const auto startTrail = [&] {
+            platform::ResolvingWalk root;
+            root.startAt(reading.root, false);
+            trail.emplace(root.placeFd(), reading.root, 0, folders);
+        };
+        startTrail();
+        bool shortageOutlasted = false;  // a wait for a descriptor ran out: none is waited for again
+        // The folder open as walked, or -1 with why it could not be read (none: it is gone or is
+        // not the walked one any more). A trail that failed while the folder opens now, or while
+        // no descriptor was left, is started again (after a bounded wait for a descriptor).
+        const auto reach = [&](size_t slot, std::optional<platform::files::HeadFailure>& why) {
+            int fd = trail->folderFd(slot);
+            if (fd >= 0) return fd;
+            const QByteArray path = pathOf(reading, slot);
+            why = reachFailure(path);
+            const auto again = [&] {
+                startTrail();
+                fd = trail->folderFd(slot);
+                why = fd >= 0 ? std::nullopt : reachFailure(path);
+            };
+            if (!why) {
+                again();
+            } else if (*why == platform::files::HeadFailure::noDescriptor && !shortageOutlasted) {
+                shortageOutlasted = !held_credential::waitOutDescriptorShortage([&] {
+                    again();
+                    return fd < 0 && why == platform::files::HeadFailure::noDescriptor;
+                });
+            }
+            return fd;
+        };
         for (size_t from = next.fetch_add(kRun); from < order.size(); from = next.fetch_add(kRun)) {
             for (size_t at = from; at < std::min(order.size(), from + kRun); ++at) {
                 const HeadFolder& folder = reading.folders[order[at]];
-                const int fd = trail.folderFd(order[at]);
+                std::optional<platform::files::HeadFailure> why;
+                const int fd = reach(order[at], why);
                 for (const HeadFile& file : folder.files) {
-                    // A folder that is not the walked one any more holds nothing this tree shows; the
-                    // removal's own walk judges what is there then.
+                    // A folder that could not be opened holds files not read: they go to the
+                    // verdict, which names the folder with why. One that is not the walked folder
+                    // any more holds nothing this tree shows; the removal's own walk judges what is
+                    // there then.
                     const auto folderPath = [&] {
                         QByteArray path = reading.folders[order[at]].name;
                         for (size_t up = order[at]; up != 0; up = reading.folders[up].parent)
                             path = reading.folders[reading.folders[up].parent].name + '/' + path;
                         return path;
                     };
-                    if (fd >= 0 && kindOfWalkedFile(fd, file.name, file.inode, folderPath))
+                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, folderPath) != nullptr : why.has_value())
                         out.credentials.push_back(file.index);
                     out.read.push_back(file.index);
                 }
@@ -305,17 +355,33 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         // verdict names the kind the removal's walk would name.
         auto known = m_judgedKinds.find(below.file);
         if (known == m_judgedKinds.end()) {
-            const int fd = walked().folderFd(parent(below.file));
-            const char* kind =
-                fd >= 0 ? kindOfWalkedFile(fd, nameBytes(below.file), inode(below.file), [&] { return path(parent(below.file)); })
-                        : nullptr;
+            int fd = walked().folderFd(parent(below.file));
+            std::optional<platform::files::HeadFailure> why;
+            if (fd < 0) {
+                // Not reached: the folder is gone or not the walked one (nothing), or it could not
+                // be opened (it is named with why), or the trail failed while it opens now (tried again).
+                why = reachFailure(path(parent(below.file)));
+                if (!why) {
+                    trail.reset();
+                    fd = walked().folderFd(parent(below.file));
+                }
+            }
+            const char* kind = fd >= 0 ? kindOfWalkedFile(fd, nameBytes(below.file), inode(below.file),
+                                                        [&] { return path(parent(below.file)); })
+                               : why  ? held_credential::kindOfUnreadFolder(*why)
+                                      : nullptr;
             known = m_judgedKinds.emplace(below.file, kind).first;
         }
         const char* kind = known->second;
         if (!kind) continue;
         QByteArray relative;
         for (auto at = between.rbegin(); at != between.rend(); ++at) relative.append(nameBytes(*at)).append('/');
-        HeldCredential held{QString::fromLatin1(kind), relative.append(nameBytes(below.file))};
+        // A folder that could not be opened is named itself, not the file in it that was not read.
+        if (held_credential::isUnreadFolderKind(kind))
+            relative.chop(1);
+        else
+            relative.append(nameBytes(below.file));
+        HeldCredential held{QString::fromLatin1(kind), relative};
         if (first && !held_credential::namedBefore(held, *first)) continue;
         first = std::move(held);
     }

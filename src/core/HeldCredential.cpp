@@ -216,8 +216,9 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes) {
 
 const char* kindOfHead(const QByteArray& head) { return kindsOfHead(head).anywhere; }
 
-secret_signatures::Kinds kindsOfHead(const QByteArray& head) {
-    return secret_signatures::kindsOf(std::string_view(head.constData(), size_t(head.size())));
+secret_signatures::Kinds kindsOfHead(const QByteArray& head, qint64 fileBytes) {
+    return secret_signatures::kindsOf(std::string_view(head.constData(), size_t(head.size())),
+                                      fileBytes < 0 ? qint64(head.size()) : fileBytes);
 }
 
 namespace {
@@ -241,7 +242,9 @@ secret_signatures::Kinds kindsOfFile(const NameVerdict& verdict, qint64 logicalB
     platform::files::HeadFailure failure = platform::files::HeadFailure::readError;
     std::optional<QByteArray> head = readHead(verdict.headBytes, failure);
     if (!head) return both(kindOfUnread(verdict, failure));
-    const secret_signatures::Kinds kinds = kindsOfHead(*head);
+    // The file's first bytes are judged against its length: a structure they start that declares
+    // more than the file holds is none.
+    const secret_signatures::Kinds kinds = kindsOfHead(*head, logicalBytes);
     if (kinds.anywhere) return kinds;
     const std::string_view first(head->constData(), size_t(head->size()));
     if (head->size() < verdict.headBytes || logicalBytes <= verdict.headBytes ||
@@ -249,7 +252,7 @@ secret_signatures::Kinds kindsOfFile(const NameVerdict& verdict, qint64 logicalB
         return kinds;
     head = readHead(std::min(logicalBytes, secret_signatures::kLateBytes), failure);
     if (!head) return both(kindOfUnread(verdict, failure));
-    return kindsOfHead(*head);
+    return kindsOfHead(*head, logicalBytes);
 }
 
 // The kind that counts where the file lies: its folder's place is asked only when it decides.
@@ -289,8 +292,14 @@ const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
     // Read in its folder, reached a name at a time through open folders, by the name's exact bytes:
     // a name that is not UTF-8 and a path longer than one system call takes are read as any other.
     platform::ResolvingWalk folder;
-    if (slash < 0 || !folder.startAt(slash == 0 ? QByteArray("/") : path.left(slash), false))
-        return verdict.unreadableIsKey ? kPrivateKey : nullptr;
+    const QByteArray holder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    if (slash < 0 || !folder.startAt(holder, false)) {
+        // A folder that went holds nothing; one that is there but could not be opened (no
+        // descriptor left, no permission) leaves the file unread, taken for what it may be.
+        const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(holder);
+        return slash < 0 ? (verdict.unreadableIsKey ? kPrivateKey : nullptr)
+                         : kindOfUnread(verdict, why.value_or(platform::files::HeadFailure::readError));
+    }
     const QByteArray named(name);
     const secret_signatures::Kinds kinds =
         kindsOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
@@ -300,6 +309,10 @@ const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
         return secret_places::keepsSettings(std::string_view(path.constData(), size_t(std::max<qsizetype>(slash, 1))));
     });
 }
+
+const char* kindOfUnreadFolder(platform::files::HeadFailure why) { return kUnreadFolder.of(why); }
+
+bool isUnreadFolderKind(const char* kind) { return kind && kUnreadFolder.says(QLatin1String(kind)); }
 
 bool waitOutDescriptorShortage(const std::function<bool()>& attemptStillShort) {
     std::chrono::milliseconds pause{1}, waited{0};

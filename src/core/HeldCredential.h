@@ -83,11 +83,17 @@ struct NameVerdict {
     bool unreadableIsKey = false;
 };
 NameVerdict judgeName(const char* name, qint64 logicalBytes);
-// The kind of credential a file starting with `head` holds, or null: for a walk that has already
-// read a file's first bytes.
+// The kind of credential a file whose bytes are `head`, all of them, holds, or null.
 const char* kindOfHead(const QByteArray& head);
-// What a file starting with `head` is wherever it lies, and in a program's settings or data folder.
-secret_signatures::Kinds kindsOfHead(const QByteArray& head);
+// What a file starting with `head` (`fileBytes` long; without it, just as long as `head`) is
+// wherever it lies, and in a program's settings or data folder.
+secret_signatures::Kinds kindsOfHead(const QByteArray& head, qint64 fileBytes = -1);
+
+// The kind of a folder a reading could not open for `why` ("a folder that could not be read (no
+// permission)", or for no descriptor left, or a read error); null for one not there to read. A
+// folder named so is kept whole as one holding a credential is.
+const char* kindOfUnreadFolder(platform::files::HeadFailure why);
+bool isUnreadFolderKind(const char* kind);
 
 // Calls `attemptStillShort` again while it answers that no descriptor is left, after pauses growing
 // from 1 ms to 100 ms, for 3 s at most: the walks' threads and the spotter's reader close the files

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/SecretSettings.h"
+#include "core/SecretStructures.h"
 
 namespace secret_signatures {
 namespace {
@@ -249,145 +250,6 @@ bool netrcEntry(std::string_view text, size_t at, size_t length) {
     return false;
 }
 
-// --- DER structures (ASN.1) -------------------------------------------------------------------
-
-// Reads DER elements one after another from a file's first bytes.
-struct Der {
-    std::string_view bytes;
-    size_t at = 0;
-
-    // Enters the element with `tag` here: `at` moves to its content; false when another is here.
-    bool enter(unsigned char tag, size_t* length = nullptr) {
-        if (byteAt(bytes, at) != tag || at + 2 > bytes.size()) return false;
-        size_t p = at + 1;
-        const unsigned char first = byteAt(bytes, p++);
-        size_t size = first;
-        if (first & 0x80) {
-            const int count = first & 0x7f;
-            if (count == 0 || count > 4 || p + size_t(count) > bytes.size()) return false;
-            size = 0;
-            for (int i = 0; i < count; ++i) size = (size << 8) | byteAt(bytes, p++);
-            if (size < 0x80) return false;  // DER writes a short length in its short form
-        }
-        at = p;
-        if (length) *length = size;
-        return true;
-    }
-    // Passes over the element with `tag` here, which must lie whole in the bytes read.
-    bool pass(unsigned char tag) {
-        size_t length = 0;
-        if (!enter(tag, &length) || at + length > bytes.size()) return false;
-        at += length;
-        return true;
-    }
-    // The small INTEGER here (a version), or -1.
-    int version() {
-        size_t length = 0;
-        if (!enter(0x02, &length) || length != 1 || at >= bytes.size()) return -1;
-        return byteAt(bytes, at++);
-    }
-    unsigned char next() const { return byteAt(bytes, at); }
-};
-
-constexpr unsigned char kSequence = 0x30, kInteger = 0x02, kOctetString = 0x04, kObjectId = 0x06;
-
-// PKCS#1's RSAPrivateKey and OpenSSL's DSA key: a version 0 (1: several primes), then the numbers.
-// A public key (SEQUENCE of modulus and exponent) starts with a large number instead.
-bool traditionalKey(std::string_view bytes, size_t, size_t) {
-    Der der{bytes};
-    if (!der.enter(kSequence)) return false;
-    const int version = der.version();
-    return (version == 0 || version == 1) && der.pass(kInteger) && der.pass(kInteger) && der.next() == kInteger;
-}
-
-// PKCS#8's PrivateKeyInfo: a version, the algorithm, the key in an OCTET STRING. A certificate or a
-// public key (SubjectPublicKeyInfo) has no version there and a BIT STRING for its key.
-bool pkcs8Key(std::string_view bytes, size_t, size_t) {
-    Der der{bytes};
-    if (!der.enter(kSequence)) return false;
-    const int version = der.version();
-    if (version != 0 && version != 1) return false;
-    Der algorithm = der;
-    return algorithm.enter(kSequence) && algorithm.next() == kObjectId && der.pass(kSequence) &&
-           der.next() == kOctetString;
-}
-
-// PKCS#8's EncryptedPrivateKeyInfo: a password-based encryption algorithm (PKCS#5's or PKCS#12's),
-// then the encrypted key in an OCTET STRING.
-bool encryptedPkcs8Key(std::string_view bytes, size_t, size_t) {
-    Der der{bytes};
-    if (!der.enter(kSequence)) return false;
-    Der algorithm = der;
-    size_t length = 0;
-    if (!algorithm.enter(kSequence) || !algorithm.enter(kObjectId, &length)) return false;
-    const std::string_view oid = bytes.substr(algorithm.at, std::min(length, bytes.size() - algorithm.at));
-    constexpr std::string_view kPkcs5("\x2A\x86\x48\x86\xF7\x0D\x01\x05", 8);
-    constexpr std::string_view kPkcs12Pbe("\x2A\x86\x48\x86\xF7\x0D\x01\x0C\x01", 9);
-    if (!oid.starts_with(kPkcs5) && !oid.starts_with(kPkcs12Pbe)) return false;
-    return der.pass(kSequence) && der.next() == kOctetString;
-}
-
-// SEC1's ECPrivateKey: version 1, then the private number in an OCTET STRING of a curve's size.
-bool sec1Key(std::string_view bytes, size_t, size_t) {
-    Der der{bytes};
-    size_t length = 0;
-    return der.enter(kSequence) && der.version() == 1 && der.enter(kOctetString, &length) && length >= 16 &&
-           length <= 72;
-}
-
-// PKCS#12's PFX (a key store whatever its name): version 3, then its content as PKCS#7 data.
-bool pkcs12Store(std::string_view bytes, size_t, size_t) {
-    Der der{bytes};
-    constexpr std::string_view kData("\x06\x09\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01", 11);
-    return der.enter(kSequence) && der.version() == 3 && der.enter(kSequence) &&
-           bytes.substr(der.at).starts_with(kData);
-}
-
-// --- OpenPGP packets --------------------------------------------------------------------------
-
-// Where the body of an OpenPGP packet of `tag` at byte 0 starts, in the old or the new format; 0
-// when another packet (or none) is there.
-size_t openPgpBody(std::string_view bytes, int tag) {
-    const unsigned char first = byteAt(bytes, 0);
-    if (!(first & 0x80)) return 0;
-    if (first & 0x40) {
-        if ((first & 0x3f) != tag) return 0;
-        const unsigned char length = byteAt(bytes, 1);
-        if (length < 192) return 2;
-        if (length < 224) return 3;
-        if (length == 255) return 6;
-        return 0;  // a partial length: no key or session key packet is written so
-    }
-    if (((first >> 2) & 0x0f) != tag) return 0;
-    constexpr size_t kHeader[] = {2, 3, 5, 0};
-    return kHeader[first & 0x03];
-}
-
-constexpr std::array<unsigned char, 12> kOpenPgpAlgorithms{1, 2, 3, 16, 17, 18, 19, 20, 22, 25, 27, 28};
-
-bool isOpenPgpAlgorithm(unsigned char algorithm) {
-    return std::find(kOpenPgpAlgorithms.begin(), kOpenPgpAlgorithms.end(), algorithm) != kOpenPgpAlgorithms.end();
-}
-
-// An OpenPGP packet of `tag` at byte 0 holding a key of a known version and algorithm: a secret
-// key (5) or subkey (7), as `gpg --export-secret-keys` writes. A public key (6) is not one.
-template <int Tag>
-bool openPgpPacket(std::string_view bytes, size_t, size_t) {
-    const size_t body = openPgpBody(bytes, Tag);
-    if (body == 0) return false;
-    const unsigned char version = byteAt(bytes, body);
-    if (version < 3 || version > 6 || bytes.size() <= body + 7) return false;
-    // After the version, four bytes of creation time (and two of validity in version 3).
-    return isOpenPgpAlgorithm(byteAt(bytes, body + (version == 3 ? 7 : 5)));
-}
-
-// A message encrypted to a key (`gpg --encrypt`, each entry of the `pass` password store): it
-// starts with a session key encrypted to a public key (packet 1, version 3: the key's ID, then its
-// algorithm).
-bool openPgpEncryptedMessage(std::string_view bytes, size_t, size_t) {
-    const size_t body = openPgpBody(bytes, 1);
-    return body != 0 && byteAt(bytes, body) == 3 && bytes.size() > body + 10 && isOpenPgpAlgorithm(byteAt(bytes, body + 9));
-}
 
 // --- The table ----------------------------------------------------------------------------------
 
@@ -496,24 +358,26 @@ constexpr Signature kSignatures[] = {
     {kTokenFile, Where::wordStart, "ATATT3", prefixedToken<Alphabet::base64url, 100>},
     // Ansible's encrypted variables.
     {kTokenFile, Where::lineStart, "$ANSIBLE_VAULT;"},
-    // DER: the private key structures. Certificates and public keys stay public.
-    {kPrivateKey, Where::binaryStart, "\x30", traditionalKey},
-    {kPrivateKey, Where::binaryStart, "\x30", pkcs8Key},
-    {kPrivateKey, Where::binaryStart, "\x30", encryptedPkcs8Key},
-    {kPrivateKey, Where::binaryStart, "\x30", sec1Key},
-    {kKeyStore, Where::binaryStart, "\x30", pkcs12Store},
+    // Binary forms, each read as the structure it names to the end of what was read
+    // (secret_structures). DER: the private key structures; certificates and public keys stay public.
+    {kPrivateKey, Where::binaryStart, "\x30", nullptr, secret_structures::traditionalKey},
+    {kPrivateKey, Where::binaryStart, "\x30", nullptr, secret_structures::pkcs8Key},
+    {kPrivateKey, Where::binaryStart, "\x30", nullptr, secret_structures::encryptedPkcs8Key},
+    {kPrivateKey, Where::binaryStart, "\x30", nullptr, secret_structures::sec1Key},
+    {kKeyStore, Where::binaryStart, "\x30", nullptr, secret_structures::pkcs12Store},
     // OpenPGP's binary secret key and subkey packets, and a message encrypted to a key.
-    {kPrivateKey, Where::binaryStart, "", openPgpPacket<5>},
-    {kPrivateKey, Where::binaryStart, "", openPgpPacket<7>},
-    {kTokenFile, Where::binaryStart, "", openPgpEncryptedMessage},
-    // Key stores by their magic numbers: Java's JKS and JCEKS, KeePass 2 and 1, GNOME's keyring,
-    // KDE's wallet.
-    {kKeyStore, Where::binaryStart, std::string_view("\xFE\xED\xFE\xED", 4)},
-    {kKeyStore, Where::binaryStart, std::string_view("\xCE\xCE\xCE\xCE", 4)},
-    {kKeyStore, Where::binaryStart, std::string_view("\x03\xD9\xA2\x9A\x67\xFB\x4B\xB5", 8)},
-    {kKeyStore, Where::binaryStart, std::string_view("\x03\xD9\xA2\x9A\x65\xFB\x4B\xB5", 8)},
-    {kKeyStore, Where::binaryStart, std::string_view("GnomeKeyring\n\r\0\n", 16)},
-    {kKeyStore, Where::binaryStart, std::string_view("KWALLET\n\r\0\r\n", 12)},
+    {kPrivateKey, Where::binaryStart, "", nullptr, secret_structures::openPgpSecretKey},
+    {kTokenFile, Where::binaryStart, "", nullptr, secret_structures::openPgpEncryptedMessage},
+    // Key stores by their magic numbers and headers: Java's JKS and JCEKS, KeePass 2 and 1, GNOME's
+    // keyring, KDE's wallet.
+    {kKeyStore, Where::binaryStart, std::string_view("\xFE\xED\xFE\xED", 4), nullptr, secret_structures::javaKeyStore},
+    {kKeyStore, Where::binaryStart, std::string_view("\xCE\xCE\xCE\xCE", 4), nullptr, secret_structures::javaKeyStore},
+    {kKeyStore, Where::binaryStart, std::string_view("\x03\xD9\xA2\x9A\x67\xFB\x4B\xB5", 8), nullptr,
+     secret_structures::keePass2},
+    {kKeyStore, Where::binaryStart, std::string_view("\x03\xD9\xA2\x9A\x65\xFB\x4B\xB5", 8), nullptr,
+     secret_structures::keePass1},
+    {kKeyStore, Where::binaryStart, std::string_view("GnomeKeyring\n\r\0\n", 16), nullptr, secret_structures::gnomeKeyring},
+    {kKeyStore, Where::binaryStart, std::string_view("KWALLET\n\r\0\r\n", 12), nullptr, secret_structures::kdeWallet},
     // Last, as it reads the whole text: a setting whose key says secret given a literal value, in
     // JSON, YAML, TOML, INI, properties, .env or XML (secret_settings).
     {kTokenFile, Where::settings, ""},
@@ -571,11 +435,13 @@ std::bitset<kRows> rowsMetAtWordStarts(std::string_view text) {
     return met;
 }
 
-bool matches(const Signature& signature, std::string_view bytes, std::string_view text) {
+bool matches(const Signature& signature, std::string_view bytes, qint64 fileBytes, std::string_view text) {
     if (signature.where == Where::wholeText) return signature.follows(text, 0, 0);
     if (signature.where == Where::settings) return false;  // read by kindsOf
     if (signature.where == Where::binaryStart)
-        return bytes.starts_with(signature.bytes) && (!signature.follows || signature.follows(bytes, 0, signature.bytes.size()));
+        return bytes.starts_with(signature.bytes) &&
+               (!signature.follows || signature.follows(bytes, 0, signature.bytes.size())) &&
+               (!signature.holds || signature.holds(bytes, fileBytes));
     for (size_t at = text.find(signature.bytes); at != std::string_view::npos; at = text.find(signature.bytes, at + 1)) {
         if (!signature.follows || signature.follows(text, at, signature.bytes.size())) return true;
     }
@@ -631,7 +497,13 @@ bool mayCarryLater(std::string_view head) {
            hasKey(view, "apiVersion");
 }
 
-Kinds kindsOf(std::string_view bytes) {
+const char* binaryKindOf(std::string_view bytes, qint64 fileBytes) {
+    for (const Signature& signature : kSignatures)
+        if (signature.where == Where::binaryStart && matches(signature, bytes, fileBytes, {})) return signature.kind;
+    return nullptr;
+}
+
+Kinds kindsOf(std::string_view bytes, qint64 fileBytes) {
     const Text text(bytes);
     std::optional<std::bitset<kRows>> metAtStarts;
     for (size_t i = 0; i < kRows; ++i) {
@@ -645,13 +517,15 @@ Kinds kindsOf(std::string_view bytes) {
         } else if (metAtWordStart(signature)) {
             if (!metAtStarts) metAtStarts = rowsMetAtWordStarts(text.view());
             if ((*metAtStarts)[i]) return {signature.kind, signature.kind};
-        } else if (matches(signature, bytes, text.view())) {
+        } else if (matches(signature, bytes, fileBytes, text.view())) {
             return {signature.kind, signature.kind};
         }
     }
     return {};
 }
 
-const char* kindOf(std::string_view bytes) { return kindsOf(bytes).anywhere; }
+const char* kindOf(std::string_view bytes, qint64 fileBytes) { return kindsOf(bytes, fileBytes).anywhere; }
+
+const char* kindOf(std::string_view bytes) { return kindOf(bytes, qint64(bytes.size())); }
 
 }  // namespace secret_signatures

@@ -24,11 +24,14 @@ enum class Where {
 
 // One form: what it is, where it is looked for, the bytes that start it there and, where those do
 // not decide alone, the structure that must go with them (`at`, `length`: where the bytes were met).
+// A binary form's structure is read from byte 0 to the end of what was read, its lengths held
+// against the file's (`fileBytes`): `holds` (secret_structures).
 struct Signature {
     const char* kind;  // "a private key", "a key store", "a token file"
     Where where;
     std::string_view bytes;
     bool (*follows)(std::string_view text, size_t at, size_t length) = nullptr;
+    bool (*holds)(std::string_view bytes, qint64 fileBytes) = nullptr;
 };
 
 // The text a file's bytes hold, as ASCII: the bytes after a UTF-8 byte-order mark, or UTF-16 (little
@@ -60,15 +63,20 @@ qint64 firstRead(qint64 logicalBytes);
 bool mayCarryLater(std::string_view head);
 
 // The kind of secret a file whose first bytes are `bytes` is ("a private key", "a key store", "a
-// token file"), or null: wherever the file is, and where a program keeps its settings and data
+// token file"), or null, for a file `fileBytes` long (binary forms hold their declared lengths
+// against it): wherever the file is, and where a program keeps its settings and data
 // (secret_places), where a random literal under a key that names a key, password, secret or token
 // counts too.
 struct Kinds {
     const char* anywhere = nullptr;
     const char* inSettings = nullptr;
 };
-Kinds kindsOf(std::string_view bytes);
-// The kind wherever the file is.
+Kinds kindsOf(std::string_view bytes, qint64 fileBytes);
+// The kind wherever the file is; without `fileBytes`, a file just as long as its bytes.
+const char* kindOf(std::string_view bytes, qint64 fileBytes);
 const char* kindOf(std::string_view bytes);
+// The kind the table's binary forms alone find in a file's first `bytes` (`fileBytes` long): the
+// part of kindOf that reads the bytes as they are, whatever they hold.
+const char* binaryKindOf(std::string_view bytes, qint64 fileBytes);
 
 }  // namespace secret_signatures

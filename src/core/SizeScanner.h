@@ -64,9 +64,11 @@ public:
     // Sized entries of one folder that pass the safety guard, largest first (runs on a worker).
     QFuture<QList<ScannedItem>> scanDirectory(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
                                               qint64 maxItems) const;
-    // The same listing on the calling thread.
+    // The same listing on the calling thread. A folder that is there but could not be listed (whole)
+    // lists nothing: `unlisted`, when given, then says why ("a folder that could not be read (no
+    // permission)"), so the listing's absence is said, never taken for an empty folder.
     QList<ScannedItem> scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
-                                        qint64 maxItems) const;
+                                        qint64 maxItems, std::optional<HeldCredential>* unlisted = nullptr) const;
 
     // The paths of the search tool's output, in order, trimmed, empty lines dropped; none when
     // the output is not UTF-8.

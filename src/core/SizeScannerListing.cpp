@@ -9,10 +9,12 @@
 #include <set>
 
 #include "core/SizeScanner.h"
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "core/WorkerPool.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
+#include "platform/files/HeadsAhead.h"
 #include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
@@ -40,7 +42,8 @@ QFuture<QList<ScannedItem>> SizeScanner::scanDirectory(const QString& url, ScanC
 }
 
 QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
-                                                 qint64 maxItems) const {
+                                                 qint64 maxItems, std::optional<HeldCredential>* unlisted) const {
+    if (unlisted) unlisted->reset();
     QList<ScannedItem> items;
     if (maxItems <= 0) return items;
     const SafetyGuard& guard = SafetyGuard::shared();
@@ -79,7 +82,14 @@ QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategor
         }
         std::push_heap(kept.begin(), kept.end(), lastOnTop);
     });
-    if (!listed) return items;
+    if (!listed) {
+        // Not there (gone, no folder, a link) lists nothing to say; any other failure is said.
+        if (unlisted && !files::walksEnd()) {
+            const std::optional<files::HeadFailure> why = files::folderOpenFailure(PathText::exactBytes(url));
+            *unlisted = HeldCredential::unreadFolder(why.value_or(files::HeadFailure::readError));
+        }
+        return items;
+    }
     std::sort(kept.begin(), kept.end(), comesBefore);
     items.reserve(qsizetype(kept.size()));
     for (ScannedItem& item : kept) items.append(std::move(item));

@@ -9,12 +9,17 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "EngineHome.h"
 #include "KilledRemoval.h"
 #include "core/DiskTree.h"
+#include "core/SizeScanner.h"
 #include "platform/files/HeadsAhead.h"
 #include "support/FileChecks.h"
 #include "support/QtPrinters.h"
@@ -36,6 +41,26 @@ struct Judged {
     QStringList measures;
     std::optional<CleanItemResult> clean;
 };
+
+// Runs `check` in a child process that has used up the descriptors it may open (its soft limit
+// lowered to at most 1024, every free one below it taken); true when the check returned true.
+bool runWithNoDescriptorLeft(const std::function<bool()>& check) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::alarm(60);  // a child that hangs fails instead of stalling the run
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(3);
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 1024);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(3);
+        while (::open("/dev/null", O_RDONLY) >= 0) {
+        }
+        ::_exit(errno == EMFILE && check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class UnreadContentTest : public ::testing::Test, protected testenv::EngineHome {
 protected:
@@ -221,6 +246,35 @@ TEST_F(UnreadContentTest, ASubFolderTheWalkCouldNotReadKeepsItsFolderInBothModes
     EXPECT_TRUE(lensKeeps(closedIn, cases[0].second,
                           "holds a folder that could not be read (no permission): tool1/deeper/closed"));
     ::chmod(QFile::encodeName(namesOnly).constData(), 0700);
+}
+
+// The lens's tree walked while descriptors were to be had, then asked with none left (a child
+// process that used them up): the folder holding the files it could not read is named with why,
+// the key's folder and every folder above it are kept, none shows removable; a file measured for
+// removal alone is one that could not be read. Asked again with descriptors back, the key itself
+// is named.
+TEST_F(UnreadContentTest, WhatCouldNotBeOpenedForLackOfDescriptorsIsKept) {
+    file(".cache/tool/Cache.db", 40'000);
+    put(".cache/tool/entries/notes", kOpenSshKey);
+    put(".cache/tool/entries/blob-1", QByteArray(500, 'x'));
+    const auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
+    ASSERT_TRUE(tree);
+    const DiskTree::Index tool = tree->find(QFile::encodeName(at(".cache/tool")));
+    const DiskTree::Index entries = tree->find(QFile::encodeName(at(".cache/tool/entries")));
+    const auto reasonOf = [&](DiskTree::Index folder) {
+        const std::optional<HeldCredential> held = tree->heldCredential(folder);
+        return held ? held->reason() : QStringLiteral("-");
+    };
+    const bool keptUnread = runWithNoDescriptorLeft([&] {
+        const QString unread = "a folder that could not be read (no file descriptor left)";
+        const std::optional<HeldCredential> alone =
+            SizeScanner::shared().measureForRemoval(QFile::encodeName(at(".cache/tool/entries/blob-1"))).holds;
+        return reasonOf(tool) == "holds " + unread + ": entries" && reasonOf(entries) == "is " + unread &&
+               reasonOf(DiskTree::kRoot) == "holds " + unread + ": tool/entries" && alone &&
+               alone->reason() == "is a file that could not be read (no file descriptor left)";
+    });
+    EXPECT_TRUE(keptUnread);
+    EXPECT_EQ(reasonOf(tool), "holds a private key: entries/notes");
 }
 
 // What a failed open or read says of the file: only a file that is not there to read holds nothing.

@@ -2,11 +2,11 @@
 #pragma once
 // Secrets a real home holds under names no list knows: private keys in every form they are written
 // (OpenSSH, PEM, PGP, PuTTY, ssh.com's, a VPN profile's embedded key, a service account's JSON; DER
-// and OpenPGP's binary packets, recorded from the tools that write them under
-// tests/core/fixtures/secrets), in the encodings editors save text in (UTF-16, a byte-order mark,
-// blank lines first), a kubeconfig's client key and token (YAML or JSON, with or without clusters,
-// the key past the first 64 KiB), an .npmrc token, a .pgpass, a stored credential URL. Each with the
-// reason a list gives for a folder holding it.
+// and OpenPGP's binary packets, Java's and PKCS#12 key stores, recorded from the tools that write
+// them under tests/core/fixtures/secrets), in the encodings editors save text in (UTF-16, a
+// byte-order mark, blank lines first), a kubeconfig's client key and token (YAML or JSON, with or
+// without clusters, the key past the first 64 KiB), an .npmrc token, a .pgpass, a stored credential
+// URL. Each with the reason a list gives for a folder holding it.
 
 #include <QByteArray>
 #include <QFile>
@@ -142,6 +142,13 @@ inline const QList<SecretFile>& secretsUnderAnyName() {
         {"gpg-export", recordedSecret("secret.gpg"), "a private key"},
         {"gpg-export-new", inNewPacketFormat(recordedSecret("secret.gpg"), 5), "a private key"},
         {"gpg-subkeys", inNewPacketFormat(recordedSecret("secret.gpg"), 7), "a private key"},
+        // gpg's whole exports (with a passphrase too, armoured too), a `pass` entry, keytool's stores.
+        {"gpg-keyring", recordedSecret("gpg-ed25519-secret.gpg"), "a private key"},
+        {"gpg-keyring-locked", recordedSecret("gpg-rsa3072-locked-secret.gpg"), "a private key"},
+        {"gpg-keyring-armoured", recordedSecret("gpg-ed25519-secret.asc"), "a private key"},
+        {"password-entry", recordedSecret("gpg-message.gpg"), "a token file"},
+        {"signing-store", recordedSecret("keystore.jks"), "a key store"},
+        {"tls-bundle", recordedSecret("keystore.p12"), "a key store"},
     };
     return secrets;
 }

@@ -10,6 +10,7 @@
 #include "core/SizeScanner.h"
 #include "toolkit/NestedPaths.h"
 #include "platform/Symbols.h"
+#include "platform/files/HeadsAhead.h"
 #include "platform/files/PathFacts.h"
 
 namespace {
@@ -199,7 +200,14 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
     if (!catalogue::existsAt(folder)) return std::nullopt;
     bool listed = false;
     const QStringList names = catalogue::listNames(folder, /*includeHidden=*/false, &listed);
-    if (!listed) return std::nullopt;
+    if (!listed) {
+        // A folder that is there but could not be listed is said, never taken for an empty one.
+        const std::optional<platform::files::HeadFailure> why =
+            platform::files::folderOpenFailure(PathText::exactBytes(folder));
+        if (const auto held = HeldCredential::unreadFolder(why.value_or(platform::files::HeadFailure::readError)))
+            run.keptWhole.add(folder, *held);
+        return std::nullopt;
+    }
 
     QList<ScannedItem> items;
     for (const QString& name : names) {

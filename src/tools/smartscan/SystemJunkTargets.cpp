@@ -57,7 +57,8 @@ bool excludedName(const QString& name, const QStringList& excluded) {
 }
 
 QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& place, qint64 minimumBytes,
-                             catalogue::RefusedPlaces& refused, KeptFoldersAbove& kept) {
+                             catalogue::RefusedPlaces& refused, KeptFoldersAbove& kept,
+                             catalogue::KeptWholePlaces& unlisted) {
     const QString folder = resolvePlace(context, place.path);
     if (!existsAt(folder)) return {};
     // The clean's own admission, asked of every entry offered: what it would refuse (an entry
@@ -76,8 +77,10 @@ QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& pl
         return logs;
     }
 
+    std::optional<HeldCredential> unread;
     QList<ScannedItem> items =
-        context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes, kEntriesPerJunkFolder);
+        context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes, kEntriesPerJunkFolder, &unread);
+    if (unread) unlisted.add(folder, *unread);
     const auto leftToOthers = [&](const QString& name, const QString& path) {
         if (excludedName(name, place.excludedNames)) return true;
         if (overlapsAny(path, context.placesListedElsewhere)) return true;
@@ -138,6 +141,7 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
 QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* leftOut) {
     QList<ScannedItem> all;
     catalogue::RefusedPlaces refused;
+    catalogue::KeptWholePlaces unlisted;
     const auto placesOf = [](const SystemJunkTarget& target) {
         QList<JunkPlace> places{{target.macPlace, PlaceKind::folderEntries, {}}};
         return places + target.linuxPlaces;
@@ -150,14 +154,14 @@ QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* l
     KeptFoldersAbove kept(folders, removalJudge());
     for (const SystemJunkTarget& target : systemJunkTargets()) {
         for (const JunkPlace& place : placesOf(target)) {
-            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes, refused, kept)) {
+            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes, refused, kept, unlisted)) {
                 // A folder holding a credential is shown with why it stays, never as junk.
                 item.detailNote = item.heldCredential ? SmartScanTexts::keptWhole(*item.heldCredential) : target.label;
                 all << item;
             }
         }
     }
-    if (leftOut) *leftOut = refused.notes(context.home);
+    if (leftOut) *leftOut = refused.notes(context.home) + unlisted.notes(context.home);
     return all;
 }
 

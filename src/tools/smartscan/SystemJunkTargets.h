@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/HeldCredential.h"
 #include "core/ScannedItem.h"
 #include "platform/Locations.h"
 #include "platform/files/TrashFolders.h"
@@ -52,9 +53,10 @@ struct JunkScanContext {
     std::optional<platform::BaseFolders> baseFolders;
     QString systemRoot = "/";  // prefixed to the absolute places (a fixture root in tests)
     uint owner = 0;            // the user id whose entries `ownEntries` keeps
-    // The size scanner's folder listing (guard-checked, sized, largest first).
+    // The size scanner's folder listing (guard-checked, sized, largest first); a folder that is there
+    // but could not be listed sets `unlisted` to why (SizeScanner::scanDirectoryNow).
     std::function<QList<ScannedItem>(const QString& folder, ScanCategoryID category, qint64 minimumBytes,
-                                      qint64 maxItems)>
+                                      qint64 maxItems, std::optional<HeldCredential>* unlisted)>
         scanDirectory;
     catalogue::Admission admits;  // the deletion engine's admission for a catalogue clean
     // Places other catalogues list (AI model stores, developer caches), as paths: they are left to
@@ -71,7 +73,9 @@ QString resolvePlace(const JunkScanContext& context, const QString& place);
 // Items of every target in table order; each item carries its target's label as its note. An
 // entry the clean's own admission (`context.admits`) would refuse is never listed: when
 // `leftOut` is given, it receives those this home's setup keeps (the ignore list, a link or a
-// mount on the way), each once, named below home with why (catalogue::RefusedPlaces).
+// mount on the way), each once, named below home with why (catalogue::RefusedPlaces), then the
+// places whose listing could not be made ("~/.cache is a folder that could not be read (no
+// permission)"): nothing of them is offered, and that is said.
 // Blocks while it measures: call it from a worker thread.
 QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* leftOut = nullptr);
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/SafetyGuard.h"
@@ -20,9 +22,11 @@
 #include "style/Formatters.h"
 #include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
+#include "support/RandomBlobs.h"
 #include "support/SecretFiles.h"
 #include "support/SignInFiles.h"
 #include "support/ScratchMounts.h"
+#include "support/Unprivileged.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubView.h"
@@ -462,6 +466,63 @@ TEST(CleanersEndToEnd, KeysInEveryFormAreKeptAndEachIsSaidOnce) {
         EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Developer/Xcode/DerivedData/App-abc")));
         fx.expectDecoysUntouched();
     }
+}
+
+// A pip cache of random 4 KiB blobs (as its compressed responses and content-addressed wheels
+// are), among them blobs whose first bytes only start like an OpenPGP key or session key, holds no
+// secret: it is offered, nothing is said kept, and a clean takes it, in both modes.
+TEST(CleanersEndToEnd, ACacheOfRandomBlobsIsOfferedAndCleaned) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        testenv::RandomBytes random(96);
+        QList<QByteArray> blobs = testenv::chanceHeads();
+        for (int i = 0; i < 3000; ++i) blobs << random.blob(4096);
+        for (qsizetype i = 0; i < blobs.size(); ++i) {
+            const QByteArray name = QByteArray::number(quint64(random.next()), 16);
+            const QString path = fx.path(QStringLiteral(".cache/pip/http/%1/%2/").arg(i % 16, 2, 16, QChar('0')).arg(i % 7) +
+                                         QString::fromLatin1(name));
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(blobs[i]), blobs[i].size());
+        }
+        testenv::NoticeRecorder notices;
+        const auto loaded = loadedDeveloperCleaner(h, mode, notices);
+        ASSERT_TRUE(loaded);
+        DeveloperCleanerViewModel& dev = *loaded;
+        EXPECT_EQ(relative(listedPaths(dev), h),
+                  (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm", ".cache/pip",
+                               "Library/Caches/Homebrew"}));
+        EXPECT_EQ(dev.keptWhole(), QStringList{});
+        dev.cleanAllDeveloperJunk();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPerformingAction(); }, 20000));
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".cache/pip/http")));
+        EXPECT_TRUE(dev.toolchainGroups().isEmpty());
+        fx.expectDecoysUntouched();
+    }
+}
+
+// A developer cache folder the scan's user cannot list is said as not offered, with why, never
+// taken for an empty one. Root lists every folder, so the scan runs as "nobody" when the test is root.
+TEST(CleanersEndToEnd, ADeveloperFolderItCouldNotListIsSaid) {
+    Fixture fx;
+    const QString h = fx.home.home();
+    for (QString folder = fx.path("Library/Developer/Xcode/DerivedData/App-abc"); folder.startsWith(QDir::tempPath() + "/");
+         folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    const QByteArray derivedData = QFile::encodeName(fx.path("Library/Developer/Xcode/DerivedData"));
+    ASSERT_EQ(::chmod(derivedData.constData(), 0), 0);
+    const bool said = testenv::runUnprivileged([&] {
+        QStringList keptWhole;
+        const QList<DeveloperCacheGroup> groups = DeveloperCleanerEngine(h, realGuard()).scanAllDeveloperCaches(&keptWhole);
+        std::printf("kept: %s\n", qPrintable(keptWhole.join("; ")));
+        std::fflush(stdout);
+        return keptWhole.contains("~/Library/Developer/Xcode/DerivedData is a folder that could not be read (no permission)");
+    });
+    ::chmod(derivedData.constData(), 0755);
+    EXPECT_TRUE(said);
 }
 
 // A developer cache with a folder of the user's mounted inside it is kept whole in both modes: it

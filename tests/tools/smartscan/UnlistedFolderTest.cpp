@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A folder the smart scan could not list is said, never taken for an empty one: its card names it
+// with why and the header says what was held back, not that the computer is tidy. Through the
+// application's own junk scan and listing, run by a user the folder is closed to.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/SmartScanWiring.h"
+#include <QThreadPool>
+
+#include "core/WorkerPool.h"
+#include "support/FileChecks.h"
+#include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
+#include "tools/smartscan/SmartScanTexts.h"
+#include "tools/smartscan/SmartScanViewModel.h"
+
+namespace {
+
+// Opens the folders from `path` up to the temporary folder to others, so "nobody" reaches `path`.
+void openUpTo(const QString& path) {
+    for (QString folder = path; folder.startsWith(QDir::tempPath() + "/"); folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST(SmartScanUnlistedFolder, AFolderItCouldNotListIsSaidOnItsCardAndInTheHeader) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home");
+    scratch.writeFile("home/.cache/app/blob.bin", 800'000);
+    scratch.writeFile("home/.cache/thumbnails/normal/a.png", 200'000);
+    openUpTo(scratch / "home/.cache/app");
+    openUpTo(scratch / "home/.cache/thumbnails/normal");
+    // Closed to the scan's user: as root, the folder is root's and "nobody" runs the scan.
+    const QString cache = scratch / "home/.cache";
+    ASSERT_EQ(::chmod(QFile::encodeName(cache).constData(), 0), 0);
+    const auto reopen = qScopeGuard([&] { ::chmod(QFile::encodeName(cache).constData(), 0755); });
+
+    // Threads do not survive a fork: the shared pool is emptied first, so the child starts its own.
+    workerPool().waitForDone();
+    const bool said = testenv::runUnprivileged([&] {
+        ::alarm(60);  // a child that hangs fails instead of stalling the run
+        testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
+        SmartScanViewModel::Dependencies deps = smartscan::standardDependencies();
+        const smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+        deps.scanSystemJunk = [context](QStringList* leftOut) { return smartscan::scanSystemJunk(context, leftOut); };
+        deps.scanDeveloperCaches = {};
+        deps.scanOrphanedLeftovers = {};
+        deps.scanTrash = {};
+        deps.trashNote = {};
+        SmartScanViewModel vm(deps);
+        vm.startSmartScan();
+        if (!QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000)) return false;
+        const CategoryScanResult junk = vm.categoryResults().value(ScanCategoryID::systemJunk);
+        const QString header =
+            SmartScanTexts::headerSubtitle(vm.totalSelectedCleanableSize(), vm.totalScannedSize(), vm.heldBack());
+        std::printf("note: %s\nheader: %s\n", qPrintable(junk.note), qPrintable(header));
+        std::fflush(stdout);
+        return junk.items.isEmpty() &&
+               junk.note.contains("~/.cache is a folder that could not be read (no permission)") &&
+               header == "Nothing offered to clean: the cards below say what was held back and why.";
+    });
+    EXPECT_TRUE(said);
+}
+
+}  // namespace
