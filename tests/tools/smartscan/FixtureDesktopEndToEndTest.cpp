@@ -623,8 +623,8 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
     EXPECT_FALSE(exists(home + "/.cache/app-cache"));
 }
 
-// A secret as real tools save it: every tool's sign-in file of the table, in a cache folder of its
-// own or where the tool keeps it by default inside a cache (Codeium's key in Neovim's cache,
+// A secret as real tools save it: every tool's sign-in file of the table known in a cache, in a
+// cache folder of its own or where the tool keeps it by default inside a cache (Codeium's key in Neovim's cache,
 // Snowflake's token cache, a VPN key and a registry login in browsers' caches, an age key in an
 // application's cache), keeps its folder listed, unticked even by Select All, said, and whole in either mode.
 TEST_P(SmartScanEndToEnd, EveryToolsSignInFileKeepsItsCacheFolder) {
@@ -633,6 +633,8 @@ TEST_P(SmartScanEndToEnd, EveryToolsSignInFileKeepsItsCacheFolder) {
     desk.write(".cache/app-cache/blob.bin", 600'000);
     QList<QPair<QString, QString>> held;  // folder, what it is said to hold
     for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+        // One known only where its program keeps its settings is no secret in a cache.
+        if (signIn.knownBy == testenv::SignInFile::KnownBy::place) continue;
         const QString folder = ".cache/signin-" + signIn.slug();
         desk.write(folder + "/Cache.db", 600'000);
         desk.write(folder + "/" + signIn.name(), 0, signIn.content());
