@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SecretPlaces.h"
 
+#include <QFile>
 #include <QString>
 #include <string>
-#include <cstdlib>
 #include <vector>
 
 #include "core/SafetyRules.h"
+#include "platform/Locations.h"
 
 namespace secret_places {
 namespace {
@@ -48,11 +49,11 @@ bool leadsIntoSettings(const std::vector<std::string_view>& names, size_t next, 
 
 bool keepsSettings(std::string_view path) {
     const std::vector<std::string_view> names = namesOf(path);
-    // The user's home, by $HOME: the index of its last name in the path, when the path lies in it.
+    // The user's home: the index of its last name in the path, when the path lies in it.
     size_t userHome = 0;
-    if (const char* home = std::getenv("HOME")) {
-        std::string_view homePath(home);
-        while (homePath.size() > 1 && homePath.back() == '/') homePath.remove_suffix(1);
+    const QByteArray home = QFile::encodeName(platform::homeDirectory());
+    if (!home.isEmpty()) {
+        const std::string_view homePath(home.constData(), size_t(home.size()));
         if (homePath.size() > 1 && path.starts_with(homePath) && (path.size() == homePath.size() || path[homePath.size()] == '/'))
             userHome = namesOf(homePath).size() - 1;
     }

@@ -390,7 +390,7 @@ constexpr bool metAtWordStart(const Signature& signature) {
 }
 
 // The most rows met at a word's start that start with one byte.
-constexpr size_t kMostRowsByFirstByte = [] {
+constexpr size_t kMostRowsByFirstByte = [] {  // not a cut: the table's own count
     std::array<size_t, 256> count{};
     size_t most = 0;
     for (const Signature& signature : kSignatures)
