@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SecretPlaces.h"
 
-#include <QFile>
 #include <QString>
 #include <string>
 #include <vector>
 
+#include "core/PathText.h"
 #include "core/SafetyRules.h"
 #include "platform/Locations.h"
 
@@ -51,7 +51,7 @@ bool keepsSettings(std::string_view path) {
     const std::vector<std::string_view> names = namesOf(path);
     // The user's home: the index of its last name in the path, when the path lies in it.
     size_t userHome = 0;
-    const QByteArray home = QFile::encodeName(platform::homeDirectory());
+    const QByteArray home = PathText::exactBytes(platform::homeDirectory());
     if (!home.isEmpty()) {
         const std::string_view homePath(home.constData(), size_t(home.size()));
         if (homePath.size() > 1 && path.starts_with(homePath) && (path.size() == homePath.size() || path[homePath.size()] == '/'))
