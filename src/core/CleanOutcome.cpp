@@ -50,6 +50,7 @@ QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
             return QStringLiteral("could not go to the Trash: its disk is full, with no room for the Trash's record of it");
         // Said with the file it holds (keptWhole), where the folder is named.
         case CleanItemReason::holdsCredential:
+        case CleanItemReason::holdsUserData:
         case CleanItemReason::none:
         case CleanItemReason::partlyRemoved:
         case CleanItemReason::error: return {};

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/HeldUserData.h"
+#include "platform/Locations.h"
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/TreeWalk.h"
@@ -66,6 +68,12 @@ std::optional<QByteArray> firstUnreadFolder(const files::WalkedFolder* root) {
     return QByteArray::fromStdString(*first);
 }
 
+// Whether `path` is the user's cache folder or lies in it, by its path as the layout names it.
+bool liesInCacheFolder(const QByteArray& path) {
+    const QByteArray cache = QFile::encodeName(platform::baseFolders().cache);
+    return !cache.isEmpty() && path.startsWith(cache) && (path.size() == cache.size() || path[cache.size()] == '/');
+}
+
 }  // namespace
 
 SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nativePath, qint64 maxItems) const {
@@ -89,7 +97,10 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // The walk that sizes the folder meets every entry of it: each is judged as it goes (its name,
     // else its head, read in the folder the walk has open), so knowing what the folder holds costs
     // no second walk.
-    auto spotter = std::make_unique<held_credential::Spotter>();
+    // In the cache folder a picture or a document is a thumbnail or a preview as often as not: there
+    // the user's data is known by its structure and its programs' marks, not by an extension alone.
+    const bool documentsCount = !liesInCacheFolder(nativePath);
+    auto spotter = std::make_unique<held_credential::Spotter>(documentsCount);
     files::TreeWalkOptions options;
     options.maxEntries = maxItems;
     options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter->look(entry); };
@@ -114,7 +125,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
         // folder to be walked again, for what else it may hold.
         if (!tree && why == files::HeadFailure::notAFile) return measure;
         if ((why && why != files::HeadFailure::notAFile) || walks == kWalksOfAnUnreadFolder) break;
-        spotter = std::make_unique<held_credential::Spotter>();
+        spotter = std::make_unique<held_credential::Spotter>(documentsCount);
         tree = files::walkTree(nativePath, options);
     }
     if (!tree) {
@@ -122,6 +133,12 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
         return measure;
     }
     measure.holds = spotter->found();
+    // The user's data some stores keep in the shape of their folders (a Maildir, a mail client's
+    // mail folders, a game's saves), read from the same walk's tree.
+    if (std::optional<held_user_data::InFolders> inFolders = held_user_data::inFolders(tree->root())) {
+        HeldCredential held{QString::fromLatin1(inFolders->kind), std::move(inFolders->relative)};
+        if (!measure.holds || held_credential::namedBefore(held, *measure.holds)) measure.holds = std::move(held);
+    }
     // A folder with another volume mounted below it goes in no mode: a removal would take what
     // is around the mount and leave the folder, so it is kept whole and said as one that holds
     // something (a credential it also holds is named first).

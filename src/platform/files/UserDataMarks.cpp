@@ -110,12 +110,14 @@ bool endsWithExtension(std::string_view name, std::string_view extension) {
 }
 
 // The first row of the table an entry of this shape and name carries; kMarkCount for none.
-int markOf(Shape shape, std::string_view name) {
+// `byExtension` false passes over the rows a file matches by its extension.
+int markOf(Shape shape, std::string_view name, bool byExtension = true) {
     for (int row = 0; row < kMarkCount; ++row) {
         const UserDataMark& mark = kMarks[row];
         const bool folder = mark.shape == Shape::folderName;
         if (folder != (shape == Shape::folderName)) continue;
-        if (mark.shape == Shape::extension ? endsWithExtension(name, mark.name) : name == mark.name) return row;
+        if (mark.shape == Shape::extension ? byExtension && endsWithExtension(name, mark.name) : name == mark.name)
+            return row;
     }
     return kMarkCount;
 }
@@ -129,6 +131,22 @@ QByteArray relativeOf(const WalkedFolder* folder, std::string_view name) {
 }
 
 }  // namespace
+
+const char* userDataMarkOfFile(std::string_view name, bool byExtension) {
+    const int row = markOf(Shape::fileName, name, byExtension);
+    return row == kMarkCount ? nullptr : kMarks[row].what;
+}
+
+const char* userDataMarkOfFolder(std::string_view name) {
+    const int row = markOf(Shape::folderName, name);
+    return row == kMarkCount ? nullptr : kMarks[row].what;
+}
+
+int userDataMarkRank(std::string_view what) {
+    for (int row = 0; row < kMarkCount; ++row)
+        if (what == kMarks[row].what) return row;
+    return -1;
+}
 
 UserDataReading setUserDataReading(UserDataReading bound) {
     const std::lock_guard guard(readingLock);
