@@ -111,8 +111,8 @@ bool namedBefore(const HeldCredential& a, const HeldCredential& b);
 // the walk's thread then waits only for the folder's own entries.
 class Spotter {
 public:
-    // `documentsCount` false: a file is not the user's document or photo by its extension alone, as
-    // in the cache folder (held_user_data::judgeName).
+    // `documentsCount` false: a file is not the user's document or photo by its extension alone
+    // (held_user_data::judgeName).
     explicit Spotter(bool documentsCount = true);
     ~Spotter();
     Spotter(const Spotter&) = delete;

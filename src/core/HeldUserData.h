@@ -35,8 +35,8 @@ bool isUserData(const QString& kind);
 
 // What a regular file's name and place say: a kind at once (a mark of the table), or how many of
 // its first bytes tell (0: nothing to read for the user's data). `documentsCount` false leaves out
-// the marks a file carries by its extension alone (documents, photos), as in the cache folder, where
-// thumbnails and previews carry them too.
+// the marks of documents and photos, known by an extension alone, which caches, packages and
+// model stores hold as often as the user does.
 struct NameVerdict {
     const char* kind = nullptr;
     qint64 headBytes = 0;

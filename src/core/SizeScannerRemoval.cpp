@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/HeldUserData.h"
-#include "platform/Locations.h"
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/TreeWalk.h"
@@ -68,12 +67,6 @@ std::optional<QByteArray> firstUnreadFolder(const files::WalkedFolder* root) {
     return QByteArray::fromStdString(*first);
 }
 
-// Whether `path` is the user's cache folder or lies in it, by its path as the layout names it.
-bool liesInCacheFolder(const QByteArray& path) {
-    const QByteArray cache = QFile::encodeName(platform::baseFolders().cache);
-    return !cache.isEmpty() && path.startsWith(cache) && (path.size() == cache.size() || path[cache.size()] == '/');
-}
-
 }  // namespace
 
 SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nativePath, qint64 maxItems) const {
@@ -97,9 +90,10 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // The walk that sizes the folder meets every entry of it: each is judged as it goes (its name,
     // else its head, read in the folder the walk has open), so knowing what the folder holds costs
     // no second walk.
-    // In the cache folder a picture or a document is a thumbnail or a preview as often as not: there
-    // the user's data is known by its structure and its programs' marks, not by an extension alone.
-    const bool documentsCount = !liesInCacheFolder(nativePath);
+    // A picture or a document is a thumbnail, a package's asset or a stored copy as often as the
+    // user's own: in a place offered whole the user's data is known by its structure and its
+    // programs' marks, not by an extension alone.
+    constexpr bool documentsCount = false;
     auto spotter = std::make_unique<held_credential::Spotter>(documentsCount);
     files::TreeWalkOptions options;
     options.maxEntries = maxItems;

@@ -11,7 +11,6 @@
 
 #include "EngineHome.h"
 #include "core/SizeScanner.h"
-#include "support/TestEnvironment.h"
 #include "support/UserDataStores.h"
 
 namespace {
@@ -119,15 +118,17 @@ TEST_F(HeldUserDataTest, TheSizingWalkNamesTheUsersDataByItsStructure) {
     }
 }
 
-// A picture or a document is the user's by its extension outside the cache folder only: there a
-// thumbnail cache stays cleanable, while a profile's own files and a mail store count everywhere.
-TEST_F(HeldUserDataTest, APhotoIsTheUsersOutsideTheCacheFolderOnly) {
-    const testenv::HomeVariables variables(home);
+// A picture or a document is no one's by its extension alone in a place offered whole (a thumbnail
+// cache, a model store holding a linked copy): a profile's own files, a machine's disks and a mail
+// store count wherever they are.
+TEST_F(HeldUserDataTest, ADocumentIsNotTheUsersByItsExtensionAlone) {
     ud::put(at(".cache/shotwell/thumbs/thumbs128/thumb0001.jpg"), QByteArray(6000, 'p'));
-    ud::put(at(".local/share/gone-app/pictures/beach.jpg"), QByteArray(6000, 'p'));
+    ud::put(at(".ollama/models/thesis.pdf"), QByteArray(6000, 'p'));
+    ud::put(at(".local/share/gone-app/machines/dev.qcow2"), QByteArray(6000, 'q'));
     ud::put(at(".cache/mailer/spool/Inbox"), ud::kMbox);
     EXPECT_EQ(reasonFor(at(".cache/shotwell")), std::nullopt);
-    EXPECT_EQ(reasonFor(at(".local/share/gone-app")), "holds documents or photos: pictures/beach.jpg");
+    EXPECT_EQ(reasonFor(at(".ollama/models")), std::nullopt);
+    EXPECT_EQ(reasonFor(at(".local/share/gone-app")), "holds a virtual machine's disks: machines/dev.qcow2");
     EXPECT_EQ(reasonFor(at(".cache/mailer")), "holds mail: spool/Inbox");
 }
 

@@ -109,15 +109,17 @@ bool endsWithExtension(std::string_view name, std::string_view extension) {
     return true;
 }
 
+constexpr std::string_view kDocuments = "documents or photos";
+
 // The first row of the table an entry of this shape and name carries; kMarkCount for none.
-// `byExtension` false passes over the rows a file matches by its extension.
-int markOf(Shape shape, std::string_view name, bool byExtension = true) {
+// `documents` false passes over the rows of documents and photos.
+int markOf(Shape shape, std::string_view name, bool documents = true) {
     for (int row = 0; row < kMarkCount; ++row) {
         const UserDataMark& mark = kMarks[row];
         const bool folder = mark.shape == Shape::folderName;
         if (folder != (shape == Shape::folderName)) continue;
-        if (mark.shape == Shape::extension ? byExtension && endsWithExtension(name, mark.name) : name == mark.name)
-            return row;
+        if (!documents && mark.what == kDocuments) continue;
+        if (mark.shape == Shape::extension ? endsWithExtension(name, mark.name) : name == mark.name) return row;
     }
     return kMarkCount;
 }
@@ -132,8 +134,8 @@ QByteArray relativeOf(const WalkedFolder* folder, std::string_view name) {
 
 }  // namespace
 
-const char* userDataMarkOfFile(std::string_view name, bool byExtension) {
-    const int row = markOf(Shape::fileName, name, byExtension);
+const char* userDataMarkOfFile(std::string_view name, bool documents) {
+    const int row = markOf(Shape::fileName, name, documents);
     return row == kMarkCount ? nullptr : kMarks[row].what;
 }
 

@@ -40,10 +40,10 @@ UserDataJudgement userDataIn(const QString& path);
 
 // What the marks say of one entry met by another walk, by its name alone: what a regular file of
 // this name marks ("a mail or browser profile", "documents or photos", ...), or null; the same for a
-// folder. The first row of the table it carries, as userDataIn names it. `byExtension` false leaves
-// out the rows a file matches by its extension alone (documents and photos), which a cache's
-// thumbnails and previews also carry.
-const char* userDataMarkOfFile(std::string_view name, bool byExtension = true);
+// folder. The first row of the table it carries, as userDataIn names it. `documents` false leaves
+// out the rows of documents and photos, known by an extension alone, which a cache's thumbnails, a
+// package's pictures and a model store's files also carry.
+const char* userDataMarkOfFile(std::string_view name, bool documents = true);
 const char* userDataMarkOfFolder(std::string_view name);
 // Where the marks' kind `what` comes in the table (its first row, so a profile before documents);
 // -1 for a kind the table does not name.

@@ -100,6 +100,17 @@ qint64 bytesOfPlaces(const QList<ScannedItem>& items) {
 
 bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
+// Scans, then ticks everything Select All ticks but the leftovers and the Trash; false when the scan
+// did not end.
+bool scannedWithJunkTicked(SmartScanViewModel& vm) {
+    vm.startSmartScan();
+    if (!QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000)) return false;
+    vm.selectAllGlobal(true);
+    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
+    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    return true;
+}
+
 class SmartScanEndToEnd : public ::testing::TestWithParam<DeletionMode> {};
 
 TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
@@ -579,11 +590,7 @@ TEST_P(SmartScanEndToEnd, ACacheHoldingFilesNotYetUploadedIsKeptWholeAndSaidSo) 
     desk.write(".cache/app-cache/blob.bin", 600'000);
     Captured captured;
     SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
-    vm.selectAllGlobal(true);
-    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
-    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
 
     const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
     const auto held = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/.cache/rclone"; });
@@ -626,11 +633,7 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
     }
     Captured captured;
     SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
-    vm.selectAllGlobal(true);
-    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
-    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
 
     const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
     const auto listed = [&](const QString& relative) {
@@ -695,11 +698,7 @@ TEST_P(SmartScanEndToEnd, EveryToolsSignInFileKeepsItsCacheFolder) {
     }
     Captured captured;
     SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
-    vm.selectAllGlobal(true);
-    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
-    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
     const auto listed = [&](const QString& relative) -> std::optional<ScannedItem> {
         for (const CategoryScanResult& category : vm.categoryResults())
             for (const ScannedItem& item : category.items)
@@ -744,11 +743,7 @@ TEST_P(SmartScanEndToEnd, CacheContentUsersCleanIsOfferedAndCleaned) {
     }
     Captured captured;
     SmartScanViewModel vm(wiredOver(desk, &captured));
-    vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
-    vm.selectAllGlobal(true);
-    vm.toggleCategoryAll(ScanCategoryID::appLeftovers, false);
-    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());
         const QString path = home + "/.cache/" + folder;
