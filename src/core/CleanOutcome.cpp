@@ -52,6 +52,7 @@ QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
             return QStringLiteral("is marked immutable or append-only (chattr), a mark only an administrator can take off");
         // Said with the file it holds (keptWhole), where the folder is named.
         case CleanItemReason::holdsCredential:
+        case CleanItemReason::holdsUserData:
         case CleanItemReason::none:
         case CleanItemReason::partlyRemoved:
         case CleanItemReason::error: return {};

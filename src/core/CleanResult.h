@@ -40,6 +40,9 @@ enum class CleanItemReason {
                         // one: never removed whole; `heldCredential` says which, and why
     noRoomInTrash,      // a move to the Trash, but its disk had no room left for the Trash's record
                         // of it (or for the move): the item stays where it was
+    holdsUserData,      // a folder that holds the user's own data (mail, messages, calendars and
+                        // contacts, files not yet uploaded, a profile, documents): never removed
+                        // whole by a cleaner or a search; `heldCredential` says what, and where
     linksUnread,        // the links of a protected place could not all be read (a bound kept for
                         // cost was passed), so it might be where one leads: the rules keep every
                         // path then, this one for that alone (SafetyGuard::whyLinksUnread says which)
@@ -56,7 +59,7 @@ struct CleanItemResult {
     // freedBytes counted then.
     bool countedBefore = false;
     qint64 countedBeforeBytes = 0;
-    // With `holdsCredential` or `holdsMount`, for a folder kept whole: what it holds ("holds a
+    // With `holdsCredential`, `holdsUserData` or `holdsMount`, for a folder kept whole: what it holds ("holds a
     // private key: server.pem", "holds a file that could not be read (no permission): token",
     // "holds a mounted folder: data").
     QString heldCredential{};

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/HeldUserData.h"
 #include "core/PathText.h"
 #include "core/SecretNames.h"
 #include "core/SecretPlaces.h"
@@ -119,14 +120,18 @@ struct WalkedFolders {
 };
 
 // Which of several credentials a folder holds is named: a private key first, a .env file last of
-// those known, then a file that could not be read.
-int rankOf(const QString& kind) {
+// those known, then the user's data (mail first), then a file that could not be read.
+constexpr int kUserDataRanks = 4;
+constexpr int kUnreadRank = 1000;
+int rankOf(std::string_view kind) {
     for (int rank = 0; const char* k : {kPrivateKey, kKeyStore, kTokenFile, kEnvFile}) {
-        if (kind == QLatin1String(k)) return rank;
+        if (kind == k) return rank;
         ++rank;
     }
-    return kUnreadFile.says(kind) ? 4 : 5;
+    if (const int userData = held_user_data::rankOf(kind); userData >= 0) return kUserDataRanks + userData;
+    return kUnreadFile.says(QString::fromLatin1(kind.data(), qsizetype(kind.size()))) ? kUnreadRank : kUnreadRank + 1;
 }
+int rankOf(const QString& kind) { return rankOf(std::string_view(kind.toLatin1().constData())); }
 
 // How long, at most, an open waits for a descriptor when none is left; past this the file is
 // taken as not read.
@@ -176,6 +181,8 @@ constexpr const char* kMountedFolder = "a mounted folder";
 bool HeldCredential::isMountedFolder() const { return kind == QLatin1String(kMountedFolder); }
 
 bool HeldCredential::isUnread() const { return kUnreadFile.says(kind) || kUnreadFolder.says(kind); }
+
+bool HeldCredential::isUserData() const { return held_user_data::isUserData(kind); }
 
 std::optional<HeldCredential> HeldCredential::unreadFolder(platform::files::HeadFailure why, const QByteArray& relative) {
     const char* kind = kUnreadFolder.of(why);
@@ -391,7 +398,7 @@ struct Spotter::Reader {
             }
             if (abandoned.load(std::memory_order_relaxed)) return;
             for (Waiting& item : taken) {
-                item.file.askFor(item.verdict.headBytes);
+                item.file.askFor(item.askedBytes());
                 asked.push_back(std::move(item));
                 if (asked.size() > kReadsAhead) readFirst();
             }
@@ -401,7 +408,8 @@ struct Spotter::Reader {
     }
 };
 
-Spotter::Spotter() : m_waiting(size_t(std::max(1, platform::files::treeWalkThreads()))) {}
+Spotter::Spotter(bool documentsCount)
+    : m_waiting(size_t(std::max(1, platform::files::treeWalkThreads()))), m_documentsCount(documentsCount) {}
 
 Spotter::~Spotter() {
     // A walk that ended without `found` (it failed): what the reader holds is dropped unread.
@@ -424,10 +432,15 @@ void Spotter::startReader() {
 void Spotter::look(const platform::files::WalkedEntry& entry) {
     if (entry.kind != platform::files::EntryKind::RegularFile || !entry.name || !entry.folder) return;
     const NameVerdict verdict = judgeName(entry.name, entry.logicalBytes);
-    if (verdict.kind || verdict.headBytes <= 0) {
-        if (verdict.kind) note(verdict.kind, entry.folder, entry.name);
+    if (verdict.kind) {
+        note(verdict.kind, entry.folder, entry.name);
         return;
     }
+    // The user's data it is, by its name and place, or how much of it tells.
+    const held_user_data::NameVerdict userData =
+        held_user_data::judgeName(entry.folder, entry.name, entry.logicalBytes, m_documentsCount);
+    if (userData.kind) note(userData.kind, entry.folder, entry.name);
+    if (verdict.headBytes <= 0 && userData.headBytes <= 0) return;
     // The file's bytes decide: asked of the disk now, read once a few more are asked, so the
     // reads of a folder of small files overlap instead of waiting one after another.
     const QByteArray name = QByteArray::fromRawData(entry.name, qsizetype(std::strlen(entry.name)));
@@ -445,13 +458,15 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
         if (!file && failure == platform::files::HeadFailure::noDescriptor) m_descriptorsRanOut = true;
     }
     if (!file) {
-        // Not read, for whatever reason: taken for what it may be.
-        if (const char* kind = kindOfUnread(verdict, failure)) note(kind, entry.folder, entry.name);
+        // Not read, for whatever reason: taken for what it may be, where it may be a credential (a
+        // file read only for the user's data it may be is not: a cache's databases stay cleanable).
+        if (verdict.headBytes > 0)
+            if (const char* kind = kindOfUnread(verdict, failure)) note(kind, entry.folder, entry.name);
         return;
     }
-    Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict};
+    Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict, userData.headBytes};
     if (Reader* reader = m_reader.load(std::memory_order_acquire); reader && reader->take(item)) return;
-    item.file.askFor(verdict.headBytes);
+    item.file.askFor(item.askedBytes());
     waiting.push_back(std::move(item));
     if (waiting.size() > kReadsAhead) {
         judgeFirst(waiting);
@@ -460,9 +475,23 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
 }
 
 secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
-    return kindsOfFile(waiting.verdict, waiting.logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
-        return waiting.file.read(bytes, &failure);
-    });
+    std::optional<QByteArray> head;
+    const secret_signatures::Kinds kinds =
+        kindsOfFile(waiting.verdict, waiting.logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
+            head = waiting.file.read(bytes, &failure);
+            return head;
+        });
+    if (kinds.anywhere) return kinds;
+    // Not a credential wherever it lies: the same bytes (read further where the user's data asks for
+    // more) tell what of the user's data it is, which counts wherever it lies.
+    const qint64 wanted = std::min(waiting.userDataBytes, waiting.logicalBytes);
+    if (wanted > 0 && (!head || head->size() < wanted)) head = waiting.file.read(wanted);
+    if (!head) return kinds;
+    if (const char* data = held_user_data::kindOfHead(waiting.folder, waiting.name,
+                                                      std::string_view(head->constData(), size_t(head->size())),
+                                                      waiting.logicalBytes))
+        return {data, data};
+    return kinds;
 }
 
 void Spotter::judgeFirst(std::deque<Waiting>& waiting) {
@@ -489,13 +518,34 @@ void Spotter::note(const char* kind, const platform::files::WalkedFolder* folder
     // is read once the walk is over, through one trail of open folders (namedFrom).
     // Of those in one folder, only the one it would be named by is kept.
     const std::lock_guard lock(m_lock);
+    m_any = true;
+    if (const std::string_view said(kind); said == held_user_data::kEncryptedDatabase || said == held_user_data::kDatabaseKey) {
+        m_halves.push_back(Noted{kind, folder, name});
+        return;
+    }
     const auto [at, added] = m_noted.try_emplace(folder, Noted{kind, folder, name});
     const auto before = [](const Noted& a, const Noted& b) {
-        const int rankA = rankOf(QString::fromLatin1(a.kind)), rankB = rankOf(QString::fromLatin1(b.kind));
+        const int rankA = rankOf(std::string_view(a.kind)), rankB = rankOf(std::string_view(b.kind));
         return rankA != rankB ? rankA < rankB : a.name < b.name;
     };
     if (!added && before(Noted{kind, folder, name}, at->second)) at->second = Noted{kind, folder, name};
-    m_any = true;
+}
+
+std::optional<HeldCredential> Spotter::pairedFrom(const std::vector<Noted>& halves) {
+    std::optional<HeldCredential> found;
+    for (const Noted& database : halves) {
+        if (std::string_view(database.kind) != held_user_data::kEncryptedDatabase) continue;
+        for (const Noted& key : halves) {
+            if (std::string_view(key.kind) != held_user_data::kDatabaseKey) continue;
+            const platform::files::WalkedFolder* at = database.folder;
+            while (at && at != key.folder) at = at->parent;
+            if (!at) continue;
+            HeldCredential held{QString::fromLatin1(held_user_data::kMessages),
+                                relativePath(database.folder, database.name.c_str())};
+            if (!found || namedBefore(held, *found)) found = std::move(held);
+        }
+    }
+    return found;
 }
 
 std::optional<HeldCredential> Spotter::namedFrom(std::vector<Noted> noted) {
@@ -531,7 +581,7 @@ std::optional<HeldCredential> Spotter::found() {
     for (std::deque<Waiting>& waiting : m_waiting)
         while (!waiting.empty()) judgeFirst(waiting);
     if (!m_any) return std::nullopt;
-    std::vector<Noted> noted;
+    std::vector<Noted> noted, halves;
     {
         const std::lock_guard lock(m_lock);
         for (auto& [folder, each] : m_noted) noted.push_back(std::move(each));
@@ -545,8 +595,12 @@ std::optional<HeldCredential> Spotter::found() {
             if (known->second) noted.push_back(std::move(each));
         }
         m_inSettings.clear();
+        halves.swap(m_halves);
     }
-    return namedFrom(std::move(noted));
+    std::optional<HeldCredential> found = namedFrom(std::move(noted));
+    if (std::optional<HeldCredential> store = pairedFrom(halves); store && (!found || namedBefore(*store, *found)))
+        found = std::move(store);
+    return found;
 }
 
 }  // namespace held_credential

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a folder holds that must not go with it: a credential (a private key, a .env file, a key
-// store, a token file) met by the walk that sizes the folder, judged by what each file is, or a
-// folder mounted below it (another volume, a bind mount), which no removal enters.
+// store, a token file) or the user's own data (mail, messages, calendars and contacts, files not yet
+// uploaded; core/HeldUserData) met by the walk that sizes the folder, judged by what each file is,
+// or a folder mounted below it (another volume, a bind mount), which no removal enters.
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -26,7 +28,9 @@ struct WalkedFolder;
 
 struct HeldCredential {
     // "a private key", "a .env file", "a key store", "a token file", "a file that could not be read
-    // (no permission)" (or another reason it was not read), "a mounted folder"
+    // (no permission)" (or another reason it was not read), "a mounted folder"; or the user's data:
+    // "mail", "messages", "calendars or contacts", "files not yet uploaded", "a mail or browser
+    // profile", ...
     QString kind;
     QByteArray relative;  // its path below the folder, exact bytes; empty: the entry itself is one
 
@@ -38,6 +42,9 @@ struct HeldCredential {
     // A file whose content, or a folder whose entries, could not be read: kept as a credential
     // keeps it, since it may be or hold one.
     bool isUnread() const;
+    // The user's own data ("holds mail: Mail/Local Folders/Inbox"): kept whole as a credential
+    // keeps it, by every cleaner and search; only a removal the user was asked about names it.
+    bool isUserData() const;
     static HeldCredential mountedFolder(const QByteArray& relative);
     // A folder a walk could not read for `why`, the entry itself or the folder `relative` below it:
     // what it holds is not known, so it is kept as one holding a credential is. None for a folder
@@ -101,7 +108,8 @@ bool isUnreadFolderKind(const char* kind);
 bool waitOutDescriptorShortage(const std::function<bool()>& attemptStillShort);
 
 // Which of two credentials a folder holding both is named by: a private key first, a .env file
-// last of those known, then a file that could not be read, then by path. The same one is named
+// last of those known, then the user's data (mail first), then a file that could not be read, then
+// by path. The same one is named
 // whatever order a walk meets them in.
 bool namedBefore(const HeldCredential& a, const HeldCredential& b);
 
@@ -116,7 +124,9 @@ bool namedBefore(const HeldCredential& a, const HeldCredential& b);
 // the walk's thread then waits only for the folder's own entries.
 class Spotter {
 public:
-    Spotter();
+    // `documentsCount` false: a file is not the user's document or photo by its extension alone
+    // (held_user_data::judgeName).
+    explicit Spotter(bool documentsCount = true);
     ~Spotter();
     Spotter(const Spotter&) = delete;
     Spotter& operator=(const Spotter&) = delete;
@@ -132,6 +142,9 @@ private:
         std::string name;
         qint64 logicalBytes;
         NameVerdict verdict;
+        qint64 userDataBytes;  // how much of it tells what of the user's data it is (0: nothing)
+
+        qint64 askedBytes() const { return std::max(verdict.headBytes, userDataBytes); }
     };
     struct Reader;
     // The kinds of credential a file waiting to be read is (null for none), read now.
@@ -158,6 +171,12 @@ private:
     std::atomic<bool> m_descriptorsRanOut{false};  // a wait for a descriptor ran out
     std::unordered_map<const platform::files::WalkedFolder*, Noted> m_noted;  // the first of each folder
     std::vector<Noted> m_inSettings;  // secrets only where a program keeps its settings, place not yet read
+    // The halves of encrypted message stores met (their databases and their keys), paired once the
+    // walk is over.
+    std::vector<Noted> m_halves;
+    const bool m_documentsCount;
+    // The store a database and a key in its folder or one above it make, the database named.
+    static std::optional<HeldCredential> pairedFrom(const std::vector<Noted>& halves);
 };
 
 }  // namespace held_credential

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HeldUserData.h"
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/TreeWalk.h"
@@ -89,7 +90,11 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // The walk that sizes the folder meets every entry of it: each is judged as it goes (its name,
     // else its head, read in the folder the walk has open), so knowing what the folder holds costs
     // no second walk.
-    auto spotter = std::make_unique<held_credential::Spotter>();
+    // A picture or a document is a thumbnail, a package's asset or a stored copy as often as the
+    // user's own: in a place offered whole the user's data is known by its structure and its
+    // programs' marks, not by an extension alone.
+    constexpr bool documentsCount = false;
+    auto spotter = std::make_unique<held_credential::Spotter>(documentsCount);
     files::TreeWalkOptions options;
     options.maxEntries = maxItems;
     options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter->look(entry); };
@@ -114,7 +119,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
         // folder to be walked again, for what else it may hold.
         if (!tree && why == files::HeadFailure::notAFile) return measure;
         if ((why && why != files::HeadFailure::notAFile) || walks == kWalksOfAnUnreadFolder) break;
-        spotter = std::make_unique<held_credential::Spotter>();
+        spotter = std::make_unique<held_credential::Spotter>(documentsCount);
         tree = files::walkTree(nativePath, options);
     }
     if (!tree) {
@@ -122,6 +127,12 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
         return measure;
     }
     measure.holds = spotter->found();
+    // The user's data some stores keep in the shape of their folders (a Maildir, a mail client's
+    // mail folders, a game's saves), read from the same walk's tree.
+    if (std::optional<held_user_data::InFolders> inFolders = held_user_data::inFolders(tree->root())) {
+        HeldCredential held{QString::fromLatin1(inFolders->kind), std::move(inFolders->relative)};
+        if (!measure.holds || held_credential::namedBefore(held, *measure.holds)) measure.holds = std::move(held);
+    }
     // A folder with another volume mounted below it goes in no mode: a removal would take what
     // is around the mount and leave the folder, so it is kept whole and said as one that holds
     // something (a credential it also holds is named first).

@@ -369,7 +369,9 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                     trashEntry ? std::nullopt : SizeScanner::shared().measureForRemoval(candidate.where).holds;
                 if (held && held->isTheEntryItself() && allowUserOverride && candidate.item->pickedByHand) held.reset();
                 if (held) {
-                    outcome.reason = held->isMountedFolder() ? CleanItemReason::holdsMount : CleanItemReason::holdsCredential;
+                    outcome.reason = held->isMountedFolder() ? CleanItemReason::holdsMount
+                                     : held->isUserData()    ? CleanItemReason::holdsUserData
+                                                             : CleanItemReason::holdsCredential;
                     outcome.heldCredential = held->reason();
                 } else if (platform::files::walksEnd()) {
                     // The program quit while the folder was judged: it was not judged whole, so it stays.

@@ -78,6 +78,7 @@ QString keptBecause(CleanItemReason reason) {
         case CleanItemReason::nameNotExact: return QStringLiteral("its name cannot be reached exactly");
         case CleanItemReason::notConfirmed: return QStringLiteral("the removal was not confirmed");
         case CleanItemReason::holdsCredential: return QStringLiteral("it holds a private key or another secret");
+        case CleanItemReason::holdsUserData: return QStringLiteral("it holds your own data");
         case CleanItemReason::linksUnread:
             return QStringLiteral("the links of a protected place could not all be read, so it might be where one leads");
         case CleanItemReason::markedImmutable:
@@ -108,7 +109,8 @@ QString failureCause(int error) {
 }
 
 QString keptBecause(const CleanItemResult& item) {
-    if (item.reason == CleanItemReason::holdsCredential && !item.heldCredential.isEmpty())
+    if ((item.reason == CleanItemReason::holdsCredential || item.reason == CleanItemReason::holdsUserData) &&
+        !item.heldCredential.isEmpty())
         return QStringLiteral("it ") + item.heldCredential;
     if ((item.reason == CleanItemReason::error || item.reason == CleanItemReason::none) && item.error != 0)
         return failureCause(item.error);

@@ -24,6 +24,9 @@ TEST(KeptReasons, WhatACleanRefusedIsUntickedAndNamedWithItsReason) {
         // Kept whole before anything went, in either mode: said once, with the mount it holds.
         {"a folder kept whole for a mount below it", CleanItemStatus::refused, CleanItemReason::holdsMount, true,
          " " + testenv::named(".npm") + " was kept: it holds a mounted folder: _cacache.", "holds a mounted folder: _cacache"},
+        // Kept whole for the user's data it holds, said with what and where.
+        {"a folder kept whole for the user's data", CleanItemStatus::refused, CleanItemReason::holdsUserData, true,
+         " " + testenv::named(".npm") + " was kept: it holds mail: spool/Inbox.", "holds mail: spool/Inbox"},
         // A bind mount of the same disk is no other drive: a mount is said as a mounted folder.
         {"a folder holding a mount", CleanItemStatus::failed, CleanItemReason::holdsMount, true,
          " 1 item could not be removed and stays listed. Kept: " + testenv::named(".npm") + " holds a mounted folder."},

@@ -109,12 +109,16 @@ bool endsWithExtension(std::string_view name, std::string_view extension) {
     return true;
 }
 
+constexpr std::string_view kDocuments = "documents or photos";
+
 // The first row of the table an entry of this shape and name carries; kMarkCount for none.
-int markOf(Shape shape, std::string_view name) {
+// `documents` false passes over the rows of documents and photos.
+int markOf(Shape shape, std::string_view name, bool documents = true) {
     for (int row = 0; row < kMarkCount; ++row) {
         const UserDataMark& mark = kMarks[row];
         const bool folder = mark.shape == Shape::folderName;
         if (folder != (shape == Shape::folderName)) continue;
+        if (!documents && mark.what == kDocuments) continue;
         if (mark.shape == Shape::extension ? endsWithExtension(name, mark.name) : name == mark.name) return row;
     }
     return kMarkCount;
@@ -129,6 +133,22 @@ QByteArray relativeOf(const WalkedFolder* folder, std::string_view name) {
 }
 
 }  // namespace
+
+const char* userDataMarkOfFile(std::string_view name, bool documents) {
+    const int row = markOf(Shape::fileName, name, documents);
+    return row == kMarkCount ? nullptr : kMarks[row].what;
+}
+
+const char* userDataMarkOfFolder(std::string_view name) {
+    const int row = markOf(Shape::folderName, name);
+    return row == kMarkCount ? nullptr : kMarks[row].what;
+}
+
+int userDataMarkRank(std::string_view what) {
+    for (int row = 0; row < kMarkCount; ++row)
+        if (what == kMarks[row].what) return row;
+    return -1;
+}
 
 UserDataReading setUserDataReading(UserDataReading bound) {
     const std::lock_guard guard(readingLock);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 namespace platform::files {
 
@@ -36,6 +37,17 @@ struct UserDataJudgement {
 // met, the same whatever order the walk reads in. Nothing found when it holds none, or is no folder
 // that can be read; undecided when the reading's bound came before it was read through.
 UserDataJudgement userDataIn(const QString& path);
+
+// What the marks say of one entry met by another walk, by its name alone: what a regular file of
+// this name marks ("a mail or browser profile", "documents or photos", ...), or null; the same for a
+// folder. The first row of the table it carries, as userDataIn names it. `documents` false leaves
+// out the rows of documents and photos, known by an extension alone, which a cache's thumbnails, a
+// package's pictures and a model store's files also carry.
+const char* userDataMarkOfFile(std::string_view name, bool documents = true);
+const char* userDataMarkOfFolder(std::string_view name);
+// Where the marks' kind `what` comes in the table (its first row, so a profile before documents);
+// -1 for a kind the table does not name.
+int userDataMarkRank(std::string_view what);
 
 // How far a judgement reads: at most this many entries, for at most this long (a cold disk, a
 // network folder).

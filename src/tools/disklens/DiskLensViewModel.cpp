@@ -83,6 +83,7 @@ QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
         case CleanItemReason::holdsMount:
             return QStringLiteral("'%1' holds a mounted folder, so it was left in place.").arg(name);
         case CleanItemReason::holdsCredential:
+        case CleanItemReason::holdsUserData:
             return QStringLiteral("'%1' was left in place: it %2, which is never removed with it.")
                 .arg(name, item->heldCredential);
         case CleanItemReason::linksUnread:

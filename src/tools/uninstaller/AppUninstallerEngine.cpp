@@ -225,8 +225,8 @@ private:
     QMultiHash<QString, int> m_byKey;
 };
 
-// A leftover that holds a credential is never removed whole, and one the removal's admission keeps
-// never goes: it stays listed, unticked and never tickable, its note saying why (the size counts in
+// A leftover that holds a credential or the user's data, or that was not read through, is never
+// removed whole, and one the removal's admission keeps never goes: it stays listed, unticked and never tickable, its note saying why (the size counts in
 // no figure while it is unticked).
 void keptForWhy(ScannedItem& item, const catalogue::AdmissionVerdict& verdict,
                 const SizeScanner::RemovalMeasure& measured) {
@@ -238,6 +238,11 @@ void keptForWhy(ScannedItem& item, const catalogue::AdmissionVerdict& verdict,
         item.isSelected = false;
         item.heldCredential = measured.holds->reason();
         item.detailNote = QStringLiteral("Kept: it ") + *item.heldCredential;
+    } else if (measured.cut) {
+        // The reading stopped at its bound: what the rest holds, the user's data perhaps, is not known.
+        item.isSelected = false;
+        item.keptBecause = QStringLiteral("it could not be read through, so what it holds is not known");
+        item.detailNote = QStringLiteral("Kept: ") + *item.keptBecause;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "support/SecretFiles.h"
 #include "support/SignInFiles.h"
 #include "toolkit/NestedPaths.h"
+#include "support/UserDataStores.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "app/SmartScanWiring.h"
 #include "style/Formatters.h"
@@ -576,6 +577,45 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingAKeyIsKeptWholeAndSaidSo) {
     EXPECT_FALSE(captured.toasts[0].success);
     (void)key;
     (void)lateToken;
+}
+
+// A document saved through an rclone mount and not yet uploaded waits in ~/.cache/rclone, its record
+// saying "Dirty": the System Junk lists the folder with what it holds, never ticked, even by Select
+// All, and it stays byte for byte in either mode while the junk beside it goes.
+TEST_P(SmartScanEndToEnd, ACacheHoldingFilesNotYetUploadedIsKeptWholeAndSaidSo) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    testenv::userdata::rcloneCached(home + "/.cache/rclone", "Documents/report.odt", true);
+    testenv::userdata::rcloneCached(home + "/.cache/rclone", "Documents/sent.odt", false);
+    const QString document = home + "/.cache/rclone/vfs/gdrive/Documents/report.odt";
+    desk.write(".cache/app-cache/blob.bin", 600'000);
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
+
+    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
+    const auto held = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/.cache/rclone"; });
+    ASSERT_NE(held, junk.end()) << relativePaths(vm.categoryResults()[ScanCategoryID::systemJunk], home).join(", ").toStdString();
+    EXPECT_FALSE(held->isSelected);
+    EXPECT_TRUE(held->isKept());
+    EXPECT_EQ(held->detailNote.value_or(QString()),
+              "Left in place: it holds files not yet uploaded: vfsMeta/gdrive/Documents/report.odt, which is never "
+              "removed with it");
+    const QByteArray waiting = [&] {
+        QFile file(document);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(waiting.isEmpty());
+
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(GetParam(), yesTo(vm.confirmationAct()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), waiting);
+    EXPECT_TRUE(exists(home + "/.cache/rclone/vfsMeta/gdrive/Documents/report.odt"));
+    EXPECT_FALSE(exists(home + "/.cache/app-cache"));
 }
 
 // A secret is known by what it holds, under any name: a cache folder holding a private key, a

@@ -243,6 +243,26 @@ TEST(UninstallerOrphans, OnlyAttributableLeftoversOfGoneApplications) {
     EXPECT_FALSE(nonePaths.contains(m.h(".config/ripgrep")));
 }
 
+// An orphan whose measure stopped at its bound before it was read through may hold the user's data
+// in what was left: it is listed kept, never tickable, saying so; the others are offered as before.
+TEST(UninstallerOrphans, AnOrphanNotReadThroughIsKept) {
+    Machine m;
+    auto env = m.environment();
+    const QString editor = m.h(".config/com.removed.Editor");
+    env.measure = [editor, measure = env.measure](const QString& path, qint64 maxItems) {
+        SizeScanner::RemovalMeasure measured = measure(path, maxItems);
+        if (path == editor) measured.cut = true;
+        return measured;
+    };
+    AppUninstallerEngine engine(env);
+    const auto orphans = engine.scanOrphanedLeftovers(engine.scanInstalledApps());
+    ASSERT_EQ(orphans.size(), 2);
+    EXPECT_FALSE(orphans[0].isKept());
+    EXPECT_EQ(orphans[1].path, editor);
+    EXPECT_TRUE(orphans[1].isKept());
+    EXPECT_EQ(orphans[1].detailNote, "Kept: it could not be read through, so what it holds is not known");
+}
+
 // --- Removal ---------------------------------------------------------------------------------
 
 struct Removal : ::testing::Test {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QLabel>
+#include <QMap>
 #include <linux/fs.h>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include "platform/SettingsStore.h"
 #include "style/Formatters.h"
 #include "support/TestConsent.h"
+#include "support/UserDataStores.h"
 #include "toolkit/AdmissionSource.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/AppInspectorPane.h"
@@ -215,6 +218,65 @@ TEST(UninstallerEndToEnd, ALeftoverItsRemovalKeepsIsListedUntickedWithWhy) {
             }
             e.store->remove(SafetyGuard::ignorePathsKey);
         }
+    }
+}
+
+// With no flatpak program, the sandboxes of mail and chat clients that are gone are orphans: each
+// is listed kept, unticked even by Select All, its note saying what of the user's data it holds,
+// and stays byte for byte in both modes while the other orphans go. Mail put into a ticked orphan
+// after the listing keeps it too: the removal looks again just before it acts.
+TEST(UninstallerEndToEnd, AnOrphanedSandboxHoldingTheUsersDataIsKeptWholeAndSaid) {
+    namespace ud = testenv::userdata;
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        EndToEnd e(mode, /*allocated=*/true, [](UninstallerEnvironment& env) {
+            env.programExists = [](const QString& program) { return program == platform::apps::kPkexec; };
+        });
+        e.m.tools.flatpakList = QString();
+        const QString thunderbird = e.h(".var/app/org.mozilla.Thunderbird");
+        const QString evolution = e.h(".var/app/org.gnome.Evolution");
+        const QString signal = e.h(".var/app/org.signal.Signal");
+        ud::thunderbirdProfile(thunderbird + "/.thunderbird/x1y2.default-release");
+        ud::evolutionData(evolution + "/data");
+        ud::signalConfig(signal + "/config/Signal");
+        for (const QString& sandbox : {thunderbird, evolution, signal})
+            ud::put(sandbox + "/cache/fontconfig/blob", QByteArray(300'000, 'c'));
+        const auto snapshot = [](const QString& folder) {
+            QMap<QString, QByteArray> files;
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            }
+            return files;
+        };
+        const auto before = snapshot(e.h(".var/app"));
+
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        e.vm->selectAllOrphans(true);
+        QMap<QString, QString> kept;
+        QStringList ticked;
+        for (const ScannedItem& item : e.vm->orphanedResiduals()) {
+            if (item.isKept()) kept.insert(item.path, item.detailNote.value_or(QString()));
+            if (item.isSelected) ticked << item.path;
+        }
+        EXPECT_EQ(kept, (QMap<QString, QString>{
+                            {thunderbird, "Kept: it holds mail: .thunderbird/x1y2.default-release/Mail"},
+                            {evolution, "Kept: it holds mail: data/evolution/mail/local"},
+                            {signal, "Kept: it holds messages: config/Signal/sql/db.sqlite"},
+                        }));
+        ticked.sort();
+        EXPECT_EQ(ticked, (QStringList{e.h(".cache/com.lost.Player"), e.h(".config/com.removed.Editor")}));
+
+        // Mail arrives in a ticked orphan after the listing.
+        const QString lateMail = ud::put(e.h(".config/com.removed.Editor/mail/Inbox"), ud::kMbox);
+        e.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+        EXPECT_EQ(snapshot(e.h(".var/app")), before);
+        EXPECT_FALSE(QFileInfo::exists(e.h(".cache/com.lost.Player")));
+        EXPECT_TRUE(QFileInfo::exists(lateMail));
+        EXPECT_TRUE(QFileInfo::exists(e.h(".config/com.removed.Editor/state")));
     }
 }
 

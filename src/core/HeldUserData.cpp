@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/HeldUserData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/SecretNames.h"
+#include "core/SecretSignatures.h"
+#include "platform/files/TreeWalk.h"
+#include "platform/files/UserDataMarks.h"
+
+namespace held_user_data {
+namespace {
+
+namespace files = platform::files;
+
+// The kinds this judgement names by structure, in the order a folder holding several is named by.
+constexpr const char* kStructural[] = {kMail, kMessages, kCalendarsOrContacts, kNotUploaded};
+constexpr int kStructuralCount = int(std::size(kStructural));
+
+// SQLite's own header: every database it writes starts so; SQLCipher's encrypted ones never do.
+constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
+// How much of a database is read for its schema: the first page, where SQLite keeps the schema of
+// a database of few tables, and the pages after it where a longer schema goes on.
+constexpr qint64 kDatabaseBytes = 64 * 1024;
+// The smallest encrypted database: one page of SQLCipher's smallest size.
+constexpr qint64 kSmallestEncryptedPage = 1024;
+// Enough of a calendar, an address card or a message file to see its first line.
+constexpr qint64 kFirstLineBytes = 256;
+
+// The tables that make a database the store of a mail or messaging client, an address book or a
+// calendar, as those clients name them (a cache's tables are named for what it caches).
+struct TableKind {
+    std::string_view table;  // lower case
+    const char* kind;
+};
+constexpr TableKind kTables[] = {
+    {"mail", kMail},
+    {"mails", kMail},
+    {"mailboxes", kMail},
+    {"folderlocations", kMail},  // Thunderbird's message index
+    {"messages", kMessages},
+    {"conversations", kMessages},
+    {"contacts", kCalendarsOrContacts},
+    {"list_cards", kCalendarsOrContacts},  // Thunderbird's address book
+    {"addressbook", kCalendarsOrContacts},
+    {"cal_events", kCalendarsOrContacts},  // Thunderbird's local calendar
+    {"calendars", kCalendarsOrContacts},
+};
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (lowered(text[i]) != prefix[i]) return false;
+    return true;
+}
+
+bool isDatabaseExtension(std::string_view extension) {
+    return extension == "db" || extension == "sqlite" || extension == "sqlite3" || extension == "db3";
+}
+
+// Whether a file of this extension holds calendars, address cards or messages one to a file.
+bool isTextStoreExtension(std::string_view extension) {
+    for (const std::string_view each : {"ics", "ifb", "vcs", "vcf", "vcard", "mbox", "mbx", "eml"})
+        if (extension == each) return true;
+    return false;
+}
+
+// Where a file lies in rclone's cache of a mount: among its copies of the remote's files (`vfs`),
+// or among their records (`vfsMeta`), each saying whether its copy still waits to be uploaded.
+enum class SyncCache { none, copies, records };
+SyncCache placeInSyncCache(const files::WalkedFolder* folder) {
+    for (const files::WalkedFolder* at = folder; at && at->parent; at = at->parent) {
+        if (at->name == "vfsMeta") return SyncCache::records;
+        if (at->name == "vfs") return SyncCache::copies;
+    }
+    return SyncCache::none;
+}
+bool liesInSyncRecords(const files::WalkedFolder* folder) { return placeInSyncCache(folder) == SyncCache::records; }
+
+std::string_view skipSpace(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
+    return text.substr(at);
+}
+
+// The value of the JSON key `"key"` in `text` when it is `literal`-like: what follows the first
+// `"key"` and its colon, spaces skipped; empty when the key is not there.
+std::string_view afterKey(std::string_view text, std::string_view quotedKey) {
+    for (size_t at = text.find(quotedKey); at != std::string_view::npos; at = text.find(quotedKey, at + 1)) {
+        const std::string_view rest = skipSpace(text.substr(at + quotedKey.size()));
+        if (!rest.empty() && rest.front() == ':') return skipSpace(rest.substr(1));
+    }
+    return {};
+}
+
+// rclone's record of a cached file: a JSON object whose "Dirty" is true while the file waits to be
+// written back to the remote.
+bool isDirtyRecord(std::string_view head) {
+    const std::string_view text = skipSpace(head);
+    if (text.empty() || text.front() != '{') return false;
+    return afterKey(text, "\"Dirty\"").substr(0, 4) == "true";
+}
+
+// A settings file holding the key to an encrypted database as Signal keeps it: `"key"` given 64 hex
+// digits, or an `"encryptedKey"` given hex digits (the key sealed by the desktop's key ring).
+bool holdsDatabaseKey(std::string_view head) {
+    const auto hexString = [](std::string_view value, size_t exactly) {
+        if (value.empty() || value.front() != '"') return false;
+        size_t digits = 1;
+        while (digits < value.size() && std::isxdigit(static_cast<unsigned char>(value[digits]))) ++digits;
+        const size_t count = digits - 1;
+        return digits < value.size() && value[digits] == '"' && (exactly ? count == exactly : count >= 32);
+    };
+    const std::string_view text = skipSpace(head);
+    if (text.empty() || text.front() != '{') return false;
+    return hexString(afterKey(text, "\"key\""), 64) || hexString(afterKey(text, "\"encryptedKey\""), 0);
+}
+
+// An mbox: "From " and the rest of a separator line, then a header field ("Return-Path: <…>").
+bool isMbox(std::string_view head) {
+    if (head.substr(0, 5) != "From ") return false;
+    const size_t end = head.find('\n');
+    if (end == std::string_view::npos) return false;
+    const std::string_view next = head.substr(end + 1);
+    size_t name = 0;
+    while (name < next.size() && next[name] > ' ' && next[name] < 127 && next[name] != ':') ++name;
+    return name > 0 && name < next.size() && next[name] == ':';
+}
+
+// A calendar or an address card, in iCalendar's or vCard's text (after a byte-order mark).
+bool isCalendarOrCard(std::string_view head) {
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+    head = skipSpace(head);
+    for (const std::string_view begin : {std::string_view("begin:vcalendar"), std::string_view("begin:vcard")}) {
+        if (!startsWithNoCase(head, begin)) continue;
+        const std::string_view after = head.substr(begin.size());
+        if (after.empty() || after.front() == '\r' || after.front() == '\n') return true;
+    }
+    return false;
+}
+
+// The kind of store a SQLite database is by the tables its schema creates; null for none.
+const char* kindOfSchema(std::string_view head) {
+    const char* found = nullptr;
+    int foundRank = kStructuralCount;
+    constexpr std::string_view kCreate{"create table"};
+    for (size_t at = 0; at + kCreate.size() < head.size(); ++at) {
+        if (lowered(head[at]) != 'c' || !startsWithNoCase(head.substr(at), kCreate)) continue;
+        std::string_view rest = skipSpace(head.substr(at + kCreate.size()));
+        if (startsWithNoCase(rest, "if not exists")) rest = skipSpace(rest.substr(13));
+        if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'' || rest.front() == '`' || rest.front() == '['))
+            rest.remove_prefix(1);
+        size_t length = 0;
+        while (length < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[length])) || rest[length] == '_'))
+            ++length;
+        if (length == 0 || length >= 32) continue;
+        char table[32];
+        for (size_t i = 0; i < length; ++i) table[i] = lowered(rest[i]);
+        const std::string_view name(table, length);
+        for (const TableKind& row : kTables) {
+            if (row.table != name) continue;
+            const int rank = rankOf(row.kind);
+            if (rank < foundRank) {
+                found = row.kind;
+                foundRank = rank;
+            }
+        }
+    }
+    return found;
+}
+
+// Whether a database's first bytes are not SQLite's, yet are no empty or sparse file's: the
+// encrypted half of a message store.
+bool isEncryptedDatabase(std::string_view head, qint64 logicalBytes) {
+    if (logicalBytes < kSmallestEncryptedPage || logicalBytes % kSmallestEncryptedPage != 0) return false;
+    if (head.size() < kSqliteHeader.size() || head.substr(0, kSqliteHeader.size()) == kSqliteHeader) return false;
+    const std::string_view salt = head.substr(0, kSqliteHeader.size());
+    return std::any_of(salt.begin(), salt.end(), [&](char c) { return c != salt.front(); });
+}
+
+}  // namespace
+
+int rankOf(std::string_view kind) {
+    for (int rank = 0; rank < kStructuralCount; ++rank)
+        if (kind == kStructural[rank]) return rank;
+    const int mark = files::userDataMarkRank(kind);
+    return mark < 0 ? -1 : kStructuralCount + mark;
+}
+
+bool isUserData(const QString& kind) { return rankOf(kind.toStdString()) >= 0; }
+
+NameVerdict judgeName(const files::WalkedFolder* folder, std::string_view name, qint64 logicalBytes,
+                      bool documentsCount) {
+    // A sync client's record is read whatever the name of the file it records says; the copy it
+    // records is the remote's file, which the record alone says is still only here.
+    const SyncCache sync = placeInSyncCache(folder);
+    if (sync == SyncCache::records) return {nullptr, logicalBytes > 0 ? secret_signatures::firstRead(logicalBytes) : 0};
+    if (sync == SyncCache::copies) return {};
+    if (const char* mark = files::userDataMarkOfFile(name, documentsCount)) return {mark};
+    if (logicalBytes <= 0) return {};
+    if (name == "config.json") return {nullptr, secret_signatures::firstRead(logicalBytes)};
+    char lower[8];
+    std::string_view extension;
+    if (!secret_names::lowerExtensionOf(name, lower, sizeof lower, &extension)) return {};
+    if (isDatabaseExtension(extension)) return {nullptr, std::min(logicalBytes, kDatabaseBytes)};
+    if (isTextStoreExtension(extension)) return {nullptr, std::min(logicalBytes, kFirstLineBytes)};
+    return {};
+}
+
+const char* kindOfHead(const files::WalkedFolder* folder, std::string_view name, std::string_view head,
+                       qint64 logicalBytes) {
+    if (head.substr(0, kSqliteHeader.size()) == kSqliteHeader) return kindOfSchema(head);
+    if (isMbox(head)) return kMail;
+    if (isCalendarOrCard(head)) return kCalendarsOrContacts;
+    if (liesInSyncRecords(folder) && isDirtyRecord(head)) return kNotUploaded;
+    if (name == "config.json" && holdsDatabaseKey(head)) return kDatabaseKey;
+    char lower[8];
+    std::string_view extension;
+    if (secret_names::lowerExtensionOf(name, lower, sizeof lower, &extension) && isDatabaseExtension(extension) &&
+        isEncryptedDatabase(head, logicalBytes))
+        return kEncryptedDatabase;
+    return nullptr;
+}
+
+std::optional<InFolders> inFolders(const files::WalkedFolder* root) {
+    std::optional<InFolders> best;
+    int bestRank = -1;
+    const auto offer = [&](const char* kind, const files::WalkedFolder* folder) {
+        const int rank = rankOf(kind);
+        std::string relative = folder->name;
+        for (const files::WalkedFolder* at = folder->parent; at && at->parent; at = at->parent)
+            relative = at->name + "/" + relative;
+        QByteArray bytes = QByteArray::fromStdString(relative);
+        if (!best || rank < bestRank || (rank == bestRank && bytes < best->relative)) {
+            best = InFolders{kind, std::move(bytes)};
+            bestRank = rank;
+        }
+    };
+    std::vector<const files::WalkedFolder*> stack{root};
+    while (!stack.empty()) {
+        const files::WalkedFolder* folder = stack.back();
+        stack.pop_back();
+        bool cur = false, fresh = false, tmp = false, localFolders = false;
+        for (const files::WalkedFolder* child : folder->folders) {
+            if (child->mountPoint || child->virtualSystem) continue;
+            stack.push_back(child);
+            cur = cur || child->name == "cur";
+            fresh = fresh || child->name == "new";
+            tmp = tmp || child->name == "tmp";
+            localFolders = localFolders || child->name == "Local Folders";
+            if (const char* mark = files::userDataMarkOfFolder(child->name)) offer(mark, child);
+        }
+        if (!folder->parent) continue;
+        // A Maildir keeps each message in cur or new, written through tmp; Thunderbird keeps a
+        // profile's accounts' mail in ImapMail and Mail (its local folders there).
+        if ((cur && fresh && tmp) || folder->name == "ImapMail" || (folder->name == "Mail" && localFolders))
+            offer(kMail, folder);
+    }
+    return best;
+}
+
+}  // namespace held_user_data

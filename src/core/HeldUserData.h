@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What of the user's own data a folder holds, known by the structure the programs keeping it
+// write: a mail store (a Maildir, an mbox, a mail client's mail folders), a messenger's or a mail
+// client's database, calendars and contacts, a sync or mount client's files not yet uploaded, and
+// the marks platform/files/UserDataMarks knows. Asked by the walk that looks for credentials
+// (held_credential::Spotter), from the same reads; a folder holding such data is kept whole as one
+// holding a credential is.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+namespace platform::files {
+struct WalkedFolder;
+}
+
+namespace held_user_data {
+
+inline constexpr const char* kMail = "mail";
+inline constexpr const char* kMessages = "messages";
+inline constexpr const char* kCalendarsOrContacts = "calendars or contacts";
+inline constexpr const char* kNotUploaded = "files not yet uploaded";
+// The two halves of an encrypted message store, as Signal keeps one: a database whose bytes are
+// not SQLite's, and a settings file holding the key to it in the same folder or one above. Neither
+// alone is the user's data; the spotter pairs them once the walk is over.
+inline constexpr const char* kEncryptedDatabase = "an encrypted database";
+inline constexpr const char* kDatabaseKey = "a database's key";
+
+// Where a kind of the user's data comes among those a folder holds (mail first, the marks'
+// documents last); -1 for a kind that is none.
+int rankOf(std::string_view kind);
+bool isUserData(const QString& kind);
+
+// What a regular file's name and place say: a kind at once (a mark of the table), or how many of
+// its first bytes tell (0: nothing to read for the user's data). `documentsCount` false leaves out
+// the marks of documents and photos, known by an extension alone, which caches, packages and
+// model stores hold as often as the user does.
+struct NameVerdict {
+    const char* kind = nullptr;
+    qint64 headBytes = 0;
+};
+NameVerdict judgeName(const platform::files::WalkedFolder* folder, std::string_view name, qint64 logicalBytes,
+                      bool documentsCount = true);
+
+// The kind of the user's data a file named `name` in `folder`, `logicalBytes` long, whose first
+// bytes are `head`, is (or one of the encrypted store's halves); null for none.
+const char* kindOfHead(const platform::files::WalkedFolder* folder, std::string_view name, std::string_view head,
+                       qint64 logicalBytes);
+
+// The user's data the walked tree shows by the shape of its folders: a Maildir's cur, new and tmp,
+// a mail client's ImapMail or Mail/Local Folders. The kind and the folder's path below the root,
+// the first by path; none when no folder has that shape.
+struct InFolders {
+    const char* kind;
+    QByteArray relative;
+};
+std::optional<InFolders> inFolders(const platform::files::WalkedFolder* root);
+
+}  // namespace held_user_data
