@@ -70,4 +70,46 @@ TEST(SmartScanUnlistedFolder, AFolderItCouldNotListIsSaidOnItsCardAndInTheHeader
     EXPECT_TRUE(said);
 }
 
+// A log folder the scan's user cannot list, the log place itself or a folder below it, is said on
+// the System Junk card with why, never taken for a folder holding no logs; the logs it could read
+// are offered still.
+TEST(SmartScanUnlistedFolder, ALogFolderItCouldNotListIsSaidOnTheJunkCard) {
+    for (const QString& closedPlace : {QStringLiteral(".local/state"), QStringLiteral(".local/state/app")}) {
+        SCOPED_TRACE(closedPlace.toStdString());
+        testenv::ScratchDir scratch;
+        const QString home = scratch.makeDir("home");
+        scratch.writeFile("home/.local/state/app/secret/run.log", 200'000);
+        scratch.writeFile("home/.cache/tool/run.log", 300'000);
+        openUpTo(scratch / "home/.local/state/app/secret");
+        openUpTo(scratch / "home/.cache/tool");
+        const QString closed = scratch / ("home/" + closedPlace);
+        ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(QFile::encodeName(closed).constData(), 0755); });
+
+        workerPool().waitForDone();
+        const bool said = testenv::runUnprivileged([&] {
+            ::alarm(60);
+            testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
+            SmartScanViewModel::Dependencies deps = smartscan::standardDependencies();
+            const smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+            deps.scanSystemJunk = [context](QStringList* leftOut) { return smartscan::scanSystemJunk(context, leftOut); };
+            deps.scanDeveloperCaches = {};
+            deps.scanOrphanedLeftovers = {};
+            deps.scanTrash = {};
+            deps.trashNote = {};
+            SmartScanViewModel vm(deps);
+            vm.startSmartScan();
+            if (!QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000)) return false;
+            const CategoryScanResult junk = vm.categoryResults().value(ScanCategoryID::systemJunk);
+            QStringList offered;
+            for (const ScannedItem& item : junk.items) offered << item.path;
+            std::printf("note: %s\noffered: %s\n", qPrintable(junk.note), qPrintable(offered.join("; ")));
+            std::fflush(stdout);
+            return offered == QStringList{home + "/.cache/tool/run.log"} &&
+                   junk.note.contains("~/" + closedPlace + " is a folder that could not be read (no permission)");
+        });
+        EXPECT_TRUE(said);
+    }
+}
+
 }  // namespace
