@@ -9,6 +9,7 @@
 
 #include "core/PathText.h"
 #include "platform/StandingLinks.h"
+#include "platform/files/HeadsAhead.h"
 #include "platform/files/PathFacts.h"
 #include "platform/files/TreeWalk.h"
 #include "style/Formatters.h"
@@ -132,6 +133,14 @@ QString belowHome(const QString& path, const QString& home) {
 void KeptWholePlaces::add(const QString& path, const HeldCredential& held) {
     m_paths << path;
     m_held << held;
+}
+
+void KeptWholePlaces::addUnlisted(const QString& path) {
+    // A walk cut short (the program quitting) read nothing to say of the folder.
+    if (platform::files::walksEnd()) return;
+    const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(PathText::exactBytes(path));
+    if (const auto held = HeldCredential::unreadFolder(why.value_or(platform::files::HeadFailure::readError)))
+        add(path, *held);
 }
 
 QStringList KeptWholePlaces::notes(const QString& home) const {

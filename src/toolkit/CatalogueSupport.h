@@ -74,6 +74,10 @@ QString leftOutText(const QStringList& keptWhole, const QStringList& refused = {
 class KeptWholePlaces {
 public:
     void add(const QString& path, const HeldCredential& held);
+    // The folder at `path`, whose listing just failed, with why ("a folder that could not be read
+    // (no permission)"): a folder not there (gone, a link, no folder) adds nothing. So a listing
+    // that could not be made is said, never taken for an empty folder.
+    void addUnlisted(const QString& path);
     // "~/.npm holds a private key: _cacache/server.key", in the order met.
     QStringList notes(const QString& home) const;
 

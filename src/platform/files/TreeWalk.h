@@ -14,6 +14,7 @@
 // one folder. An entry or time budget that runs out always says so.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <chrono>
 #include <climits>
@@ -209,6 +210,9 @@ struct OrderedWalkResult {
     bool rootReadable = false;
     bool cut = false;  // the entry budget ran out: entries were left unvisited
     qint64 visited = 0;
+    // The folders the walk was to enter but could not open or list (their exact paths), in the
+    // order met: what they hold was not visited.
+    QList<QByteArray> unentered;
 };
 
 // Visits everything below `root` depth first, each folder's entries in name order (bytes) and each

@@ -139,12 +139,13 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
             depth >= options.maxDepth)
             continue;
         auto fd = std::make_shared<OwnedFd>(::openat(top.folder->get(), entry.name.c_str(), kFolderOpenFlags));
-        if (fd->get() < 0) continue;
-        const std::optional<dev_t> device = deviceOf(fd->get());
-        if (!device) continue;
-        Frame child{std::move(path), fd, *device, {}, 0, depth};
+        const std::optional<dev_t> device = fd->get() < 0 ? std::nullopt : deviceOf(fd->get());
+        Frame child{std::move(path), fd, device.value_or(0), {}, 0, depth};
         // `top` may dangle after the push; it is not used again in this round.
-        if (readNamesAt(fd->get(), child.names, options.withHidden)) stack.push_back(std::move(child));
+        if (device && readNamesAt(fd->get(), child.names, options.withHidden))
+            stack.push_back(std::move(child));
+        else
+            result.unentered << QByteArray::fromStdString(child.path);
     }
     return result;
 }

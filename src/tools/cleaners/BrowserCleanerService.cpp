@@ -209,7 +209,11 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWho
         if (!catalogue::existsAt(profiles)) continue;
         bool listed = false;
         const QStringList names = catalogue::listNames(profiles, /*includeHidden=*/true, &listed);
-        if (!listed) continue;
+        if (!listed) {
+            // A folder that is there but could not be listed is said, never taken for an empty one.
+            keptPlaces.addUnlisted(profiles);
+            continue;
+        }
         for (const QString& profile : names) {
             const QString path = profiles + "/" + profile + "/cache2";
             if (!catalogue::existsAt(path)) continue;
@@ -227,7 +231,10 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches(QStringList* keptWho
         const QString caches = catalogue::join(baseFolders, relative);
         bool listed = false;
         const QStringList entries = catalogue::listNames(caches, /*includeHidden=*/true, &listed);
-        if (!listed) continue;
+        if (!listed) {
+            keptPlaces.addUnlisted(caches);
+            continue;
+        }
         for (const QString& name : entries) {
             const QString path = caches + "/" + name;
             if (seen.contains(path)) continue;

@@ -10,7 +10,6 @@
 #include "core/SizeScanner.h"
 #include "toolkit/NestedPaths.h"
 #include "platform/Symbols.h"
-#include "platform/files/HeadsAhead.h"
 #include "platform/files/PathFacts.h"
 
 namespace {
@@ -202,10 +201,7 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
     const QStringList names = catalogue::listNames(folder, /*includeHidden=*/false, &listed);
     if (!listed) {
         // A folder that is there but could not be listed is said, never taken for an empty one.
-        const std::optional<platform::files::HeadFailure> why =
-            platform::files::folderOpenFailure(PathText::exactBytes(folder));
-        if (const auto held = HeldCredential::unreadFolder(why.value_or(platform::files::HeadFailure::readError)))
-            run.keptWhole.add(folder, *held);
+        run.keptWhole.addUnlisted(folder);
         return std::nullopt;
     }
 

@@ -66,7 +66,8 @@ QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& pl
     // listed, and the home's own reasons for it are kept to be said.
     const auto admitted = [&](const QString& path) { return !context.admits || refused.admits(context.admits, path); };
     if (place.kind == PlaceKind::logFiles) {
-        QList<ScannedItem> logs = scanLogFiles(folder, minimumBytes, [&](const QString& path) { return admitted(path); });
+        QList<ScannedItem> logs =
+            scanLogFiles(folder, minimumBytes, [&](const QString& path) { return admitted(path); }, &unlisted);
         // A log inside a folder kept whole for what it holds stays with it.
         logs.erase(std::remove_if(logs.begin(), logs.end(),
                                   [&](const ScannedItem& item) {
@@ -118,12 +119,12 @@ bool overlapsAny(const QString& path, const QStringList& places) {
     });
 }
 
-QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
-                                const catalogue::Admission& admits) {
+QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const catalogue::Admission& admits,
+                                catalogue::KeptWholePlaces* unlisted) {
     using namespace platform::files;
     QList<ScannedItem> items;
     // Every entry is read (hidden ones too): a log past any budget would go unlisted unsaid.
-    walkInOrder(PathText::exactBytes(folder), OrderedWalkOptions{}, [&](const DirectoryEntry& entry) {
+    const OrderedWalkResult walked = walkInOrder(PathText::exactBytes(folder), OrderedWalkOptions{}, [&](const DirectoryEntry& entry) {
         // A project's logs are the developer's own output, not junk.
         if (entry.info && entry.info->isDirectory() && platform::files::entryInfo(entry.path + "/.git"))
             return WalkStep::SkipChildren;
@@ -133,6 +134,11 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
                              ScanCategoryID::systemJunk, SafetyLevel::safe, true);
         return WalkStep::Continue;
     });
+    // A folder whose listing could not be made is said, never taken for one holding no logs.
+    if (unlisted) {
+        if (!walked.rootReadable) unlisted->addUnlisted(folder);
+        for (const QByteArray& path : walked.unentered) unlisted->addUnlisted(PathText::exactText(path));
+    }
     std::stable_sort(items.begin(), items.end(),
                      [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     return items;

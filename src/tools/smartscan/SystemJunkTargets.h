@@ -16,6 +16,7 @@
 #include "platform/Locations.h"
 #include "platform/files/TrashFolders.h"
 #include "toolkit/AdmissionVerdict.h"
+#include "toolkit/CatalogueSupport.h"
 
 namespace smartscan {
 
@@ -80,7 +81,10 @@ QString resolvePlace(const JunkScanContext& context, const QString& place);
 QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* leftOut = nullptr);
 
 // The "*.log" files below `folder` of at least `minimumBytes`, largest first, that the guard admits.
-QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const catalogue::Admission& admits);
+// A folder there (`folder` or one below it) that could not be listed goes to `unlisted`, when
+// given, with why: its logs were not looked for, which is said.
+QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const catalogue::Admission& admits,
+                                catalogue::KeptWholePlaces* unlisted = nullptr);
 
 // Every entry of each Trash's files/ folder (dot-named ones included, whatever its size), largest
 // first, named by the original name its record keeps and sized as the tree walk sizes it; those

@@ -25,6 +25,7 @@
 #include "platform/files/TreeWalk.h"
 #include "style/Formatters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
+#include "toolkit/CatalogueSupport.h"
 #include "toolkit/CleanSentences.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
 #include "tools/uninstaller/LeftoverRules.h"
@@ -172,7 +173,7 @@ public:
     };
 
     LeftoverListing(const platform::BaseFolders& layout, const QList<LeftoverPlace>& places) {
-        visit(layout, places, [this](Entry entry) {
+        visit(layout, places, &m_unlisted, [this](Entry entry) {
             const int index = int(m_entries.size());
             const QString lower = entry.name.toLower();
             m_entries << std::move(entry);
@@ -183,9 +184,10 @@ public:
     }
 
     // Every entry of the places handed over as it is read, none of them kept: a cache folder of
-    // half a million entries costs one entry at a time.
+    // half a million entries costs one entry at a time. A place that is there but could not be
+    // listed goes to `unlisted` with why: what it holds was not looked at, which is said.
     static void visit(const platform::BaseFolders& layout, const QList<LeftoverPlace>& places,
-                      const std::function<void(Entry)>& take) {
+                      catalogue::KeptWholePlaces* unlisted, const std::function<void(Entry)>& take) {
         for (const LeftoverPlace& place : places) {
             const QStringList folders = placeFolders(layout, place);
             for (const QString& folder : folders) {
@@ -195,7 +197,7 @@ public:
                 // was listed without a link on the way.
                 const QString real = platform::atRealPlace(folder, layout.home);
                 const QString prefix = real.endsWith('/') ? real : real + '/';
-                platform::files::visitFolder(real, [&](const platform::files::DirectoryEntry& entry) {
+                const bool listed = platform::files::visitFolder(real, [&](const platform::files::DirectoryEntry& entry) {
                     // This program's own settings, data and cache are never anyone's leftover.
                     if (isHarborsteadItself(entry.name, entry.name, {}, {})) return;
                     // Leftovers are matched and removed by text paths, as the other listings here
@@ -204,11 +206,14 @@ public:
                         return;
                     take(Entry{prefix + entry.name, entry.name, entry.info && entry.info->isDirectory(), &place, sandbox});
                 });
+                if (!listed && unlisted) unlisted->addUnlisted(real);
             }
         }
     }
 
     const QList<Entry>& entries() const { return m_entries; }
+    // The places that are there but could not be listed, each with why.
+    const catalogue::KeptWholePlaces& unlisted() const { return m_unlisted; }
 
     // Entries whose name is `key` or starts with `key` followed by a dot, in listing order.
     QList<int> candidates(const QStringList& keys) const {
@@ -223,6 +228,7 @@ public:
 private:
     QList<Entry> m_entries;
     QMultiHash<QString, int> m_byKey;
+    catalogue::KeptWholePlaces m_unlisted;
 };
 
 // A leftover that holds a credential or the user's data, or that was not read through, is never
@@ -448,6 +454,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.kind == InstallKind::appImage ? appImageNameAndVersion(QFileInfo(app.bundleURL).fileName()).first : QString();
         app.leftovers = leftoversIn(listing, app.bundleIdentifier, leftoverNames(app.name, ownProgram),
                                     app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure);
+        app.unlistedLeftoverPlaces = listing.unlisted().notes(m_env.home);
         apps << app;
     };
     // 3. One record per visible entry, by the way it was installed.
@@ -730,7 +737,7 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& ins
 
     QList<ScannedItem> orphans;
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
-    LeftoverListing::visit(m_env.layout(), orphanLeftoverPlaces(), [&](const LeftoverListing::Entry& entry) {
+    LeftoverListing::visit(m_env.layout(), orphanLeftoverPlaces(), nullptr, [&](const LeftoverListing::Entry& entry) {
         bool orphan = false;
         if (entry.place->isSnapData) {
             orphan = goneSnaps.contains(entry.name);

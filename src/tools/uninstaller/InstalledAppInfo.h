@@ -48,6 +48,9 @@ struct InstalledAppInfo {
     std::optional<QString> version;
     qint64 appSize = 0;                       // bytes its removal frees (package or file size)
     QList<ScannedItem> leftovers;             // each can be unticked before removal
+    // The leftover places that are there but could not be listed, each with why ("~/.config is a
+    // folder that could not be read (no permission)"): leftovers there were not looked for.
+    QStringList unlistedLeftoverPlaces;
     bool isSelected = false;
     std::optional<QDateTime> lastUsedDate;
     bool neverRan = false;  // what it touches was read and nothing says it ever ran

@@ -113,6 +113,13 @@ QString keptLeftoversLines(const QStringList& whys) {
     return lines.join(u'\n');
 }
 
+QString unlistedPlacesLines(const QStringList& notes) {
+    if (notes.isEmpty()) return {};
+    QStringList lines{QStringLiteral("Not looked through for leftovers, so anything of it there stays:")};
+    for (const QString& note : notes) lines << QStringLiteral("\u2022 ") + note;
+    return lines.join(u'\n');
+}
+
 Toast refusedToast(const QStringList& refused) {
     return {"Cannot Uninstall", Formatters::sentences(refused + QStringList{QStringLiteral("Nothing was removed.")}), false};
 }

@@ -51,6 +51,9 @@ Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 f
 // The ticked leftovers the check before a question unticked, each as why it stays: a heading, then
 // one line each ("• ~/.config/app cannot be removed whole: ...").
 QString keptLeftoversLines(const QStringList& whys);
+// The leftover places that could not be listed, so were not looked through: a heading, then one
+// line each ("• ~/.config is a folder that could not be read (no permission)"); empty for none.
+QString unlistedPlacesLines(const QStringList& notes);
 // Nothing asked, nothing removed: each removal found unable to go ahead, as "Name: why".
 Toast refusedToast(const QStringList& refused);
 

@@ -143,6 +143,9 @@ UninstallerTexts::Question UninstallerViewModel::uninstallQuestion(const Install
         UninstallerTexts::uninstallQuestion(app.name, planOf(now), m_deps.services.mode(), removableBytes(now));
     if (!m_keptBeforeAsking.isEmpty())
         question.message += QStringLiteral("\n\n") + UninstallerTexts::keptLeftoversLines(m_keptBeforeAsking);
+    // A place whose listing could not be made is said, never passed over as holding nothing.
+    if (!now.unlistedLeftoverPlaces.isEmpty())
+        question.message += QStringLiteral("\n\n") + UninstallerTexts::unlistedPlacesLines(now.unlistedLeftoverPlaces);
     return question;
 }
 
@@ -152,7 +155,12 @@ QList<RemovedFile> UninstallerViewModel::filesItsRemovalTakes(const InstalledApp
 
 QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) const {
     QList<std::pair<QString, UninstallPlan>> plans;
-    for (const InstalledAppInfo& app : selectedRemovals()) plans.append({app.name, planOf(app)});
+    QStringList unlisted;
+    for (const InstalledAppInfo& app : selectedRemovals()) {
+        plans.append({app.name, planOf(app)});
+        for (const QString& note : app.unlistedLeftoverPlaces)
+            if (!unlisted.contains(note)) unlisted << note;
+    }
     const int orphans = int(std::count_if(m_orphans.begin(), m_orphans.end(), [](const ScannedItem& i) { return i.isSelected; }));
     QString message = UninstallerTexts::batchMessage(plans, orphans, m_deps.services.mode());
     if (!refused.isEmpty()) {
@@ -162,6 +170,7 @@ QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) c
     }
     if (!m_keptBeforeAsking.isEmpty())
         message += QStringLiteral("\n\n") + UninstallerTexts::keptLeftoversLines(m_keptBeforeAsking);
+    if (!unlisted.isEmpty()) message += QStringLiteral("\n\n") + UninstallerTexts::unlistedPlacesLines(unlisted);
     return message;
 }
 

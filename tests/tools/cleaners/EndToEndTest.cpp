@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/SafetyGuard.h"
+#include "core/WorkerPool.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
@@ -560,6 +562,40 @@ TEST(CleanersEndToEnd, ADeveloperCacheHoldingAMountIsKeptWholeInBothModes) {
 // A browser cache and an AI model store that hold a private key are never offered, in either mode:
 // the lists the real guard and the application's own measure make leave them out, no figure counts
 // them, the screen says why, and a clean of all that is offered leaves the key byte for byte.
+// A browser's profiles folder or the caches folder that the scan's user cannot list is named as not
+// offered, with why, on Browser Privacy's list, never taken for a folder holding no browser cache.
+// Root lists every folder, so the scan runs as "nobody" when the test is root.
+TEST(CleanersEndToEnd, ABrowserFolderItCouldNotListIsSaid) {
+    for (const QString& relative : {QStringLiteral("Library/Application Support/Firefox/Profiles"),
+                                   QStringLiteral("Library/Caches"), QStringLiteral(".cache")}) {
+        SCOPED_TRACE(relative.toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        for (QString folder = h; folder.startsWith(QDir::tempPath() + "/"); folder = QFileInfo(folder).path())
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QDirIterator all(h, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (all.hasNext()) ::chmod(QFile::encodeName(all.next()).constData(), 0755);
+        const QByteArray closed = QFile::encodeName(fx.path(relative));
+        ASSERT_EQ(::chmod(closed.constData(), 0), 0);
+        testenv::NoticeRecorder notices;
+        // Threads do not survive a fork: the shared pool is emptied first, so the child starts its own.
+        workerPool().waitForDone();
+        const bool said = testenv::runUnprivileged([&] {
+            ::alarm(60);  // a child that hangs fails instead of stalling the run
+            BrowserCleanerViewModel browserVM(
+                {[h] { return BrowserCleanerService(h, realGuard(), catalogue::removalMeasure()).scan(); },
+                 catalogueClean(), services(DeletionMode::moveToTrash, notices)});
+            browserVM.scanBrowserCaches();
+            if (!QTest::qWaitFor([&] { return !browserVM.isLoading(); }, 30000)) return false;
+            std::printf("kept: %s\n", qPrintable(browserVM.keptWhole().join("; ")));
+            std::fflush(stdout);
+            return browserVM.keptWhole().contains("~/" + relative + " is a folder that could not be read (no permission)");
+        });
+        ::chmod(closed.constData(), 0755);
+        EXPECT_TRUE(said);
+    }
+}
+
 TEST(CleanersEndToEnd, ABrowserCacheOrModelStoreHoldingAKeyIsNotOffered) {
     for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
         SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());

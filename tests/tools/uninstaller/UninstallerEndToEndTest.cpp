@@ -14,6 +14,9 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/AttributeMark.h"
 #include "support/NoticeRecorder.h"
@@ -26,6 +29,8 @@
 #include "style/Formatters.h"
 #include "support/TestConsent.h"
 #include "support/UserDataStores.h"
+#include "support/Unprivileged.h"
+#include "core/WorkerPool.h"
 #include "toolkit/AdmissionSource.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/AppInspectorPane.h"
@@ -852,6 +857,37 @@ TEST(UninstallerEndToEnd, ALaunchersProcessesAreTheSameInTheListTheInspectorTheQ
 
     running.kill();
     running.waitForFinished(5000);
+}
+
+
+// A leftover place that is there but the scan's user cannot list is said on the question, with why,
+// never taken for a place holding no leftovers. Root lists every folder, so the scan runs as
+// "nobody" when the test is root.
+TEST(UninstallerEndToEnd, ALeftoverPlaceItCouldNotListIsSaidOnTheQuestion) {
+    EndToEnd e(DeletionMode::moveToTrash);
+    // Every folder of the machine open to others, then the settings folder closed to all but root.
+    for (QString folder = e.m.home(); folder.startsWith(QDir::tempPath() + "/"); folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    QDirIterator all(e.m.root.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) ::chmod(QFile::encodeName(all.next()).constData(), 0755);
+    const QByteArray config = QFile::encodeName(e.h(".config"));
+    ASSERT_EQ(::chmod(config.constData(), 0), 0);
+    // Threads do not survive a fork: the shared pool is emptied first, so the child starts its own.
+    workerPool().waitForDone();
+    const bool said = testenv::runUnprivileged([&] {
+        ::alarm(60);  // a child that hangs fails instead of stalling the run
+        e.vm->loadApps();
+        if (!QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 30000)) return false;
+        const std::optional<InstalledAppInfo> tool = e.listed("My Tool");
+        if (!tool) return false;
+        const QString question = e.vm->uninstallQuestion(*tool).message;
+        std::printf("question: %s\n", qPrintable(question));
+        std::fflush(stdout);
+        return question.endsWith("\n\nNot looked through for leftovers, so anything of it there stays:\n"
+                                 "\u2022 ~/.config is a folder that could not be read (no permission)");
+    });
+    ::chmod(config.constData(), 0755);
+    EXPECT_TRUE(said);
 }
 
 }  // namespace
