@@ -490,7 +490,7 @@ secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
     if (const char* data = held_user_data::kindOfHead(waiting.folder, waiting.name,
                                                       std::string_view(head->constData(), size_t(head->size())),
                                                       waiting.logicalBytes))
-        return {data, data};
+        return {data, kinds.inSettings ? kinds.inSettings : data};
     return kinds;
 }
 
@@ -504,7 +504,13 @@ void Spotter::noteKinds(const secret_signatures::Kinds& kinds, const platform::f
                         const char* name) {
     if (kinds.anywhere) {
         note(kinds.anywhere, folder, name);
-    } else if (kinds.inSettings) {
+        // Half of a message store (its key) may still be a secret on its own where a program keeps
+        // its settings, whether or not its database is found beside it.
+        const std::string_view said(kinds.anywhere);
+        const bool half = said == held_user_data::kEncryptedDatabase || said == held_user_data::kDatabaseKey;
+        if (!half || !kinds.inSettings || kinds.inSettings == kinds.anywhere) return;
+    }
+    if (kinds.inSettings) {
         // A secret only where a program keeps its settings: the folder's place is read once the
         // walk is over, and only for these rare files.
         const std::lock_guard lock(m_lock);
