@@ -44,8 +44,9 @@ public:
         // The developer caches found; `leftOut` receives what the developer catalogue left out and
         // why (kept whole for a credential, refused by the clean's admission), as its screen says it.
         std::function<QList<DeveloperCacheGroup>(QString* leftOut)> scanDeveloperCaches;
-        // Leftovers of applications that are no longer installed.
-        std::function<QList<ScannedItem>()> scanOrphanedLeftovers;
+        // Leftovers of applications that are no longer installed; `note` receives what was not
+        // offered because what is installed could not be read in full, for the card.
+        std::function<QList<ScannedItem>(QString* note)> scanOrphanedLeftovers;
         std::function<QList<ScannedItem>()> scanTrash;
         // What the Trash scan leaves alone and why (a Trash that leads to the user's own folder,
         // entries without a record), for its card.

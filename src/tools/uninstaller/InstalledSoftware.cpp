@@ -3,14 +3,70 @@
 
 #include <QFileInfo>
 
+#include "core/PathText.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
+
+namespace pa = platform::apps;
 
 namespace {
 
 // The name an AppImage's leftovers go by ("Obsidian" of Obsidian-1.4.16-x86_64.AppImage).
 QString appImageName(const QString& path) { return appImageNameAndVersion(QFileInfo(path).fileName()).first; }
 
+// A launcher stands for its Flatpak or snap where one of those exported it, else for itself.
+QString launcherKey(const platform::processes::DesktopEntry& entry, const InstalledSoftware& installed) {
+    for (const QString& folder : installed.flatpakExportFolders)
+        if (isInsideFolder(entry.filePath, folder)) return "flatpak:" + entry.id.toLower();
+    for (const QString& folder : installed.snapDesktopFolders)
+        if (isInsideFolder(entry.filePath, folder)) return "snap:" + entry.id.section('_', 0, 0).toLower();
+    return "launcher:" + entry.id.toLower();
+}
+
+QString launcherDescription(const platform::processes::DesktopEntry& entry) {
+    return entry.name.isEmpty() || entry.hidden ? "the launcher " + PathText::inSentence(entry.filePath)
+                                                : "the application " + PathText::inSentence(entry.name);
+}
+
+// The names a Python distribution's folders go by: as written, and as pip normalises it ("yt_dlp"
+// is also "yt-dlp").
+QStringList pythonNames(const QString& name) {
+    QString dashed = name.toLower();
+    dashed.replace('_', '-').replace('.', '-');
+    QString underscored = dashed;
+    underscored.replace('-', '_');
+    QStringList names{name, dashed, underscored};
+    names.removeDuplicates();
+    return names;
+}
+
+// The names a program's folders go by: its file name, and that before its first dot ("tool.py").
+QStringList programNames(const QString& name) {
+    QStringList names{name, name.section('.', 0, 0)};
+    names.removeDuplicates();
+    return names;
+}
+
+void addChannel(InstalledClaims& claims, const pa::ChannelReading& reading, const QString& channel,
+                const QString& described, QStringList (*namesOf)(const QString&)) {
+    for (const pa::InstalledName& installed : reading.names) {
+        const QString by = installed.installedBy();
+        const int who = claims.addClaimant(channel + ':' + by.toLower(), described.arg(by));
+        for (const QString& name : namesOf(installed.name)) claims.addPackage(name, who);
+    }
+}
+
+QStringList asIs(const QString& name) { return {name}; }
+
 }  // namespace
+
+std::optional<QSet<QString>> InstalledSoftware::flatpakIds() const {
+    if (!flatpakFolders.readWhole() && !flatpakList) return std::nullopt;
+    QSet<QString> ids;
+    for (const pa::InstalledName& deployed : flatpakFolders.names) ids.insert(deployed.name);
+    if (flatpakList)
+        for (const pa::FlatpakApp& app : *flatpakList) ids.insert(app.id);
+    return ids;
+}
 
 InstalledClaims claimsOf(const InstalledSoftware& installed) {
     InstalledClaims claims;
@@ -18,21 +74,43 @@ InstalledClaims claimsOf(const InstalledSoftware& installed) {
     // AppImage claims by the AppImage's name as well.
     for (const platform::processes::DesktopEntry& entry : installed.launchers) {
         if (startsMissingAppImage(entry.program)) continue;
-        claims.addIdentifier(entry.id);
-        if (!entry.hidden) claims.addName(entry.name);
+        const int who = claims.addClaimant(launcherKey(entry, installed), launcherDescription(entry));
+        claims.addIdentifier(entry.id, who);
+        if (!entry.hidden) claims.addName(entry.name, who);
         if (hasAppImageExtension(entry.program) && QFileInfo(entry.program).isFile())
-            claims.addName(appImageName(entry.program));
+            claims.addName(appImageName(entry.program), who);
     }
-    for (const QString& image : installed.appImages) claims.addName(appImageName(image));
-    for (const InstalledAppInfo& bundle : installed.bundles) addClaimsOf(claims, bundle);
-    if (installed.flatpaks)
-        for (const platform::apps::FlatpakApp& flatpak : *installed.flatpaks) {
-            claims.flatpakIds.insert(flatpak.id.toLower());
-            claims.addIdentifier(flatpak.id);
-        }
-    for (const QString& package : installed.packages.installed) claims.addPackage(package);
+    for (const QString& image : installed.appImages)
+        claims.addName(appImageName(image), claims.addClaimant("appimage:" + image, "the AppImage " + PathText::inSentence(image)));
+    for (const InstalledAppInfo& bundle : installed.bundles) {
+        const int who = claims.addClaimant("bundle:" + bundle.bundleURL, "the application " + PathText::inSentence(bundle.bundleURL));
+        if (bundle.bundleIdentifier) claims.addIdentifier(*bundle.bundleIdentifier, who);
+        claims.addName(bundle.name, who);
+    }
+    if (const auto flatpaks = installed.flatpakIds())
+        for (const QString& id : *flatpaks) claims.addFlatpak(id, claims.addClaimant("flatpak:" + id.toLower(), "the Flatpak " + id));
+    for (const QString& package : installed.packages.installed)
+        claims.addPackage(package, claims.addClaimant("deb:" + package.toLower(), "the package " + package));
     if (installed.snaps)
-        for (const platform::apps::SnapPackage& snap : *installed.snaps) claims.addPackage(snap.name);
+        for (const pa::SnapPackage& snap : *installed.snaps)
+            claims.addSnap(snap.name, claims.addClaimant("snap:" + snap.name.toLower(), "the snap " + snap.name));
+    addChannel(claims, installed.pythonPackages, QStringLiteral("pip"), QStringLiteral("the Python package %1 (pip)"), pythonNames);
+    addChannel(claims, installed.pythonTools, QStringLiteral("pipx"), QStringLiteral("the Python application %1 (pipx)"), pythonNames);
+    addChannel(claims, installed.nodeModules, QStringLiteral("npm"), QStringLiteral("the npm package %1"), asIs);
+    addChannel(claims, installed.cargoCrates, QStringLiteral("cargo"), QStringLiteral("the Rust crate %1 (cargo)"), asIs);
+    for (const pa::InstalledName& program : installed.userPrograms.names) {
+        // A program that is an AppImage (or a link to one) is that AppImage.
+        const QString real = QFileInfo(program.place).isSymLink() ? QFileInfo(program.place).canonicalFilePath() : program.place;
+        const bool appImage = !real.isEmpty() && hasAppImageExtension(real);
+        const int who = appImage ? claims.addClaimant("appimage:" + real, "the AppImage " + PathText::inSentence(real))
+                                 : claims.addClaimant("program:" + program.place, "the program " + PathText::inSentence(program.place));
+        for (const QString& name : programNames(program.name)) claims.addPackage(name, who);
+    }
+    // A channel that could not be read claims whatever it could.
+    for (const UnreadChannel& channel : installed.unread) {
+        if (channel.channel == QLatin1String("Flatpak")) claims.flatpaksUnknown = true;
+        else claims.packagesUnknown = true;
+    }
     return claims;
 }
 

@@ -153,6 +153,7 @@ Question uninstallQuestion(const QString& name, const UninstallPlan& plan, Delet
     else
         sentences << QStringLiteral("No leftovers are removed.");
     q.message = sentences.join(u' ');
+
     // The button names what its text says goes: support files only when ticked leftovers go too.
     q.action = (plan.launcherOnly            ? QStringLiteral("Remove Launcher (")
                 : plan.leftoverCount > 0     ? QStringLiteral("Uninstall App & Support Files (")

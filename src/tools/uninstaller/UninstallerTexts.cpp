@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/uninstaller/UninstallerTexts.h"
 
+#include "tools/uninstaller/InstalledSoftware.h"
+
 #include "core/PathText.h"
 #include "style/Formatters.h"
 
@@ -183,6 +185,25 @@ OriginBadge originBadge(const InstalledAppInfo& app) {
             return {QStringLiteral("Origin not verified"),
                     QStringLiteral("No signature or package check was made for this application.")};
     }
+}
+
+}  // namespace UninstallerTexts
+
+namespace UninstallerTexts {
+
+QString unreadChannelsNote(const QList<UnreadChannel>& unread) {
+    if (unread.isEmpty()) return {};
+    QStringList channels, places;
+    for (const UnreadChannel& channel : unread) {
+        channels << channel.channel;
+        places << channel.channel + QStringLiteral(": ") + PathText::inSentence(channel.places.join(QStringLiteral(", ")));
+    }
+    const QString through = channels.size() < 2 ? channels.first()
+                                                : channels.mid(0, channels.size() - 1).join(QStringLiteral(", ")) +
+                                                      QStringLiteral(" and ") + channels.last();
+    return QStringLiteral("Not offered as orphaned: folders installed software may keep, since what is installed "
+                          "through ") +
+           through + QStringLiteral(" could not be read (") + places.join(QStringLiteral("; ")) + QStringLiteral(").");
 }
 
 }  // namespace UninstallerTexts

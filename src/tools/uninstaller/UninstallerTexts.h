@@ -3,6 +3,7 @@
 // Every text of the uninstaller screen and inspector that depends on a value: counts, sizes,
 // confirmation titles, toasts and the live readings.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -76,8 +77,13 @@ QString storeText(bool isAppStoreApp);              // "Package manager" or "Thi
 }  // namespace UninstallerTexts
 
 struct InstalledAppInfo;
+struct UnreadChannel;
 
 namespace UninstallerTexts {
+
+// What a search for orphaned leftovers did not offer because a channel of installed software
+// could not be read, naming each with where; empty when every channel was read.
+QString unreadChannelsNote(const QList<UnreadChannel>& unread);
 
 // What the overview can honestly say about the application's origin and checks: nothing is
 // verified here, so it names where the application came from and that it was not checked.

@@ -53,7 +53,7 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
                                            context);
     };
     // The leftovers of an application that is gone, as the uninstaller's orphan search reports them.
-    deps.scanOrphanedLeftovers = [] {
+    deps.scanOrphanedLeftovers = [](QString*) {
         const QString home = FixtureDesktop::home();
         return QList<ScannedItem>{
             ScannedItem(home + "/.cache/GoneApp", testenv::referenceAllocatedBytes(home + "/.cache/GoneApp"), true,

@@ -28,7 +28,7 @@ protected:
             context.systemRoot = desk.root();
             deps.scanSystemJunk = [context](QStringList* leftOut) { return smartscan::scanSystemJunk(context, leftOut); };
             // This machine's applications and Trash folders are not the fixture's.
-            deps.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
+            deps.scanOrphanedLeftovers = [](QString*) { return QList<ScannedItem>{}; };
             deps.scanTrash = [] { return QList<ScannedItem>{}; };
             deps.trashNote = {};
             deps.services = quietSmartScanServices();
