@@ -255,10 +255,12 @@ LeftoverPlaceKind placeKindOf(const LeftoverListing::Entry& entry) {
     return entry.sandbox ? LeftoverPlaceKind::flatpakSandbox : LeftoverPlaceKind::shared;
 }
 
+// `kinds`, when given, receives the kind of place of each leftover found, by its path.
 QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::optional<QString>& identifier,
                                const QStringList& names, const QString& snapName,
                                const catalogue::AdmissionSource::Admission& admits,
-                               const decltype(UninstallerEnvironment::measure)& measure) {
+                               const decltype(UninstallerEnvironment::measure)& measure,
+                               QHash<QString, LeftoverPlaceKind>* kinds = nullptr) {
     QList<ScannedItem> found;
     for (const int index : listing.candidates(QStringList{identifier.value_or(QString()), snapName} + names)) {
         const LeftoverListing::Entry& entry = listing.entries()[index];
@@ -281,8 +283,34 @@ QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::option
         found << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
                              SafetyLevel::safe, true, entry.place->label);
         keptForWhy(found.last(), verdict, measured);
+        if (kinds) kinds->insert(entry.path, placeKindOf(entry));
     }
     return found;
+}
+
+// Takes out of each application's leftovers what another installed application claims, by the
+// one claim list: it is held back, naming the claimant. What an application stands for is its own:
+// its launcher, its packages, its Flatpak, snap, AppImage or bundle, and those of every launcher
+// its removal takes with it (the same package, Flatpak or snap).
+void holdBackWhatOthersClaim(QList<InstalledAppInfo>& apps, const InstalledClaims& claims,
+                             const QHash<QString, LeftoverPlaceKind>& kinds) {
+    QHash<QString, QSet<QString>> keys;  // by removal identity, and by each Debian package
+    for (const InstalledAppInfo& app : apps) {
+        const QSet<QString> own = claimantKeysOf(app);
+        keys[app.removalIdentity()] += own;
+        for (const QString& package : app.debianPackages()) keys["deb:" + package] += own;
+    }
+    for (InstalledAppInfo& app : apps) {
+        QSet<QString> own = keys.value(app.removalIdentity());
+        for (const QString& package : app.debianPackages()) own += keys.value("deb:" + package);
+        QList<ScannedItem> its;
+        for (const ScannedItem& item : std::as_const(app.leftovers)) {
+            const auto claimant = claims.claimantBesides(item.name, kinds.value(item.path), own);
+            if (claimant) app.heldBackLeftovers << HeldBackLeftover{item.path, claimant->description};
+            else its << item;
+        }
+        app.leftovers = its;
+    }
 }
 
 }  // namespace
@@ -312,7 +340,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
     const LeftoverListing listing(m_env.layout(), applicationLeftoverPlaces());
     // What is installed, through every channel, read once: the launchers, AppImages and bundles
-    // listed below are those it read.
+    // listed below are those it read, and it claims what is no application's own leftover.
     const InstalledSoftware installed = installedSoftware();
 
     // 1. The visible launcher entries, with the program each starts.
@@ -429,6 +457,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     };
     QList<InstalledAppInfo> apps;
     QSet<QString> referencedAppImages;
+    QHash<QString, LeftoverPlaceKind> leftoverKinds;
     // `architectureOf`: the program whose header says the architecture; `packageSays`: what its
     // package says, which is taken without reading the program.
     auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces, const QString& architectureOf = {},
@@ -451,7 +480,8 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         const QString ownProgram =
             app.kind == InstallKind::appImage ? appImageNameAndVersion(QFileInfo(app.bundleURL).fileName()).first : QString();
         app.leftovers = leftoversIn(listing, app.bundleIdentifier, leftoverNames(app.name, ownProgram),
-                                    app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure);
+                                    app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure,
+                                    &leftoverKinds);
         apps << app;
     };
     // 3. One record per visible entry, by the way it was installed.
@@ -566,6 +596,9 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         app.ownFileSizes.insert(app.bundleURL, app.appSize);
         finish(app, {app.bundleURL});
     }
+
+    // A folder another installed application claims is never this one's leftover.
+    holdBackWhatOthersClaim(apps, claimsOf(installed), leftoverKinds);
 
     // What of each runs now, by the one rule of an application's processes, from one reading.
     if (m_env.runningApplications) {
@@ -947,6 +980,8 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
     const CleanResult cleaned = removeLeftovers(leftovers, mode);
     result.freedBytes += cleaned.freedBytes;
     result.error.clear();
+    // What other installed software claims stayed, as its question said.
+    result.note = Formatters::sentences({result.note, UninstallerTexts::heldBackNote(app.heldBackLeftovers)});
     // What was ticked and stayed is named with its reason, never passed over.
     result.keptLeftovers += keptWithReasons(cleaned, m_env.home);
     if (!result.keptLeftovers.isEmpty()) {

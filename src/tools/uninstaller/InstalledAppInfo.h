@@ -40,6 +40,14 @@ struct LauncherProgram {
     InstallKind kind = InstallKind::userEntry;
 };
 
+// A folder named as an application's leftovers are, which another installed application claims:
+// never this application's leftover, and its removal says which and why.
+struct HeldBackLeftover {
+    QString path;
+    QString claimant;  // what claims it: "the AppImage /home/me/Applications/Logseq-0.10.9-x86_64.AppImage"
+    bool operator==(const HeldBackLeftover&) const = default;
+};
+
 struct InstalledAppInfo {
     QString id;                               // what identifies it: its entry file, AppImage or bundle path
     QString name;
@@ -48,6 +56,7 @@ struct InstalledAppInfo {
     std::optional<QString> version;
     qint64 appSize = 0;                       // bytes its removal frees (package or file size)
     QList<ScannedItem> leftovers;             // each can be unticked before removal
+    QList<HeldBackLeftover> heldBackLeftovers; // what another installed application claims: never removed with it
     bool isSelected = false;
     std::optional<QDateTime> lastUsedDate;
     bool neverRan = false;  // what it touches was read and nothing says it ever ran

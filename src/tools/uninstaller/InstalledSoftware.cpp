@@ -123,3 +123,24 @@ void addClaimsOf(InstalledClaims& claims, const InstalledAppInfo& app) {
     if (!app.programPackageName.isEmpty()) claims.addPackage(app.programPackageName);
     if (app.kind == InstallKind::appImage) claims.addName(appImageName(app.bundleURL));
 }
+
+QSet<QString> claimantKeysOf(const InstalledAppInfo& app) {
+    const QString id = app.bundleIdentifier.value_or(QString()).toLower();
+    QSet<QString> keys;
+    switch (app.kind) {
+        case InstallKind::flatpak: keys << "flatpak:" + id; break;
+        case InstallKind::snap: keys << "snap:" + app.packageName.toLower(); break;
+        case InstallKind::debianPackage:
+            keys << "launcher:" + id;
+            for (const QString& package : app.debianPackages()) keys << "deb:" + package.toLower();
+            break;
+        case InstallKind::appImage:
+            keys << "appimage:" + app.bundleURL;
+            if (!app.desktopFilePath.isEmpty()) keys << "launcher:" + id;
+            break;
+        case InstallKind::appBundle: keys << "bundle:" + app.bundleURL; break;
+        case InstallKind::userEntry:
+        case InstallKind::unmanaged: keys << "launcher:" + id; break;
+    }
+    return keys;
+}

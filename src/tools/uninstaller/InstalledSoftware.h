@@ -62,3 +62,7 @@ InstalledClaims claimsOf(const InstalledSoftware& installed);
 // Adds what one application of the uninstaller's list claims: its id, name, package and its
 // program's AppImage name.
 void addClaimsOf(InstalledClaims& claims, const InstalledAppInfo& app);
+
+// The claimant keys an application of the uninstaller's list stands for (its launcher, its
+// packages, its Flatpak or snap, its AppImage or bundle): what it claims is its own.
+QSet<QString> claimantKeysOf(const InstalledAppInfo& app);

@@ -10,9 +10,8 @@
 #include <utility>
 
 #include "core/DeletionMode.h"
+#include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/UninstallerTexts.h"
-
-struct InstalledAppInfo;
 
 struct UninstallPlan {
     enum class Way {
@@ -30,6 +29,8 @@ struct UninstallPlan {
     bool launcherOnly = false;   // a user's launcher: the program it starts stays
     QString programThatStays;    // the program such a launcher starts; may be empty
     int leftoverCount = 0;       // leftovers still ticked: they go once the application is gone
+    // Folders named as its leftovers are that other installed software claims: they stay.
+    QList<HeldBackLeftover> heldBack;
     bool programRuns = false;    // the program it takes runs: it is asked to quit before anything goes
     // Why the removal cannot go ahead, when that was checked before asking (see
     // AppUninstallerEngine::checkedPlan); nothing when it can or was not checked.

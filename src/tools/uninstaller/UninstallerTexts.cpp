@@ -206,4 +206,20 @@ QString unreadChannelsNote(const QList<UnreadChannel>& unread) {
            through + QStringLiteral(" could not be read (") + places.join(QStringLiteral("; ")) + QStringLiteral(").");
 }
 
+QString heldBackLines(const QList<HeldBackLeftover>& heldBack) {
+    QStringList lines{QStringLiteral("Kept, since other installed software may keep its data there:")};
+    for (const HeldBackLeftover& held : heldBack)
+        lines << QStringLiteral("\u2022 ") + PathText::inSentence(held.path) + QStringLiteral(" (") + held.claimant + u')';
+    return lines.join(u'\n');
+}
+
+QString heldBackNote(const QList<HeldBackLeftover>& heldBack) {
+    if (heldBack.isEmpty()) return {};
+    QStringList named;
+    for (const HeldBackLeftover& held : heldBack)
+        named << PathText::inSentence(held.path) + QStringLiteral(" (") + held.claimant + u')';
+    return QStringLiteral("Kept, since other installed software may keep its data there: ") +
+           named.join(QStringLiteral(", ")) + u'.';
+}
+
 }  // namespace UninstallerTexts

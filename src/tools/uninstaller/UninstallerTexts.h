@@ -77,6 +77,7 @@ QString storeText(bool isAppStoreApp);              // "Package manager" or "Thi
 }  // namespace UninstallerTexts
 
 struct InstalledAppInfo;
+struct HeldBackLeftover;
 struct UnreadChannel;
 
 namespace UninstallerTexts {
@@ -84,6 +85,11 @@ namespace UninstallerTexts {
 // What a search for orphaned leftovers did not offer because a channel of installed software
 // could not be read, naming each with where; empty when every channel was read.
 QString unreadChannelsNote(const QList<UnreadChannel>& unread);
+// The folders an uninstall holds back because other installed software claims them, for its
+// question: a heading, then one line each ("• /home/me/.config/Logseq (the AppImage ...)").
+QString heldBackLines(const QList<HeldBackLeftover>& heldBack);
+// The same in one sentence, for its toast.
+QString heldBackNote(const QList<HeldBackLeftover>& heldBack);
 
 // What the overview can honestly say about the application's origin and checks: nothing is
 // verified here, so it names where the application came from and that it was not checked.
