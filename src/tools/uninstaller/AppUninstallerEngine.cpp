@@ -513,6 +513,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.kind = InstallKind::userEntry;
             app.bundleURL = c.entry.filePath;
             app.ownIconFiles = userIconFiles(c.entry.icon, iconUsers.value(c.entry.icon));
+            app.programGone = isGoneProgram(c.program);
             measureOwnFiles(app);
             // A launcher is used when the program it starts runs: folders named like it may have
             // been made by whatever installed it, and say nothing of a run. A program other
@@ -871,6 +872,8 @@ UninstallPlan AppUninstallerEngine::plan(const InstalledAppInfo& app) const {
 UninstallPlan AppUninstallerEngine::checkedPlan(const InstalledAppInfo& app) const {
     UninstallPlan checked = plan(app);
     checked.obstacle = removalObstacle(app);
+    // Looked at again: the program a launcher starts may have gone (or come back) since.
+    if (checked.launcherOnly) checked.programGone = isGoneProgram(app.executablePath);
     // Looked at again: it may have started or ended since it was listed.
     if (m_env.runsNow) checked.programRuns = removalTakesTheProgram(app.kind) && m_env.runsNow(app);
     return checked;
@@ -915,8 +918,10 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
             const CleanResult rest = items.size() > 1 ? m_env.deleteItems(items.mid(1), mode) : CleanResult{};
             UninstallResult removed{true, first.freedBytes + rest.freedBytes, {}};
             if (plan.launcherOnly)
-                removed.note = app.executablePath.isEmpty()
-                                   ? QStringLiteral("Only the launcher was removed.")
+                removed.note = app.executablePath.isEmpty() ? QStringLiteral("Only the launcher was removed.")
+                               : isGoneProgram(app.executablePath)
+                                   ? "The program it started (" + app.executablePath +
+                                         ") was no longer there; only the launcher was left, and it was removed."
                                    : "Only the launcher was removed; the program it started (" + app.executablePath +
                                          ") stays installed.";
             // What stayed of it after the program went is named, with why; the bytes are those that went.

@@ -84,6 +84,9 @@ struct InstalledAppInfo {
     bool flatpakSystemWide = true;
     QString desktopFilePath;  // the launcher entry, when it has one
     QString executablePath;   // the program it starts, links resolved
+    // A launcher whose program is no longer there (an AppImage updated or deleted by hand): only
+    // the launcher is left of it.
+    bool programGone = false;
     QStringList ownIconFiles; // icons of this user's launcher no other entry uses: they go with it
     // The bytes of each file a removal by the deletion engine takes (an AppImage, its launcher and
     // icons; a user's launcher and icons; a bundle), as measured when listed.

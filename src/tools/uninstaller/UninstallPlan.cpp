@@ -47,6 +47,7 @@ UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplic
             plan.files << app.bundleURL << app.ownIconFiles;
             plan.launcherOnly = true;
             plan.programThatStays = app.executablePath;
+            plan.programGone = app.programGone;
             break;
         case InstallKind::appBundle:
             plan.way = UninstallPlan::Way::files;
@@ -97,6 +98,10 @@ QString whatGoes(const UninstallPlan& plan) {
     if (plan.launcherOnly) {
         const QString icons = plan.files.size() > 1 ? QStringLiteral(" and its own icons") : QString();
         if (plan.programThatStays.isEmpty()) return "Only the launcher" + icons + " will be removed.";
+        if (plan.programGone)
+            return "The program it started (" + plan.programThatStays + ") is no longer there; only the launcher" + icons +
+                   (icons.isEmpty() ? QStringLiteral(" is left, and it will be removed.")
+                                    : QStringLiteral(" are left, and they will be removed."));
         return "Only the launcher" + icons + " will be removed; the program it starts (" + plan.programThatStays +
                ") stays installed.";
     }

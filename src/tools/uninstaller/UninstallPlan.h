@@ -28,6 +28,7 @@ struct UninstallPlan {
     QStringList files;           // the program's own files, in the order the engine removes them
     bool launcherOnly = false;   // a user's launcher: the program it starts stays
     QString programThatStays;    // the program such a launcher starts; may be empty
+    bool programGone = false;    // that program is no longer there: only its launcher is left
     int leftoverCount = 0;       // leftovers still ticked: they go once the application is gone
     // Folders named as its leftovers are that other installed software claims: they stay.
     QList<HeldBackLeftover> heldBack;

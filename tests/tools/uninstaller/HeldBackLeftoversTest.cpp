@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One claim list serves an application's own leftovers too: a folder another installed
 // application claims is never this one's leftover, and the question and the toast of its uninstall
-// say which folder stays and what claims it.
+// say which folder stays and what claims it. A launcher whose program is gone says that only the
+// launcher is left.
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST(HeldBackLeftovers, AFolderAnotherInstalledApplicationClaimsIsNeverThisOnesL
 }
 
 // Through the uninstaller's view model and the real engine: the launcher's question and toast say
-// that the AppImage's settings stay; the package's say the Flatpak's sandbox stays. Each stays.
+// its program is gone and that the AppImage's settings stay; the package's say the Flatpak's
+// sandbox stays. Each stays.
 TEST(HeldBackLeftovers, TheQuestionAndTheToastSayWhatStaysAndWhy) {
     TwoInstallsMachine m;
     const auto engine = std::make_shared<AppUninstallerEngine>(m.environment());
@@ -110,9 +112,11 @@ TEST(HeldBackLeftovers, TheQuestionAndTheToastSayWhatStaysAndWhy) {
     } cases[] = {
         {"Logseq",
          InstallKind::userEntry,
-         {"Kept, since other installed software may keep its data there:\n\u2022 " + settings + " (the AppImage " +
+         {"The program it started (" + m.goneImage() + ") is no longer there; only the launcher is left, and it will be removed.",
+          "Kept, since other installed software may keep its data there:\n\u2022 " + settings + " (the AppImage " +
               PathText::inSentence(m.image()) + ")"},
-         {"Kept, since other installed software may keep its data there: " + settings + " (the AppImage " +
+         {"The program it started (" + m.goneImage() + ") was no longer there; only the launcher was left, and it was removed.",
+          "Kept, since other installed software may keep its data there: " + settings + " (the AppImage " +
               PathText::inSentence(m.image()) + ")."},
          m.inHome(".config/Logseq/configs.edn")},
         {"Notes",
@@ -127,6 +131,7 @@ TEST(HeldBackLeftovers, TheQuestionAndTheToastSayWhatStaysAndWhy) {
         ASSERT_NE(app, nullptr);
         const QString question = vm.uninstallQuestion(*app).message;
         for (const QString& words : c.asked) EXPECT_TRUE(question.contains(words)) << question.toStdString();
+        EXPECT_FALSE(question.contains("stays installed")) << question.toStdString();
         notices.toasts.clear();
         vm.uninstallSingleApp(*app, yesTo(platform::IrreversibleAct::uninstall));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.toasts.isEmpty() && !vm.isUninstalling(); }, 10000));
