@@ -294,19 +294,32 @@ QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::option
 // its removal takes with it (the same package, Flatpak or snap).
 void holdBackWhatOthersClaim(QList<InstalledAppInfo>& apps, const InstalledClaims& claims,
                              const QHash<QString, LeftoverPlaceKind>& kinds) {
-    QHash<QString, QSet<QString>> keys;  // by removal identity, and by each Debian package
-    for (const InstalledAppInfo& app : apps) {
+    // What each removal stands for, by its identity and by each Debian package: asked only of
+    // removals with leftovers to judge.
+    QHash<QString, QSet<QString>> keys;
+    for (const InstalledAppInfo& app : std::as_const(apps)) {
+        if (app.leftovers.isEmpty()) continue;
+        keys.insert(app.removalIdentity(), {});
+        for (const QString& package : app.debianPackages()) keys.insert("deb:" + package, {});
+    }
+    if (keys.isEmpty()) return;
+    for (const InstalledAppInfo& app : std::as_const(apps)) {
+        const auto identity = keys.find(app.removalIdentity());
+        QStringList packages = app.debianPackages();
+        packages.removeIf([&](const QString& package) { return !keys.contains("deb:" + package); });
+        if (identity == keys.end() && packages.isEmpty()) continue;
         const QSet<QString> own = claimantKeysOf(app);
-        keys[app.removalIdentity()] += own;
-        for (const QString& package : app.debianPackages()) keys["deb:" + package] += own;
+        if (identity != keys.end()) *identity += own;
+        for (const QString& package : packages) keys["deb:" + package] += own;
     }
     for (InstalledAppInfo& app : apps) {
+        if (app.leftovers.isEmpty()) continue;
         QSet<QString> own = keys.value(app.removalIdentity());
         for (const QString& package : app.debianPackages()) own += keys.value("deb:" + package);
         QList<ScannedItem> its;
         for (const ScannedItem& item : std::as_const(app.leftovers)) {
             const auto claimant = claims.claimantBesides(item.name, kinds.value(item.path), own);
-            if (claimant) app.heldBackLeftovers << HeldBackLeftover{item.path, claimant->description};
+            if (claimant) app.heldBackLeftovers << HeldBackLeftover{item.path, claimant->description()};
             else its << item;
         }
         app.leftovers = its;
@@ -599,7 +612,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     }
 
     // A folder another installed application claims is never this one's leftover.
-    holdBackWhatOthersClaim(apps, claimsOf(installed), leftoverKinds);
+    holdBackWhatOthersClaim(apps, claimsOf(installed, /*namingClaimants=*/true), leftoverKinds);
 
     // What of each runs now, by the one rule of an application's processes, from one reading.
     if (m_env.runningApplications) {

@@ -14,17 +14,19 @@ namespace {
 QString appImageName(const QString& path) { return appImageNameAndVersion(QFileInfo(path).fileName()).first; }
 
 // A launcher stands for its Flatpak or snap where one of those exported it, else for itself.
-QString launcherKey(const platform::processes::DesktopEntry& entry, const InstalledSoftware& installed) {
+int launcherClaimant(InstalledClaims& claims, const platform::processes::DesktopEntry& entry,
+                     const InstalledSoftware& installed) {
+    if (!claims.tracksClaimants) return -1;
     for (const QString& folder : installed.flatpakExportFolders)
-        if (isInsideFolder(entry.filePath, folder)) return "flatpak:" + entry.id.toLower();
+        if (isInsideFolder(entry.filePath, folder)) return claims.addClaimant("flatpak", entry.id, "the Flatpak ", entry.id);
     for (const QString& folder : installed.snapDesktopFolders)
-        if (isInsideFolder(entry.filePath, folder)) return "snap:" + entry.id.section('_', 0, 0).toLower();
-    return "launcher:" + entry.id.toLower();
-}
-
-QString launcherDescription(const platform::processes::DesktopEntry& entry) {
-    return entry.name.isEmpty() || entry.hidden ? "the launcher " + PathText::inSentence(entry.filePath)
-                                                : "the application " + PathText::inSentence(entry.name);
+        if (isInsideFolder(entry.filePath, folder)) {
+            const QString snap = entry.id.section('_', 0, 0);
+            return claims.addClaimant("snap", snap, "the snap ", snap);
+        }
+    if (entry.name.isEmpty() || entry.hidden)
+        return claims.addClaimant("launcher", entry.id, "the launcher ", entry.filePath, true);
+    return claims.addClaimant("launcher", entry.id, "the application ", entry.name, true);
 }
 
 // The names a Python distribution's folders go by: as written, and as pip normalises it ("yt_dlp"
@@ -47,10 +49,10 @@ QStringList programNames(const QString& name) {
 }
 
 void addChannel(InstalledClaims& claims, const pa::ChannelReading& reading, const QString& channel,
-                const QString& described, QStringList (*namesOf)(const QString&)) {
+                const QString& what, QStringList (*namesOf)(const QString&)) {
     for (const pa::InstalledName& installed : reading.names) {
         const QString by = installed.installedBy();
-        const int who = claims.addClaimant(channel + ':' + by.toLower(), described.arg(by));
+        const int who = claims.addClaimant(channel, by, what, by);
         for (const QString& name : namesOf(installed.name)) claims.addPackage(name, who);
     }
 }
@@ -68,42 +70,44 @@ std::optional<QSet<QString>> InstalledSoftware::flatpakIds() const {
     return ids;
 }
 
-InstalledClaims claimsOf(const InstalledSoftware& installed) {
+InstalledClaims claimsOf(const InstalledSoftware& installed, bool namingClaimants) {
     InstalledClaims claims;
+    claims.tracksClaimants = namingClaimants;
     // Every launcher entry claims its data, hidden ones (NoDisplay, helpers) too; one starting an
     // AppImage claims by the AppImage's name as well.
     for (const platform::processes::DesktopEntry& entry : installed.launchers) {
         if (startsMissingAppImage(entry.program)) continue;
-        const int who = claims.addClaimant(launcherKey(entry, installed), launcherDescription(entry));
+        const int who = launcherClaimant(claims, entry, installed);
         claims.addIdentifier(entry.id, who);
         if (!entry.hidden) claims.addName(entry.name, who);
         if (hasAppImageExtension(entry.program) && QFileInfo(entry.program).isFile())
             claims.addName(appImageName(entry.program), who);
     }
     for (const QString& image : installed.appImages)
-        claims.addName(appImageName(image), claims.addClaimant("appimage:" + image, "the AppImage " + PathText::inSentence(image)));
+        claims.addName(appImageName(image), claims.addClaimant("appimage", image, "the AppImage ", image, true));
     for (const InstalledAppInfo& bundle : installed.bundles) {
-        const int who = claims.addClaimant("bundle:" + bundle.bundleURL, "the application " + PathText::inSentence(bundle.bundleURL));
+        const int who = claims.addClaimant("bundle", bundle.bundleURL, "the application ", bundle.bundleURL, true);
         if (bundle.bundleIdentifier) claims.addIdentifier(*bundle.bundleIdentifier, who);
         claims.addName(bundle.name, who);
     }
     if (const auto flatpaks = installed.flatpakIds())
-        for (const QString& id : *flatpaks) claims.addFlatpak(id, claims.addClaimant("flatpak:" + id.toLower(), "the Flatpak " + id));
+        for (const QString& id : *flatpaks) claims.addFlatpak(id, claims.addClaimant("flatpak", id, "the Flatpak ", id));
     for (const QString& package : installed.packages.installed)
-        claims.addPackage(package, claims.addClaimant("deb:" + package.toLower(), "the package " + package));
+        claims.addPackage(package, claims.addClaimant("deb", package, "the package ", package));
     if (installed.snaps)
         for (const pa::SnapPackage& snap : *installed.snaps)
-            claims.addSnap(snap.name, claims.addClaimant("snap:" + snap.name.toLower(), "the snap " + snap.name));
-    addChannel(claims, installed.pythonPackages, QStringLiteral("pip"), QStringLiteral("the Python package %1 (pip)"), pythonNames);
-    addChannel(claims, installed.pythonTools, QStringLiteral("pipx"), QStringLiteral("the Python application %1 (pipx)"), pythonNames);
-    addChannel(claims, installed.nodeModules, QStringLiteral("npm"), QStringLiteral("the npm package %1"), asIs);
-    addChannel(claims, installed.cargoCrates, QStringLiteral("cargo"), QStringLiteral("the Rust crate %1 (cargo)"), asIs);
+            claims.addSnap(snap.name, claims.addClaimant("snap", snap.name, "the snap ", snap.name));
+    addChannel(claims, installed.pythonPackages, QStringLiteral("pip"), QStringLiteral("the pip package "), pythonNames);
+    addChannel(claims, installed.pythonTools, QStringLiteral("pipx"), QStringLiteral("the pipx application "), pythonNames);
+    addChannel(claims, installed.nodeModules, QStringLiteral("npm"), QStringLiteral("the npm package "), asIs);
+    addChannel(claims, installed.cargoCrates, QStringLiteral("cargo"), QStringLiteral("the cargo crate "), asIs);
     for (const pa::InstalledName& program : installed.userPrograms.names) {
         // A program that is an AppImage (or a link to one) is that AppImage.
-        const QString real = QFileInfo(program.place).isSymLink() ? QFileInfo(program.place).canonicalFilePath() : program.place;
-        const bool appImage = !real.isEmpty() && hasAppImageExtension(real);
-        const int who = appImage ? claims.addClaimant("appimage:" + real, "the AppImage " + PathText::inSentence(real))
-                                 : claims.addClaimant("program:" + program.place, "the program " + PathText::inSentence(program.place));
+        const QFileInfo info(program.place);
+        const QString real = info.isSymLink() ? info.canonicalFilePath() : program.place;
+        const int who = !real.isEmpty() && hasAppImageExtension(real)
+                            ? claims.addClaimant("appimage", real, "the AppImage ", real, true)
+                            : claims.addClaimant("program", program.place, "the program ", program.place, true);
         for (const QString& name : programNames(program.name)) claims.addPackage(name, who);
     }
     // A channel that could not be read claims whatever it could.
@@ -125,22 +129,22 @@ void addClaimsOf(InstalledClaims& claims, const InstalledAppInfo& app) {
 }
 
 QSet<QString> claimantKeysOf(const InstalledAppInfo& app) {
-    const QString id = app.bundleIdentifier.value_or(QString()).toLower();
+    const QString id = app.bundleIdentifier.value_or(QString());
     QSet<QString> keys;
     switch (app.kind) {
-        case InstallKind::flatpak: keys << "flatpak:" + id; break;
-        case InstallKind::snap: keys << "snap:" + app.packageName.toLower(); break;
+        case InstallKind::flatpak: keys << claimantKey("flatpak", id); break;
+        case InstallKind::snap: keys << claimantKey("snap", app.packageName); break;
         case InstallKind::debianPackage:
-            keys << "launcher:" + id;
-            for (const QString& package : app.debianPackages()) keys << "deb:" + package.toLower();
+            keys << claimantKey("launcher", id);
+            for (const QString& package : app.debianPackages()) keys << claimantKey("deb", package);
             break;
         case InstallKind::appImage:
-            keys << "appimage:" + app.bundleURL;
-            if (!app.desktopFilePath.isEmpty()) keys << "launcher:" + id;
+            keys << claimantKey("appimage", app.bundleURL);
+            if (!app.desktopFilePath.isEmpty()) keys << claimantKey("launcher", id);
             break;
-        case InstallKind::appBundle: keys << "bundle:" + app.bundleURL; break;
+        case InstallKind::appBundle: keys << claimantKey("bundle", app.bundleURL); break;
         case InstallKind::userEntry:
-        case InstallKind::unmanaged: keys << "launcher:" + id; break;
+        case InstallKind::unmanaged: keys << claimantKey("launcher", id); break;
     }
     return keys;
 }

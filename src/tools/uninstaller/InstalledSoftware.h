@@ -56,8 +56,10 @@ struct InstalledSoftware {
 // shown names (not one whose AppImage is gone: its application is not installed), AppImages by
 // their names, bundles by their identifiers and names, Flatpaks by their ids, Debian packages,
 // snaps, Python packages and their scripts, npm modules, cargo's crates and programs and the
-// user's programs by their names. A channel in `unread` claims whatever it could.
-InstalledClaims claimsOf(const InstalledSoftware& installed);
+// user's programs by their names. A channel in `unread` claims whatever it could. With
+// `namingClaimants`, each claim names its claimant (what an application's own leftovers are told
+// from others' by); an orphan search needs none.
+InstalledClaims claimsOf(const InstalledSoftware& installed, bool namingClaimants = false);
 
 // Adds what one application of the uninstaller's list claims: its id, name, package and its
 // program's AppImage name.

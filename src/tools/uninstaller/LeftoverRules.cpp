@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/uninstaller/LeftoverRules.h"
 
+#include "core/PathText.h"
 #include "platform/WholeTextGrammar.h"
 
 #include <algorithm>
@@ -92,22 +93,32 @@ QStringList packageClaimNames(const QString& lowerPackage) {
 
 }  // namespace
 
-int InstalledClaims::addClaimant(const QString& key, const QString& description) {
+QString Claimant::description() const { return what + (quoted ? PathText::inSentence(named) : named); }
+
+QString claimantKey(const QString& kind, const QString& id) { return kind + u':' + id.toLower(); }
+
+int InstalledClaims::addClaimant(const QString& kind, const QString& id, const QString& what, const QString& named,
+                                 bool quoted) {
+    if (!tracksClaimants) return -1;
+    const QString key = claimantKey(kind, id);
     const auto known = m_claimantIndex.constFind(key);
     if (known != m_claimantIndex.cend()) return *known;
-    claimants << Claimant{key, description};
+    claimants << Claimant{key, what, named, quoted};
     m_claimantIndex.insert(key, int(claimants.size() - 1));
     return int(claimants.size() - 1);
 }
 
 void InstalledClaims::addIdentifier(const QString& identifier, int claimant) {
     if (identifier.isEmpty()) return;
-    identifiers.insert(identifier.toLower());
-    if (claimant >= 0) m_byIdentifier.insert(identifier.toLower(), claimant);
+    if (!tracksClaimants) identifiers.insert(identifier.toLower());
+    else if (claimant >= 0) m_byIdentifier.insert(identifier.toLower(), claimant);
 }
 
 void InstalledClaims::addName(const QString& name, int claimant) {
-    if (name.size() >= 4) names.insert(name.toLower());
+    if (!tracksClaimants) {
+        if (name.size() >= 4) names.insert(name.toLower());
+        return;
+    }
     if (claimant < 0) return;
     // Leftovers go by the name and by the name without blanks ("Notes Vault", "NotesVault").
     for (const QString& form : {name.toLower(), name.toLower().remove(QLatin1Char(' '))})
@@ -117,22 +128,22 @@ void InstalledClaims::addName(const QString& name, int claimant) {
 void InstalledClaims::addPackage(const QString& package, int claimant) {
     for (const QString& name : packageClaimNames(package.toLower())) {
         if (name.isEmpty()) continue;
-        packages.insert(name);
-        if (claimant >= 0 && !m_byPackage.contains(name, claimant)) m_byPackage.insert(name, claimant);
+        if (!tracksClaimants) packages.insert(name);
+        else if (claimant >= 0 && !m_byPackage.contains(name, claimant)) m_byPackage.insert(name, claimant);
     }
 }
 
 void InstalledClaims::addFlatpak(const QString& id, int claimant) {
     if (id.isEmpty()) return;
-    flatpakIds.insert(id.toLower());
+    if (!tracksClaimants) flatpakIds.insert(id.toLower());
+    else if (claimant >= 0) m_byFlatpak.insert(id.toLower(), claimant);
     addIdentifier(id, claimant);
-    if (claimant >= 0) m_byFlatpak.insert(id.toLower(), claimant);
 }
 
 void InstalledClaims::addSnap(const QString& name, int claimant) {
     if (name.isEmpty()) return;
     addPackage(name, claimant);
-    if (claimant >= 0) m_bySnap.insert(name.toLower(), claimant);
+    if (tracksClaimants && claimant >= 0) m_bySnap.insert(name.toLower(), claimant);
 }
 
 bool InstalledClaims::claims(const QString& lowerName) const {
@@ -170,11 +181,13 @@ std::optional<Claimant> InstalledClaims::claimantBesides(const QString& entryNam
         case LeftoverPlaceKind::shared: {
             if (isSharedDesktopFolder(entryName)) return std::nullopt;
             found << m_byIdentifier.values(lower) << m_byName.values(lower) << m_byPackage.values(lower);
-            const QStringList parts = lower.split('.');
+            if (!lower.contains(u'.')) break;
             // An identifier followed by a dot ("org.example.App.json"), a package's first part ("mpv.conf").
             for (qsizetype dot = lower.indexOf('.', 1); dot > 0; dot = lower.indexOf('.', dot + 1))
                 found << m_byIdentifier.values(lower.left(dot));
-            if (parts.size() > 1) found << m_byPackage.values(parts.first());
+            if (m_byPackage.isEmpty()) break;
+            const QStringList parts = lower.split('.');
+            found << m_byPackage.values(parts.first());
             if (isReverseDomainName(lower))
                 for (qsizetype i = 1; i < parts.size(); ++i) found << m_byPackage.values(parts[i]);
             break;

@@ -31,9 +31,16 @@ QStringList packageFolderNames(const QString& package);
 
 // One piece of installed software that claims folders, as a question names it.
 struct Claimant {
-    QString key;          // what it is, the same for every way it is read ("deb:vim", "flatpak:org.example.App")
-    QString description;  // "the package vim-runtime", "the Flatpak org.example.App"
+    QString key;    // what it is, the same for every way it is read ("deb:vim", "flatpak:org.example.App")
+    QString what;   // "the package ", "the AppImage "
+    QString named;  // "vim-runtime", a path, an application's shown name
+    bool quoted = false;  // `named` is a path or a shown name, set apart in a sentence
+    // "the package vim-runtime", "the Flatpak org.example.App".
+    QString description() const;
 };
+
+// The key of a claimant: its kind and what identifies it within that kind, lower-cased.
+QString claimantKey(const QString& kind, const QString& id);
 
 // The kind of place a leftover lies in, which decides what may claim it there.
 enum class LeftoverPlaceKind {
@@ -60,13 +67,18 @@ struct InstalledClaims {
     QSet<QString> flatpakIds;
     QSet<QString> packages;
     QList<Claimant> claimants;
+    // Whether the claims are kept by claimant, for claimantBesides (an application's own leftovers);
+    // else they are kept for claims() (an orphan search asks only whether anything claims).
+    bool tracksClaimants = false;
     // Channels that could not be read: Flatpak's installations, and the channels of packages
     // (dpkg, snap, pip, pipx, npm, cargo, the user's program folders), whose names may be any.
     bool flatpaksUnknown = false;
     bool packagesUnknown = false;
 
-    // The index of the claimant of `key`, added once.
-    int addClaimant(const QString& key, const QString& description);
+    // The index of the claimant of `kind` and `id` (see claimantKey), added once; -1 when claimants
+    // are not tracked.
+    int addClaimant(const QString& kind, const QString& id, const QString& what, const QString& named,
+                    bool quoted = false);
     // `claimant`: the index addClaimant gave, or -1 for a claim no question names.
     void addIdentifier(const QString& identifier, int claimant = -1);
     void addName(const QString& name, int claimant = -1);
