@@ -62,8 +62,9 @@ SmartScanViewModel::Dependencies standardDependenciesWith(const AppUninstallerEn
     };
     // Everything installed claims its folders, a bundle, an AppImage or a package without a
     // launcher as much as one the launcher shows: what the uninstaller lists as an application's
-    // leftover is never offered here as orphaned.
-    deps.scanOrphanedLeftovers = [&uninstaller] { return uninstaller.scanOrphanedLeftovers(); };
+    // leftover is never offered here as orphaned; nor is anything a channel of installed software
+    // that could not be read may keep, which the card says.
+    deps.scanOrphanedLeftovers = [&uninstaller](QString* note) { return uninstaller.scanOrphanedLeftovers(note); };
     deps.scanTrash = [](QStringList* leftOut) {
         return scanTrashFolders(platform::trashFolders(), standardJunkScanContext(), leftOut);
     };

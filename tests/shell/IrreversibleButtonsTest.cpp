@@ -453,7 +453,7 @@ TEST(IrreversibleButtons, TheSmartScanAsksFromTheButtonAndTheShortcut) {
         return QList<ScannedItem>{testenv::scanned("/h/.cache/app", 4'000'000, ScanCategoryID::systemJunk, true)};
     };
     deps.scanDeveloperCaches = [](QString*) { return QList<DeveloperCacheGroup>{}; };
-    deps.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
+    deps.scanOrphanedLeftovers = [](QString*) { return QList<ScannedItem>{}; };
     deps.scanTrash = [](QStringList*) { return QList<ScannedItem>{}; };
     deps.cleanTrashItems = [](const QList<ScannedItem>&, const platform::Consent&) { return CleanOutcome{}; };
     deps.clean = [&cleans](const QList<ScannedItem>& items, DeletionMode mode) {

@@ -66,6 +66,10 @@ inline void useTourApplications() {
         env.snapDesktopFolders = {};
         env.appImageFolders = {};
         env.bundleRoots = {};
+        // What else is installed is the fixture's too: no channel of this machine is read.
+        env.flatpakInstallations = {};
+        env.flatpakInstallationsConfig = {};
+        env.npmPrefix = {};
         env.run = [](const platform::CommandRequest&) { return platform::CommandResult{}; };  // no tool answers
         env.runningApplications = [](const QList<InstalledAppInfo>&) { return QHash<QString, RunningAppSample>{}; };
         const auto engine = std::make_shared<AppUninstallerEngine>(env);

@@ -53,9 +53,10 @@ QHash<QString, DebianPackage> debianPackages(const CommandRunnerFunction& run, c
 
 QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run) { return listedFlatpaks(run).value_or(QList<FlatpakApp>{}); }
 
-std::optional<QList<FlatpakApp>> listedFlatpaks(const CommandRunnerFunction& run) {
+std::optional<QList<FlatpakApp>> listedFlatpaks(const CommandRunnerFunction& run, bool* notThere) {
     const CommandResult result =
         query(run, kFlatpak, {"list", "--app", "--columns=application,version,size,installation,arch"});
+    if (notThere) *notThere = !result.started;
     if (!result.succeeded()) return std::nullopt;
     return parseFlatpakList(result.output);
 }
@@ -71,16 +72,20 @@ std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, c
     return parseAptSimulationRemovals(result.output);
 }
 
-PackageStates packageStates(const CommandRunnerFunction& run) {
+PackageStates packageStates(const CommandRunnerFunction& run) { return listedPackageStates(run).value_or(PackageStates{}); }
+
+std::optional<PackageStates> listedPackageStates(const CommandRunnerFunction& run) {
     const CommandResult result = query(run, kDpkgQuery, {"-W", "-f=${db:Status-Abbrev}\t${Package}\n"});
-    if (!result.started) return {};
+    if (!result.started) return PackageStates{};
+    if (result.exitCode != 0) return std::nullopt;
     return parseDpkgStates(result.output);
 }
 
 QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run) { return listedSnaps(run).value_or(QList<SnapPackage>{}); }
 
-std::optional<QList<SnapPackage>> listedSnaps(const CommandRunnerFunction& run) {
+std::optional<QList<SnapPackage>> listedSnaps(const CommandRunnerFunction& run, bool* notThere) {
     const CommandResult result = query(run, kSnap, {"list"});
+    if (notThere) *notThere = !result.started;
     if (!result.succeeded()) return std::nullopt;
     return parseSnapList(result.output);
 }

@@ -37,8 +37,9 @@ QHash<QString, DebianPackage> debianPackages(const CommandRunnerFunction& run, c
 
 // The installed Flatpak applications; empty when flatpak is not there.
 QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run);
-// The same, or nothing when flatpak's list could not be read (flatpak missing or failing).
-std::optional<QList<FlatpakApp>> listedFlatpaks(const CommandRunnerFunction& run);
+// The same, or nothing when flatpak's list could not be read (flatpak missing or failing);
+// `notThere`, when given, tells a flatpak that did not start from one that failed.
+std::optional<QList<FlatpakApp>> listedFlatpaks(const CommandRunnerFunction& run, bool* notThere = nullptr);
 
 // What removing `package` would also remove, by an unprivileged simulation; nothing when the
 // simulation could not run.
@@ -48,11 +49,14 @@ std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, c
 
 // dpkg's states of every package it knows (one run); empty when dpkg-query is not there.
 PackageStates packageStates(const CommandRunnerFunction& run);
+// The same, or nothing when dpkg-query ran and failed: what is installed is then not known.
+std::optional<PackageStates> listedPackageStates(const CommandRunnerFunction& run);
 
 // The installed snaps; empty when snap is not there.
 QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run);
-// The same, or nothing when snap's list could not be read (snap missing or failing).
-std::optional<QList<SnapPackage>> listedSnaps(const CommandRunnerFunction& run);
+// The same, or nothing when snap's list could not be read (snap missing or failing); `notThere`,
+// when given, tells a snap that did not start from one that failed.
+std::optional<QList<SnapPackage>> listedSnaps(const CommandRunnerFunction& run, bool* notThere = nullptr);
 
 // The processor architecture of an executable file from its ELF header ("x86_64"); nothing for a
 // script or an unreadable file. Read only without updating the file's access time, since that

@@ -20,7 +20,7 @@ enum class OutsideKind {
     propertyList,    // Info.plist, autostart property lists
     addOnMetadata,   // an add-on's metadata.json
     trashRecord,     // a .trashinfo record
-    packageRecords,  // dpkg's status, file lists and log
+    packageRecords,  // dpkg's status, file lists and log; cargo's record of the crates it installed
     font,            // a font file drawn from
     ownSettings,     // this program's own settings file (and its lock), checked before Qt opens it
     removalJournal,  // this program's own record of removals, which its writer keeps within this kind's limit

@@ -245,7 +245,9 @@ void SmartScanViewModel::runPhase(int index, quint64 generation) {
             };
             break;
         case ScanCategoryID::appLeftovers:
-            work = [scan = m_deps.scanOrphanedLeftovers] { return scan ? reviewedByUser(scan()) : QList<ScannedItem>{}; };
+            work = [scan = m_deps.scanOrphanedLeftovers, note] {
+                return scan ? reviewedByUser(scan(note.get())) : QList<ScannedItem>{};
+            };
             break;
         case ScanCategoryID::trashBins: work = withTrashNote(note); break;
         case ScanCategoryID::largeFiles: break;

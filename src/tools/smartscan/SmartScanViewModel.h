@@ -45,8 +45,9 @@ public:
         // The developer caches found; `leftOut` receives what the developer catalogue left out and
         // why (kept whole for a credential, refused by the clean's admission), as its screen says it.
         std::function<QList<DeveloperCacheGroup>(QString* leftOut)> scanDeveloperCaches;
-        // Leftovers of applications that are no longer installed.
-        std::function<QList<ScannedItem>()> scanOrphanedLeftovers;
+        // Leftovers of applications that are no longer installed; `note` receives what was not
+        // offered because what is installed could not be read in full, for the card.
+        std::function<QList<ScannedItem>(QString* note)> scanOrphanedLeftovers;
         // The Trash entries found; `leftOut` receives those left out because the clean would refuse
         // them, each with why, for the card's note.
         std::function<QList<ScannedItem>(QStringList* leftOut)> scanTrash;

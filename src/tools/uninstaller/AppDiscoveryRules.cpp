@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "platform/files/OutsideFile.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 
 std::pair<QString, std::optional<QString>> appImageNameAndVersion(const QString& fileName) {
@@ -25,6 +26,8 @@ bool hasAppImageExtension(const QString& path) { return path.endsWith(QLatin1Str
 bool startsMissingAppImage(const QString& program) {
     return QDir::isAbsolutePath(program) && hasAppImageExtension(program) && !QFileInfo::exists(program);
 }
+
+bool isGoneProgram(const QString& program) { return QDir::isAbsolutePath(program) && platform::files::isAbsent(program); }
 
 bool isInsideFolder(const QString& path, const QString& folder) {
     if (path.isEmpty() || folder.isEmpty()) return false;

@@ -23,6 +23,9 @@ bool hasAppImageExtension(const QString& path);
 // A launcher whose program is an AppImage that is no longer there: the application it started is gone.
 bool startsMissingAppImage(const QString& program);
 
+// A program named by its path that is no longer there (nothing at all at that path).
+bool isGoneProgram(const QString& program);
+
 // The path lies inside `folder` (or is it).
 bool isInsideFolder(const QString& path, const QString& folder);
 

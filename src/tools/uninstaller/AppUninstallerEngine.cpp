@@ -16,7 +16,9 @@
 #include "platform/apps/AppIconLookup.h"
 #include "platform/apps/BundleInfo.h"
 #include "platform/apps/LauncherPackages.h"
+#include "platform/apps/FlatpakInstallations.h"
 #include "platform/apps/PackageNames.h"
+#include "platform/apps/UserPackages.h"
 #include "platform/StandingLinks.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
@@ -259,10 +261,17 @@ bool listedAsLeftover(const catalogue::AdmissionVerdict& verdict) {
     return verdict || verdict.refusal != CleanItemReason::notAdmitted;
 }
 
+LeftoverPlaceKind placeKindOf(const LeftoverListing::Entry& entry) {
+    if (entry.place->isSnapData) return LeftoverPlaceKind::snapData;
+    return entry.sandbox ? LeftoverPlaceKind::flatpakSandbox : LeftoverPlaceKind::shared;
+}
+
+// `kinds`, when given, receives the kind of place of each leftover found, by its path.
 QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::optional<QString>& identifier,
                                const QStringList& names, const QString& snapName,
                                const catalogue::AdmissionSource::Admission& admits,
-                               const decltype(UninstallerEnvironment::measure)& measure) {
+                               const decltype(UninstallerEnvironment::measure)& measure,
+                               QHash<QString, LeftoverPlaceKind>* kinds = nullptr) {
     QList<ScannedItem> found;
     for (const int index : listing.candidates(QStringList{identifier.value_or(QString()), snapName} + names)) {
         const LeftoverListing::Entry& entry = listing.entries()[index];
@@ -285,8 +294,47 @@ QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::option
         found << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
                              SafetyLevel::safe, true, entry.place->label);
         keptForWhy(found.last(), verdict, measured);
+        if (kinds) kinds->insert(entry.path, placeKindOf(entry));
     }
     return found;
+}
+
+// Takes out of each application's leftovers what another installed application claims, by the
+// one claim list: it is held back, naming the claimant. What an application stands for is its own:
+// its launcher, its packages, its Flatpak, snap, AppImage or bundle, and those of every launcher
+// its removal takes with it (the same package, Flatpak or snap).
+void holdBackWhatOthersClaim(QList<InstalledAppInfo>& apps, const InstalledClaims& claims,
+                             const QHash<QString, LeftoverPlaceKind>& kinds) {
+    // What each removal stands for, by its identity and by each Debian package: asked only of
+    // removals with leftovers to judge.
+    QHash<QString, QSet<QString>> keys;
+    for (const InstalledAppInfo& app : std::as_const(apps)) {
+        if (app.leftovers.isEmpty()) continue;
+        keys.insert(app.removalIdentity(), {});
+        for (const QString& package : app.debianPackages()) keys.insert("deb:" + package, {});
+    }
+    if (keys.isEmpty()) return;
+    for (const InstalledAppInfo& app : std::as_const(apps)) {
+        const auto identity = keys.find(app.removalIdentity());
+        QStringList packages = app.debianPackages();
+        packages.removeIf([&](const QString& package) { return !keys.contains("deb:" + package); });
+        if (identity == keys.end() && packages.isEmpty()) continue;
+        const QSet<QString> own = claimantKeysOf(app);
+        if (identity != keys.end()) *identity += own;
+        for (const QString& package : packages) keys["deb:" + package] += own;
+    }
+    for (InstalledAppInfo& app : apps) {
+        if (app.leftovers.isEmpty()) continue;
+        QSet<QString> own = keys.value(app.removalIdentity());
+        for (const QString& package : app.debianPackages()) own += keys.value("deb:" + package);
+        QList<ScannedItem> its;
+        for (const ScannedItem& item : std::as_const(app.leftovers)) {
+            const auto claimant = claims.claimantBesides(item.name, kinds.value(item.path), own);
+            if (claimant) app.heldBackLeftovers << HeldBackLeftover{item.path, claimant->description()};
+            else its << item;
+        }
+        app.leftovers = its;
+    }
 }
 
 }  // namespace
@@ -315,9 +363,12 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     // leftover places are listed once for all applications.
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
     const LeftoverListing listing(m_env.layout(), applicationLeftoverPlaces());
+    // What is installed, through every channel, read once: the launchers, AppImages and bundles
+    // listed below are those it read, and it claims what is no application's own leftover.
+    const InstalledSoftware installed = installedSoftware();
 
     // 1. The visible launcher entries, with the program each starts.
-    const QList<pp::DesktopEntry> allEntries = pp::readDesktopEntries(m_env.applicationFolders);
+    const QList<pp::DesktopEntry>& allEntries = installed.launchers;
     QList<EntryCandidate> candidates;
     for (const pp::DesktopEntry& entry : allEntries) {
         if (!pa::isShownApplication(entry)) continue;
@@ -364,10 +415,9 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
 
     // 2. Flatpak's, snap's and Debian's answers, each in one run.
     QHash<QString, pa::FlatpakApp> flatpaks;
-    for (const pa::FlatpakApp& app : pa::installedFlatpaks(m_env.run)) flatpaks.insert(app.id, app);
+    for (const pa::FlatpakApp& app : installed.flatpakList.value_or(QList<pa::FlatpakApp>{})) flatpaks.insert(app.id, app);
     QHash<QString, pa::SnapPackage> snaps;
-    if (!m_env.snapDesktopFolders.isEmpty())
-        for (const pa::SnapPackage& snap : pa::installedSnaps(m_env.run)) snaps.insert(snap.name, snap);
+    for (const pa::SnapPackage& snap : installed.snaps.value_or(QList<pa::SnapPackage>{})) snaps.insert(snap.name, snap);
 
     // A launcher in the user's own folder is the user's entry, whatever program it starts (a web
     // app, a game, a Wine program): only an entry overriding a system entry of the same file name
@@ -431,6 +481,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     };
     QList<InstalledAppInfo> apps;
     QSet<QString> referencedAppImages;
+    QHash<QString, LeftoverPlaceKind> leftoverKinds;
     // `architectureOf`: the program whose header says the architecture; `packageSays`: what its
     // package says, which is taken without reading the program.
     auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces, const QString& architectureOf = {},
@@ -453,7 +504,8 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         const QString ownProgram =
             app.kind == InstallKind::appImage ? appImageNameAndVersion(QFileInfo(app.bundleURL).fileName()).first : QString();
         app.leftovers = leftoversIn(listing, app.bundleIdentifier, leftoverNames(app.name, ownProgram),
-                                    app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure);
+                                    app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure,
+                                    &leftoverKinds);
         app.unlistedLeftoverPlaces = listing.unlisted().notes(m_env.home);
         apps << app;
     };
@@ -486,6 +538,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.kind = InstallKind::userEntry;
             app.bundleURL = c.entry.filePath;
             app.ownIconFiles = userIconFiles(c.entry.icon, iconUsers.value(c.entry.icon));
+            app.programGone = isGoneProgram(c.program);
             measureOwnFiles(app);
             // A launcher is used when the program it starts runs: folders named like it may have
             // been made by whatever installed it, and say nothing of a run. A program other
@@ -547,32 +600,31 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     }
 
     // 4. AppImages that no entry starts.
-    for (const QString& folder : m_env.appImageFolders) {
-        for (const QFileInfo& info : entriesOf(folder)) {
-            if (!info.isFile() || info.isSymLink() || !hasAppImageExtension(info.fileName())) continue;
-            const QString path = canonicalOrSelf(info.filePath());
-            if (referencedAppImages.contains(path)) continue;
-            const auto [name, version] = appImageNameAndVersion(info.fileName());
-            if (isHarborsteadItself(name, {}, path, m_env.ownExecutable)) continue;
-            referencedAppImages.insert(path);
-            InstalledAppInfo app;
-            app.id = path;
-            app.name = name;
-            app.bundleURL = path;
-            app.executablePath = path;
-            app.version = version;
-            app.kind = InstallKind::appImage;
-            measureOwnFiles(app);
-            finish(app, {path}, path);
-        }
+    for (const QString& path : installed.appImages) {
+        if (referencedAppImages.contains(path)) continue;
+        const auto [name, version] = appImageNameAndVersion(QFileInfo(path).fileName());
+        if (isHarborsteadItself(name, {}, path, m_env.ownExecutable)) continue;
+        referencedAppImages.insert(path);
+        InstalledAppInfo app;
+        app.id = path;
+        app.name = name;
+        app.bundleURL = path;
+        app.executablePath = path;
+        app.version = version;
+        app.kind = InstallKind::appImage;
+        measureOwnFiles(app);
+        finish(app, {path}, path);
     }
 
     // 5. ".app" bundles where such folders exist.
-    for (InstalledAppInfo app : appBundles()) {
+    for (InstalledAppInfo app : installed.bundles) {
         app.appSize = m_env.measure(app.bundleURL, kBundleMeasureCap).bytes;
         app.ownFileSizes.insert(app.bundleURL, app.appSize);
         finish(app, {app.bundleURL});
     }
+
+    // A folder another installed application claims is never this one's leftover.
+    holdBackWhatOthersClaim(apps, claimsOf(installed, /*namingClaimants=*/true), leftoverKinds);
 
     // What of each runs now, by the one rule of an application's processes, from one reading.
     if (m_env.runningApplications) {
@@ -639,30 +691,52 @@ QList<InstalledAppInfo> AppUninstallerEngine::appBundles() const {
 InstalledSoftware AppUninstallerEngine::installedSoftware() const {
     InstalledSoftware installed;
     installed.launchers = pp::readDesktopEntries(m_env.applicationFolders);
+    installed.flatpakExportFolders = m_env.flatpakExportFolders;
+    installed.snapDesktopFolders = m_env.snapDesktopFolders;
     for (const QString& folder : m_env.appImageFolders)
         for (const QFileInfo& info : entriesOf(folder))
             if (info.isFile() && !info.isSymLink() && hasAppImageExtension(info.fileName()))
                 installed.appImages << canonicalOrSelf(info.filePath());
     installed.bundles = appBundles();
-    // Without flatpak every sandbox folder is of one that is gone; with a flatpak that cannot list
-    // what it holds, nothing tells.
-    installed.flatpaks = pa::listedFlatpaks(m_env.run);
-    if (!installed.flatpaks && !m_env.programExists(pa::kFlatpak)) installed.flatpaks = QList<pa::FlatpakApp>{};
-    installed.packages = pa::packageStates(m_env.run);
-    if (!m_env.snapDesktopFolders.isEmpty() && m_env.programExists(pa::kSnap)) installed.snaps = pa::listedSnaps(m_env.run);
+    auto noteUnread = [&](const QString& channel, const pa::ChannelReading& reading) {
+        if (!reading.readWhole()) installed.unread << UnreadChannel{channel, reading.unreadPlaces};
+    };
+    // The Flatpaks deployed in the installations' own folders, whether or not flatpak runs, and
+    // those flatpak lists where it does; unknown only when neither could be read.
+    installed.flatpakFolders = pa::readFlatpakInstallations(m_env.flatpakInstallations, m_env.flatpakInstallationsConfig);
+    installed.flatpakList = pa::listedFlatpaks(m_env.run);
+    if (!installed.flatpakList) noteUnread(QStringLiteral("Flatpak"), installed.flatpakFolders);
+    if (const auto states = pa::listedPackageStates(m_env.run)) installed.packages = *states;
+    else installed.unread << UnreadChannel{QStringLiteral("dpkg"), {pa::kDpkgQuery}};
+    if (!m_env.snapDesktopFolders.isEmpty() && m_env.programExists(pa::kSnap)) {
+        bool snapNotThere = false;
+        installed.snaps = pa::listedSnaps(m_env.run, &snapNotThere);
+        if (!installed.snaps && !snapNotThere) installed.unread << UnreadChannel{QStringLiteral("snap"), {pa::kSnap}};
+    }
+    installed.pythonPackages = pa::readPythonPackages(m_env.pythonLibFolders);
+    installed.pythonTools = pa::readPythonToolEnvironments(m_env.pythonToolEnvironments);
+    installed.nodeModules = pa::readNpmGlobalModules(m_env.npmUserConfig, m_env.npmPrefix, m_env.home);
+    installed.cargoCrates = pa::readCargoInstalls(m_env.cargoInstalls);
+    installed.userPrograms = pa::readProgramNames(m_env.userProgramFolders);
+    noteUnread(QStringLiteral("pip"), installed.pythonPackages);
+    noteUnread(QStringLiteral("pipx"), installed.pythonTools);
+    noteUnread(QStringLiteral("npm"), installed.nodeModules);
+    noteUnread(QStringLiteral("cargo"), installed.cargoCrates);
+    noteUnread(QStringLiteral("your program folders"), installed.userPrograms);
     return installed;
 }
 
-QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const {
+QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps,
+                                                                QString* note) const {
     const InstalledSoftware installed = installedSoftware();
     InstalledClaims claims = claimsOf(installed);
     for (const InstalledAppInfo& app : installedApps) addClaimsOf(claims, app);
-    return orphansFor(installed, claims);
+    return orphansFor(installed, claims, note);
 }
 
-QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers() const {
+QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(QString* note) const {
     const InstalledSoftware installed = installedSoftware();
-    return orphansFor(installed, claimsOf(installed));
+    return orphansFor(installed, claimsOf(installed), note);
 }
 
 RemovedSoftware AppUninstallerEngine::removedSoftware() const { return removedSoftware(installedSoftware()); }
@@ -687,11 +761,8 @@ RemovedSoftware AppUninstallerEngine::removedSoftware(const InstalledSoftware& i
                 gone << info.fileName();
         return gone;
     };
-    if (installed.flatpaks) {
-        QSet<QString> flatpaks;
-        for (const pa::FlatpakApp& app : *installed.flatpaks) flatpaks.insert(app.id);
-        removed.flatpakIds = foldersOfNone(m_env.home + "/.var/app", flatpaks, pa::isValidFlatpakId);
-    }
+    if (const auto flatpaks = installed.flatpakIds())
+        removed.flatpakIds = foldersOfNone(m_env.home + "/.var/app", *flatpaks, pa::isValidFlatpakId);
 
     // A user launcher whose AppImage is gone names the application it started.
     for (const pp::DesktopEntry& entry : installed.launchers) {
@@ -709,8 +780,10 @@ RemovedSoftware AppUninstallerEngine::removedSoftware(const InstalledSoftware& i
     return removed;
 }
 
-QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& installed,
-                                                    const InstalledClaims& claims) const {
+QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& installed, const InstalledClaims& claims,
+                                                    QString* note) const {
+    // What a channel that could not be read may claim is offered by no search; the card says so.
+    if (note) *note = UninstallerTexts::unreadChannelsNote(installed.unread);
     const RemovedSoftware removed = removedSoftware(installed);
     // Names of software Linux records as removed, lower-cased; a folder of one of these names is
     // that software's, whatever its shape, unless something installed claims it.
@@ -738,6 +811,8 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& ins
     QList<ScannedItem> orphans;
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
     LeftoverListing::visit(m_env.layout(), orphanLeftoverPlaces(), nullptr, [&](const LeftoverListing::Entry& entry) {
+        // A channel that could not be read claims whatever it could.
+        if (claims.mayBeClaimedUnread(entry.name.toLower(), placeKindOf(entry))) return;
         bool orphan = false;
         if (entry.place->isSnapData) {
             orphan = goneSnaps.contains(entry.name);
@@ -822,6 +897,8 @@ UninstallPlan AppUninstallerEngine::plan(const InstalledAppInfo& app) const {
 UninstallPlan AppUninstallerEngine::checkedPlan(const InstalledAppInfo& app) const {
     UninstallPlan checked = plan(app);
     checked.obstacle = removalObstacle(app);
+    // Looked at again: the program a launcher starts may have gone (or come back) since.
+    if (checked.launcherOnly) checked.programGone = isGoneProgram(app.executablePath);
     // Looked at again: it may have started or ended since it was listed.
     if (m_env.runsNow) checked.programRuns = removalTakesTheProgram(app.kind) && m_env.runsNow(app);
     return checked;
@@ -866,8 +943,10 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
             const CleanResult rest = items.size() > 1 ? m_env.deleteItems(items.mid(1), mode) : CleanResult{};
             UninstallResult removed{true, first.freedBytes + rest.freedBytes, {}};
             if (plan.launcherOnly)
-                removed.note = app.executablePath.isEmpty()
-                                   ? QStringLiteral("Only the launcher was removed.")
+                removed.note = app.executablePath.isEmpty() ? QStringLiteral("Only the launcher was removed.")
+                               : isGoneProgram(app.executablePath)
+                                   ? "The program it started (" + app.executablePath +
+                                         ") was no longer there; only the launcher was left, and it was removed."
                                    : "Only the launcher was removed; the program it started (" + app.executablePath +
                                          ") stays installed.";
             // What stayed of it after the program went is named, with why; the bytes are those that went.
@@ -931,6 +1010,8 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
     const CleanResult cleaned = removeLeftovers(leftovers, mode);
     result.freedBytes += cleaned.freedBytes;
     result.error.clear();
+    // What other installed software claims stayed, as its question said.
+    result.note = Formatters::sentences({result.note, UninstallerTexts::heldBackNote(app.heldBackLeftovers)});
     // What was ticked and stayed is named with its reason, never passed over.
     result.keptLeftovers += keptWithReasons(cleaned, m_env.home);
     if (!result.keptLeftovers.isEmpty()) {

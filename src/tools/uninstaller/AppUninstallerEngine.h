@@ -53,6 +53,16 @@ struct UninstallerEnvironment {
     QStringList appImageFolders;        // where AppImages are kept
     QStringList bundleRoots;            // where ".app" bundles may be
     QStringList programSearchFolders;   // PATH
+    // Where the other channels software comes by keep their records, read for what is installed;
+    // a place left empty is not read.
+    QStringList flatpakInstallations;    // the user's and the system's Flatpak installation folders
+    QString flatpakInstallationsConfig;  // installations.d, whose .conf files name further installations
+    QStringList pythonLibFolders;        // the user's site-packages: python*/site-packages below these
+    QStringList pythonToolEnvironments;  // pipx's venvs and uv's tools, one environment per tool
+    QString npmUserConfig;               // ~/.npmrc, which may set npm's global prefix
+    QString npmPrefix;                   // npm's global prefix where the user's configuration sets none
+    QString cargoInstalls;               // cargo's .crates.toml
+    QStringList userProgramFolders;      // ~/.local/bin, ~/.cargo/bin, ~/go/bin
     QString ownExecutable;              // this program: never listed
     platform::apps::CommandRunnerFunction run;
     // The bytes of a place over at most `maxItems` entries and, from the same walk, the first
@@ -130,14 +140,16 @@ public:
 
     // Leftovers that belong to no installed application and can be attributed to one that is
     // gone, largest first; unselected. What is installed claims its folders by installedSoftware()
-    // with, besides, what the applications of the uninstaller's list claim.
-    QList<ScannedItem> scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const;
+    // with, besides, what the applications of the uninstaller's list claim. `note`, when given,
+    // receives what was not offered because a channel of installed software could not be read.
+    QList<ScannedItem> scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps, QString* note = nullptr) const;
     // The same by installedSoftware() alone: no sizes, no owner queries, no leftovers per
     // application, and the same claims. What the smart scan asks.
-    QList<ScannedItem> scanOrphanedLeftovers() const;
+    QList<ScannedItem> scanOrphanedLeftovers(QString* note = nullptr) const;
 
-    // What is installed, as both orphan searches take their claims from it: launcher entries,
-    // AppImages, bundles, Flatpaks, snaps and Debian packages (one run of each tool).
+    // What is installed, as both orphan searches and every application's own leftovers take their
+    // claims from it: launcher entries, AppImages, bundles, Flatpaks, snaps, Debian packages, pip's
+    // and pipx's, npm's and cargo's packages and the user's programs (each channel read once).
     InstalledSoftware installedSoftware() const;
 
     // The software Linux records as removed (see RemovedSoftware), from one pass over its records.
@@ -184,7 +196,7 @@ public:
 private:
     UninstallResult removeApplication(const InstalledAppInfo& app, DeletionMode mode) const;
     RemovedSoftware removedSoftware(const InstalledSoftware& installed) const;
-    QList<ScannedItem> orphansFor(const InstalledSoftware& installed, const InstalledClaims& claims) const;
+    QList<ScannedItem> orphansFor(const InstalledSoftware& installed, const InstalledClaims& claims, QString* note) const;
     QList<InstalledAppInfo> appBundles() const;
 
     UninstallerEnvironment m_env;

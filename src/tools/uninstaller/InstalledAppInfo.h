@@ -40,6 +40,14 @@ struct LauncherProgram {
     InstallKind kind = InstallKind::userEntry;
 };
 
+// A folder named as an application's leftovers are, which another installed application claims:
+// never this application's leftover, and its removal says which and why.
+struct HeldBackLeftover {
+    QString path;
+    QString claimant;  // what claims it: "the AppImage /home/me/Applications/Logseq-0.10.9-x86_64.AppImage"
+    bool operator==(const HeldBackLeftover&) const = default;
+};
+
 struct InstalledAppInfo {
     QString id;                               // what identifies it: its entry file, AppImage or bundle path
     QString name;
@@ -51,6 +59,7 @@ struct InstalledAppInfo {
     // The leftover places that are there but could not be listed, each with why ("~/.config is a
     // folder that could not be read (no permission)"): leftovers there were not looked for.
     QStringList unlistedLeftoverPlaces;
+    QList<HeldBackLeftover> heldBackLeftovers; // what another installed application claims: never removed with it
     bool isSelected = false;
     std::optional<QDateTime> lastUsedDate;
     bool neverRan = false;  // what it touches was read and nothing says it ever ran
@@ -78,6 +87,9 @@ struct InstalledAppInfo {
     bool flatpakSystemWide = true;
     QString desktopFilePath;  // the launcher entry, when it has one
     QString executablePath;   // the program it starts, links resolved
+    // A launcher whose program is no longer there (an AppImage updated or deleted by hand): only
+    // the launcher is left of it.
+    bool programGone = false;
     QStringList ownIconFiles; // icons of this user's launcher no other entry uses: they go with it
     // The bytes of each file a removal by the deletion engine takes (an AppImage, its launcher and
     // icons; a user's launcher and icons; a bundle), as measured when listed.

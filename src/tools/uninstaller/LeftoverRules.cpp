@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/uninstaller/LeftoverRules.h"
 
+#include "core/PathText.h"
 #include "platform/WholeTextGrammar.h"
 
 #include <algorithm>
@@ -79,17 +80,70 @@ bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identi
     });
 }
 
-void InstalledClaims::addIdentifier(const QString& identifier) {
-    if (!identifier.isEmpty()) identifiers.insert(identifier.toLower());
+namespace {
+
+// The folder names a package claims: its own, and the name before each "-" in it ("foo-server"
+// claims "foo", "foo-server-data" also "foo-server").
+QStringList packageClaimNames(const QString& lowerPackage) {
+    QStringList names{lowerPackage};
+    for (qsizetype dash = lowerPackage.indexOf('-', 1); dash > 0; dash = lowerPackage.indexOf('-', dash + 1))
+        names << lowerPackage.left(dash);
+    return names;
 }
 
-void InstalledClaims::addName(const QString& name) {
-    if (name.size() >= 4) names.insert(name.toLower());
+}  // namespace
+
+QString Claimant::description() const { return what + (quoted ? PathText::inSentence(named) : named); }
+
+QString claimantKey(const QString& kind, const QString& id) { return kind + u':' + id.toLower(); }
+
+int InstalledClaims::addClaimant(const QString& kind, const QString& id, const QString& what, const QString& named,
+                                 bool quoted) {
+    if (!tracksClaimants) return -1;
+    const QString key = claimantKey(kind, id);
+    const auto known = m_claimantIndex.constFind(key);
+    if (known != m_claimantIndex.cend()) return *known;
+    claimants << Claimant{key, what, named, quoted};
+    m_claimantIndex.insert(key, int(claimants.size() - 1));
+    return int(claimants.size() - 1);
 }
 
-void InstalledClaims::addPackage(const QString& package) {
-    for (const QString& name : packageFolderNames(package.toLower()))
-        if (!name.isEmpty()) packages.insert(name);
+void InstalledClaims::addIdentifier(const QString& identifier, int claimant) {
+    if (identifier.isEmpty()) return;
+    if (!tracksClaimants) identifiers.insert(identifier.toLower());
+    else if (claimant >= 0) m_byIdentifier.insert(identifier.toLower(), claimant);
+}
+
+void InstalledClaims::addName(const QString& name, int claimant) {
+    if (!tracksClaimants) {
+        if (name.size() >= 4) names.insert(name.toLower());
+        return;
+    }
+    if (claimant < 0) return;
+    // Leftovers go by the name and by the name without blanks ("Notes Vault", "NotesVault").
+    for (const QString& form : {name.toLower(), name.toLower().remove(QLatin1Char(' '))})
+        if (form.size() >= 4 && !m_byName.contains(form, claimant)) m_byName.insert(form, claimant);
+}
+
+void InstalledClaims::addPackage(const QString& package, int claimant) {
+    for (const QString& name : packageClaimNames(package.toLower())) {
+        if (name.isEmpty()) continue;
+        if (!tracksClaimants) packages.insert(name);
+        else if (claimant >= 0 && !m_byPackage.contains(name, claimant)) m_byPackage.insert(name, claimant);
+    }
+}
+
+void InstalledClaims::addFlatpak(const QString& id, int claimant) {
+    if (id.isEmpty()) return;
+    if (!tracksClaimants) flatpakIds.insert(id.toLower());
+    else if (claimant >= 0) m_byFlatpak.insert(id.toLower(), claimant);
+    addIdentifier(id, claimant);
+}
+
+void InstalledClaims::addSnap(const QString& name, int claimant) {
+    if (name.isEmpty()) return;
+    addPackage(name, claimant);
+    if (tracksClaimants && claimant >= 0) m_bySnap.insert(name.toLower(), claimant);
 }
 
 bool InstalledClaims::claims(const QString& lowerName) const {
@@ -105,6 +159,44 @@ bool InstalledClaims::claims(const QString& lowerName) const {
         for (qsizetype i = 1; i < parts.size(); ++i)
             if (packages.contains(parts[i])) return true;
     return false;
+}
+
+bool InstalledClaims::mayBeClaimedUnread(const QString& lowerName, LeftoverPlaceKind kind) const {
+    switch (kind) {
+        case LeftoverPlaceKind::flatpakSandbox: return flatpaksUnknown;
+        case LeftoverPlaceKind::snapData: return packagesUnknown;
+        case LeftoverPlaceKind::shared: break;
+    }
+    // A Flatpak id has three dotted parts or more: a name with fewer dots cannot hold one.
+    return packagesUnknown || (flatpaksUnknown && lowerName.count(QLatin1Char('.')) >= 2);
+}
+
+std::optional<Claimant> InstalledClaims::claimantBesides(const QString& entryName, LeftoverPlaceKind kind,
+                                                         const QSet<QString>& own) const {
+    const QString lower = entryName.toLower();
+    QList<int> found;
+    switch (kind) {
+        case LeftoverPlaceKind::flatpakSandbox: found = m_byFlatpak.values(lower); break;
+        case LeftoverPlaceKind::snapData: found = m_bySnap.values(lower); break;
+        case LeftoverPlaceKind::shared: {
+            if (isSharedDesktopFolder(entryName)) return std::nullopt;
+            found << m_byIdentifier.values(lower) << m_byName.values(lower) << m_byPackage.values(lower);
+            if (!lower.contains(u'.')) break;
+            // An identifier followed by a dot ("org.example.App.json"), a package's first part ("mpv.conf").
+            for (qsizetype dot = lower.indexOf('.', 1); dot > 0; dot = lower.indexOf('.', dot + 1))
+                found << m_byIdentifier.values(lower.left(dot));
+            if (m_byPackage.isEmpty()) break;
+            const QStringList parts = lower.split('.');
+            found << m_byPackage.values(parts.first());
+            if (isReverseDomainName(lower))
+                for (qsizetype i = 1; i < parts.size(); ++i) found << m_byPackage.values(parts[i]);
+            break;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (const int index : found)
+        if (!own.contains(claimants[index].key)) return claimants[index];
+    return std::nullopt;
 }
 
 bool isReverseDomainName(const QString& name) {

@@ -76,6 +76,26 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     env.appImageFolders = {env.home + "/Applications", env.home + "/.local/bin"};
     env.bundleRoots = {QStringLiteral("/Applications"), env.home + "/Applications"};
     env.programSearchFolders = pp::programSearchFolders();
+    // The records of the other channels software comes by, where each tool keeps them unless its
+    // own variable moves them.
+    const auto variable = [](const char* name, const QString& otherwise) {
+        const QString set = qEnvironmentVariable(name);
+        return set.isEmpty() ? otherwise : set;
+    };
+    env.flatpakInstallations = {variable("FLATPAK_USER_DIR", dataHome + "/flatpak"),
+                                variable("FLATPAK_SYSTEM_DIR", QStringLiteral("/var/lib/flatpak"))};
+    env.flatpakInstallationsConfig = variable("FLATPAK_CONFIG_DIR", QStringLiteral("/etc/flatpak")) + "/installations.d";
+    env.pythonLibFolders = {variable("PYTHONUSERBASE", env.home + "/.local") + "/lib"};
+    env.pythonToolEnvironments = {variable("PIPX_HOME", dataHome + "/pipx") + "/venvs", env.home + "/.local/pipx/venvs",
+                                  variable("UV_TOOL_DIR", dataHome + "/uv/tools")};
+    // npm's prefix: its variable, else the user's .npmrc, else where npm installs globally by default.
+    env.npmPrefix = variable("NPM_CONFIG_PREFIX", QString());
+    env.npmUserConfig = env.npmPrefix.isEmpty() ? variable("NPM_CONFIG_USERCONFIG", env.home + "/.npmrc") : QString();
+    if (env.npmPrefix.isEmpty()) env.npmPrefix = QStringLiteral("/usr/local");
+    const QString cargoHome = variable("CARGO_HOME", env.home + "/.cargo");
+    env.cargoInstalls = cargoHome + "/.crates.toml";
+    const QString goPath = variable("GOPATH", env.home + "/go").section(':', 0, 0);
+    env.userProgramFolders = {env.home + "/.local/bin", cargoHome + "/bin", variable("GOBIN", goPath + "/bin")};
     env.ownExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     env.run = platform::apps::systemCommandRunner();
     env.measure = [](const QString& path, qint64 maxItems) {

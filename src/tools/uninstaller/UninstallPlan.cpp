@@ -13,6 +13,7 @@ UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplic
     plan.programRuns = app.isRunning && removalTakesTheProgram(app.kind);
     for (const ScannedItem& item : app.leftovers)
         if (item.isSelected) ++plan.leftoverCount;
+    plan.heldBack = app.heldBackLeftovers;
     switch (app.kind) {
         case InstallKind::debianPackage:
             plan.way = UninstallPlan::Way::packageTool;
@@ -46,6 +47,7 @@ UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplic
             plan.files << app.bundleURL << app.ownIconFiles;
             plan.launcherOnly = true;
             plan.programThatStays = app.executablePath;
+            plan.programGone = app.programGone;
             break;
         case InstallKind::appBundle:
             plan.way = UninstallPlan::Way::files;
@@ -96,6 +98,10 @@ QString whatGoes(const UninstallPlan& plan) {
     if (plan.launcherOnly) {
         const QString icons = plan.files.size() > 1 ? QStringLiteral(" and its own icons") : QString();
         if (plan.programThatStays.isEmpty()) return "Only the launcher" + icons + " will be removed.";
+        if (plan.programGone)
+            return "The program it started (" + plan.programThatStays + ") is no longer there; only the launcher" + icons +
+                   (icons.isEmpty() ? QStringLiteral(" is left, and it will be removed.")
+                                    : QStringLiteral(" are left, and they will be removed."));
         return "Only the launcher" + icons + " will be removed; the program it starts (" + plan.programThatStays +
                ") stays installed.";
     }
@@ -123,6 +129,10 @@ QString batchMessage(const QList<std::pair<QString, UninstallPlan>>& plans, int 
         lines << QStringLiteral("\u2022 ") + PathText::inSentence(name) + QStringLiteral(": ") + whatGoes(plan);
         kinds += kindsIn(plan);
     }
+    QList<HeldBackLeftover> heldBack;
+    for (const auto& [name, plan] : plans)
+        for (const HeldBackLeftover& held : plan.heldBack)
+            if (!heldBack.contains(held)) heldBack << held;
     if (orphanCount > 0)
         lines << QStringLiteral("\u2022 ") +
                      Formatters::counted(orphanCount, QStringLiteral("orphaned leftover"), QStringLiteral("orphaned leftovers")) +
@@ -130,6 +140,7 @@ QString batchMessage(const QList<std::pair<QString, UninstallPlan>>& plans, int 
     // What happens to each kind the batch holds, and only to those: a package is not moved to the
     // Trash whatever the mode, and a batch of packages alone moves no file.
     lines << QString() << whereTheyGo(kinds, mode, Tense::ahead);
+    if (!heldBack.isEmpty()) lines << QString() << heldBackLines(heldBack);
     return lines.join(u'\n');
 }
 
@@ -153,6 +164,7 @@ Question uninstallQuestion(const QString& name, const UninstallPlan& plan, Delet
     else
         sentences << QStringLiteral("No leftovers are removed.");
     q.message = sentences.join(u' ');
+    if (!plan.heldBack.isEmpty()) q.message += QStringLiteral("\n\n") + heldBackLines(plan.heldBack);
     // The button names what its text says goes: support files only when ticked leftovers go too.
     q.action = (plan.launcherOnly            ? QStringLiteral("Remove Launcher (")
                 : plan.leftoverCount > 0     ? QStringLiteral("Uninstall App & Support Files (")

@@ -10,9 +10,8 @@
 #include <utility>
 
 #include "core/DeletionMode.h"
+#include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/UninstallerTexts.h"
-
-struct InstalledAppInfo;
 
 struct UninstallPlan {
     enum class Way {
@@ -29,7 +28,10 @@ struct UninstallPlan {
     QStringList files;           // the program's own files, in the order the engine removes them
     bool launcherOnly = false;   // a user's launcher: the program it starts stays
     QString programThatStays;    // the program such a launcher starts; may be empty
+    bool programGone = false;    // that program is no longer there: only its launcher is left
     int leftoverCount = 0;       // leftovers still ticked: they go once the application is gone
+    // Folders named as its leftovers are that other installed software claims: they stay.
+    QList<HeldBackLeftover> heldBack;
     bool programRuns = false;    // the program it takes runs: it is asked to quit before anything goes
     // Why the removal cannot go ahead, when that was checked before asking (see
     // AppUninstallerEngine::checkedPlan); nothing when it can or was not checked.

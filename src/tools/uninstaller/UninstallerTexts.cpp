@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/uninstaller/UninstallerTexts.h"
 
+#include "tools/uninstaller/InstalledSoftware.h"
+
 #include "core/PathText.h"
 #include "style/Formatters.h"
 
@@ -190,6 +192,41 @@ OriginBadge originBadge(const InstalledAppInfo& app) {
             return {QStringLiteral("Origin not verified"),
                     QStringLiteral("No signature or package check was made for this application.")};
     }
+}
+
+}  // namespace UninstallerTexts
+
+namespace UninstallerTexts {
+
+QString unreadChannelsNote(const QList<UnreadChannel>& unread) {
+    if (unread.isEmpty()) return {};
+    QStringList channels, places;
+    for (const UnreadChannel& channel : unread) {
+        channels << channel.channel;
+        places << channel.channel + QStringLiteral(": ") + PathText::inSentence(channel.places.join(QStringLiteral(", ")));
+    }
+    const QString through = channels.size() < 2 ? channels.first()
+                                                : channels.mid(0, channels.size() - 1).join(QStringLiteral(", ")) +
+                                                      QStringLiteral(" and ") + channels.last();
+    return QStringLiteral("Not offered as orphaned: folders installed software may keep, since what is installed "
+                          "through ") +
+           through + QStringLiteral(" could not be read (") + places.join(QStringLiteral("; ")) + QStringLiteral(").");
+}
+
+QString heldBackLines(const QList<HeldBackLeftover>& heldBack) {
+    QStringList lines{QStringLiteral("Kept, since other installed software may keep its data there:")};
+    for (const HeldBackLeftover& held : heldBack)
+        lines << QStringLiteral("\u2022 ") + PathText::inSentence(held.path) + QStringLiteral(" (") + held.claimant + u')';
+    return lines.join(u'\n');
+}
+
+QString heldBackNote(const QList<HeldBackLeftover>& heldBack) {
+    if (heldBack.isEmpty()) return {};
+    QStringList named;
+    for (const HeldBackLeftover& held : heldBack)
+        named << PathText::inSentence(held.path) + QStringLiteral(" (") + held.claimant + u')';
+    return QStringLiteral("Kept, since other installed software may keep its data there: ") +
+           named.join(QStringLiteral(", ")) + u'.';
 }
 
 }  // namespace UninstallerTexts

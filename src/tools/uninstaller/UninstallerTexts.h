@@ -3,6 +3,7 @@
 // Every text of the uninstaller screen and inspector that depends on a value: counts, sizes,
 // confirmation titles, toasts and the live readings.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -79,8 +80,19 @@ QString storeText(bool isAppStoreApp);              // "Package manager" or "Thi
 }  // namespace UninstallerTexts
 
 struct InstalledAppInfo;
+struct HeldBackLeftover;
+struct UnreadChannel;
 
 namespace UninstallerTexts {
+
+// What a search for orphaned leftovers did not offer because a channel of installed software
+// could not be read, naming each with where; empty when every channel was read.
+QString unreadChannelsNote(const QList<UnreadChannel>& unread);
+// The folders an uninstall holds back because other installed software claims them, for its
+// question: a heading, then one line each ("• /home/me/.config/Logseq (the AppImage ...)").
+QString heldBackLines(const QList<HeldBackLeftover>& heldBack);
+// The same in one sentence, for its toast.
+QString heldBackNote(const QList<HeldBackLeftover>& heldBack);
 
 // What the overview can honestly say about the application's origin and checks: nothing is
 // verified here, so it names where the application came from and that it was not checked.

@@ -213,6 +213,8 @@ void joinRemoval(InstalledAppInfo& removal, const InstalledAppInfo& other) {
             for (ScannedItem& mine : removal.leftovers)
                 if (mine.path == item.path) mine.isSelected = true;
     }
+    for (const HeldBackLeftover& held : other.heldBackLeftovers)
+        if (!removal.heldBackLeftovers.contains(held)) removal.heldBackLeftovers << held;
     auto named = [&](const QString& id, const QString& executable) {
         return std::any_of(removal.otherLaunchers.begin(), removal.otherLaunchers.end(), [&](const LauncherProgram& p) {
             return p.bundleIdentifier.value_or(QString()) == id && p.executablePath == executable;

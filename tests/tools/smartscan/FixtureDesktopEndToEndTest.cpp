@@ -55,7 +55,7 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
                                            context);
     };
     // The leftovers of an application that is gone, as the uninstaller's orphan search reports them.
-    deps.scanOrphanedLeftovers = [] {
+    deps.scanOrphanedLeftovers = [](QString*) {
         const QString home = FixtureDesktop::home();
         return QList<ScannedItem>{
             ScannedItem(home + "/.cache/GoneApp", testenv::referenceAllocatedBytes(home + "/.cache/GoneApp"), true,
@@ -843,7 +843,7 @@ TEST_P(SmartScanEndToEnd, AKeptRowIsMeasuredAgainAfterACleanTookPartOfIt) {
     const QString log = desk.write(".cache/google-vscode-extension/cloud-code/logs/cloudcode.log", 400'000);
     Captured captured;
     SmartScanViewModel::Dependencies deps = wiredOver(desk, &captured);
-    deps.scanOrphanedLeftovers = [log] {
+    deps.scanOrphanedLeftovers = [log](QString*) {
         return QList<ScannedItem>{ScannedItem(log, 400'000, false, std::nullopt,
                                               ScanCategoryID::appLeftovers, SafetyLevel::caution, false,
                                               QString("Cloud Code"))};

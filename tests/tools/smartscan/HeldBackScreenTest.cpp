@@ -29,7 +29,7 @@ protected:
             context.systemRoot = desk.root();
             deps.scanSystemJunk = [context](QStringList* leftOut) { return smartscan::scanSystemJunk(context, leftOut); };
             // This machine's applications and volumes are not the fixture's: the home's Trash only.
-            deps.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
+            deps.scanOrphanedLeftovers = [](QString*) { return QList<ScannedItem>{}; };
             deps.scanTrash = [context](QStringList* leftOut) {
                 return smartscan::scanTrashFolders({{QFileInfo(FixtureDesktop::trashFiles()).path(), FixtureDesktop::home(), "/"}},
                                                    context, leftOut);

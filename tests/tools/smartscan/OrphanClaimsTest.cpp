@@ -6,16 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTest>
 
 #include "app/SmartScanWiring.h"
+#include "core/PathText.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/uninstaller/InstalledClaimsMachine.h"
 
 namespace {
 
-TEST(SmartScanOrphans, WhatAnInstalledApplicationKeepsIsNeverOfferedAsOrphaned) {
-    uninstallertest::InstalledClaimsMachine m;
+// The App Leftovers card of a smart scan through the application's own wiring and the real engine
+// over the machine `m`.
+CategoryScanResult appLeftoversCard(uninstallertest::InstalledClaimsMachine& m) {
     const AppUninstallerEngine engine(m.environment());
     SmartScanViewModel::Dependencies deps = smartscan::standardDependenciesWith(engine);
     // Only the leftovers phase reads the fixture machine; the others find nothing.
@@ -28,12 +31,38 @@ TEST(SmartScanOrphans, WhatAnInstalledApplicationKeepsIsNeverOfferedAsOrphaned) 
     deps.services.refreshMetrics = [] {};
     SmartScanViewModel vm(deps);
     vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    if (!QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000)) return {};
+    return vm.categoryResults().value(ScanCategoryID::appLeftovers);
+}
 
+QStringList offeredOn(const CategoryScanResult& card) {
     QStringList offered;
-    for (const ScannedItem& item : vm.categoryResults().value(ScanCategoryID::appLeftovers).items) offered << item.path;
+    for (const ScannedItem& item : card.items) offered << item.path;
+    return offered;
+}
+
+TEST(SmartScanOrphans, WhatAnInstalledApplicationKeepsIsNeverOfferedAsOrphaned) {
+    uninstallertest::InstalledClaimsMachine m;
+    const CategoryScanResult card = appLeftoversCard(m);
+    const QStringList offered = offeredOn(card);
+    ASSERT_FALSE(offered.isEmpty());
     for (const QString& path : m.claimed()) EXPECT_FALSE(offered.contains(path)) << path.toStdString();
     for (const QString& path : m.gone()) EXPECT_TRUE(offered.contains(path)) << offered.join(", ").toStdString();
+    EXPECT_TRUE(card.note.isEmpty()) << card.note.toStdString();
+}
+
+// Flatpak's installation that cannot be read: no sandbox folder and no name a Flatpak id fits is
+// offered, and the card says what could not be read, and where.
+TEST(SmartScanOrphans, TheCardSaysWhatCouldNotBeReadAndOffersNothingItCouldClaim) {
+    uninstallertest::InstalledClaimsMachine m;
+    const QString apps = m.at("var/lib/flatpak/app");
+    QDir(apps).removeRecursively();
+    m.file(apps, 10);
+    const CategoryScanResult card = appLeftoversCard(m);
+    const QStringList offered = offeredOn(card);
+    EXPECT_EQ(offered, QStringList{m.inHome(".config/tidepool-desktop")});
+    EXPECT_EQ(card.note, "Not offered as orphaned: folders installed software may keep, since what is installed through "
+                         "Flatpak could not be read (Flatpak: " + PathText::inSentence(apps) + ").");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
                 g.items = {item("/h/.cache/pip", 730'000'000, ScanCategoryID::developerJunk, false)};
                 return QList<DeveloperCacheGroup>{g};
             };
-            d.scanOrphanedLeftovers = [this] { return orphans; };
+            d.scanOrphanedLeftovers = [this](QString*) { return orphans; };
             d.scanTrash = [](QStringList*) {
                 // Its name carries a right-to-left override: "bigexe.iso" if drawn as it acts.
                 return QList<ScannedItem>{item(QString::fromUtf8("/h/.local/share/Trash/files/big\u202Eosi.exe"),

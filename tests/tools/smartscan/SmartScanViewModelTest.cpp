@@ -71,7 +71,7 @@ SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QLi
         g.items = dev;
         return QList<DeveloperCacheGroup>{g};
     };
-    d.scanOrphanedLeftovers = [orphans] { return orphans; };
+    d.scanOrphanedLeftovers = [orphans](QString*) { return orphans; };
     d.scanTrash = [trash](QStringList*) { return trash; };
     d.cleanTrashItems = [r](const QList<ScannedItem>& items, const platform::Consent& yes) {
         EXPECT_TRUE(yes.covers(platform::IrreversibleAct::emptyTrash));

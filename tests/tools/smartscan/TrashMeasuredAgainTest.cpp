@@ -31,7 +31,7 @@ protected:
             SmartScanViewModel::Dependencies d;
             d.scanSystemJunk = [](QStringList*) { return QList<ScannedItem>{}; };
             d.scanDeveloperCaches = [](QString*) { return QList<DeveloperCacheGroup>{}; };
-            d.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
+            d.scanOrphanedLeftovers = [](QString*) { return QList<ScannedItem>{}; };
             d.scanTrash = [](QStringList* leftOut) {
                 smartscan::JunkScanContext context;
                 context.home = platform::homeDirectory();

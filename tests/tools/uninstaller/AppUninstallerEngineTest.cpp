@@ -235,7 +235,7 @@ TEST(UninstallerOrphans, OnlyAttributableLeftoversOfGoneApplications) {
     auto env = m.environment();
     m.tools.flatpakList = "";
     QDir(m.flatpakExports()).removeRecursively();
-    const auto none = AppUninstallerEngine(env).scanOrphanedLeftovers({});
+    const auto none = AppUninstallerEngine(env).scanOrphanedLeftovers(QList<InstalledAppInfo>{});
     QStringList nonePaths;
     for (const ScannedItem& item : none) nonePaths << item.path;
     EXPECT_TRUE(nonePaths.contains(m.h(".config/org.example.Notes.extra")));

@@ -1,16 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A machine whose installed software keeps folders in the user's home without a launcher the
-// desktop shows: a ".app" bundle, an AppImage kept by hand (its old launcher still naming the
-// version it replaced) and a Debian package whose graphical part was removed. Beside them, the
-// folders of software that is really gone. Shared by the uninstaller's and the smart scan's tests:
-// both searches must claim the same folders.
+// A machine whose installed software keeps folders in the user's home through every channel
+// software comes by, without a launcher the desktop shows: a ".app" bundle, an AppImage kept by
+// hand (its old launcher still naming the version it replaced), a Debian package whose graphical
+// part was removed and a data service whose client was, Flatpaks deployed in the user's, the
+// system's and an extra installation (flatpak itself is not there), and what pip, pipx, npm and
+// cargo installed and the user's Go programs, from recorded records. Beside them, the folders of
+// software that is really gone. Shared by the uninstaller's and the smart scan's tests: both
+// searches must claim the same folders.
 
+#include <QDirIterator>
 #include <QStringList>
 
 #include "tools/uninstaller/UninstallerFixture.h"
 
 namespace uninstallertest {
+
+// Copies the recorded tree `fixture` (under tests/tools/uninstaller/fixtures) into `root`.
+inline void copyFixtureTree(const QString& fixture, const QString& root) {
+    const QString from = QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/tools/uninstaller/fixtures/") + fixture;
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = root + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+// A Flatpak deployed as flatpak deploys it: `app/<id>/<arch>/<branch>/<commit>`, with `active`
+// naming the commit and `current` the branch.
+inline void deployFlatpak(const QString& installation, const QString& id) {
+    const QString app = installation + "/app/" + id;
+    QDir().mkpath(app + "/x86_64/stable/4f2a9c/files");
+    QFile::link("4f2a9c", app + "/x86_64/stable/active");
+    QFile::link("x86_64/stable", app + "/current");
+}
 
 struct InstalledClaimsMachine : FixtureMachine {
     static constexpr qint64 kBig = 300'000;  // past the orphans' least size
@@ -24,26 +49,56 @@ struct InstalledClaimsMachine : FixtureMachine {
         file(inHome("Applications/Tidewave-1.2-x86_64.AppImage"), 4096);
         lay({desk::launcher(desk::Launchers::user, "appimagekit-tidewave",
                             "Name=Tidewave\nExec={home}/Applications/Tidewave-1.0-x86_64.AppImage %U\n"),
-             desk::rootFile("var/log/dpkg.log", "2026-11-01 10:00:00 remove tidepool-desktop:amd64 3.2 <none>\n"),
+             desk::rootFile("var/log/dpkg.log",
+                            "2026-11-01 10:00:00 remove tidepool-desktop:amd64 3.2 <none>\n"
+                            "2026-11-03 09:00:00 remove ripgrep:amd64 13.0 <none>\n"
+                            "2026-11-03 09:00:10 remove hugo:amd64 0.111 <none>\n"),
              desk::homeFile(".config/org.example.frozen/settings.json", kBig),
              desk::homeFile(".config/Tidewave/state.json", kBig),
              desk::homeFile(".config/tidepool/tidepool.toml", kBig),
              desk::homeFile(".local/share/org.example.tidepool/db", kBig),
-             // Gone: an application whose settings nobody claims, and the package removed.
+             // Kept by a data service whose client was removed without purging.
+             desk::homeFile(".local/share/quillmail/store.db", kBig),
+             // Kept by what pip, pipx, npm and cargo installed and by a Go program.
+             desk::homeFile(".config/io.datasette.llm/keys.json", kBig),
+             desk::homeFile(".config/org.example.yt-dlp/config", kBig),
+             desk::homeFile(".config/dev.example.wrangle/session.json", kBig),
+             desk::homeFile(".config/ripgrep/rc", kBig),
+             desk::homeFile(".config/hugo/cache.json", kBig),
+             // Kept by deployed Flatpaks.
+             desk::homeFile(".var/app/org.example.Viewer/config/viewer.ini", kBig),
+             desk::homeFile(".var/app/org.example.Sketch/data/brushes", kBig),
+             desk::homeFile(".var/app/org.example.Atlas/cache/tiles", kBig),
+             // Gone: an application whose settings nobody claims, the package removed, a Flatpak
+             // uninstalled without its data (its id folder left with no deployment).
              desk::homeFile(".config/org.example.lost/settings.json", kBig),
-             desk::homeFile(".config/tidepool-desktop/window.json", kBig)});
-        tools.flatpakList = "";
+             desk::homeFile(".config/tidepool-desktop/window.json", kBig),
+             desk::homeFile(".var/app/org.example.Gone/config/gone.ini", kBig)});
+        copyFixtureTree(QStringLiteral("channels"), root.path());
+        deployFlatpak(root / "var/lib/flatpak", QStringLiteral("org.example.Viewer"));
+        deployFlatpak(inHome(".local/share/flatpak"), QStringLiteral("org.example.Sketch"));
+        deployFlatpak(root / "opt/flatpak-extra", QStringLiteral("org.example.Atlas"));
+        QDir().mkpath(root / "var/lib/flatpak/app/org.example.Gone");
+        file(root / "etc/flatpak/installations.d/extra.conf", 0,
+             ("[Installation \"extra\"]\nPath=" + root / "opt/flatpak-extra" + "\nDisplayName=Extra\n").toUtf8());
+        tools.flatpakList = QString();  // flatpak is not there: its installations' folders tell
         tools.snapList = QString();
         tools.dpkgQuery = "tidepool\t3.2\t2048\tamd64\n";
-        tools.dpkgStates = "ii \ttidepool\n";
+        tools.dpkgStates = "ii \ttidepool\nrc \tquillmail\nii \tquillmail-server\n";
     }
 
     // What the installed software keeps, and what belongs to software that is gone.
     QStringList claimed() const {
         return {inHome(".config/org.example.frozen"), inHome(".config/Tidewave"), inHome(".config/tidepool"),
-                inHome(".local/share/org.example.tidepool")};
+                inHome(".local/share/org.example.tidepool"), inHome(".local/share/quillmail"),
+                inHome(".config/io.datasette.llm"), inHome(".config/org.example.yt-dlp"),
+                inHome(".config/dev.example.wrangle"), inHome(".config/ripgrep"), inHome(".config/hugo"),
+                inHome(".var/app/org.example.Viewer"), inHome(".var/app/org.example.Sketch"),
+                inHome(".var/app/org.example.Atlas")};
     }
-    QStringList gone() const { return {inHome(".config/org.example.lost"), inHome(".config/tidepool-desktop")}; }
+    QStringList gone() const {
+        return {inHome(".config/org.example.lost"), inHome(".config/tidepool-desktop"), inHome(".var/app/org.example.Gone")};
+    }
 };
 
 }  // namespace uninstallertest

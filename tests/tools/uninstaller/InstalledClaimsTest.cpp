@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <functional>
+
 #include "InstalledClaimsMachine.h"
 #include "tools/uninstaller/LeftoverRules.h"
 
@@ -61,6 +65,7 @@ TEST(UninstallerClaims, APackageClaimsItsOwnNamesOnly) {
     InstalledClaims claims;
     claims.addPackage("mpv");
     claims.addPackage("slack-desktop");
+    claims.addPackage("quillmail-server");
     struct Case {
         const char* entry;
         bool claimed;
@@ -69,8 +74,76 @@ TEST(UninstallerClaims, APackageClaimsItsOwnNamesOnly) {
         {"mpv", true},          {"mpv.conf", true},          {"io.mpv.mpv", true},  {"slack", true},
         {"slack-desktop", true}, {"com.slack.slack", true},  {"mpvpaper", false},   {"impv", false},
         {"org.example.mpvx", false}, {"slackware", false},   {"mpv-shim", false},
+        // A package named after a folder followed by "-" claims it: the data service its client's.
+        {"quillmail", true},    {"quillmail.conf", true},    {"org.example.quillmail", true},
+        {"quillmail-server", true}, {"quill", false},        {"quillmail-client", false},
     };
     for (const Case& c : cases) EXPECT_EQ(claims.claims(QLatin1String(c.entry)), c.claimed) << c.entry;
+}
+
+// A channel whose records are there but cannot be read claims whatever it could have: nothing it
+// might keep is offered in either search, and the note says which channel and where. What no
+// package could claim, a gone Flatpak's sandbox, is still offered when only packages are unknown,
+// and a name no Flatpak id fits when only Flatpaks are.
+TEST(UninstallerClaims, AChannelThatCannotBeReadOffersNothingItCouldClaim) {
+    const auto replaceByFile = [](InstalledClaimsMachine& m, const QString& path) {
+        QDir(path).removeRecursively();
+        m.file(path, 10);
+    };
+    const auto replaceByFolder = [](const QString& path) {
+        QFile::remove(path);
+        QDir().mkpath(path);
+    };
+    struct Case {
+        const char* channel;
+        std::function<QString(InstalledClaimsMachine&)> breakIt;  // returns the place that cannot be read
+        QStringList stillOffered;                                 // below home
+    };
+    const Case cases[] = {
+        {"Flatpak", [&](InstalledClaimsMachine& m) { replaceByFile(m, m.at("var/lib/flatpak/app")); return m.at("var/lib/flatpak/app"); },
+         {".config/tidepool-desktop"}},
+        {"dpkg", [](InstalledClaimsMachine& m) { m.tools.dpkgStatesExitCode = 2; return platform::apps::kDpkgQuery; },
+         {".var/app/org.example.Gone"}},
+        {"pip", [&](InstalledClaimsMachine& m) {
+             const QString sitePackages = m.inHome(".local/lib/python3.12/site-packages");
+             replaceByFile(m, sitePackages);
+             return sitePackages;
+         },
+         {".var/app/org.example.Gone"}},
+        {"npm", [&](InstalledClaimsMachine& m) { replaceByFolder(m.inHome(".npmrc")); return m.inHome(".npmrc"); },
+         {".var/app/org.example.Gone"}},
+        {"cargo", [&](InstalledClaimsMachine& m) {
+             replaceByFolder(m.inHome(".cargo/.crates.toml"));
+             return m.inHome(".cargo/.crates.toml");
+         },
+         {".var/app/org.example.Gone"}},
+        {"your program folders", [&](InstalledClaimsMachine& m) { replaceByFile(m, m.inHome("go/bin")); return m.inHome("go/bin"); },
+         {".var/app/org.example.Gone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        InstalledClaimsMachine m;
+        const QString place = c.breakIt(m);
+        const AppUninstallerEngine engine(m.environment());
+        QString withListNote, aloneNote;
+        const QStringList withList = paths(engine.scanOrphanedLeftovers(engine.scanInstalledApps(), &withListNote));
+        const QStringList alone = paths(engine.scanOrphanedLeftovers(&aloneNote));
+        for (const QStringList& offered : {withList, alone}) {
+            for (const QString& path : m.claimed() + m.gone()) {
+                const bool still = c.stillOffered.contains(path.mid(m.home().size() + 1));
+                EXPECT_EQ(offered.contains(path), still) << path.toStdString();
+            }
+        }
+        for (const QString& note : {withListNote, aloneNote}) {
+            EXPECT_TRUE(note.contains(QLatin1String(c.channel)) && note.contains(place)) << note.toStdString();
+            EXPECT_TRUE(note.startsWith("Not offered as orphaned")) << note.toStdString();
+        }
+    }
+    // Every channel read: nothing is said.
+    InstalledClaimsMachine whole;
+    QString note;
+    AppUninstallerEngine(whole.environment()).scanOrphanedLeftovers(&note);
+    EXPECT_TRUE(note.isEmpty()) << note.toStdString();
 }
 
 }  // namespace

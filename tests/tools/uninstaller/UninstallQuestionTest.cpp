@@ -94,6 +94,21 @@ TEST(UninstallQuestion, TheButtonNamesSupportFilesOnlyWhenLeftoversGo) {
     }
 }
 
+// A launcher whose program is gone (an AppImage updated or deleted by hand) is all that is left of
+// it: the question says so, never that the program stays installed; the batch question too.
+TEST(UninstallQuestion, ALauncherWhoseProgramIsGoneSaysOnlyItIsLeft) {
+    InstalledAppInfo launcher = app(InstallKind::userEntry, 0, 0);
+    launcher.executablePath = "/home/me/Applications/Mail-1.0-x86_64.AppImage";
+    launcher.programGone = true;
+    const QString gone = "The program it started (/home/me/Applications/Mail-1.0-x86_64.AppImage) is no longer there; ";
+    EXPECT_EQ(UninstallerTexts::uninstallQuestion("Mail", planRemoval(launcher, {}), DeletionMode::moveToTrash, 1000).message,
+              gone + "only the launcher is left, and it will be removed. It is moved to the Trash. No leftovers are removed.");
+    launcher.ownIconFiles = {"/home/me/.local/share/icons/hicolor/64x64/apps/mail.png"};
+    EXPECT_EQ(UninstallerTexts::batchMessage({{"Mail", planRemoval(launcher, {})}}, 0, DeletionMode::moveToTrash),
+              "\u2022 " + testenv::named("Mail") + ": " + gone +
+                  "only the launcher and its own icons are left, and they will be removed.\n\nFiles are moved to the Trash.");
+}
+
 // The batch question says the same of each application it takes, and then what happens to each
 // kind it holds, and only to those: packages are never moved to the Trash, whatever the mode.
 TEST(UninstallQuestion, TheBatchQuestionSaysWhatEachRemovalTakes) {

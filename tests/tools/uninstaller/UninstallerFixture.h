@@ -34,6 +34,7 @@ struct FakeTools {
     int removalExitCode = 0;
     bool pkexecPresent = true;
     QString dpkgStates;                         // recorded `dpkg-query -W -f=${db:Status-Abbrev}...`
+    int dpkgStatesExitCode = 0;                 // how that query ends: not 0 when dpkg's records cannot be read
     QString snapList;                           // recorded `snap list`; null: snap missing
     QList<platform::CommandRequest> requests;
 
@@ -52,6 +53,7 @@ struct FakeTools {
         } else if (program == platform::apps::kDpkgQuery) {
             const bool states = request.arguments.value(1).contains("Status-Abbrev");
             result.output = (states ? dpkgStates : dpkgQuery).toUtf8();
+            if (states) result.exitCode = dpkgStatesExitCode;
         } else if (program == platform::apps::kSnap) {
             if (snapList.isNull()) return platform::CommandResult{};
             result.output = snapList.toUtf8();
@@ -181,6 +183,14 @@ public:
         env.appImageFolders = {home() + "/Applications", home() + "/.local/bin"};
         env.bundleRoots = {root / "Applications", home() + "/Applications"};
         env.programSearchFolders = {root / "usr/bin"};
+        env.flatpakInstallations = {home() + "/.local/share/flatpak", root / "var/lib/flatpak"};
+        env.flatpakInstallationsConfig = root / "etc/flatpak/installations.d";
+        env.pythonLibFolders = {home() + "/.local/lib"};
+        env.pythonToolEnvironments = {home() + "/.local/share/pipx/venvs"};
+        env.npmUserConfig = home() + "/.npmrc";
+        env.npmPrefix = root / "usr/local";
+        env.cargoInstalls = home() + "/.cargo/.crates.toml";
+        env.userProgramFolders = {home() + "/.local/bin", home() + "/.cargo/bin", home() + "/go/bin"};
         env.ownExecutable = root / "usr/bin/harborstead";
         env.run = [this](const platform::CommandRequest& r) { return tools.answer(r); };
         env.measure = fixtureSize;
