@@ -509,6 +509,10 @@ void Spotter::noteKinds(const secret_signatures::Kinds& kinds, const platform::f
         const std::string_view said(kinds.anywhere);
         const bool half = said == held_user_data::kEncryptedDatabase || said == held_user_data::kDatabaseKey;
         if (!half || !kinds.inSettings || kinds.inSettings == kinds.anywhere) return;
+        // Said only where no store is paired from it: the messages are then what the folder holds.
+        const std::lock_guard lock(m_lock);
+        m_halfSecrets.push_back(Noted{kinds.inSettings, folder, name});
+        return;
     }
     if (kinds.inSettings) {
         // A secret only where a program keeps its settings: the folder's place is read once the
@@ -592,7 +596,12 @@ std::optional<HeldCredential> Spotter::found() {
         const std::lock_guard lock(m_lock);
         for (auto& [folder, each] : m_noted) noted.push_back(std::move(each));
         m_noted.clear();
-        // Those that count only in a program's settings or data folder, where their folder is one.
+        halves.swap(m_halves);
+        // Those that count only in a program's settings or data folder, where their folder is one;
+        // a message store's key among them only where it pairs with no database.
+        if (!halves.empty() && !pairedFrom(halves))
+            m_inSettings.insert(m_inSettings.end(), m_halfSecrets.begin(), m_halfSecrets.end());
+        m_halfSecrets.clear();
         std::unordered_map<const platform::files::WalkedFolder*, bool> keeps;
         for (Noted& each : m_inSettings) {
             auto known = keeps.find(each.folder);
@@ -601,7 +610,6 @@ std::optional<HeldCredential> Spotter::found() {
             if (known->second) noted.push_back(std::move(each));
         }
         m_inSettings.clear();
-        halves.swap(m_halves);
     }
     std::optional<HeldCredential> found = namedFrom(std::move(noted));
     if (std::optional<HeldCredential> store = pairedFrom(halves); store && (!found || namedBefore(*store, *found)))

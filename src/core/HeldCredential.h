@@ -171,6 +171,7 @@ private:
     std::atomic<bool> m_descriptorsRanOut{false};  // a wait for a descriptor ran out
     std::unordered_map<const platform::files::WalkedFolder*, Noted> m_noted;  // the first of each folder
     std::vector<Noted> m_inSettings;  // secrets only where a program keeps its settings, place not yet read
+    std::vector<Noted> m_halfSecrets;  // message stores' keys that are secrets where a program keeps its settings
     // The halves of encrypted message stores met (their databases and their keys), paired once the
     // walk is over.
     std::vector<Noted> m_halves;
