@@ -37,6 +37,7 @@
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
 #include "support/AppRecords.h"
+#include "support/FakeOpener.h"
 #include "support/NoticeRecorder.h"
 #include "support/RestingPointer.h"
 #include "support/TestEnvironment.h"
@@ -402,30 +403,7 @@ TEST(CompanionView, TheOverviewIsHealthyOnlyWhileTheHealthRulesFindNothing) {
     EXPECT_TRUE(fx.texts().contains("All Systems Healthy"));
 }
 
-// Where a tray shows it the companion is a popup window: a tap on a tab changes the rows below
-// the tab bar, not only the title and the button.
-// A PATH holding only an `xdg-open` that writes its arguments to a file and exits with `code`;
-// without a code, a PATH with no opener at all.
-struct FakeOpener {
-    QTemporaryDir bin;
-    QByteArray savedPath = qgetenv("PATH");
-    explicit FakeOpener(std::optional<int> code) {
-        if (code) {
-            QFile script(bin.filePath("xdg-open"));
-            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"" + bin.filePath("asked").toUtf8() + "\"\nexit " +
-                         QByteArray::number(*code) + "\n");
-            script.close();
-            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", QFile::encodeName(bin.path()));
-    }
-    ~FakeOpener() { qputenv("PATH", savedPath); }
-    QByteArray asked() const {
-        QFile f(bin.filePath("asked"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
+using testenv::FakeOpener;
 
 // "Visit in browser" with no browser to open the address says so, as a reveal with no file manager
 // does; a browser that opens it says nothing.
@@ -465,6 +443,8 @@ TEST(CompanionView, VisitInBrowserWithNoBrowserSaysSo) {
     }
 }
 
+// Where a tray shows it the companion is a popup window: a tap on a tab changes the rows below
+// the tab bar, not only the title and the button.
 TEST(CompanionView, AsAPopupEachTabShowsItsOwnRows) {
     CompanionFixture fx;
     fx.view->hide();

@@ -12,31 +12,11 @@
 #include <optional>
 
 #include "platform/RevealInFileManager.h"
+#include "support/FakeOpener.h"
 
 namespace {
 
-// A PATH holding only an `xdg-open` that writes its arguments to a file and exits with `code`;
-// without a code, a PATH with no opener.
-struct FakeOpener {
-    QTemporaryDir bin;
-    QByteArray savedPath = qgetenv("PATH");
-    explicit FakeOpener(std::optional<int> code) {
-        if (code) {
-            QFile script(bin.filePath("xdg-open"));
-            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"" + bin.filePath("asked").toUtf8() + "\"\nexit " +
-                         QByteArray::number(*code) + "\n");
-            script.close();
-            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", QFile::encodeName(bin.path()));
-    }
-    ~FakeOpener() { qputenv("PATH", savedPath); }
-    QByteArray asked() const {
-        QFile f(bin.filePath("asked"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
+using testenv::FakeOpener;
 
 std::optional<bool> openAndWait(const QString& folder) {
     QObject context;
