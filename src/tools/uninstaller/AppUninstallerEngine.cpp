@@ -782,8 +782,9 @@ RemovedSoftware AppUninstallerEngine::removedSoftware(const InstalledSoftware& i
 
 QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& installed, const InstalledClaims& claims,
                                                     QString* note) const {
-    // What a channel that could not be read may claim is offered by no search; the card says so.
-    if (note) *note = UninstallerTexts::unreadChannelsNote(installed.unread);
+    // What a channel that could not be read may claim is offered by no search, and what a place
+    // that could not be listed holds is not looked at: the card says both.
+    catalogue::KeptWholePlaces unlisted;
     const RemovedSoftware removed = removedSoftware(installed);
     // Names of software Linux records as removed, lower-cased; a folder of one of these names is
     // that software's, whatever its shape, unless something installed claims it.
@@ -810,7 +811,7 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& ins
 
     QList<ScannedItem> orphans;
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
-    LeftoverListing::visit(m_env.layout(), orphanLeftoverPlaces(), nullptr, [&](const LeftoverListing::Entry& entry) {
+    LeftoverListing::visit(m_env.layout(), orphanLeftoverPlaces(), &unlisted, [&](const LeftoverListing::Entry& entry) {
         // A channel that could not be read claims whatever it could.
         if (claims.mayBeClaimedUnread(entry.name.toLower(), placeKindOf(entry))) return;
         bool orphan = false;
@@ -833,6 +834,12 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& ins
         keptForWhy(orphans.last(), verdict, measured);
     });
     std::stable_sort(orphans.begin(), orphans.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
+    if (note) {
+        QStringList sentences{UninstallerTexts::unreadChannelsNote(installed.unread),
+                              catalogue::notOfferedSentence(unlisted.notes(m_env.home))};
+        sentences.removeAll(QString());
+        *note = sentences.join(u' ');
+    }
     return orphans;
 }
 

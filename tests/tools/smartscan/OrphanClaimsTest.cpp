@@ -7,10 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QScopeGuard>
 #include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/SmartScanWiring.h"
 #include "core/PathText.h"
+#include "core/WorkerPool.h"
+#include "support/Unprivileged.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/uninstaller/InstalledClaimsMachine.h"
 
@@ -63,6 +70,32 @@ TEST(SmartScanOrphans, TheCardSaysWhatCouldNotBeReadAndOffersNothingItCouldClaim
     EXPECT_EQ(offered, QStringList{m.inHome(".config/tidepool-desktop")});
     EXPECT_EQ(card.note, "Not offered as orphaned: folders installed software may keep, since what is installed through "
                          "Flatpak could not be read (Flatpak: " + PathText::inSentence(apps) + ").");
+}
+
+// A place the orphan search could not list is said on the card with why, never taken for a place
+// holding no leftovers; the places it could list are searched still. Root lists every folder, so
+// the scan runs as "nobody" when the test is root.
+TEST(SmartScanOrphans, APlaceItCouldNotListIsSaidOnTheCard) {
+    uninstallertest::InstalledClaimsMachine m;
+    for (QString folder = m.root.path(); folder.startsWith(QDir::tempPath() + "/"); folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    QDirIterator all(m.root.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) ::chmod(QFile::encodeName(all.next()).constData(), 0755);
+    const QByteArray sandboxes = QFile::encodeName(m.inHome(".var/app"));
+    ASSERT_EQ(::chmod(sandboxes.constData(), 0), 0);
+    const auto reopen = qScopeGuard([&] { ::chmod(sandboxes.constData(), 0755); });
+    // Threads do not survive a fork: the shared pool is emptied first, so the child starts its own.
+    workerPool().waitForDone();
+    const bool said = testenv::runUnprivileged([&] {
+        ::alarm(60);  // a child that hangs fails instead of stalling the run
+        const CategoryScanResult card = appLeftoversCard(m);
+        const QStringList offered = offeredOn(card);
+        std::printf("note: %s\noffered: %s\n", qPrintable(card.note), qPrintable(offered.join("; ")));
+        std::fflush(stdout);
+        return offered.contains(m.inHome(".config/org.example.lost")) &&
+               card.note == "Not offered: ~/.var/app is a folder that could not be read (no permission).";
+    });
+    EXPECT_TRUE(said);
 }
 
 }  // namespace
