@@ -42,9 +42,14 @@ constexpr TableKind kTables[] = {
     {"mails", kMail},
     {"mailboxes", kMail},
     {"folderlocations", kMail},  // Thunderbird's message index
+    {"messagetable", kMail},  // Geary's
     {"messages", kMessages},
+    {"message", kMessages},  // XMPP clients' (Dino, Gajim)
     {"conversations", kMessages},
+    {"conversation", kMessages},
     {"contacts", kCalendarsOrContacts},
+    {"contact", kCalendarsOrContacts},
+    {"contacttable", kCalendarsOrContacts},  // Geary's
     {"list_cards", kCalendarsOrContacts},  // Thunderbird's address book
     {"addressbook", kCalendarsOrContacts},
     {"cal_events", kCalendarsOrContacts},  // Thunderbird's local calendar

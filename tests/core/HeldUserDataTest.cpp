@@ -53,6 +53,19 @@ TEST_F(HeldUserDataTest, TheSizingWalkNamesTheUsersDataByItsStructure) {
                                                "CREATE TABLE IF NOT EXISTS \"messages\"(id TEXT, body TEXT);");
          },
          "holds messages: chat/store.db"},
+        {"a mail client's database of its own naming (Geary)",
+         [](const QString& f) {
+             ud::database(f + "/geary/ana@example.org/geary.db",
+                          "CREATE TABLE FolderTable(id INTEGER);CREATE TABLE MessageTable(id INTEGER);"
+                          "CREATE TABLE ContactTable(id INTEGER);");
+         },
+         "holds mail: geary/ana@example.org/geary.db"},
+        {"a chat client's database of singular names (Dino)",
+         [](const QString& f) {
+             ud::database(f + "/dino/dino.db", "CREATE TABLE account(id INTEGER);CREATE TABLE conversation(id INTEGER);"
+                                               "CREATE TABLE message(id INTEGER, body TEXT);");
+         },
+         "holds messages: dino/dino.db"},
         {"an encrypted message store and its key", [](const QString& f) { ud::signalConfig(f + "/Signal"); },
          "holds messages: Signal/sql/db.sqlite"},
         {"a calendar", [](const QString& f) { ud::put(f + "/calendar/local.ics", ud::kCalendar); },
