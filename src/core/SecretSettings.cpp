@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace secret_settings {
 namespace {
@@ -286,11 +287,13 @@ Level inlineTableSays(std::string_view table) {
 // One line of YAML, TOML, INI, properties or `.env`: `key: value`, `key = value`, a YAML list's
 // `- key: value`, a shell's `export KEY=value`, mutt's `set key = value`, a quoted key, a Ruby
 // symbol's `:key: value`, or a key and its value parted by blanks alone (msmtp's `password …`,
-// mbsync's `Pass …`, newsboat's `ttrss-password "…"`). A value that opens a JSON object (rclone's
+// mbsync's `Pass …`, newsboat's `ttrss-password "…"`, an options file's `--password …`). A value that opens a JSON object (rclone's
 // `token = {"access_token": …}`) or a TOML inline table is judged by its members.
 Level settingLineSays(std::string_view line) {
     size_t at = skipSpaces(line, 0, false);
     if (line.substr(at).starts_with("- ")) at = skipSpaces(line, at + 2, false);
+    // A command line's options kept in a file, one to a line (yt-dlp's `--password …`).
+    if (line.substr(at).starts_with("--") && at + 2 < line.size() && isLetter(line[at + 2])) at += 2;
     if (line.substr(at).starts_with("export ")) at = skipSpaces(line, at + 7, false);
     if (line.substr(at).starts_with("set ")) at = skipSpaces(line, at + 4, false);
     if (at >= line.size()) return Level::nothing;
@@ -454,11 +457,78 @@ Level xmlElementsSay(std::string_view text) {
     return finding.level;
 }
 
+// A record's length as a write batch gives it before its bytes (a varint of up to three bytes);
+// where it ends goes to `at`.
+bool recordLength(std::string_view bytes, size_t* at, size_t* length) {
+    *length = 0;
+    for (int shift = 0; shift < 21 && *at < bytes.size(); shift += 7) {
+        const auto byte = static_cast<unsigned char>(bytes[(*at)++]);
+        *length |= size_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80)) return true;
+    }
+    return false;
+}
+
+// One web storage value after its length byte: "\1" and Latin-1 text, or "\0" and UTF-16 text
+// narrowed to its ASCII (any other character as a byte no secret holds), at most `bound` bytes.
+std::string webStorageText(std::string_view value, size_t bound) {
+    std::string text;
+    if (value.empty() || (value[0] != '\0' && value[0] != '\1')) return text;
+    const bool wide = value[0] == '\0';
+    value = value.substr(1, bound);
+    if (!wide) return std::string(value);
+    for (size_t i = 0; i + 1 < value.size(); i += 2)
+        text.push_back(value[i + 1] == '\0' && static_cast<unsigned char>(value[i]) < 0x80 ? value[i] : '\x7f');
+    return text;
+}
+
+// Web storage as Chromium and the programs built on it (Electron's chat, mail and notes clients)
+// write it to their `Local Storage/leveldb` log: each record a key "_<origin>\0\1<name>" and a
+// value "\1<text>" (or "\0" and UTF-16), each after its length. A value is judged by its name as a
+// setting's is: a program that signs in through a web page keeps its session there (a chat
+// client's "token", a Matrix client's "mx_access_token"), a JSON string or object included.
+Level webStorageSays(std::string_view bytes) {
+    static constexpr std::string_view kMark{"\0\1", 2};
+    // The longest origin read back from the mark: a scheme, a host and a port.
+    constexpr size_t kLongestOrigin = 120;
+    Finding finding;
+    for (size_t mark = bytes.find(kMark); mark != std::string_view::npos; mark = bytes.find(kMark, mark + 1)) {
+        const size_t earliest = mark > kLongestOrigin ? mark - kLongestOrigin : 1;
+        for (size_t start = mark; start-- > earliest;) {
+            const char c = bytes[start];
+            if (c != '_') {
+                if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f) break;
+                continue;
+            }
+            // The key's length stands just before it, and the key runs past the mark to its name.
+            const size_t keyLength = static_cast<unsigned char>(bytes[start - 1]);
+            const size_t keyEnd = start + keyLength;
+            if (keyLength >= 0x80 || keyEnd <= mark + 2 || keyEnd > bytes.size()) continue;
+            if (bytes.substr(start, mark - start).find("://") == std::string_view::npos) continue;
+            const std::string_view name = bytes.substr(mark + 2, keyEnd - mark - 2);
+            if (!std::all_of(name.begin(), name.end(), [](char n) { return isAlnum(n) || n == '_' || n == '-' || n == '.'; }))
+                continue;
+            size_t at = keyEnd, valueLength = 0;
+            if (!recordLength(bytes, &at, &valueLength) || valueLength < 2 || at + valueLength > bytes.size()) continue;
+            const std::string text = webStorageText(bytes.substr(at, valueLength), valueLength - 1);
+            std::string_view value = text;
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            const Level said = value.starts_with('{') ? jsonMembersSay(value)
+                               : mayName(name)        ? judgePair(name, value, false)
+                                                      : Level::nothing;
+            if (finding.take(said)) return finding.level;
+            break;
+        }
+    }
+    return finding.level;
+}
+
 }  // namespace
 
 Holds namedSecretIn(std::string_view text) {
     Finding finding;
-    finding.take(jsonMembersSay(text)) || finding.take(settingLinesSay(text)) || finding.take(xmlElementsSay(text));
+    finding.take(jsonMembersSay(text)) || finding.take(settingLinesSay(text)) || finding.take(xmlElementsSay(text)) ||
+        finding.take(webStorageSays(text));
     return finding.level;
 }
 

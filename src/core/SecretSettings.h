@@ -3,8 +3,9 @@
 // A secret a tool keeps in its settings: a key whose name says it holds one (a token, a secret, a
 // password, an API or private key, auth, a credential, an Authorization header) given a literal
 // value, in JSON, YAML, TOML, INI, Java properties, `.env` or XML text (elements, attributes and
-// key/value pairs), a JSON object on a setting's line included. Code, schemas, documents and
-// references are not secrets.
+// key/value pairs), a JSON object on a setting's line included, a command line's options file
+// (`--password …`) and a web page's storage as Chromium-based programs write it. Code, schemas,
+// documents and references are not secrets.
 
 #include <string_view>
 
@@ -54,7 +55,8 @@ Holds namedSecretIn(std::string_view text);
 // Whether `text` gives such a key such a value: a member of a JSON document (a map of them
 // included: `"tokens": {"<host>": "<token>"}`), a line of YAML, TOML, INI, properties or `.env`
 // (`key: value`, `key = value`, `export KEY=value`), or XML (`<password>…</password>`,
-// `<Pass encoding="base64">…</Pass>`, `<add key="ClearTextPassword" value="…"/>`).
+// `<Pass encoding="base64">…</Pass>`, `<add key="ClearTextPassword" value="…"/>`), an options
+// file's `--password …`, or a record of a web page's storage (`Local Storage/leveldb`).
 // A line of a document that carries code examples (a Markdown fence) is none.
 bool holdsNamedSecret(std::string_view text);
 

@@ -303,6 +303,10 @@ TEST(SecretSettingsRule, AKeyNamedSecretWithALiteralValueIsASecret) {
         {"password: The password for the account 2\n", false},
         {"bypass = " + token + "\n", false},
         {"Pass the token 42 on\n", false},
+        // A command line's options kept in a file, one to a line.
+        {"--username ana@example.org\n--password Tern4-quill-Harbor-19\n", true},
+        {"--api-key=" + token + "\n", true},
+        {"--no-password\n--output %(title)s.%(ext)s\n", false},
         // Credentials in a URL anywhere in a value; a document's example or a reference is none.
         {"[global]\nindex-url = https://__token__:" + token + "@pypi.example.org/simple\n", true},
         {"url = \"https://me:" + token + "@pkgs.example.org/simple/\"\n", true},
@@ -329,6 +333,43 @@ TEST(SecretSettingsRule, AKeyNamedSecretWithALiteralValueIsASecret) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(held_credential::kindOfHead(c.text) != nullptr, c.secret);
+    }
+}
+
+// One put of a web page's storage as Chromium's log writes it: its tag, the key
+// "_<origin>\0\1<name>" and the value, each after its length; the value's first byte says
+// Latin-1 (1) or UTF-16 (0).
+QByteArray webStoragePut(const QByteArray& origin, const QByteArray& name, const QByteArray& value, bool wide = false) {
+    const QByteArray key = "_" + origin + QByteArray("\0\1", 2) + name;
+    QByteArray stored(1, wide ? '\0' : '\1');
+    for (const char c : value) stored += wide ? QByteArray(1, c) + QByteArray(1, '\0') : QByteArray(1, c);
+    // A batch record's head (a checksum, a length, a type, a sequence and a count) before it.
+    return QByteArray("\x9a\x1b\xdc\x35\x40\x00\x01\x07\0\0\0\0\0\0\0\x01\0\0\0\x01", 20) +
+           QByteArray("\x01") + char(key.size()) + key + char(stored.size()) + stored;
+}
+
+// A web page's storage in a Chromium-based program's log is read by its records' structure: a
+// value is judged by its name as a setting's, a JSON string or object included, in either encoding;
+// bytes that only look alike (a length that does not fit, no origin) say nothing.
+TEST(SecretSettingsRule, AWebPagesStoredSignInIsReadByItsRecords) {
+    const QByteArray token = "MTEzNDU2Nzg5MDEyMzQ1Njc4.GhX1yZ.q7vR2mKx9wLp4Zt8BnaT3a8Kd2";
+    QByteArray wrongLength = webStoragePut("https://discord.com", "token", "\"" + token + "\"");
+    wrongLength[21] = char(wrongLength[21] + 1);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool secret;
+    } cases[] = {
+        {"a JSON string", webStoragePut("https://discord.com", "token", "\"" + token + "\""), true},
+        {"UTF-16 text", webStoragePut("vector://vector", "mx_access_token", "syt_YW5h_XkPqLmZvTbRwYsNcHdJg_2k9Xq1", true), true},
+        {"a JSON object", webStoragePut("https://app.example.org", "session", "{\"access_token\":\"" + token + "\"}"), true},
+        {"a name that says nothing", webStoragePut("https://discord.com", "theme", "\"" + token + "\""), false},
+        {"a key whose length does not fit", wrongLength, false},
+        {"no origin", webStoragePut("discord", "token", "\"" + token + "\""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(held_credential::kindOfHead(c.bytes) != nullptr, c.secret);
     }
 }
 
