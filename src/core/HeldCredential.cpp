@@ -464,7 +464,7 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
             if (const char* kind = kindOfUnread(verdict, failure)) note(kind, entry.folder, entry.name);
         return;
     }
-    Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict, userData.headBytes};
+    Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict, userData};
     if (Reader* reader = m_reader.load(std::memory_order_acquire); reader && reader->take(item)) return;
     item.file.askFor(item.askedBytes());
     waiting.push_back(std::move(item));
@@ -484,10 +484,12 @@ secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
     if (kinds.anywhere) return kinds;
     // Not a credential wherever it lies: the same bytes (read further where the user's data asks for
     // more) tell what of the user's data it is, which counts wherever it lies.
-    const qint64 wanted = std::min(waiting.userDataBytes, waiting.logicalBytes);
+    const qint64 wanted = std::min(waiting.userData.headBytes, waiting.logicalBytes);
     if (wanted > 0 && (!head || head->size() < wanted)) head = waiting.file.read(wanted);
     if (!head) return kinds;
-    if (const char* data = held_user_data::kindOfHead(waiting.folder, waiting.name,
+    // The reader's thread may read it after the walk let its folder go: only what the walk drew
+    // from the folder while it held it is asked.
+    if (const char* data = held_user_data::kindOfHead(waiting.userData, waiting.name,
                                                       std::string_view(head->constData(), size_t(head->size())),
                                                       waiting.logicalBytes))
         return {data, kinds.inSettings ? kinds.inSettings : data};

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/HeldUserData.h"
 #include "core/SecretSignatures.h"
 #include "platform/files/HeadsAhead.h"
 
@@ -142,9 +143,9 @@ private:
         std::string name;
         qint64 logicalBytes;
         NameVerdict verdict;
-        qint64 userDataBytes;  // how much of it tells what of the user's data it is (0: nothing)
+        held_user_data::NameVerdict userData;  // how much of it tells what of the user's data it is
 
-        qint64 askedBytes() const { return std::max(verdict.headBytes, userDataBytes); }
+        qint64 askedBytes() const { return std::max(verdict.headBytes, userData.headBytes); }
     };
     struct Reader;
     // The kinds of credential a file waiting to be read is (null for none), read now.

@@ -86,7 +86,6 @@ SyncCache placeInSyncCache(const files::WalkedFolder* folder) {
     }
     return SyncCache::none;
 }
-bool liesInSyncRecords(const files::WalkedFolder* folder) { return placeInSyncCache(folder) == SyncCache::records; }
 
 std::string_view skipSpace(std::string_view text) {
     size_t at = 0;
@@ -205,7 +204,8 @@ NameVerdict judgeName(const files::WalkedFolder* folder, std::string_view name, 
     // A sync client's record is read whatever the name of the file it records says; the copy it
     // records is the remote's file, which the record alone says is still only here.
     const SyncCache sync = placeInSyncCache(folder);
-    if (sync == SyncCache::records) return {nullptr, logicalBytes > 0 ? secret_signatures::firstRead(logicalBytes) : 0};
+    if (sync == SyncCache::records)
+        return {nullptr, logicalBytes > 0 ? secret_signatures::firstRead(logicalBytes) : 0, true};
     if (sync == SyncCache::copies) return {};
     if (const char* mark = files::userDataMarkOfFile(name, documentsCount)) return {mark};
     if (logicalBytes <= 0) return {};
@@ -218,12 +218,11 @@ NameVerdict judgeName(const files::WalkedFolder* folder, std::string_view name, 
     return {};
 }
 
-const char* kindOfHead(const files::WalkedFolder* folder, std::string_view name, std::string_view head,
-                       qint64 logicalBytes) {
+const char* kindOfHead(const NameVerdict& verdict, std::string_view name, std::string_view head, qint64 logicalBytes) {
     if (head.substr(0, kSqliteHeader.size()) == kSqliteHeader) return kindOfSchema(head);
     if (isMbox(head)) return kMail;
     if (isCalendarOrCard(head)) return kCalendarsOrContacts;
-    if (liesInSyncRecords(folder) && isDirtyRecord(head)) return kNotUploaded;
+    if (verdict.syncRecord && isDirtyRecord(head)) return kNotUploaded;
     if (name == "config.json" && holdsDatabaseKey(head)) return kDatabaseKey;
     char lower[8];
     std::string_view extension;

@@ -40,14 +40,16 @@ bool isUserData(const QString& kind);
 struct NameVerdict {
     const char* kind = nullptr;
     qint64 headBytes = 0;
+    bool syncRecord = false;  // a sync client's record of a copy: its bytes say whether it waits to go up
 };
 NameVerdict judgeName(const platform::files::WalkedFolder* folder, std::string_view name, qint64 logicalBytes,
                       bool documentsCount = true);
 
-// The kind of the user's data a file named `name` in `folder`, `logicalBytes` long, whose first
-// bytes are `head`, is (or one of the encrypted store's halves); null for none.
-const char* kindOfHead(const platform::files::WalkedFolder* folder, std::string_view name, std::string_view head,
-                       qint64 logicalBytes);
+// The kind of the user's data a file named `name`, `logicalBytes` long, whose first bytes are
+// `head`, is (or one of the encrypted store's halves); null for none. `name` judged so is known by
+// `verdict`, drawn from its place while the walk held its folder: the bytes may be read later, on
+// another thread, once the folder is gone.
+const char* kindOfHead(const NameVerdict& verdict, std::string_view name, std::string_view head, qint64 logicalBytes);
 
 // The user's data the walked tree shows by the shape of its folders: a Maildir's cur, new and tmp,
 // a mail client's ImapMail or Mail/Local Folders. The kind and the folder's path below the root,
