@@ -233,7 +233,8 @@ StartAndEnd startAndEnd(const testenv::ScratchDir& home) {
     if (program.state() == QProcess::Running) {
         ::kill(pid_t(program.processId()), SIGTERM);
         clock.restart();
-        if (program.waitForFinished(2000)) run.quitMs = clock.elapsed();
+        // Waited for past the promptness a test asks (quitMs), so a slow end is measured, not cut.
+        if (program.waitForFinished(5000)) run.quitMs = clock.elapsed();
     }
     run.output += program.readAllStandardOutput();
     if (program.state() != QProcess::NotRunning) {
