@@ -46,8 +46,8 @@ NameVerdict judgeName(const platform::files::WalkedFolder* folder, std::string_v
                       bool documentsCount = true);
 
 // The kind of the user's data a file named `name`, `logicalBytes` long, whose first bytes are
-// `head`, is (or one of the encrypted store's halves); null for none. `name` judged so is known by
-// `verdict`, drawn from its place while the walk held its folder: the bytes may be read later, on
+// `head`, is (or one of the encrypted store's halves); null for none. What its place says comes in
+// `verdict`, judgeName's, drawn while the walk held the folder: the bytes may be read later, on
 // another thread, once the folder is gone.
 const char* kindOfHead(const NameVerdict& verdict, std::string_view name, std::string_view head, qint64 logicalBytes);
 

@@ -287,8 +287,9 @@ Level inlineTableSays(std::string_view table) {
 // One line of YAML, TOML, INI, properties or `.env`: `key: value`, `key = value`, a YAML list's
 // `- key: value`, a shell's `export KEY=value`, mutt's `set key = value`, a quoted key, a Ruby
 // symbol's `:key: value`, or a key and its value parted by blanks alone (msmtp's `password …`,
-// mbsync's `Pass …`, newsboat's `ttrss-password "…"`, an options file's `--password …`). A value that opens a JSON object (rclone's
-// `token = {"access_token": …}`) or a TOML inline table is judged by its members.
+// mbsync's `Pass …`, newsboat's `ttrss-password "…"`, an options file's `--password …`). A value
+// that opens a JSON object (rclone's `token = {"access_token": …}`) or a TOML inline table is judged
+// by its members.
 Level settingLineSays(std::string_view line) {
     size_t at = skipSpaces(line, 0, false);
     if (line.substr(at).starts_with("- ")) at = skipSpaces(line, at + 2, false);
