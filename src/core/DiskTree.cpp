@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/HeldCredential.h"
+#include "core/holdings/HeldCredential.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/WalkedPlace.h"

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/HeldCredential.h"
+#include "core/holdings/HeldCredential.h"
 #include "platform/LargeArrays.h"
 #include "platform/files/OwnedFd.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/PathText.h"
 #include "core/ProtectedFamilies.h"
-#include "core/SecretNames.h"
+#include "core/holdings/SecretNames.h"
 #include "platform/Locations.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "core/DiskNode.h"
-#include "core/HeldCredential.h"
+#include "core/holdings/HeldCredential.h"
 #include "core/ScannedItem.h"
 
 class SizeScanner {

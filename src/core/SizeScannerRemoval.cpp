@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HeldUserData.h"
+#include "core/holdings/HeldUserData.h"
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/TreeWalk.h"

@@ -3,7 +3,7 @@
 // Secrets a real home holds under names no list knows: private keys in every form they are written
 // (OpenSSH, PEM, PGP, PuTTY, ssh.com's, a VPN profile's embedded key, a service account's JSON; DER
 // and OpenPGP's binary packets, Java's and PKCS#12 key stores, recorded from the tools that write
-// them under tests/core/fixtures/secrets), in the encodings editors save text in (UTF-16, a
+// them under tests/core/holdings/fixtures/secrets), in the encodings editors save text in (UTF-16, a
 // byte-order mark, blank lines first), a kubeconfig's client key and token (YAML or JSON, with or
 // without clusters, the key past the first 64 KiB), an .npmrc token, a .pgpass, a stored credential
 // URL. Each with the reason a list gives for a folder holding it.
@@ -31,9 +31,9 @@ inline QByteArray openSshPrivateKey() {
            "-----END OPENSSH PRIVATE KEY-----\n";
 }
 
-// A file recorded under tests/core/fixtures/secrets: keys and certificates as openssl and gpg write them.
+// A file recorded under tests/core/holdings/fixtures/secrets: keys and certificates as openssl and gpg write them.
 inline QByteArray recordedSecret(const QString& name) {
-    QFile file(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/fixtures/secrets/") + name);
+    QFile file(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/secrets/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

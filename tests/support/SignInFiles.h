@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tools a Linux user signs in with and where each keeps its key, token or password by default,
-// each with one file recorded under tests/core/fixtures/sign-ins in the form the tool writes it
+// each with one file recorded under tests/core/holdings/fixtures/sign-ins in the form the tool writes it
 // (made-up values): hosting CLIs, AI coding assistants in every editor, cloud CLIs, container and
 // package registries, a VPN, encryption tools, password managers, database clients and
 // infrastructure tools; mail, chat, sync, remote desktop and file transfer clients, browsers'
@@ -19,7 +19,7 @@ struct SignInFile {
     QString tool;       // "GitHub CLI (gh)"
     QString sortOfTool; // "hosting CLI"
     QString place;      // where the tool keeps it by default, below the home: ".config/gh/hosts.yml"
-    QString recorded;   // below tests/core/fixtures/sign-ins: "gh/hosts.yml"
+    QString recorded;   // below tests/core/holdings/fixtures/sign-ins: "gh/hosts.yml"
     QString kind;       // "a token file"
     // How the file is known: by its bytes, in any folder and under any name; by its own name (a
     // password store whose bytes are a database's or encrypted); or by its bytes only in the
@@ -31,7 +31,7 @@ struct SignInFile {
     // The file's name, as the tool names it.
     QString name() const { return recorded.section('/', -1); }
     QByteArray content() const {
-        QFile file(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/fixtures/sign-ins/") + recorded);
+        QFile file(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/sign-ins/") + recorded);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // A folder name of its own for the tool: "gh", "copilot-intellij".
@@ -193,10 +193,10 @@ inline const QList<SignInFile>& signInFiles() {
     return files;
 }
 
-// Cache content users clean, recorded under tests/core/fixtures/cache-corpus, one folder a cache:
+// Cache content users clean, recorded under tests/core/holdings/fixtures/cache-corpus, one folder a cache:
 // a package manager's unpacked sources (code, documents, schemas and CI settings that mention
 // tokens and passwords), compiled build caches, a browser's cache of scripts, pages and API
 // answers, editors' logs and indexes, a model's tokenizer settings. None holds a secret.
-inline QString cacheCorpus() { return QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/fixtures/cache-corpus"); }
+inline QString cacheCorpus() { return QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/cache-corpus"); }
 
 }  // namespace testenv

@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/HeldCredential.h"
+#include "core/holdings/HeldCredential.h"
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"

@@ -7,7 +7,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "core/HeldCredential.h"
+#include "core/holdings/HeldCredential.h"
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/files/LargeFileWalk.h"

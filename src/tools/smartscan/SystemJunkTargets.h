@@ -11,7 +11,7 @@
 #include <limits>
 #include <optional>
 
-#include "core/HeldCredential.h"
+#include "core/holdings/HeldCredential.h"
 #include "core/ScannedItem.h"
 #include "platform/Locations.h"
 #include "platform/files/TrashFolders.h"

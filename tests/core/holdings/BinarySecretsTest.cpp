@@ -10,8 +10,8 @@
 #include <QFile>
 #include <optional>
 
-#include "core/HeldCredential.h"
-#include "core/SecretSignatures.h"
+#include "core/holdings/HeldCredential.h"
+#include "core/holdings/SecretSignatures.h"
 #include "support/FileChecks.h"
 #include "support/RandomBlobs.h"
 #include "support/SecretFiles.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/SecretNames.h"
+#include "core/holdings/SecretNames.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/SecretPlaces.h"
+#include "core/holdings/SecretPlaces.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/ResolvingWalk.h"
 #include "platform/files/TreeTrail.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/SecretPlaces.h"
+#include "core/holdings/SecretPlaces.h"
 
 #include <QString>
 #include <string>

@@ -14,9 +14,9 @@
 
 #include "EngineHome.h"
 #include "core/DiskTree.h"
-#include "core/HeldCredential.h"
+#include "core/holdings/HeldCredential.h"
 #include "core/PathText.h"
-#include "core/SecretNames.h"
+#include "core/holdings/SecretNames.h"
 #include "core/SizeScanner.h"
 #include "platform/files/TreeWalk.h"
 #include "support/DeepChain.h"

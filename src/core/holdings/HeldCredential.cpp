@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/HeldCredential.h"
+#include "core/holdings/HeldCredential.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/HeldUserData.h"
+#include "core/holdings/HeldUserData.h"
 #include "core/PathText.h"
-#include "core/SecretNames.h"
-#include "core/SecretPlaces.h"
-#include "core/SecretSignatures.h"
+#include "core/holdings/SecretNames.h"
+#include "core/holdings/SecretPlaces.h"
+#include "core/holdings/SecretSignatures.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/OutsideFile.h"

@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/HeldUserData.h"
-#include "core/SecretSignatures.h"
+#include "core/holdings/HeldUserData.h"
+#include "core/holdings/SecretSignatures.h"
 #include "platform/files/HeadsAhead.h"
 
 namespace platform::files {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/SecretSettings.h"
+#include "core/holdings/SecretSettings.h"
 
 #include <algorithm>
 #include <array>

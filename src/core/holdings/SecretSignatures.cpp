@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/SecretSignatures.h"
+#include "core/holdings/SecretSignatures.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/SecretSettings.h"
-#include "core/SecretStructures.h"
+#include "core/holdings/SecretSettings.h"
+#include "core/holdings/SecretStructures.h"
 
 namespace secret_signatures {
 namespace {

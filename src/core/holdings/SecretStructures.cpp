@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/SecretStructures.h"
+#include "core/holdings/SecretStructures.h"
 
 #include <algorithm>
 #include <array>

@@ -15,8 +15,8 @@
 
 #include "EngineHome.h"
 #include "core/DiskTree.h"
-#include "core/HeldCredential.h"
-#include "core/SecretPlaces.h"
+#include "core/holdings/HeldCredential.h"
+#include "core/holdings/SecretPlaces.h"
 #include "core/SizeScanner.h"
 #include "support/FileChecks.h"
 #include "support/SecretFiles.h"
