@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/CommandRunner.h"
+
 namespace platform {
 
 namespace {
@@ -52,6 +54,7 @@ void openWithDesktop(const QUrl& address, QObject* context, std::function<void(b
     auto* process = new QProcess;
     process->setProgram(opener);
     process->setArguments({address.toString()});
+    process->setProcessEnvironment(commandProcessEnvironment());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
