@@ -21,6 +21,7 @@
 #include "app/ScreenTour.h"
 #include "app/SecondStart.h"
 #include "core/WorkerPool.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/FontConfiguration.h"
 #include "platform/Locations.h"
 #include "platform/ProcessEnd.h"
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
     if (!request.run) {
         std::fputs(request.output.toLocal8Bit().constData(), request.toStandardError ? stderr : stdout);
         return request.exitCode;
+    }
+    // A session started with a low limit of open files would leave the toolkit without the
+    // descriptors it takes at start: the limit goes up to what the system allows, and where that
+    // is still too few the start ends with one line saying so, not with GLib's abort.
+    const QByteArray descriptorShortage = platform::descriptorShortageLine(platform::raiseDescriptorLimit());
+    if (!descriptorShortage.isEmpty()) {
+        std::fputs(descriptorShortage.constData(), stderr);
+        return 1;
     }
     // One copy per user: a second start asks the running one to bring its window forward and
     // returns before it opens a display or reads a font.

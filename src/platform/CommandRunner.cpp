@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/Locations.h"
 
 extern char** environ;
 
@@ -39,6 +42,28 @@ qint64 millisecondsSince(const timespec& start) {
 }
 
 }  // namespace
+
+std::vector<QByteArray> commandEnvironment() {
+    const QList<QPair<QByteArray, QByteArray>> settled = baseFolderVariablesForChildren();
+    const auto isSettled = [&](const QByteArray& entry) {
+        for (const auto& [name, value] : settled)
+            if (entry.startsWith(name + '=')) return true;
+        return false;
+    };
+    std::vector<QByteArray> entries;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (!isSettled(QByteArray(*entry))) entries.emplace_back(*entry);
+    for (const auto& [name, value] : settled) entries.push_back(name + '=' + value);
+    return entries;
+}
+
+QProcessEnvironment commandProcessEnvironment() {
+    // Started from the process's own, so the other variables keep their bytes as they are.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : baseFolderVariablesForChildren())
+        environment.insert(QString::fromLatin1(name), QFile::decodeName(value));
+    return environment;
+}
 
 bool programExists(const QString& program) {
     if (!QDir::isAbsolutePath(program)) return false;
@@ -78,8 +103,13 @@ CommandResult runCommand(const CommandRequest& request) {
     for (auto& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
 
+    std::vector<QByteArray> environment = commandEnvironment();
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     pid_t pid = -1;
-    const int spawnError = posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), environ);
+    const int spawnError = posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     in.closeRead();

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <vector>
+
+class QProcessEnvironment;
 
 namespace platform {
 
@@ -42,6 +45,13 @@ inline CommandResult runCommand(const QString& program, const QStringList& argum
                                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     return runCommand(CommandRequest{program, arguments, mode, timeout, {}});
 }
+
+// The environment every program this one starts gets: this process's own, with the desktop's
+// folder variables as Locations takes them (baseFolderVariablesForChildren), so a child reads the
+// same settings, data and startup folders as the program does. As `NAME=value` entries, and as Qt
+// takes it for a QProcess.
+std::vector<QByteArray> commandEnvironment();
+QProcessEnvironment commandProcessEnvironment();
 
 // Whether an executable exists at this absolute path.
 bool programExists(const QString& program);

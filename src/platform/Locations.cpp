@@ -274,6 +274,25 @@ QStringList systemDataFolders() {
 
 QStringList systemConfigFolders() { return absoluteEntries("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}); }
 
+QList<QPair<QByteArray, QByteArray>> baseFolderVariablesForChildren() {
+    QList<QPair<QByteArray, QByteArray>> variables;
+    const auto keep = [&](const char* variable, const QString& value) {
+        if (qEnvironmentVariableIsSet(variable)) variables.append({QByteArray(variable), QFile::encodeName(value)});
+    };
+    const bool anyHome = qEnvironmentVariableIsSet("XDG_CACHE_HOME") || qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ||
+                         qEnvironmentVariableIsSet("XDG_DATA_HOME") || qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    if (anyHome) {
+        const BaseFolders folders = baseFolders();
+        keep("XDG_CACHE_HOME", folders.cache);
+        keep("XDG_CONFIG_HOME", folders.config);
+        keep("XDG_DATA_HOME", folders.data);
+        keep("XDG_STATE_HOME", folders.state);
+    }
+    keep("XDG_DATA_DIRS", systemDataFolders().join(u':'));
+    keep("XDG_CONFIG_DIRS", systemConfigFolders().join(u':'));
+    return variables;
+}
+
 namespace {
 // What settleRuntimeDirectory() found and what it put in its place: the variable keeps the settled
 // folder for Qt, while the session's own value stays known to those who look for its sockets.

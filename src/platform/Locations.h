@@ -3,6 +3,9 @@
 // Where things live on this machine: the home folder, the user folders, the application's data
 // folder and the Trash folders, answered in the terms the rest of the system asks for.
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -96,6 +99,14 @@ QStringList systemDataFolders();
 // The system's configuration folders, most important first: the absolute entries of
 // $XDG_CONFIG_DIRS, else /etc/xdg.
 QStringList systemConfigFolders();
+
+// The desktop's folder variables as the programs this one starts must read them: each of
+// XDG_CACHE_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_STATE_HOME, XDG_DATA_DIRS and XDG_CONFIG_DIRS
+// that is set (empty included), with the value baseFolders(), systemDataFolders() and
+// systemConfigFolders() take instead, so a value the rules ignore (an empty XDG_CONFIG_HOME) never
+// reaches a child that would read it otherwise. One that is unset stays so: its default is the
+// value taken.
+QList<QPair<QByteArray, QByteArray>> baseFolderVariablesForChildren();
 
 // The folder for this session's sockets and locks: $XDG_RUNTIME_DIR when it names a folder of this
 // user's that no one else may enter (mode 0700, as Qt requires; and none of the values baseFolders

@@ -12,12 +12,13 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/CommandRunner.h"
+
 namespace platform {
 
 namespace {
 
 constexpr int kFileManagerTimeoutMs = 3000;
-constexpr int kOpenerShowingAfterMs = 3000;
 
 // Calls `answered` once, on `context`'s thread, while `context` lives.
 std::function<void(bool)> onceOn(QObject* context, std::function<void(bool)> answered) {
@@ -46,11 +47,14 @@ void openWithDesktop(const QUrl& address, QObject* context, std::function<void(b
         answer(false);
         return;
     }
-    // Parentless: a file manager the opener runs in the foreground keeps running after the
-    // answer; the process object goes when it ends.
+    // Only the opener's end answers, however long it takes: a loaded desktop's opener may need
+    // several seconds to find that nothing opens the address, and a timer taken for success would
+    // hide that. The caller's screen goes on meanwhile. Parentless: the process object goes when
+    // the opener ends, even one that runs the file manager in the foreground.
     auto* process = new QProcess;
     process->setProgram(opener);
     process->setArguments({address.toString()});
+    process->setProcessEnvironment(commandProcessEnvironment());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -63,7 +67,6 @@ void openWithDesktop(const QUrl& address, QObject* context, std::function<void(b
         answer(false);
         process->deleteLater();
     });
-    QTimer::singleShot(kOpenerShowingAfterMs, process, [answer] { answer(true); });
     process->start();
 }
 

@@ -18,8 +18,8 @@ namespace platform {
 void revealInFileManager(const QString& path, QObject* context, std::function<void(bool shown)> answered);
 
 // Opens `folder` with the desktop's opener (xdg-open). False when there is none, or when it fails
-// (xdg-open exits 3 when no application opens folders); an opener still running after a few
-// seconds is showing it.
+// (xdg-open exits 3 when no application opens folders). Only the opener's end answers, however
+// long it takes; nothing waits for it meanwhile.
 void openFolderWithDesktop(const QString& folder, QObject* context, std::function<void(bool shown)> answered);
 
 // Opens `address` with the desktop's opener (xdg-open), by the same rule: a web address in the

@@ -412,11 +412,15 @@ TEST(CompanionView, VisitInBrowserWithNoBrowserSaysSo) {
         const char* name;
         std::optional<int> opener;
         bool opened;
-    } cases[] = {{"no opener", std::nullopt, false}, {"no browser (xdg-open exits 3)", 3, false}, {"a browser", 0, true}};
+        std::chrono::milliseconds takes{};
+    } cases[] = {{"no opener", std::nullopt, false},
+                 {"no browser (xdg-open exits 3)", 3, false},
+                 {"no browser, said late by a loaded desktop", 3, false, std::chrono::milliseconds(4500)},
+                 {"a browser", 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CompanionFixture fx;
-        FakeOpener opener(c.opener);
+        FakeOpener opener(c.opener, c.takes);
         fx.view->selectTab(MenuBarTab::developer);
         fx.view->rebuildNow();
         QPushButton* visit = nullptr;
@@ -435,7 +439,7 @@ TEST(CompanionView, VisitInBrowserWithNoBrowserSaysSo) {
             EXPECT_FALSE(fx.state->currentToast().has_value());
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state->currentToast().has_value(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state->currentToast().has_value(); }, 20000));
         EXPECT_EQ(fx.state->currentToast()->title, "No Browser Answered");
         EXPECT_EQ(fx.state->currentToast()->message,
                   "No browser could open http://localhost:5173. Install or start a browser, or open the address yourself.");

@@ -21,14 +21,16 @@ TEST(SamplingMath, RingsKeepTheLast44AndWindowsTheLast100) {
 
 TEST(SamplingMath, ProcessorLoadBetweenReadings) {
     const TickSums before{100, 50, 850};
-    EXPECT_EQ(cpuLoadBetween(std::nullopt, before).total, 0.0);  // first reading
-    EXPECT_EQ(cpuLoadBetween(before, before).total, 0.0);        // no ticks in between, no division
-    const CpuLoad load = cpuLoadBetween(before, TickSums{130, 60, 910});
+    // The first reading, and two readings with no tick between them, measure nothing: no load at
+    // all rather than an idle machine.
+    EXPECT_FALSE(cpuLoadBetween(std::nullopt, before));
+    EXPECT_FALSE(cpuLoadBetween(before, before));
+    const CpuLoad load = *cpuLoadBetween(before, TickSums{130, 60, 910});
     EXPECT_DOUBLE_EQ(load.user, 30.0);
     EXPECT_DOUBLE_EQ(load.system, 10.0);
     EXPECT_DOUBLE_EQ(load.total, 40.0);
     // A counter that went backwards (a processor taken offline) counts 0 for that counter.
-    const CpuLoad reset = cpuLoadBetween(before, TickSums{10, 60, 940});
+    const CpuLoad reset = *cpuLoadBetween(before, TickSums{10, 60, 940});
     EXPECT_DOUBLE_EQ(reset.user, 0.0);
     EXPECT_DOUBLE_EQ(reset.system, 10.0);
     EXPECT_GE(reset.total, 0.0);
@@ -39,7 +41,7 @@ TEST(SamplingMath, StolenTimeCountsInTheTotalAsTopCountsIt) {
     // A virtual machine whose host gave 30 of 100 ticks to other guests: 30 user ticks are 30 %
     // of the time, as top prints it, not 30 of the 70 ticks left (43 %).
     const TickSums before{100, 50, 800, 20};
-    const CpuLoad load = cpuLoadBetween(before, TickSums{130, 50, 840, 50});
+    const CpuLoad load = *cpuLoadBetween(before, TickSums{130, 50, 840, 50});
     EXPECT_DOUBLE_EQ(load.user, 30.0);
     EXPECT_DOUBLE_EQ(load.system, 0.0);
     EXPECT_DOUBLE_EQ(load.total, 30.0);

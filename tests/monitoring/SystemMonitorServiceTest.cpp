@@ -109,16 +109,51 @@ TEST(SystemMonitorService, FirstSampleHasNoLoadThenLoadAndRatesFollowTheCounters
     EXPECT_DOUBLE_EQ(second.cpuUserPercent, 40.0);
     EXPECT_DOUBLE_EQ(second.cpuSystemPercent, 20.0);
     EXPECT_DOUBLE_EQ(second.cpuUsagePercent, 60.0);
-    EXPECT_DOUBLE_EQ(second.cpuAverageTodayPercent, 30.0);
+    EXPECT_DOUBLE_EQ(second.cpuAverageTodayPercent, 60.0);  // the first sample measured nothing
     EXPECT_EQ(second.downloadSpeedBps, 2000);
     EXPECT_EQ(second.uploadSpeedBps, 1000);
     EXPECT_EQ(second.networkBytesToday, 4000 + 2000);
     EXPECT_EQ(second.diskReadSpeedBps, 8 * 512 / 2);
     EXPECT_EQ(second.diskWriteSpeedBps, 16 * 512 / 2);
     EXPECT_EQ(second.diskBytesWrittenToday, 16 * 512);
-    EXPECT_EQ(second.cpuHistory, (QList<double>{0.0, 60.0}));
+    EXPECT_EQ(second.cpuHistory, (QList<double>{60.0}));
     EXPECT_EQ(second.networkHistory, (QList<double>{0.0, 2000.0 / 1024.0}));
     EXPECT_EQ(second.diskHistory.last(), (2048.0 + 4096.0) / 1024.0);
+}
+
+// A busy machine's counters as recorded one second apart. A sample taken right after another (a
+// refresh after quitting an app or a memory purge) finds no tick passed: that is no reading, so the
+// load shown stays the last one, and the chart and the session's average get no 0 from it.
+TEST(SystemMonitorService, ASampleWithNoElapsedTicksIsNoReading) {
+    const auto recorded = [](const char* name) {
+        QFile f(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/") + QString::fromLatin1(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return f.readAll();
+    };
+    FixtureMachine m;
+    m.put("/proc/stat", recorded("stat-loaded-before.txt"));
+    SystemMonitorService service(m.environment());
+    SystemMetrics s = service.fetchMetrics();
+    EXPECT_TRUE(s.cpuHistory.isEmpty());
+
+    m.clock = m.clock + 1.0;
+    m.put("/proc/stat", recorded("stat-loaded-after.txt"));
+    s = service.fetchMetrics();
+    const double busy = s.cpuUsagePercent;
+    const double user = s.cpuUserPercent;
+    EXPECT_GT(busy, 99.0);  // no idle tick passed in that second
+    for (int backToBack = 0; backToBack < 2; ++backToBack) {
+        s = service.fetchMetrics();
+        EXPECT_DOUBLE_EQ(s.cpuUsagePercent, busy);
+        EXPECT_DOUBLE_EQ(s.cpuUserPercent, user);
+        EXPECT_EQ(s.cpuHistory, (QList<double>{busy}));
+        EXPECT_DOUBLE_EQ(s.cpuAverageTodayPercent, busy);
+    }
+    // The counters unreadable for a moment measure nothing either.
+    m.remove("/proc/stat");
+    s = service.fetchMetrics();
+    EXPECT_DOUBLE_EQ(s.cpuUsagePercent, busy);
+    EXPECT_EQ(s.cpuHistory.size(), 1);
 }
 
 TEST(SystemMonitorService, BackwardCountersAndFailedReadingsNeverSpike) {
@@ -164,8 +199,11 @@ TEST(SystemMonitorService, HistoriesHold44SamplesAndNoBatteryOrGraphicsLeavesIts
     FixtureMachine m;
     SystemMonitorService service(m.environment());
     SystemMetrics s;
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < 46; ++i) {
         m.clock = m.clock + 5.0;
+        // The processors' counters move on between samples, as they do on a running machine.
+        const QByteArray ticks = QByteArray::number(100 + i * 10);
+        m.put("/proc/stat", "cpu0 " + ticks + " 0 " + ticks + " " + ticks + " 0 0 0\n");
         s = service.fetchMetrics();
     }
     for (const auto* ring : {&s.cpuHistory, &s.ramHistory, &s.networkHistory, &s.diskHistory})

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include "platform/CommandRunner.h"
+#include "platform/Locations.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -61,6 +64,39 @@ TEST(CommandRunner, LargeOutputIsReadWholeAndInputIsFed) {
     const auto fed = platform::runCommand(request);
     ASSERT_TRUE(fed.succeeded());
     EXPECT_EQ(fed.output, "piped");
+}
+
+// A child reads the desktop's folders as the program does: a variable the base-directory rules
+// ignore (empty, relative, the home folder) reaches it as the folder the program took instead,
+// while every other variable, an unset one included, passes as it was, byte for byte.
+TEST(CommandRunner, AChildGetsTheFolderVariablesAsTheRulesMeanThem) {
+    const QByteArray home = QFile::encodeName(platform::homeDirectory());
+    testenv::VariableOverride config("XDG_CONFIG_HOME", "");
+    testenv::VariableOverride data("XDG_DATA_HOME", "relative/share");
+    testenv::VariableOverride cache("XDG_CACHE_HOME", home);
+    testenv::VariableOverride state("XDG_STATE_HOME", QByteArray());
+    testenv::VariableOverride dataDirs("XDG_DATA_DIRS", "share:/opt/share/:/usr/share");
+    testenv::VariableOverride configDirs("XDG_CONFIG_DIRS", "");
+    testenv::VariableOverride other("HARBORSTEAD_TEST_BYTES", "caf\xe9 =x");
+    const QList<QByteArray> expected{"XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share",
+                                     "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_DIRS=/opt/share:/usr/share",
+                                     "XDG_CONFIG_DIRS=/etc/xdg", "HARBORSTEAD_TEST_BYTES=caf\xe9 =x"};
+
+    const auto printed = runCommand("/usr/bin/env", {"-0"});
+    ASSERT_TRUE(printed.succeeded());
+    const QList<QByteArray> entries = printed.output.split('\0');
+    for (const QByteArray& entry : expected) EXPECT_TRUE(entries.contains(entry)) << entry.toStdString();
+    for (const QByteArray& entry : entries) EXPECT_FALSE(entry.startsWith("XDG_STATE_HOME=")) << entry.toStdString();
+    EXPECT_EQ(entries.count("XDG_CONFIG_HOME=" + home + "/.config"), 1);
+
+    // A child Qt starts (the desktop's opener) gets the same.
+    QProcess process;
+    process.setProcessEnvironment(platform::commandProcessEnvironment());
+    process.start("/usr/bin/env", {"-0"});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    const QList<QByteArray> started = process.readAllStandardOutput().split('\0');
+    for (const QByteArray& entry : expected) EXPECT_TRUE(started.contains(entry)) << entry.toStdString();
+    for (const QByteArray& entry : started) EXPECT_FALSE(entry.startsWith("XDG_STATE_HOME=")) << entry.toStdString();
 }
 
 }  // namespace

@@ -33,14 +33,14 @@ TickSums sumTicks(const QList<platform::machine::ProcessorTicks>& processors) {
 
 static quint64 forward(quint64 before, quint64 after) { return after >= before ? after - before : 0; }
 
-CpuLoad cpuLoadBetween(const std::optional<TickSums>& previous, const TickSums& current) {
-    if (!previous) return {};
+std::optional<CpuLoad> cpuLoadBetween(const std::optional<TickSums>& previous, const TickSums& current) {
+    if (!previous) return std::nullopt;
     const double user = double(forward(previous->user, current.user));
     const double system = double(forward(previous->system, current.system));
     const double idle = double(forward(previous->idle, current.idle));
     const double steal = double(forward(previous->steal, current.steal));
     const double total = user + system + idle + steal;
-    if (total <= 0) return {};
+    if (total <= 0) return std::nullopt;
     CpuLoad load;
     load.user = user / total * 100.0;
     load.system = system / total * 100.0;

@@ -31,9 +31,11 @@ struct CpuLoad {
     double total = 0, user = 0, system = 0;
 };
 // The load between two readings, as shares of all the time that passed, stolen time included (as
-// top counts it: a virtual machine's stolen time is not this machine's work); all zeros without a previous reading, when no time passed, or
-// for a counter that went backwards (that counter counts 0).
-CpuLoad cpuLoadBetween(const std::optional<TickSums>& previous, const TickSums& current);
+// top counts it: a virtual machine's stolen time is not this machine's work); a counter that went
+// backwards counts 0. No load at all without a previous reading or when no tick passed between the
+// two (two samples back to back, as a refresh right after quitting an app takes): that is no
+// reading, not an idle machine, and is neither shown, drawn nor averaged.
+std::optional<CpuLoad> cpuLoadBetween(const std::optional<TickSums>& previous, const TickSums& current);
 
 // Bytes per second between two cumulative counts; 0 when the counter went backwards. `elapsed`
 // below half a second counts as half a second.

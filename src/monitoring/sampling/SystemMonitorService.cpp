@@ -125,8 +125,12 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     triggerBackgroundPortsScan();
     triggerBackgroundBluetoothScan();
 
-    appendSample(cpu.total, m_cpuHistoryBuffer);
-    const double cpuAverage = appendToWindow(cpu.total, m_cpuAvgAccumulator, averageWindow);
+    // A sample that measured no processor time shows the last reading and adds nothing.
+    if (cpu.measured) {
+        appendSample(cpu.total, m_cpuHistoryBuffer);
+        m_cpuAverage = appendToWindow(cpu.total, m_cpuAvgAccumulator, averageWindow);
+    }
+    const double cpuAverage = m_cpuAverage;
     const double memoryPercent = ram.total == 0 ? 50.0 : double(ram.used) / double(ram.total) * 100.0;
     appendSample(memoryPercent, m_ramHistoryBuffer);
     // A graphics share the machine does not give is neither kept nor drawn (no flat 0 % line).
@@ -185,14 +189,16 @@ SystemMonitorService::CpuResult SystemMonitorService::fetchCpuMetrics() {
     const auto load = machine::readLoadAverages(m_env.machineRoot);
     result.loadAvg = QString::asprintf("%.2f", load ? load->one : 0.0);
     const auto ticks = machine::readProcessorTicks(m_env.machineRoot);
-    if (!ticks) return result;  // the previous sums stay for the next reading
-    const TickSums current = sumTicks(*ticks);
-    const std::optional<TickSums> previous = m_previousCPUTicks;
-    m_previousCPUTicks = current;
-    const CpuLoad cpuLoad = cpuLoadBetween(previous, current);
-    result.total = cpuLoad.total;
-    result.user = cpuLoad.user;
-    result.system = cpuLoad.system;
+    // Without a new reading (the counters unreadable, or no tick since the last), the last
+    // reading stands and the previous sums stay for the next one.
+    const std::optional<TickSums> current = ticks ? std::optional(sumTicks(*ticks)) : std::nullopt;
+    const std::optional<CpuLoad> shares = current ? cpuLoadBetween(m_previousCPUTicks, *current) : std::nullopt;
+    if (current) m_previousCPUTicks = current;
+    if (shares) m_lastCpuLoad = *shares;
+    result.measured = shares.has_value();
+    result.total = m_lastCpuLoad.total;
+    result.user = m_lastCpuLoad.user;
+    result.system = m_lastCpuLoad.system;
     return result;
 }
 

@@ -90,6 +90,7 @@ public:
 private:
     struct CpuResult {
         double total = 0, user = 0, system = 0;
+        bool measured = false;  // false: the shares are the last reading's (none, or no tick passed)
         QString loadAvg;
     };
     struct GpuResult {
@@ -145,6 +146,8 @@ private:
     QList<double> m_diskHistoryBuffer;
     QList<double> m_batteryHistoryBuffer;
     QList<double> m_cpuAvgAccumulator;
+    double m_cpuAverage = 0;
+    SamplingMath::CpuLoad m_lastCpuLoad;
     double m_gpuPeakUsage = 0;
     QList<double> m_gpuAvgAccumulator;
     QList<double> m_gpuUsageSamples;

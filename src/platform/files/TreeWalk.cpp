@@ -15,12 +15,12 @@
 #include <linux/magic.h>
 #include <linux/openat2.h>
 
+#include "platform/DescriptorLimit.h"
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalkReading.h"
 #include "platform/files/TrustedPath.h"
 #include <mutex>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
@@ -90,19 +90,6 @@ bool isVirtualSystemName(const WalkedFolder* parent, const char* name) {
     // Only directly below "/": the kernel's own trees.
     return parent && !parent->parent && parent->name == "/" &&
            (std::strcmp(name, "proc") == 0 || std::strcmp(name, "sys") == 0 || std::strcmp(name, "dev") == 0);
-}
-
-// So many folders may be open at once on a wide tree that the default limit of 1024 descriptors
-// would cut it short: the soft limit is raised to the hard one once.
-void raiseDescriptorLimit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        struct rlimit limit {};
-        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-            limit.rlim_cur = limit.rlim_max;
-            ::setrlimit(RLIMIT_NOFILE, &limit);
-        }
-    });
 }
 
 // Threads that help a walk along; the caller always walks too, so a busy pool only slows a walk.
@@ -453,7 +440,9 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
                 &sx) != 0 ||
         (sx.stx_mode & S_IFMT) != S_IFDIR)
         return nullptr;
-    raiseDescriptorLimit();
+    // So many folders may be open at once on a wide tree that the default limit of 1024
+    // descriptors would cut it short.
+    platform::raiseDescriptorLimit();
 
     auto tree = std::make_shared<WalkedTree>();
     const int workers = treeWalkThreads();

@@ -66,12 +66,28 @@ QList<platform::processes::ProcessInfo> processesOfOneLauncher(
     const QList<platform::processes::ProcessInfo>& processes, const InstalledAppInfo& app, qint64 uid, qint32 ownPid,
     const QList<platform::processes::RunningApplication>& running) {
     QList<platform::processes::ProcessInfo> found = processesOfApplication(processes, app, uid, ownPid);
-    if (!app.bundleIdentifier) return found;
+    // The application's own processes are those the desktop recognised by its id, and an
+    // AppImage's own, each with what it started: an AppImage's process only mounts the image and
+    // runs its program below it, so quitting that one alone would leave the program running. What
+    // it started that is an application of its own (a browser it opened) stays that one's. A
+    // package's program is not taken with what it started: that program may be a shell or an
+    // interpreter the user's other work runs under.
     QSet<qint32> roots;
-    for (const auto& application : running)
-        if (application.bundleIdentifier == app.bundleIdentifier && application.pid != ownPid) roots.insert(application.pid);
+    QList<platform::processes::RunningApplication> applications = running;
+    for (const auto& process : found) {
+        if (app.kind != InstallKind::appImage) break;
+        roots.insert(process.pid);
+        platform::processes::RunningApplication root;
+        root.pid = process.pid;
+        root.startTicks = process.startTicks;
+        if (!applications.contains(root)) applications << root;
+    }
+    if (app.bundleIdentifier)
+        for (const auto& application : running)
+            if (application.bundleIdentifier == app.bundleIdentifier && application.pid != ownPid)
+                roots.insert(application.pid);
     if (roots.isEmpty()) return found;
-    const QHash<qint32, qint32> owners = platform::processes::applicationOwners(processes, running);
+    const QHash<qint32, qint32> owners = platform::processes::applicationOwners(processes, applications);
     for (const auto& process : processes) {
         if (process.pid <= 1 || process.pid == ownPid || process.uid != uid) continue;
         const bool own = roots.contains(process.pid) || roots.contains(owners.value(process.pid));

@@ -41,6 +41,8 @@ QList<platform::processes::ProcessInfo> processesOfApplication(const QList<platf
 // As above, and also the processes of the running application the desktop recognises by the
 // application's launcher id (a Flatpak in its sandbox, a snap, a program a launcher script
 // started), with every process below it: such an application's own program names none of them.
+// An AppImage's own processes come with every process below them too (its program runs below the
+// process that mounts the image), up to one that is another running application.
 // The processes of the other launchers its removal takes are found the same way, each once.
 QList<platform::processes::ProcessInfo> processesOfApplication(
     const QList<platform::processes::ProcessInfo>& processes, const InstalledAppInfo& app, qint64 uid, qint32 ownPid,

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QtConcurrent>
+#include <csignal>
 
 #include "core/WorkerPool.h"
 #include "platform/Locations.h"
@@ -90,6 +91,60 @@ TEST(LauncherRemoval, ALaunchersProgramKeepsRunningWhileAnAppImageIsAskedToQuit)
     EXPECT_EQ(appImage.process.state(), QProcess::NotRunning);
     EXPECT_EQ(appImage.process.exitStatus(), QProcess::CrashExit);  // ended by the quit request
     EXPECT_EQ(browser.process.state(), QProcess::Running);
+}
+
+// Whether the process `pid` still runs (an ended one not yet reaped by its new parent is gone).
+bool stillRuns(qint64 pid) {
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+// A running AppImage's program runs below the process that mounts the image: the uninstall's quit
+// reaches what it started, not the AppImage's own process alone. The AppImage here is a copy of the
+// shell that starts a program and waits for it, as an AppImage's runtime does.
+TEST(LauncherRemoval, ARunningAppImageQuitsWithTheProgramsItStarted) {
+    const QString home = platform::homeDirectory();
+    ASSERT_EQ(home, testenv::home());
+    const QString path = home + "/Applications/Draw-2.0-x86_64.AppImage";
+    QDir().mkpath(home + "/Applications");
+    ASSERT_TRUE(QFile::copy("/bin/sh", path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testenv::ScratchDir scratch;
+    const QString childFile = scratch / "child";
+    QProcess appImage;
+    appImage.start(path, {"-c", "sleep 60 & echo $! > \"$1\"; wait", "sh", childFile});
+    ASSERT_TRUE(appImage.waitForStarted());
+    qint64 child = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(childFile);
+            if (!f.open(QIODevice::ReadOnly)) return false;
+            child = f.readAll().trimmed().toLongLong();
+            return child > 0;
+        },
+        10000));
+    ASSERT_TRUE(stillRuns(child));
+
+    InstalledAppInfo draw;
+    draw.id = path;
+    draw.name = "Draw";
+    draw.kind = InstallKind::appImage;
+    draw.bundleURL = QFileInfo(path).canonicalFilePath();
+    draw.executablePath = draw.bundleURL;
+    const AppUninstallerEngine engine(UninstallerEnvironment::standard());
+    QFuture<UninstallResult> removal = QtConcurrent::run(&workerPool(), [&engine, draw] {
+        return engine.uninstallApp(draw, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return removal.isFinished(); }, 90000));
+    const UninstallResult gone = removal.result();
+    EXPECT_TRUE(gone.success) << gone.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(appImage.state(), QProcess::NotRunning);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stillRuns(child); }, 10000)) << "the program the AppImage started runs on";
+    if (stillRuns(child)) ::kill(pid_t(child), SIGKILL);
 }
 
 }  // namespace

@@ -157,6 +157,51 @@ TEST(DiscoveryRules, AnApplicationRecognisedByItsSandboxOrUnitIsQuitWithItsProce
     EXPECT_TRUE(processesOfApplication(all, self, 1000, 500, apps).isEmpty());
 }
 
+// An AppImage's process mounts the image and runs the program below it: the program and what it
+// started are the AppImage's, up to another application it opened. A package's program (a shell,
+// an interpreter) is not taken with what runs below it.
+TEST(DiscoveryRules, AnAppImageIsQuitWithWhatItStarted) {
+    using platform::processes::ProcessInfo;
+    using platform::processes::RunningApplication;
+    auto process = [](qint32 pid, qint32 parent, const char* exe) {
+        ProcessInfo p;
+        p.pid = pid;
+        p.parentPid = parent;
+        p.executablePath = exe;
+        p.uid = 1000;
+        p.startTicks = quint64(pid) * 10;
+        return p;
+    };
+    const QList<ProcessInfo> all{process(10, 1, "/usr/lib/systemd/systemd"),
+                                 process(40, 10, "/home/u/Applications/Tool.AppImage"),
+                                 process(41, 40, "/tmp/.mount_ToolxY/usr/bin/tool"),
+                                 process(42, 41, "/tmp/.mount_ToolxY/usr/bin/tool-renderer"),
+                                 process(43, 41, "/usr/bin/firefox"),
+                                 process(44, 43, "/usr/lib/firefox/firefox-bin"),
+                                 process(50, 10, "/usr/bin/bash"),
+                                 process(51, 50, "/usr/bin/vim"),
+                                 process(60, 10, "/usr/bin/sleep")};
+    RunningApplication browser;
+    browser.pid = 43;
+    browser.startTicks = 430;
+    browser.bundleIdentifier = QString("firefox");
+    InstalledAppInfo tool;
+    tool.kind = InstallKind::appImage;
+    tool.bundleURL = "/home/u/Applications/Tool.AppImage";
+    tool.executablePath = tool.bundleURL;
+    QList<qint32> pids;
+    for (const ProcessInfo& p : processesOfApplication(all, tool, 1000, 500, {browser})) pids << p.pid;
+    std::sort(pids.begin(), pids.end());
+    EXPECT_EQ(pids, (QList<qint32>{40, 41, 42}));
+
+    InstalledAppInfo bash;
+    bash.kind = InstallKind::debianPackage;
+    bash.executablePath = "/usr/bin/bash";
+    pids.clear();
+    for (const ProcessInfo& p : processesOfApplication(all, bash, 1000, 500, {browser})) pids << p.pid;
+    EXPECT_EQ(pids, QList<qint32>{50});
+}
+
 TEST(InstalledAppInfo, DerivedValuesAndUnusedThreshold) {
     const QDateTime now(QDate(2026, 12, 12), QTime(12, 0));
     InstalledAppInfo app;
