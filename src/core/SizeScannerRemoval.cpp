@@ -81,6 +81,8 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
         if (info->isRegularFile())
             if (const char* kind = held_credential::kindOfFileAtPath(nativePath, info->logicalSize))
                 measure.holds = HeldCredential{QString::fromLatin1(kind), {}};
+        // Its own mark keeps it only from a user who may not take the mark off.
+        if (!measure.holds) measure.holds = HeldCredential::ownRemovalMark(info->mark, false);
         return measure;
     }
     if (maxItems <= 0) {
@@ -98,6 +100,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     files::TreeWalkOptions options;
     options.maxEntries = maxItems;
     options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter->look(entry); };
+    options.onFolder = [&spotter](files::WalkedFolder& folder, int) { spotter->lookAtFolder(folder); };
     auto tree = files::walkTree(nativePath, options);
     // A folder whose entries could not all be read, itself or one below it, holds what nobody saw:
     // a shortage of descriptors is waited out and the folder walked again; one still closed to the
@@ -141,6 +144,9 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
             measure.holds = HeldCredential::mountedFolder(*mount);
     if (!measure.holds && unread)
         measure.holds = HeldCredential::unreadFolder(why.value_or(files::HeadFailure::readError), *unread);
+    // A file or folder marked inside it was named by the spotter; the folder's own mark keeps it
+    // only from a user who may not take the mark off.
+    if (!measure.holds) measure.holds = HeldCredential::ownRemovalMark(tree->root()->mark, true);
     if (!tree->stopped()) {
         measure.bytes = tree->freedBytes();
         measure.sharedBytes = tree->totalBytes() - measure.bytes;

@@ -359,15 +359,19 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 const bool trashEntry = isTrashEntry(candidate.where, trashFiles);
                 touchesTrash = mode == DeletionMode::moveToTrash || trashEntry;
                 // A folder is judged again by what it holds now: a credential put there since the
-                // scan, a file whose content this walk could not read (it may be one), or a folder
-                // mounted below it, keeps it whole where it is, in both modes: the same verdict the
-                // measure that offered it gave. A file that is one stays too, unless the user picked
-                // that very file by hand: a file a tool ticked for them (a duplicate copy, a
-                // leftover) is not their pick, whatever the override. A Trash entry was thrown
-                // away by the user.
+                // scan, a file whose content this walk could not read (it may be one), a folder
+                // mounted below it, or a file marked immutable or append-only (it would stick in the
+                // Trash, or stop a removal half-way), keeps it whole where it is, in both modes: the
+                // same verdict the measure that offered it gave. A file that is one stays too,
+                // unless the user picked that very file by hand: a file a tool ticked for them (a
+                // duplicate copy, a leftover) is not their pick, whatever the override. A Trash
+                // entry was thrown away by the user.
                 std::optional<HeldCredential> held =
                     trashEntry ? std::nullopt : SizeScanner::shared().measureForRemoval(candidate.where).holds;
                 if (held && held->isTheEntryItself() && allowUserOverride && candidate.item->pickedByHand) held.reset();
+                // The item's own mark is the removal's to meet: it takes it off where this user may,
+                // and otherwise leaves the item untouched and says so.
+                if (held && held->isTheEntryItself() && held->isRemovalMark()) held.reset();
                 if (held) {
                     outcome.reason = held->isMountedFolder() ? CleanItemReason::holdsMount
                                      : held->isUserData()    ? CleanItemReason::holdsUserData

@@ -334,12 +334,14 @@ TEST_P(DeletionSafety, AFailedTrashMoveRestoresTheImmutableAttribute) {
 }
 
 // 12. A permanent delete stopped part-way reports what went; a vanished item is "already gone".
+// What stops it is a folder inside that this user may not empty (root's, in a home handed to
+// "nobody"): the walk that judges the folder sees nothing wrong with it, the removal meets it.
 TEST_P(DeletionSafety, PartialRemovalsAndVanishedItemsAreReportedTruthfully) {
+    const QString app = dir(".cache/pip/app");
     const QString loose = file(".cache/pip/app/loose.bin", 40'000);
     const QString stuck = file(".cache/pip/app/sub/stuck.bin", 10);
     const qint64 looseBytes = testenv::allocatedBytes(loose);
-    ImmutableGuard cleanup{{stuck}};
-    const bool canLock = setImmutable(stuck, true);
+    dir(".local/share/Trash");
 
     const QString vanished = at(".cache/pip/gone/item.bin");
     const CleanResult gone = clean({item(vanished)});
@@ -348,19 +350,27 @@ TEST_P(DeletionSafety, PartialRemovalsAndVanishedItemsAreReportedTruthfully) {
     EXPECT_EQ(gone.deletedCount, 0);
     EXPECT_TRUE(gone.isCompleteSuccess());
 
-    if (!canLock) GTEST_SKIP() << "the immutable attribute cannot be set here";
-    const CleanResult r = clean({item(at(".cache/pip/app"))});
-    if (toTrash()) {
-        EXPECT_EQ(r.deletedCount, 1);  // the folder moves whole, locked file and all
-    } else {
-        EXPECT_EQ(r.deletedCount, 0);
-        EXPECT_EQ(r.failedItems, QStringList{at(".cache/pip/app")});
-        EXPECT_EQ(r.freedBytes, looseBytes);
+    if (::geteuid() != 0) GTEST_SKIP() << "a folder this user may not empty is made by handing the home to another";
+    ASSERT_TRUE(testenv::handOverToNobody(scratch.path(), home));
+    ASSERT_EQ(::lchown(QFile::encodeName(at(".cache/pip/app/sub")).constData(), 0, 0), 0);
+    const QList<ScannedItem> items{item(app)};
+    const DeletionMode how = mode();
+    const bool toTheTrash = toTrash();
+    SafetyGuard& judge = *guard;
+    const QString trashFolder = trash;
+    const bool reported = testenv::runUnprivileged([&] {
+        // An engine of the child's own: the threads of the one that ran before stayed behind.
+        TrashEngine cleaner(judge, trashFolder);
+        const CleanResult r = cleaner.cleanItems(items, how, false, false);
+        if (toTheTrash) return r.deletedCount == 1;  // the folder moves whole
+        const CleanItemResult* one = r.resultFor(app);
+        return r.deletedCount == 0 && r.failedItems == QStringList{app} && r.freedBytes == looseBytes && one &&
+               one->reason == CleanItemReason::partlyRemoved;
+    });
+    EXPECT_TRUE(reported);
+    if (!toTheTrash) {
         EXPECT_FALSE(existsAt(loose));
         EXPECT_TRUE(existsAt(stuck));
-        const CleanItemResult* one = r.resultFor(at(".cache/pip/app"));
-        ASSERT_NE(one, nullptr);
-        EXPECT_EQ(one->reason, CleanItemReason::partlyRemoved);
     }
 }
 
@@ -471,6 +481,53 @@ TEST_P(DeletionSafety, AMarkThisUserMayNotTakeOffKeepsTheItemWholeAndSaysWhy) {
     EXPECT_EQ(trashCount(), 0);
     EXPECT_TRUE(CleanOutcome::failedForGood(CleanItemReason::markedImmutable)) << "a second try meets the same mark";
     EXPECT_TRUE(CleanOutcome::reasonPhrase(CleanItemReason::markedImmutable).contains("immutable"));
+}
+
+// 17. A folder holding an entry marked immutable or append-only: the removal takes off only the
+// item's own mark, so the folder is kept whole in both modes, refused before anything of it goes
+// and said with the marked entry; nothing of it reaches the Trash to stick there, even as root.
+TEST_P(DeletionSafety, AFolderHoldingAMarkedEntryIsKeptWholeAndSaysWhich) {
+    const struct {
+        const char* what;
+        const char* marked;  // below the folder
+        int flags;
+        const char* said;
+    } cases[] = {
+        {"a file marked immutable", "sub/inner.bin", FS_IMMUTABLE_FL, "holds a file marked immutable: sub/inner.bin"},
+        {"a file marked append-only", "sub/inner.bin", FS_APPEND_FL, "holds a file marked append-only: sub/inner.bin"},
+        {"a folder marked immutable", "sub", FS_IMMUTABLE_FL, "holds a folder marked immutable: sub"},
+        // A tool's own tree is that tool's content for credentials; a mark sticks wherever it is.
+        {"a file in a package's tree", "node_modules/pkg/index.js", FS_IMMUTABLE_FL,
+         "holds a file marked immutable: node_modules/pkg/index.js"},
+    };
+    dir(".local/share/Trash");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString relative = QStringLiteral(".cache/thumbnails%1").arg(++n);
+        const QString folder = dir(relative);
+        const QString loose = file(relative + "/loose.bin", 4096);
+        file(relative + "/sub/inner.bin", 5000);
+        file(relative + "/node_modules/pkg/package.json", 40);
+        file(relative + "/node_modules/pkg/index.js", 300);
+        const testenv::AttributeMark mark(at(relative + "/" + c.marked), c.flags);
+        if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags";
+
+        const CleanResult r = clean({item(folder)});
+        EXPECT_EQ(r.deletedCount, 0);
+        EXPECT_EQ(r.freedBytes, 0);
+        EXPECT_EQ(r.refusedItems, QStringList{folder});
+        const CleanItemResult* kept = r.resultFor(folder);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->status, CleanItemStatus::refused);
+        EXPECT_EQ(kept->heldCredential, c.said);
+        CleanOutcome outcome;
+        outcome.take({folder}, r);
+        EXPECT_EQ(outcome.refusedForGood(), QStringList{folder}) << "its row is unticked, not offered again";
+        EXPECT_EQ(outcome.keptWhole.value(folder), c.said);
+        EXPECT_TRUE(existsAt(loose)) << "nothing of it goes";
+        EXPECT_EQ(trashCount(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, DeletionSafety,

@@ -5,15 +5,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
+#include "platform/files/FileAttributes.h"
+#include "support/AttributeMark.h"
 #include "support/FileChecks.h"
 #include "support/Sanitized.h"
 #include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -124,6 +128,50 @@ TEST(ScanDirectory, EntriesPassTheGuardOfTheirCategory) {
     EXPECT_TRUE(scanner().scanDirectoryNow(documents.path(), ScanCategoryID::appLeftovers, 0, 100).isEmpty());
     EXPECT_EQ(names(scanner().scanDirectoryNow(documents.path(), ScanCategoryID::largeFiles, 0, 100)),
               QStringList{"report.bin"});
+}
+
+// A mark (chattr +i, +a) on what an entry holds keeps the entry from its listing on, unticked and
+// said with the marked file; a mark on the entry itself keeps it only from a user who may not take
+// the mark off (root may: the removal takes it off). Each listing, a Rescan's too, says the same.
+TEST(ScanDirectory, AMarkedEntryIsListedKeptAndSaidFromTheListingOn) {
+    HomeFixture dir;
+    dir.write("thumbnails/normal/a.png", 5'000);
+    dir.write("thumbnails/large/b.png", 6'000);
+    dir.write("locked.bin", 4'000);
+    dir.write("loose.bin", 3'000);
+    // Handed to "nobody" first (a marked file's owner cannot change): the last listing runs as them.
+    ASSERT_TRUE(testenv::handOverToNobody(testenv::home(), dir.path()));
+    const testenv::AttributeMark inner(dir / "thumbnails/large/b.png", FS_APPEND_FL);
+    const testenv::AttributeMark own(dir / "locked.bin", FS_IMMUTABLE_FL);
+    if (!inner.isSet() || !own.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or no right to set them";
+    const auto rowOf = [](const QList<ScannedItem>& items, const QString& name) -> const ScannedItem* {
+        for (const ScannedItem& item : items)
+            if (item.name == name) return &item;
+        return nullptr;
+    };
+    for (int listing = 1; listing <= 2; ++listing) {
+        SCOPED_TRACE(listing);
+        const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 100);
+        const ScannedItem* thumbnails = rowOf(items, "thumbnails");
+        ASSERT_NE(thumbnails, nullptr);
+        EXPECT_EQ(thumbnails->heldCredential, QStringLiteral("holds a file marked append-only: large/b.png"));
+        EXPECT_FALSE(thumbnails->isSelected);
+        const ScannedItem* locked = rowOf(items, "locked.bin");
+        ASSERT_NE(locked, nullptr);
+        EXPECT_EQ(locked->heldCredential.has_value(), !platform::mayTakeOffRemovalMarks());
+        EXPECT_TRUE(rowOf(items, "loose.bin") && rowOf(items, "loose.bin")->isSelected);
+    }
+    // A user who may not take the mark off: the marked file itself is kept, unticked, said.
+    const QString folder = dir.path();
+    const bool keptAndSaid = testenv::runUnprivileged([&] {
+        if (platform::mayTakeOffRemovalMarks()) return false;  // nothing to show as this user
+        const auto items = scanner().scanDirectoryNow(folder, ScanCategoryID::systemJunk, 0, 100);
+        const ScannedItem* locked = rowOf(items, "locked.bin");
+        const ScannedItem* loose = rowOf(items, "loose.bin");
+        return locked && locked->heldCredential == QStringLiteral("is a file marked immutable") && !locked->isSelected &&
+               loose && loose->isSelected && !loose->heldCredential;
+    });
+    EXPECT_TRUE(keptAndSaid);
 }
 
 TEST(ScanDirectory, TheMinimumSizeIsInclusive) {

@@ -18,6 +18,7 @@
 #include "core/holdings/SecretPlaces.h"
 #include "core/holdings/SecretSignatures.h"
 #include "platform/files/EntryFacts.h"
+#include "platform/files/FileAttributes.h"
 #include "platform/files/HeadsAhead.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/ResolvingWalk.h"
@@ -176,9 +177,27 @@ QByteArray relativePath(const platform::files::WalkedFolder* folder, const char*
 
 namespace {
 constexpr const char* kMountedFolder = "a mounted folder";
+constexpr const char* kMarkedKinds[] = {"a file marked immutable", "a file marked append-only",
+                                        "a folder marked immutable", "a folder marked append-only"};
 }
 
 bool HeldCredential::isMountedFolder() const { return kind == QLatin1String(kMountedFolder); }
+
+bool HeldCredential::isRemovalMark() const {
+    return std::any_of(std::begin(kMarkedKinds), std::end(kMarkedKinds),
+                       [&](const char* marked) { return kind == QLatin1String(marked); });
+}
+
+HeldCredential HeldCredential::removalMark(platform::files::RemovalMark mark, bool folder, const QByteArray& relative) {
+    const bool appendOnly = mark == platform::files::RemovalMark::appendOnly;
+    return {QString::fromLatin1(kMarkedKinds[(folder ? 2 : 0) + (appendOnly ? 1 : 0)]), relative};
+}
+
+std::optional<HeldCredential> HeldCredential::ownRemovalMark(platform::files::RemovalMark mark, bool folder) {
+    // The removal takes the entry's own mark off first where this user may.
+    if (mark == platform::files::RemovalMark::none || platform::mayTakeOffRemovalMarks()) return std::nullopt;
+    return removalMark(mark, folder);
+}
 
 bool HeldCredential::isUnread() const { return kUnreadFile.says(kind) || kUnreadFolder.says(kind); }
 
@@ -429,7 +448,22 @@ void Spotter::startReader() {
     });
 }
 
+void Spotter::noteMark(platform::files::RemovalMark mark, bool folder, const platform::files::WalkedFolder* in,
+                       const char* name) {
+    HeldCredential held = HeldCredential::removalMark(mark, folder, relativePath(in, name));
+    const std::lock_guard lock(m_lock);
+    m_any = true;
+    if (!m_marked || held.relative < m_marked->relative) m_marked = std::move(held);
+}
+
+void Spotter::lookAtFolder(const platform::files::WalkedFolder& folder) {
+    if (folder.mark != platform::files::RemovalMark::none && folder.parent)
+        noteMark(folder.mark, true, folder.parent, folder.name.c_str());
+}
+
 void Spotter::look(const platform::files::WalkedEntry& entry) {
+    if (entry.mark != platform::files::RemovalMark::none && entry.folder && entry.name)
+        noteMark(entry.mark, entry.kind == platform::files::EntryKind::Directory, entry.folder, entry.name);
     if (entry.kind != platform::files::EntryKind::RegularFile || !entry.name || !entry.folder) return;
     const NameVerdict verdict = judgeName(entry.name, entry.logicalBytes);
     if (verdict.kind) {
@@ -616,6 +650,7 @@ std::optional<HeldCredential> Spotter::found() {
     std::optional<HeldCredential> found = namedFrom(std::move(noted));
     if (std::optional<HeldCredential> store = pairedFrom(halves); store && (!found || namedBefore(*store, *found)))
         found = std::move(store);
+    if (!found) found = std::move(m_marked);
     return found;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/files/HeadsAhead.h"
 
 namespace platform::files {
+enum class RemovalMark : unsigned char;
 struct WalkedEntry;
 struct WalkedFolder;
 }
@@ -47,6 +48,14 @@ struct HeldCredential {
     // keeps it, by every cleaner and search; only a removal the user was asked about names it.
     bool isUserData() const;
     static HeldCredential mountedFolder(const QByteArray& relative);
+    // A file or folder marked immutable or append-only (chattr): no removal takes it, and one that
+    // went to the Trash with it would stay there for good, so what holds it is kept whole in every
+    // mode ("holds a file marked immutable: cache/lock"). Where the entry itself is one, only a
+    // user who may not take the mark off keeps it ("is a file marked immutable").
+    bool isRemovalMark() const;
+    static HeldCredential removalMark(platform::files::RemovalMark mark, bool folder, const QByteArray& relative = {});
+    // The entry's own mark, where it keeps the entry: only from a user who may not take it off.
+    static std::optional<HeldCredential> ownRemovalMark(platform::files::RemovalMark mark, bool folder);
     // A folder a walk could not read for `why`, the entry itself or the folder `relative` below it:
     // what it holds is not known, so it is kept as one holding a credential is. None for a folder
     // that is not there to read.
@@ -133,6 +142,9 @@ public:
     Spotter& operator=(const Spotter&) = delete;
 
     void look(const platform::files::WalkedEntry& entry);
+    // A folder the walk opened below its root (the walk's onFolder): its own mark, read by the
+    // statx that described it, keeps the walked folder whole.
+    void lookAtFolder(const platform::files::WalkedFolder& folder);
     // Asked once the walk is over, while its tree (the folders of the entries) is still held.
     std::optional<HeldCredential> found();
 
@@ -177,6 +189,11 @@ private:
     // walk is over.
     std::vector<Noted> m_halves;
     const bool m_documentsCount;
+    // The marked entry that comes first by its path below the root: rarer than any credential,
+    // named only where the folder holds none, and kept whatever tool's tree it lies in.
+    std::optional<HeldCredential> m_marked;
+    void noteMark(platform::files::RemovalMark mark, bool folder, const platform::files::WalkedFolder* in,
+                  const char* name);
     // The store a database and a key in its folder or one above it make, the database named.
     static std::optional<HeldCredential> pairedFrom(const std::vector<Noted>& halves);
 };

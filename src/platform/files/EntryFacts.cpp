@@ -4,7 +4,9 @@
 #include <QFile>
 #include <cstring>
 #include <strings.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "platform/NameText.h"
 
@@ -13,18 +15,26 @@ namespace platform::files {
 std::optional<EntryInfo> entryInfo(const QString& path) { return entryInfo(names::exactBytes(path)); }
 
 std::optional<EntryInfo> entryInfo(const QByteArray& nativePath) {
-    struct stat st {};
-    if (nativePath.isEmpty() || ::lstat(nativePath.constData(), &st) != 0) return std::nullopt;
+    // One statx: the fields the entry is described by, and its removal mark with them.
+    constexpr unsigned kFields = STATX_TYPE | STATX_BLOCKS | STATX_SIZE | STATX_MTIME | STATX_INO | STATX_NLINK;
+    struct statx sx {};
+    if (nativePath.isEmpty() ||
+        ::statx(AT_FDCWD, nativePath.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kFields, &sx) != 0)
+        return std::nullopt;
     EntryInfo info;
-    if (S_ISDIR(st.st_mode)) info.kind = EntryKind::Directory;
-    else if (S_ISREG(st.st_mode)) info.kind = EntryKind::RegularFile;
-    else if (S_ISLNK(st.st_mode)) info.kind = EntryKind::SymbolicLink;
-    info.allocatedSize = qint64(st.st_blocks) * 512;
-    info.logicalSize = qint64(st.st_size);
-    info.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-    info.device = st.st_dev;
-    info.inode = st.st_ino;
-    info.linkCount = st.st_nlink;
+    switch (sx.stx_mode & S_IFMT) {
+        case S_IFDIR: info.kind = EntryKind::Directory; break;
+        case S_IFREG: info.kind = EntryKind::RegularFile; break;
+        case S_IFLNK: info.kind = EntryKind::SymbolicLink; break;
+        default: break;
+    }
+    info.allocatedSize = qint64(sx.stx_blocks) * 512;
+    info.logicalSize = qint64(sx.stx_size);
+    info.modified = QDateTime::fromMSecsSinceEpoch(qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000);
+    info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    info.inode = ino_t(sx.stx_ino);
+    info.linkCount = nlink_t(sx.stx_nlink);
+    info.mark = removalMarkOf(sx.stx_attributes_mask, sx.stx_attributes);
     return info;
 }
 

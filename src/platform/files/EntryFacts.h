@@ -7,11 +7,23 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform::files {
 
 enum class EntryKind { Directory, RegularFile, SymbolicLink, Other };
+
+// A mark (chattr's immutable or append-only) that keeps an entry from being removed or renamed, by
+// its owner and by root alike, until someone allowed to (CAP_LINUX_IMMUTABLE) takes it off.
+enum class RemovalMark : unsigned char { none, immutable, appendOnly };
+// The mark the kernel reports in a statx's attributes (its stx_attributes_mask and stx_attributes),
+// with every statx: no field asked for, no file opened.
+inline RemovalMark removalMarkOf(quint64 attributesMask, quint64 attributes) {
+    if (attributesMask & attributes & STATX_ATTR_IMMUTABLE) return RemovalMark::immutable;
+    if (attributesMask & attributes & STATX_ATTR_APPEND) return RemovalMark::appendOnly;
+    return RemovalMark::none;
+}
 
 struct EntryInfo {
     EntryKind kind = EntryKind::Other;
@@ -21,6 +33,7 @@ struct EntryInfo {
     dev_t device = 0;
     ino_t inode = 0;
     nlink_t linkCount = 1;
+    RemovalMark mark = RemovalMark::none;  // its own mark (immutable, append-only)
 
     bool isDirectory() const { return kind == EntryKind::Directory; }
     bool isRegularFile() const { return kind == EntryKind::RegularFile; }

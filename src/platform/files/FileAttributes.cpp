@@ -3,9 +3,11 @@
 
 #include <QFile>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -29,5 +31,14 @@ std::optional<unsigned> fileAttributeFlagsAt(const QByteArray& name) {
 
 bool isImmutable(unsigned flags) { return flags & FS_IMMUTABLE_FL; }
 bool isAppendOnly(unsigned flags) { return flags & FS_APPEND_FL; }
+
+bool mayTakeOffRemovalMarks() {
+    // Asked of the kernel each time: a process may drop its rights (a test's child turning into
+    // another user), and the answer costs one system call.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return ::geteuid() == 0;
+    return (data[CAP_TO_INDEX(CAP_LINUX_IMMUTABLE)].effective & CAP_TO_MASK(CAP_LINUX_IMMUTABLE)) != 0;
+}
 
 }  // namespace platform

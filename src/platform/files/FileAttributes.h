@@ -20,4 +20,8 @@ std::optional<unsigned> fileAttributeFlagsAt(const QByteArray& nativePath);
 bool isImmutable(unsigned flags);
 bool isAppendOnly(unsigned flags);
 
+// Whether this process may take a removal mark off (it holds CAP_LINUX_IMMUTABLE, as root does):
+// one that may not keeps every marked entry where it is.
+bool mayTakeOffRemovalMarks();
+
 }  // namespace platform

@@ -242,7 +242,9 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
     if (!filesFd.isOpen() || !infoFd.isOpen()) return report;
 
     // The item's own marks keep it from being renamed: they go first, and stay off once it is in
-    // the Trash, which must be able to empty it. One that cannot be taken off keeps it here.
+    // the Trash, which must be able to empty it. One that cannot be taken off keeps it here. Those
+    // of what it holds are not this move's to take off: an item holding a marked entry is kept
+    // whole before it comes here (its caller's measure names the entry).
     const ClearedMarks marks = clearRemovalMarksAt(parentFd, name, st);
     if (marks.stillMarked) {
         report.outcome = RemovalOutcome::markedImmutable;

@@ -43,6 +43,7 @@ LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBy
         hit.logicalSize = e.logicalBytes;
         hit.links = quint64(e.links);
         hit.modified = QDateTime::fromMSecsSinceEpoch(e.modifiedMs);
+        hit.mark = e.mark;
         found[size_t(e.worker)].push_back(std::move(hit));
         ids[size_t(e.worker)].push_back({quint64(e.device), quint64(e.inode)});
     };

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files/EntryFacts.h"
+
 namespace platform::files {
 
 struct LargeFileHit {
@@ -23,6 +25,7 @@ struct LargeFileHit {
     qint64 logicalSize = 0;
     quint64 links = 1;  // its names, those the walk did not meet included
     std::optional<QDateTime> modified;
+    RemovalMark mark = RemovalMark::none;  // its own mark (immutable, append-only), as the walk read it
     // The file's other names the walk met in folders it offers (hard links), exact bytes in path
     // order: where the file still stands once `nativePath` goes.
     std::vector<QByteArray> otherNames;

@@ -240,6 +240,7 @@ struct TreeWalkState {
                     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_BLOCKS | STATX_MTIME | STATX_INO,
                                 &sx) == 0) {
                         folder->ownBytes += qint64(sx.stx_blocks) * 512;
+                        folder->mark = removalMarkOf(sx);
                         if (options.folderIdentities || dates) folder->inode = ino_t(sx.stx_ino);
                         if (dates) {
                             folder->modifiedMs = millis(sx.stx_mtime);
@@ -273,6 +274,7 @@ struct TreeWalkState {
             folder->dated = true;
             folder->device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
             folder->inode = ino_t(sx.stx_ino);
+            folder->mark = removalMarkOf(sx);
             if (otherVolume || isMountRoot(sx, folder->parent->device)) {
                 folder->mountPoint = true;
                 return -1;
@@ -337,6 +339,7 @@ struct TreeWalkState {
                 child.dated = true;
                 child.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
                 child.inode = ino_t(sx.stx_ino);
+                child.mark = removalMarkOf(sx);
                 if (isMountRoot(sx, folder->device)) {
                     child.mountPoint = true;
                 } else if (isVirtualSystemName(folder, name)) {
@@ -365,7 +368,7 @@ struct TreeWalkState {
             if (options.onEntry) {
                 options.onEntry(WalkedEntry{folder, name, kindOf(sx.stx_mode), bytes, qint64(sx.stx_size),
                                             millis(sx.stx_mtime), makedev(sx.stx_dev_major, sx.stx_dev_minor),
-                                            ino_t(sx.stx_ino), nlink_t(sx.stx_nlink), self, fd});
+                                            ino_t(sx.stx_ino), nlink_t(sx.stx_nlink), self, fd, removalMarkOf(sx)});
             }
         });
         folder->readable = complete;
@@ -454,6 +457,7 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     root.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     root.inode = ino_t(sx.stx_ino);
     root.ownBytes = qint64(sx.stx_blocks) * 512;
+    root.mark = removalMarkOf(sx);
     root.readable = true;
     tree->m_root = &root;
 

@@ -63,6 +63,7 @@ struct WalkedFolder {
     std::vector<WalkedFile> files;       // its other entries, kept only for folders near the root
     dev_t device = 0;
     ino_t inode = 0;  // read only when the walk is asked for folders' identities (0 otherwise)
+    RemovalMark mark = RemovalMark::none;  // its own mark, from the statx that describes it
     // What the walk's caller noted of the folder in `onFolder` (0 until then): its verdict on the
     // folder, read back as each entry of it is handed over.
     int note = 0;
@@ -86,6 +87,7 @@ struct WalkedEntry {
     // The folder, open while the entry is handed over: a caller that reads the entry opens it
     // relative to this, by its name, never by a path.
     int folderFd = -1;
+    RemovalMark mark = RemovalMark::none;  // its own mark, from the statx that described it
 };
 
 struct TreeWalkOptions {

@@ -79,6 +79,7 @@ EntryInfo infoOf(const struct statx& sx) {
     info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     info.inode = ino_t(sx.stx_ino);
     info.linkCount = nlink_t(sx.stx_nlink);
+    info.mark = removalMarkOf(sx);
     return info;
 }
 

@@ -53,6 +53,10 @@ inline EntryKind kindOf(unsigned mode) {
     }
 }
 
+inline RemovalMark removalMarkOf(const struct statx& sx) {
+    return platform::files::removalMarkOf(sx.stx_attributes_mask, sx.stx_attributes);
+}
+
 inline qint64 millis(const struct statx_timestamp& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
 
 inline bool isDotOrDotDot(const char* name) {

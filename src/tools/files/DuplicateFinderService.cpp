@@ -50,6 +50,7 @@ struct Candidate {
     QByteArray partial;     // empty until hashed; stays empty when the file was dropped
     QByteArray full;
     nlink_t links = 1;      // its names: with another left, removing this one frees nothing
+    fs::RemovalMark mark = fs::RemovalMark::none;  // its own mark, as the walk read it
 };
 
 // What one hashing thread keeps between files: a reading buffer and a digest.
@@ -376,9 +377,13 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
         const Candidate& c = *copies[position].candidate;
         // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
         // Each copy counts the blocks it takes, the measure the deletion engine frees and reports.
+        // A copy marked immutable or append-only that this user may not unmark cannot go: listed,
+        // never ticked, saying why.
+        const std::optional<HeldCredential> marked = HeldCredential::ownRemovalMark(c.mark, false);
         ScannedItem file(PathText::exactText(c.native), c.allocated, false, QDateTime::fromMSecsSinceEpoch(c.modifiedMs),
-                         ScanCategoryID::largeFiles, SafetyLevel::caution, !keep,
+                         ScanCategoryID::largeFiles, SafetyLevel::caution, !keep && !marked,
                          keep ? DuplicateNotes::original : DuplicateNotes::copy);
+        if (marked) file.heldCredential = marked->reason();
         file.nativePath = c.native;
         file.walked = c.place();
         file.takeLinkCount(c.links);
@@ -433,7 +438,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
         if (native.back() != '/') native += '/';
         native += e.name;
         found[size_t(e.worker)].push_back(
-            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, false, &rootBytes, e.folder, {}, {}, e.links});
+            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, false, &rootBytes, e.folder, {}, {}, e.links, e.mark});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);

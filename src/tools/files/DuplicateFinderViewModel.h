@@ -146,7 +146,9 @@ private:
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
     CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QHash<QString, QString>& refused) {
                           bool any = false;
-                          for (DuplicateGroup& group : m_groups) any |= selection::untick(group.files, refused.keys());
+                          // Kept, its line saying why (its badge still says which copy it is).
+                          for (DuplicateGroup& group : m_groups)
+                              any |= recheck::keepRefused(group.files, refused, recheck::rowsKeepingWhy<ScannedItem>());
                           if (any) changed();
                       }};
     quint64 m_latestScan = 0;  // the newest scan's number, whose progress is shown

@@ -118,8 +118,15 @@ QString modifiedLine(const std::optional<QDateTime>& modified) {
            locale.toString(modified->time(), QLocale::ShortFormat);
 }
 
+QString keptNote(const ScannedItem& item) {
+    if (item.heldCredential) return QStringLiteral("Left in place: it ") + *item.heldCredential;
+    if (item.keptBecause) return QStringLiteral("Left in place: ") + *item.keptBecause;
+    return {};
+}
+
 QString duplicateDetailLine(const ScannedItem& file) {
     QStringList parts;
+    if (const QString kept = keptNote(file); !kept.isEmpty() && file.detailNote != kept) parts << kept;
     if (const QString modified = modifiedLine(file.dateModified); !modified.isEmpty()) parts << modified;
     if (const QString freed = file.freedNote(); !freed.isEmpty()) parts << freed;
     return parts.join(QStringLiteral(" \u2022 "));
@@ -127,6 +134,7 @@ QString duplicateDetailLine(const ScannedItem& file) {
 
 QString largeFileNote(const ScannedItem& item) {
     if (item.detailNote) return *item.detailNote;
+    if (item.isKept()) return keptNote(item);
     return item.freedNote();
 }
 

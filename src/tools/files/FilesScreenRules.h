@@ -49,8 +49,12 @@ QString duplicateGroupSummary(const DuplicateGroup& group);
 QString duplicateGroupTitle(const QString& firstFileName, bool hasFiles);
 bool isOriginalNote(const QString& note);
 QString modifiedLine(const std::optional<QDateTime>& modified);
-// A copy's line below its path: when it was modified, and why its removal frees less than its
-// size when it does; empty when neither is known.
+// Why a row's clean keeps it, from its listing on ("Left in place: it is a file marked immutable")
+// or once a clean refused it; empty for a row it would take.
+QString keptNote(const ScannedItem& item);
+// A copy's line below its path: why its clean keeps it (where its badge does not say it already),
+// when it was modified, and why its removal frees less than its size when it does; empty when
+// none is known.
 QString duplicateDetailLine(const ScannedItem& file);
 // The note beside a large file's name: why its clean keeps it, else why its removal frees less
 // than its size; empty when neither.

@@ -103,6 +103,10 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
             item.walked = platform::WalkedPlace{rootBytes, {hit.device, hit.inode}};
             // Its removal takes the listed name alone: with another name left it frees nothing.
             item.takeLinkCount(hit.links);
+            // A file marked immutable or append-only that this user may not unmark cannot go: listed,
+            // never ticked, saying why from the first listing on.
+            if (const std::optional<HeldCredential> kept = HeldCredential::ownRemovalMark(hit.mark, false))
+                item.heldCredential = kept->reason();
             if (!names.isEmpty()) found.otherNames.insert(native, names);
             found.items << item;
         }

@@ -133,7 +133,8 @@ private:
     quint64 m_noteGeneration = 0;  // a note from before the latest search or clean is dropped
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
     CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }, [this](const QHash<QString, QString>& refused) {
-                          if (selection::untick(m_allItems, refused.keys())) changed();
+                          // Kept, saying why, until the next search.
+                          if (recheck::keepRefused(m_allItems, refused, recheck::scannedItems())) changed();
                       }};
     // Last: the note's recount still running when the view model goes ends before the rest goes.
     std::unique_ptr<QThreadPool> m_notePool = std::make_unique<QThreadPool>();

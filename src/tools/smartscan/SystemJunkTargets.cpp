@@ -130,8 +130,16 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, cons
             return WalkStep::SkipChildren;
         if (!entry.info || !entry.info->isRegularFile() || !entry.name.endsWith(".log")) return WalkStep::Continue;
         if (entry.info->allocatedSize < minimumBytes || !admits(entry.path)) return WalkStep::Continue;
-        items << ScannedItem(entry.path, entry.info->allocatedSize, false, entry.info->modified,
-                             ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        ScannedItem item(entry.path, entry.info->allocatedSize, false, entry.info->modified,
+                         ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        // A log marked immutable or append-only (a logger's own) that this user may not unmark
+        // cannot go: listed, never ticked, saying why.
+        if (const std::optional<HeldCredential> kept = HeldCredential::ownRemovalMark(entry.info->mark, false)) {
+            item.heldCredential = kept->reason();
+            item.safetyLevel = SafetyLevel::danger;
+            item.isSelected = false;
+        }
+        items << item;
         return WalkStep::Continue;
     });
     // A folder whose listing could not be made is said, never taken for one holding no logs.

@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/FileAttributes.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
+#include "support/AttributeMark.h"
 #include "support/DotHome.h"
 #include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
@@ -21,6 +24,8 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace files = platform::files;
@@ -81,6 +86,52 @@ TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
 // Many small folders of empty files: every byte of the tree is a folder's own block, which goes
 // with the folder. Each folder's total holds its own blocks and its sub-folders', as du counts them,
 // in the parallel walk (both ways of opening), a walk kept to the top folder and a total a budget cuts.
+// The marks that keep an entry from going (chattr +i, +a) come with the statx that describes each
+// entry, for files and folders, the root included, however a folder is entered; entryInfo reads
+// them the same way.
+TEST(TreeWalk, EveryEntrysRemovalMarkComesWithItsDescription) {
+    testenv::ScratchDir scratch;
+    const QString root = scratch.makeDir("cache");
+    scratch.writeFile("cache/plain.bin", 100);
+    const QString immutable = scratch.writeFile("cache/deep/locked.bin", 100);
+    const QString appendOnly = scratch.writeFile("cache/journal/log.txt", 100);
+    const QString markedFolder = scratch.makeDir("cache/journal");
+    const testenv::AttributeMark marks[] = {{immutable, FS_IMMUTABLE_FL}, {markedFolder, FS_APPEND_FL}, {root, FS_IMMUTABLE_FL}};
+    for (const auto& mark : marks)
+        if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or no right to set them";
+    for (const bool describedFirst : {false, true}) {
+        SCOPED_TRACE(describedFirst ? "folders described before opening" : "folders opened on the same volume");
+        std::optional<FoldersDescribedBeforeOpening> oldKernel;
+        if (describedFirst) oldKernel.emplace();
+        std::mutex lock;
+        std::map<std::string, files::RemovalMark> seen;
+        files::TreeWalkOptions options;
+        options.onEntry = [&](const files::WalkedEntry& e) {
+            const std::lock_guard held(lock);
+            seen[e.name] = e.mark;
+        };
+        const auto tree = files::walkTree(QFile::encodeName(root), options);
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(seen["plain.bin"], files::RemovalMark::none);
+        EXPECT_EQ(seen["locked.bin"], files::RemovalMark::immutable);
+        EXPECT_EQ(seen["log.txt"], files::RemovalMark::none) << "a folder's mark is its own";
+        EXPECT_EQ(tree->root()->mark, files::RemovalMark::immutable);
+        ASSERT_TRUE(sub(tree->root(), "journal") && sub(tree->root(), "deep"));
+        EXPECT_EQ(sub(tree->root(), "journal")->mark, files::RemovalMark::appendOnly);
+        EXPECT_EQ(sub(tree->root(), "deep")->mark, files::RemovalMark::none);
+    }
+    EXPECT_EQ(files::entryInfo(QFile::encodeName(immutable))->mark, files::RemovalMark::immutable);
+    EXPECT_EQ(files::entryInfo(QFile::encodeName(markedFolder))->mark, files::RemovalMark::appendOnly);
+    EXPECT_EQ(files::entryInfo(QFile::encodeName(appendOnly))->mark, files::RemovalMark::none);
+}
+
+// Root may take a mark off (it holds CAP_LINUX_IMMUTABLE); a user without the right may not.
+TEST(RemovalMarks, OnlyAUserWithTheRightMayTakeOneOff) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the right is root's";
+    EXPECT_TRUE(platform::mayTakeOffRemovalMarks());
+    EXPECT_TRUE(testenv::runUnprivileged([] { return !platform::mayTakeOffRemovalMarks(); }));
+}
+
 TEST(TreeWalk, FoldersOwnBlocksCountInEveryTotalAsDuCountsThem) {
     testenv::ScratchDir dir;
     for (int folder = 0; folder < 150; ++folder)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -15,6 +16,8 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
+#include "platform/files/FileAttributes.h"
+#include "support/AttributeMark.h"
 #include "support/TestConsent.h"
 #include "support/CrowdedTree.h"
 #include "support/FileChecks.h"
@@ -22,6 +25,7 @@
 #include "support/Unprivileged.h"
 #include "style/Formatters.h"
 #include "tools/files/DuplicateFinderService.h"
+#include "tools/files/FilesScreenRules.h"
 #include "platform/files/ContentHash.h"
 #include "tools/files/WholeContentDigest.h"
 
@@ -602,4 +606,42 @@ TEST(DuplicateScan, IgnoredCopiesCountCopiesTheGuardKeepsOutOfTheList) {
     EXPECT_FALSE(found.linksUnread.isEmpty());
     EXPECT_TRUE(found.groups.isEmpty());
     EXPECT_EQ(found.ignoredCopies, 7);
+}
+
+// A copy marked immutable (chattr +i) that the user may not unmark cannot go: listed in its group,
+// never ticked, its line saying why, while the other copies are ticked as ever. Root may take the
+// mark off: the copy is ticked as any.
+TEST(DuplicateScan, ACopyTheUserMayNotUnmarkIsListedUntickedWithWhy) {
+    Tree tree;
+    const QByteArray content = randomBytes(20000, 7);
+    tree.write("a.bin", content, 3600);
+    const QString locked = tree.write("b.bin", content);
+    tree.write("c.bin", content);
+    ASSERT_TRUE(testenv::handOverToNobody(tree.dir.path(), tree.root()));
+    const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or no right to set them";
+    const auto copyOf = [](const QList<DuplicateGroup>& groups, const QString& name) -> std::optional<ScannedItem> {
+        for (const DuplicateGroup& group : groups)
+            for (const ScannedItem& file : group.files)
+                if (file.name == name) return file;
+        return std::nullopt;
+    };
+    const QList<DuplicateGroup> asRoot = tree.scan();
+    ASSERT_TRUE(copyOf(asRoot, "b.bin"));
+    EXPECT_EQ(copyOf(asRoot, "b.bin")->isSelected, platform::mayTakeOffRemovalMarks());
+
+    const QString root = tree.root();
+    DuplicateFinderService& service = tree.service;
+    const bool keptAndSaid = testenv::runUnprivileged([&] {
+        if (platform::mayTakeOffRemovalMarks()) return false;  // nothing to show as this user
+        const QList<DuplicateGroup> groups = service.scanDuplicates(root);
+        const std::optional<ScannedItem> kept = copyOf(groups, "b.bin");
+        const std::optional<ScannedItem> other = copyOf(groups, "c.bin");
+        const std::optional<ScannedItem> original = copyOf(groups, "a.bin");
+        return groups.size() == 1 && kept && !kept->isSelected && kept->isKept() &&
+               FilesScreenRules::duplicateDetailLine(*kept).startsWith(
+                   QStringLiteral("Left in place: it is a file marked immutable")) &&
+               other && other->isSelected && original && !original->isSelected;
+    });
+    EXPECT_TRUE(keptAndSaid);
 }

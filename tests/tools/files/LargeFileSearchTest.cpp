@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +23,13 @@
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
+#include "platform/files/FileAttributes.h"
+#include "support/AttributeMark.h"
 #include "support/CrowdedTree.h"
 #include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
+#include "toolkit/SelectableList.h"
+#include "tools/files/FilesScreenRules.h"
 #include "platform/FileIcons.h"
 #include "toolkit/ShownNames.h"
 #include "tools/files/LargeFileSearch.h"
@@ -245,4 +251,36 @@ TEST(LargeFileSearch, AFileNamedInLatin1IsShownWithItsFilesIcon) {
     const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
     EXPECT_NE(picture(platform::genericFolderIcon()), picture(twin.icon())) << "the fixture tells a file from a folder";
     EXPECT_EQ(picture(latin1.icon()), picture(twin.icon()));
+}
+
+// A large file marked immutable (chattr +i) that the user may not unmark cannot go: listed from
+// the search on, never ticked, its note saying why. Root may take the mark off: offered as any.
+TEST(LargeFileSearch, AFileTheUserMayNotUnmarkIsListedKeptWithWhy) {
+    Home h;
+    const QString locked = put(h.home + "/Videos/locked.mkv", 2 * kMin);
+    put(h.home + "/Videos/free.mkv", 3 * kMin);
+    // Handed to "nobody" first: a marked file's owner cannot change.
+    ASSERT_TRUE(testenv::handOverToNobody(h.dir.path(), h.home));
+    const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or no right to set them";
+    const auto rowOf = [](const LargeFilesFound& found, const QString& name) -> std::optional<ScannedItem> {
+        for (const ScannedItem& item : found.items)
+            if (item.name == name) return item;
+        return std::nullopt;
+    };
+    const LargeFilesFound asRoot = h.search();
+    ASSERT_TRUE(rowOf(asRoot, "locked.mkv"));
+    EXPECT_EQ(rowOf(asRoot, "locked.mkv")->isKept(), !platform::mayTakeOffRemovalMarks());
+
+    const bool keptAndSaid = testenv::runUnprivileged([&] {
+        if (platform::mayTakeOffRemovalMarks()) return false;  // nothing to show as this user
+        const LargeFilesFound found = h.search();
+        const std::optional<ScannedItem> kept = rowOf(found, "locked.mkv");
+        const std::optional<ScannedItem> free = rowOf(found, "free.mkv");
+        return kept && kept->heldCredential == QStringLiteral("is a file marked immutable") &&
+               !selection::tickable(*kept) &&
+               FilesScreenRules::largeFileNote(*kept) == QStringLiteral("Left in place: it is a file marked immutable") &&
+               free && selection::tickable(*free) && FilesScreenRules::largeFileNote(*free).isEmpty();
+    });
+    EXPECT_TRUE(keptAndSaid);
 }
