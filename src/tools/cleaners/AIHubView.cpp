@@ -21,6 +21,7 @@
 #include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
 #include "toolkit/SelectableList.h"
+#include "toolkit/PaintedWidgets.h"
 #include "toolkit/ToolWidgets.h"
 
 using namespace ToolWidgets;
@@ -52,9 +53,9 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
     root->addWidget(filterBar);
     // What the scan left out because it holds a credential or its clean would refuse it, with why
     // (shown while there is any).
-    m_keptNote = text(QString(), Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
+    // It names the folders: wrapped by the fitting rule, never wider than the screen.
+    m_keptNote = fittedLines(QString(), Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
     m_keptNote->setObjectName("keptWholeNote");
-    m_keptNote->setWordWrap(true);
     m_keptNote->setContentsMargins(28, 2, 28, 6);
     m_keptNote->hide();
     root->addWidget(m_keptNote);
@@ -159,10 +160,9 @@ void AIHubView::updateHeader() {
         m_subtitle = header.subtitle;
         showIn(m_header, header.bar);
     }
-    const qint64 total = m_vm->totalAISize();
-    const QString badge = total > 0 ? Formatters::formatBytes(total) : QString();
-    if (m_badge->text() != badge) m_badge->setText(badge);
-    m_badge->setVisible(total > 0);
+    const std::optional<QString> badge = R::sizeBadge(m_vm->totalAISize());
+    if (m_badge->text() != badge.value_or(QString())) m_badge->setText(badge.value_or(QString()));
+    m_badge->setVisible(badge.has_value());
     const QString subtitle = R::aiSubtitle(m_vm->lastScannedDate());
     if (m_subtitle->text() != subtitle) m_subtitle->setText(subtitle);
 }
@@ -205,7 +205,7 @@ void AIHubView::updateContent() {
         m_list->model()->setRows({});
         // Folders left out and named above the list are kept, not clean: the prompt says so.
         const R::EmptyTexts texts =
-            R::aiEmptyTexts(!catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces()).isEmpty());
+            R::emptyTexts(R::Cleaner::aiHub, R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces()));
         auto* message = text(texts.message, Typography::system(12), secondaryText());
         message->setObjectName("emptyMessage");
         m_list->showState(centredState(

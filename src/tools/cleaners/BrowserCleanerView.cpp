@@ -22,6 +22,7 @@
 #include "tools/cleaners/CleanerRowList.h"
 #include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
+#include "toolkit/PaintedWidgets.h"
 #include "toolkit/SelectableList.h"
 #include "toolkit/ToolWidgets.h"
 
@@ -135,9 +136,9 @@ void BrowserCleanerView::rebuild() {
     // What the scan left out because it holds a credential or its clean would refuse it, with why.
     const QString kept = catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (!kept.isEmpty()) {
-        auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
+        // It names the folders: wrapped by the fitting rule, never wider than the screen.
+        auto* note = fittedLines(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
         note->setObjectName("keptWholeNote");
-        note->setWordWrap(true);
         note->setContentsMargins(24, 2, 24, 6);
         showIn(m_banner, note);
     }
@@ -149,8 +150,7 @@ void BrowserCleanerView::rebuild() {
 QWidget* BrowserCleanerView::buildHeader() {
     QPointer<BrowserCleanerViewModel> vm = m_vm;
     return toolHeader(QMargins(24, 14, 24, 14), NavigationSections::title(NavigationSection::privacy), primaryText(),
-                      m_vm->items().isEmpty() ? std::nullopt
-                                              : std::optional<QString>(Formatters::formatBytes(m_vm->totalSize())),
+                      R::sizeBadge(m_vm->totalSize()),
                       R::browserSubtitle(m_vm->lastScannedDate()), secondaryText(),
                       [vm] {
                           if (vm) vm->scanBrowserCaches();
@@ -228,10 +228,16 @@ void BrowserCleanerView::updateContent() {
         col->setSpacing(14);
         col->addStretch();
         col->addWidget(symbol("globe"_sym, 42, secondaryText()), 0, Qt::AlignHCenter);
-        col->addWidget(text("No Web Buffers Detected", Typography::rounded(16, QFont::Bold), primaryText()), 0,
-                       Qt::AlignHCenter);
-        col->addWidget(text(R::browserEmptyMessage(m_vm->searchQuery()), Typography::system(12), secondaryText()), 0,
-                       Qt::AlignHCenter);
+        const R::EmptyTexts texts =
+            R::emptyTexts(R::Cleaner::browser, R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces()), m_vm->searchQuery());
+        auto* title = text(texts.title, Typography::rounded(16, QFont::Bold), primaryText());
+        title->setObjectName("emptyTitle");
+        col->addWidget(title, 0, Qt::AlignHCenter);
+        // It may hold the search text as typed: wrapped by the fitting rule over the screen's width.
+        auto* message = fittedLines(texts.message, Typography::system(12), secondaryText());
+        message->setObjectName("emptyMessage");
+        message->setAlignment(Qt::AlignHCenter);
+        col->addWidget(message);
         col->addSpacing(4);
         col->addWidget(plainButton(QString(), "Rescan Web Browsers", Typography::system(12, QFont::DemiBold), Qt::white,
                                    Color::hex(u"0A84FF"), 6, 16, 8, [vm] {

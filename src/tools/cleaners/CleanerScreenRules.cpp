@@ -29,18 +29,34 @@ QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {
 
 QString developerCleanAllTitle(const QString& formattedTotal) { return "Clean All (" + formattedTotal + ")"; }
 
-EmptyTexts developerEmptyTexts(bool isMacOnlyTab, bool leftOut) {
-    if (isMacOnlyTab)
+EmptyTexts emptyTexts(Cleaner cleaner, bool leftOut, const QString& searchQuery, bool macOnlyTab) {
+    if (cleaner == Cleaner::developer && macOnlyTab)
         return {"Xcode Exists Only on macOS",  // names Apple's own product
                 "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer "  // names Apple's own product
                 "there is nothing of them to clean."};
-    if (leftOut) return keptEmptyTexts();
-    return {"Developer Environment is Clean",
-            "No accumulated build caches or package manager cache bloat found."};
+    if (cleaner == Cleaner::browser && !searchQuery.isEmpty())
+        return {"No Web Buffers Detected", "No browser items match '" + searchQuery + "'."};
+    // Folders kept and named above the list: what is left is kept, never "clean".
+    if (leftOut)
+        return {"Nothing Else to Clean", "What is left is not offered: the folders named above are kept, with why."};
+    switch (cleaner) {
+    case Cleaner::developer:
+        return {"Developer Environment is Clean", "No accumulated build caches or package manager cache bloat found."};
+    case Cleaner::aiHub:
+        return {"No AI Models or Large Cache Found",
+                "ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories are clean."};
+    case Cleaner::browser: break;
+    }
+    return {"No Web Buffers Detected", "All your installed browsers are clean and optimized."};
 }
 
-EmptyTexts keptEmptyTexts() {
-    return {"Nothing Else to Clean", "What is left is not offered: the folders named above are kept, with why."};
+bool leavesOut(const QStringList& keptWhole, const QStringList& refused) {
+    return !keptWhole.isEmpty() || !refused.isEmpty();
+}
+
+std::optional<QString> sizeBadge(qint64 offeredBytes) {
+    if (offeredBytes < 1) return std::nullopt;
+    return Formatters::formatBytes(offeredBytes);
 }
 
 QString developerTabToolTip(bool isMacOnlyTab) {
@@ -54,12 +70,6 @@ Content aiContent(bool isLoading, bool hasItems) {
 
 QString aiSubtitle(const std::optional<QDateTime>& lastScanned) {
     return AIAppsEngine::headlineTools(QStringLiteral(" & local models • ")) + Formatters::formatLastUpdated(lastScanned);
-}
-
-EmptyTexts aiEmptyTexts(bool leftOut) {
-    if (leftOut) return keptEmptyTexts();
-    return {"No AI Models or Large Cache Found",
-            "ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories are clean."};
 }
 
 QString aiSelectionSummary(int selectedCount) {
@@ -90,11 +100,6 @@ QString browserSubtitle(const std::optional<QDateTime>& lastScanned) {
 QString browserPromise(int names) {
     // What the cleaner clears: the browsers' caches, never their history, cookies or passwords.
     return "Caches of " + browsersNamed(names).join(QStringLiteral(", ")) + " & more";
-}
-
-QString browserEmptyMessage(const QString& searchQuery) {
-    if (!searchQuery.isEmpty()) return "No browser items match '" + searchQuery + "'.";
-    return "All your installed browsers are clean and optimized.";
 }
 
 QString selectAllText(bool isAllSelected) {

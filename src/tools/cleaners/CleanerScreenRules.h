@@ -12,22 +12,28 @@ namespace CleanerScreenRules {
 
 enum class Content { loading, list, empty };
 
+// What a cleaner's empty list says.
+struct EmptyTexts {
+    QString title;
+    QString message;
+};
+enum class Cleaner { developer, aiHub, browser };
+// Every cleaner's empty state, by one rule: while folders left out are named above the list
+// (`leftOut`, see leavesOut), the list is never called clean; it says that what is left is kept
+// ("Nothing Else to Clean"). A browser list emptied by its search (`searchQuery`) says so whatever
+// is kept; the developer cleaner's Xcode tab (`macOnlyTab`) says its tools exist only on macOS.
+EmptyTexts emptyTexts(Cleaner cleaner, bool leftOut, const QString& searchQuery = {}, bool macOnlyTab = false);
+// Whether the scan left folders out that the note above the list names.
+bool leavesOut(const QStringList& keptWhole, const QStringList& refused);
+// Every cleaner's header badge: the bytes its clean is offered, none while nothing is (rows kept
+// for a reason count for nothing and never make a "Zero KB" badge).
+std::optional<QString> sizeBadge(qint64 offeredBytes);
+
 // Developer cleaner: loading while a scan or clean-all runs, else the groups of the tab, else empty.
 Content developerContent(bool isLoading, bool isPerformingAction, bool hasDisplayedGroups);
 QString developerLoadingText(bool isPerformingAction, const QString& actionMessage);
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned);
 QString developerCleanAllTitle(const QString& formattedTotal);
-// What an empty tab says: the Xcode tab says that Xcode exists only on macOS.
-struct EmptyTexts {
-    QString title;
-    QString message;
-};
-// With folders left out and named above the list (`leftOut`: kept whole or refused), the tab is not
-// called clean: it says that what is left is kept (keptEmptyTexts).
-EmptyTexts developerEmptyTexts(bool isMacOnlyTab, bool leftOut = false);
-// What every cleaner's empty list says while folders it left out are named above it: that what is
-// left is kept, never that all is clean.
-EmptyTexts keptEmptyTexts();
 // The tooltip of a tab chip; the Xcode tab's says where its tools exist.
 QString developerTabToolTip(bool isMacOnlyTab);
 
@@ -39,8 +45,6 @@ QString selectAllIcon(bool isAllSelected, int selectedCount);
 // AI hub: loading while a scan runs, else the list when anything was found, else the prompt.
 Content aiContent(bool isLoading, bool hasItems);
 QString aiSubtitle(const std::optional<QDateTime>& lastScanned);
-// The prompt of an empty hub; with folders left out and named above it (`leftOut`), keptEmptyTexts.
-EmptyTexts aiEmptyTexts(bool leftOut);
 QString aiSelectionSummary(int selectedCount);
 
 // Browser cleaner.
@@ -50,7 +54,6 @@ QStringList browsersNamed(int count);
 // The hub card's promise: "Caches of Firefox, Chrome, ... & more" (`names` browsers).
 QString browserPromise(int names);
 QString browserSubtitle(const std::optional<QDateTime>& lastScanned);
-QString browserEmptyMessage(const QString& searchQuery);
 QString browserSelectionSummary(const QString& formattedSize, int selectedCount);
 QString browserCleanButtonTitle(bool isCleaning, const QString& formattedSize);
 

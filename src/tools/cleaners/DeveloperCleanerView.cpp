@@ -16,6 +16,7 @@
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
+#include "toolkit/PaintedWidgets.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
@@ -75,11 +76,12 @@ void DeveloperCleanerView::rebuild() {
 
 QWidget* DeveloperCleanerView::buildHeader() {
     QPointer<DeveloperCleanerViewModel> vm = m_vm;
-    const bool hasJunk = m_vm->totalToolchainsSize() >= 1;
+    const std::optional<QString> badge = R::sizeBadge(m_vm->totalToolchainsSize());
+    const bool hasJunk = badge.has_value();
     const QString total = m_vm->formattedTotalReclaimableSize();
     const ToolHeader header =
         toolHeader(QMargins(28, 16, 28, 16), NavigationSections::title(NavigationSection::developer), pick(Qt::white, Qt::black),
-                   hasJunk ? std::optional<QString>(total) : std::nullopt, R::developerSubtitle(m_vm->lastScannedDate()),
+                   badge, R::developerSubtitle(m_vm->lastScannedDate()),
                    pick(white(0.65), black(0.55)), [vm] {
                        if (vm) vm->loadFullScan();
                    });
@@ -121,9 +123,9 @@ QWidget* DeveloperCleanerView::buildTabs() {
     // What the scan left out because it holds a credential or its clean would refuse it, with why.
     const QString kept = catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces());
     if (!kept.isEmpty()) {
-        auto* note = text(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
+        // It names the folders: wrapped by the fitting rule, never wider than the screen.
+        auto* note = fittedLines(kept, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
         note->setObjectName("keptWholeNote");
-        note->setWordWrap(true);
         note->setContentsMargins(28, 2, 28, 6);
         column->addWidget(note);
     }
@@ -143,7 +145,7 @@ void DeveloperCleanerView::updateContent() {
         m_list->model()->setRows({});
         const bool macOnly = m_vm->selectedTab() == DevTabCategory::xcodeAndApple;
         const R::EmptyTexts texts =
-            R::developerEmptyTexts(macOnly, !catalogue::leftOutText(m_vm->keptWhole(), m_vm->refusedPlaces()).isEmpty());
+            R::emptyTexts(R::Cleaner::developer, R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces()), {}, macOnly);
         m_list->showState(centredState(
             12, {symbol(macOnly ? "info.circle"_sym : "checkmark.circle.fill"_sym, 36,
                         macOnly ? secondaryText() : Color::appGreen()),

@@ -201,4 +201,12 @@ QString itemsText(const DiskNode& node) {
     return node.isDirectory ? QString::number(node.entryCount()) : QStringLiteral("1");
 }
 
+RowFace rowFace(const DiskNode& node, const InspectorRules::Seen& seen, qint64 folderSize, const QDateTime& now) {
+    const CardFace card = cardFace(node, seen, now);
+    const QString none = QStringLiteral("\u2014");
+    if (card.size.isEmpty()) return {itemsText(node), none, none, card.meta, 0.0};
+    const double fraction = share(node.size, folderSize);
+    return {itemsText(node), shareText(fraction), card.size, QString(), fraction};
+}
+
 }  // namespace DiskLensScreenRules

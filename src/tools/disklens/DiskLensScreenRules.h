@@ -97,5 +97,18 @@ GridColumns gridColumns(int availableWidth);
 double share(qint64 childSize, qint64 folderSize);  // 0 when the folder is empty
 QString shareText(double share);                    // "12.3%"
 QString itemsText(const DiskNode& node);            // children loaded, "1" for a file
+// One row of the list, in its card's words (cardFace): where the card shows no size (a folder
+// something is mounted on, a link), the row shows none either, nor a share of the folder, and says
+// beside the name what the card says in its place ("Mounted folder, not counted"); a size the card
+// gives as a lower bound the row gives so too.
+struct RowFace {
+    QString items;
+    QString share;
+    QString size;
+    QString note;        // beside the name; empty where the row shows a size
+    double fraction = 0;  // the share bar's length, of the row's width
+};
+RowFace rowFace(const DiskNode& node, const InspectorRules::Seen& seen, qint64 folderSize,
+                const QDateTime& now = QDateTime::currentDateTime());
 
 }  // namespace DiskLensScreenRules

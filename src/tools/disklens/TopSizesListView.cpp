@@ -9,6 +9,7 @@
 
 #include "platform/Symbols.h"
 #include "style/Color.h"
+#include "style/TextFitting.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
@@ -46,9 +47,11 @@ public:
         const QRectF row = QRectF(option.rect).adjusted(0, kRowGap / 2.0, 0, -kRowGap / 2.0);
         const bool selected = m_selectedId && m_selectedId() == child->id;
         const bool hovered = option.state & QStyle::State_MouseOver;
-        const R::CardFace face = R::cardFace(*child, model->seenAt(index));
+        const InspectorRules::Seen seen = model->seenAt(index);
+        const R::CardFace face = R::cardFace(*child, seen);
+        const R::RowFace texts = R::rowFace(*child, seen, root->size);
         const QColor accent = ItemVisualTheme::theme(face.kind, child->isDirectory).accentColor;
-        const double share = R::share(child->size, root->size);
+        const double share = texts.fraction;
 
         p.setPen(Qt::NoPen);
         if (selected) p.setBrush(dark ? Color::withOpacity(Qt::white, 0.15) : Color::withOpacity(Qt::black, 0.08));
@@ -80,13 +83,23 @@ public:
         x += 14 + 8;
         const double trailing = 50 + 45 + 70 + 3 * 8;
         const QFont nameFont = Typography::system(11, QFont::Medium);
-        const double nameWidth = std::max(0.0, cells.right() - trailing - x);
+        const double room = std::max(0.0, cells.right() - trailing - x);
+        // What the card says in place of a size follows the name, on at most half of their room.
+        const QFont noteFont = Typography::system(10);
+        const double noteWidth =
+            texts.note.isEmpty() ? 0.0 : std::min(QFontMetricsF(noteFont).horizontalAdvance(texts.note), room / 2);
+        const double nameWidth = std::max(0.0, room - (noteWidth > 0 ? noteWidth + 8 : 0.0));
+        const double nameRight = x + nameWidth;
         cell(nameWidth, QFontMetricsF(nameFont).elidedText(child->displayName(), Qt::ElideMiddle, nameWidth), nameFont, primary,
              Qt::AlignLeft);
+        if (noteWidth > 0) {
+            x = nameRight + 8;
+            cell(noteWidth, TextFitting::elidedLine(texts.note, noteFont, noteWidth), noteFont, secondary, Qt::AlignLeft);
+        }
         x = cells.right() - trailing + 8;
-        cell(50, R::itemsText(*child), Typography::system(10), secondary, Qt::AlignRight);
-        cell(45, R::shareText(share), Typography::monospaced(10), secondary, Qt::AlignRight);
-        cell(70, child->formattedSize(), Typography::rounded(11, QFont::Bold), primary, Qt::AlignRight);
+        cell(50, texts.items, Typography::system(10), secondary, Qt::AlignRight);
+        cell(45, texts.share, Typography::monospaced(10), secondary, Qt::AlignRight);
+        cell(70, texts.size, Typography::rounded(11, QFont::Bold), primary, Qt::AlignRight);
         p.restore();
     }
 

@@ -29,8 +29,8 @@ struct Pieces {
     QLabel* readSpeed = nullptr;
     QLabel* writeSpeed = nullptr;
     QWidget* failure = nullptr;
-    QLabel* failureText = nullptr;
-    QLabel* cacheNote = nullptr;
+    FittedLabel* failureText = nullptr;
+    FittedLabel* cacheNote = nullptr;
 };
 
 // An icon beside a text, in one colour.
@@ -42,6 +42,22 @@ QWidget* figure(const QString& icon, const QFont& font, const QColor& color, QLa
     row->addWidget(sharpSymbol(icon, 11, color));
     *text = paletteText(QString(), font, color);
     row->addWidget(*text);
+    return item;
+}
+
+// Why a run did not measure, on a line of its own under the button: the sentence names the user's
+// folder and the disk's free space, so it wraps by the fitting rule over the card's width instead
+// of widening the page.
+QWidget* failureLine(const QColor& color, FittedLabel** text) {
+    auto* item = new QWidget;
+    item->setObjectName(QStringLiteral("benchmarkFailure"));
+    auto* row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(sharpSymbol("exclamationmark.triangle.fill", 11, color), 0, Qt::AlignTop);
+    *text = fittedLines(QString(), Typography::system(11, QFont::Bold), color);
+    (*text)->setObjectName(QStringLiteral("benchmarkFailureText"));
+    row->addWidget(*text, 1);
     return item;
 }
 
@@ -127,13 +143,12 @@ QWidget* diskBenchmarkPanel(BenchmarkState& state) {
     figures->addWidget(figure("arrow.down.circle.fill", Typography::monospaced(11, QFont::Bold), orange, &p.readSpeed));
     figures->addWidget(figure("arrow.up.circle.fill", Typography::monospaced(11, QFont::Bold), orange, &p.writeSpeed));
     actions->addWidget(p.speeds);
-    p.failure = figure("exclamationmark.triangle.fill", Typography::system(11, QFont::Bold), hex("FF3B30"), &p.failureText);
-    actions->addWidget(p.failure);
     layout->addLayout(actions);
+    p.failure = failureLine(hex("FF3B30"), &p.failureText);
+    layout->addWidget(p.failure);
 
-    p.cacheNote = paletteText(QString(), Typography::system(10), secondaryText());
+    p.cacheNote = fittedLines(QString(), Typography::system(10), secondaryText());
     p.cacheNote->setObjectName(QStringLiteral("benchmarkCacheNote"));
-    p.cacheNote->setWordWrap(true);
     layout->addWidget(p.cacheNote);
 
     update(p, state);

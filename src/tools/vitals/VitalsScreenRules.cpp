@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "style/Formatters.h"
 #include "toolkit/SignalQuestions.h"
 
@@ -156,7 +157,7 @@ std::optional<QString> benchmarkFailure(const std::optional<BenchmarkResult>& re
     if (!result || result->succeeded) return std::nullopt;
     if (!result->notRunReason.isEmpty()) return result->notRunReason;
     return QStringLiteral("Benchmark failed: the test file could not be written and read back in ") +
-           (result->folder.isEmpty() ? QStringLiteral("the home folder") : result->folder);
+           (result->folder.isEmpty() ? QStringLiteral("the home folder") : PathText::inSentence(result->folder));
 }
 
 std::optional<QString> benchmarkCacheNote(const std::optional<BenchmarkResult>& result) {

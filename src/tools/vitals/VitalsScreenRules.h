@@ -85,7 +85,8 @@ bool topAppSelected(const std::optional<AggregatedAppProcessInfo>& app, const QS
 QString benchmarkButtonText(bool running, const QString& status, const std::optional<BenchmarkResult>& result);
 // "Read: 2951 MB/s" and "Write: ..." for a run that succeeded; nothing for a failed one.
 std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<BenchmarkResult>& result);
-// The failure line for a run that could not measure; nothing otherwise.
+// The failure line for a run that could not measure, its folder isolated as a name in it (a long
+// one is shortened in its middle where the line has no room); nothing otherwise.
 std::optional<QString> benchmarkFailure(const std::optional<BenchmarkResult>& result);
 // Under a finished run's figures: whether the page cache was bypassed, or memory was measured.
 std::optional<QString> benchmarkCacheNote(const std::optional<BenchmarkResult>& result);

@@ -19,6 +19,7 @@
 
 #include "support/QtPrinters.h"
 #include "shell/PermissionsManager.h"
+#include "style/Formatters.h"
 #include "style/Typography.h"
 #include "tools/cleaners/AIHubView.h"
 #include "tools/cleaners/AIHubViewModel.h"
@@ -525,13 +526,53 @@ TEST(CleanerScreenRules, TheNoteNamesWhatIsNotOfferedAndCountsBeyondAFew) {
     for (const Case& c : cases) EXPECT_EQ(catalogue::leftOutText(c.keptWhole, c.refused), c.note);
 }
 
+// Every cleaner's empty list and header badge by the one rule: with folders left out and named
+// above the list, no cleaner calls what is left clean; a search that matches nothing says so; the
+// badge counts only what is offered and stands over nothing kept.
+TEST(CleanerScreenRules, EveryCleanersEmptyStateAndBadgeTakeTheKeptPlacesIntoAccount) {
+    using C = R::Cleaner;
+    const QString kept = "What is left is not offered: the folders named above are kept, with why.";
+    const struct Case {
+        C cleaner;
+        bool leftOut;
+        QString searchQuery;
+        bool macOnlyTab;
+        QString title;
+        QString message;
+    } cases[] = {
+        {C::developer, false, "", false, "Developer Environment is Clean",
+         "No accumulated build caches or package manager cache bloat found."},
+        {C::developer, true, "", false, "Nothing Else to Clean", kept},
+        {C::developer, true, "", true, "Xcode Exists Only on macOS",
+         "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer there is "
+         "nothing of them to clean."},
+        {C::aiHub, false, "", false, "No AI Models or Large Cache Found",
+         "ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories are clean."},
+        {C::aiHub, true, "", false, "Nothing Else to Clean", kept},
+        {C::browser, false, "", false, "No Web Buffers Detected", "All your installed browsers are clean and optimized."},
+        {C::browser, true, "", false, "Nothing Else to Clean", kept},
+        {C::browser, false, "zzz", false, "No Web Buffers Detected", "No browser items match 'zzz'."},
+        {C::browser, true, "zzz", false, "No Web Buffers Detected", "No browser items match 'zzz'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const R::EmptyTexts texts = R::emptyTexts(c.cleaner, c.leftOut, c.searchQuery, c.macOnlyTab);
+        EXPECT_EQ(texts.title, c.title);
+        EXPECT_EQ(texts.message, c.message);
+    }
+    EXPECT_FALSE(R::leavesOut({}, {}));
+    EXPECT_TRUE(R::leavesOut({"~/.npm holds a private key: server.key"}, {}));
+    EXPECT_TRUE(R::leavesOut({}, {"~/c1 (it is on your ignore list)"}));
+    EXPECT_EQ(R::sizeBadge(0), std::nullopt);
+    EXPECT_EQ(R::sizeBadge(-1), std::nullopt);
+    EXPECT_EQ(R::sizeBadge(1'100'000), std::optional<QString>(Formatters::formatBytes(1'100'000)));
+}
+
 TEST(CleanerScreenRules, TextsAndStates) {
     EXPECT_EQ(R::developerContent(false, true, true), R::Content::loading);
     EXPECT_EQ(R::developerContent(false, false, false), R::Content::empty);
     EXPECT_EQ(R::developerLoadingText(true, "Cleaning..."), "Cleaning...");
     EXPECT_TRUE(R::developerSubtitle(std::nullopt).endsWith(QString::fromUtf8("• Ready to scan")));
-    EXPECT_EQ(R::browserEmptyMessage("zzz"), "No browser items match 'zzz'.");
-    EXPECT_EQ(R::browserEmptyMessage(""), "All your installed browsers are clean and optimized.");
     EXPECT_EQ(R::selectAllIcon(false, 0), "square");
     EXPECT_EQ(R::selectAllIcon(false, 2), "minus.square.fill");
     EXPECT_EQ(R::selectAllIcon(true, 2), "checkmark.square.fill");

@@ -198,6 +198,27 @@ QPushButton* selectAllControl(QWidget& view) {
     return nullptr;
 }
 
+// The first shown label named `name`; none while no such label shows.
+QLabel* shownLabel(QWidget& view, const QString& name) {
+    for (QLabel* label : view.findChildren<QLabel*>(name))
+        if (label->isVisible()) return label;
+    return nullptr;
+}
+
+// The browser screen's list, empty under folders named above it as kept: it says what is left is
+// kept, never that the browsers are clean, and no badge stands over what is kept.
+void expectKeptEmptyState(QWidget& view) {
+    QLabel* title = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (title = shownLabel(view, "emptyTitle")) && shownLabel(view, "keptWholeNote"); }, 5000));
+    EXPECT_EQ(title->text(), "Nothing Else to Clean");
+    QLabel* message = shownLabel(view, "emptyMessage");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), "What is left is not offered: the folders named above are kept, with why.");
+    for (QLabel* label : view.findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text().contains("clean and optimized")) << label->text().toStdString();
+    EXPECT_FALSE(shownLabel(view, "sizeBadge"));
+}
+
 // The browser screen lists one card per folder: a folder its clean kept leaves the badge and every
 // total, stays unticked, marked and saying why on a line inside its card (where no toast has to
 // stay). With only kept rows listed, Select All has nothing to tick: neither the screen's control
@@ -231,13 +252,8 @@ TEST_F(KeptRowsOnScreen, BrowserRowsTheCleanKeptLeaveTheBadgeAndSelectAll) {
     ASSERT_EQ(vm.items().size(), 1);
     EXPECT_FALSE(vm.items()[0].isSelected);
     EXPECT_EQ(vm.totalSize(), 0);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            auto* badge = view.findChild<QLabel*>("sizeBadge");
-            return badge && badge->isVisible() && badge->text() == "Zero KB";
-        },
-        5000))
-        << "the badge still counts the kept folder";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownLabel(view, "sizeBadge"); }, 5000))
+        << "a badge stands over a kept folder alone";
     const auto row = shownRow(view.list(), vm.items()[0].id, [](const CleanerRow& r) { return !r.note.isEmpty(); });
     ASSERT_TRUE(row);
     EXPECT_EQ(row->row.note, kKeptWhy);
@@ -251,6 +267,48 @@ TEST_F(KeptRowsOnScreen, BrowserRowsTheCleanKeptLeaveTheBadgeAndSelectAll) {
     EXPECT_FALSE(vm.hasWorkFor(ToolViewModel::Command::selectAll));
     vm.selectAll();
     EXPECT_EQ(vm.selectedCount(), 0);
+
+    // The user's own scan leaves the folder out, named above the list; the list is not called clean.
+    vm.scanBrowserCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+    EXPECT_TRUE(vm.items().isEmpty());
+    expectKeptEmptyState(view);
+}
+
+// A fresh home whose every browser cache holds a key: the real guard keeps each folder whole and
+// the scan lists none. The note names them, the list under it says that what is left is kept,
+// never that the browsers are clean, and no badge stands over the kept folders.
+TEST_F(KeptRowsOnScreen, BrowserCachesEachHoldingAKeyAreNeverCalledClean) {
+    const QString h = home;
+    for (const QString& cache : {QString(".config/google-chrome/Default/GPUCache"), QString(".cache/mozilla/firefox/ab12.default/cache2")}) {
+        scratch.writeFile("home/me/" + cache + "/data_1", 1'100'000, 'j');
+        ASSERT_TRUE(plantKey(path(cache)));
+    }
+    BrowserCleanerViewModel vm({[h] {
+                                    return BrowserCleanerService(h, catalogue::AdmissionSource::catalogueRemoval(),
+                                                                 catalogue::removalMeasure())
+                                        .scan();
+                                },
+                                catalogueClean(), quietServices(notices)});
+    BrowserCleanerView view(&vm, nullptr);
+    view.resize(1000, 700);
+    view.show();  // its first showing scans
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.lastScannedDate().has_value() && !vm.isLoading(); }, 10000));
+    EXPECT_TRUE(vm.items().isEmpty());
+    ASSERT_EQ(vm.keptWhole().size(), 2) << vm.keptWhole().join("\n").toStdString();
+    expectKeptEmptyState(view);
+    QLabel* note = shownLabel(view, "keptWholeNote");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->text().startsWith("Not offered, never removed whole: ")) << note->text().toStdString();
+    // A search that matches nothing still says so.
+    vm.setSearchQuery("zzz");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QLabel* message = shownLabel(view, "emptyMessage");
+            return message && message->text() == "No browser items match 'zzz'.";
+        },
+        5000));
 }
 
 // The AI hub keeps what its clean kept as the developer cleaner does: the store its clean kept

@@ -104,6 +104,49 @@ TEST(DiskLensRules, TopSizesTexts) {
     EXPECT_EQ(R::itemsText(*DiskNode::create("/f/a", false, 1, 1)), "1");
 }
 
+// A row of the top sizes list says what its card says: a folder something is mounted on shows no
+// size, share or count (its card: "Mounted folder, not counted"), a link no size of its own, a
+// lower bound is said as one, and a plain item keeps its figures.
+TEST(DiskLensRules, ATopSizesRowSaysWhatItsCardSays) {
+    const auto folder = DiskNode::create("/h", true, 1000, 0);
+    const auto file = DiskNode::create("/h/a.bin", false, 123, 1);
+    const auto mounted = DiskNode::create("/h/media", true, 0, 1);
+    mounted->isMountPoint = true;
+    const auto partial = DiskNode::create("/h/locked", true, 400, 1);
+    partial->isPartial = true;
+    const auto link = DiskNode::create("/h/to-data", false, 0, 1);
+    const InspectorRules::Seen plain{"/h", std::nullopt};
+    const InspectorRules::Seen leads{"/h", QStringLiteral("/srv/data")};
+    const QString none = QStringLiteral("\u2014");
+    const struct Case {
+        const char* name;
+        DiskNode::Ptr node;
+        InspectorRules::Seen seen;
+        QString items, share, size, note;
+        double fraction;
+    } cases[] = {
+        {"a file", file, plain, "1", "12.3%", file->formattedSize(), "", 0.123},
+        {"a mounted folder", mounted, plain, none, none, none, "Mounted folder, not counted", 0.0},
+        {"a folder read in part", partial, plain, "0", "40.0%", "\u2265 " + partial->formattedSize(), "", 0.4},
+        {"a link", link, leads, "1", none, none, R::cardFace(*link, leads).meta, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const R::CardFace card = R::cardFace(*c.node, c.seen);
+        const R::RowFace row = R::rowFace(*c.node, c.seen, folder->size);
+        EXPECT_EQ(row.items, c.items);
+        EXPECT_EQ(row.share, c.share);
+        EXPECT_EQ(row.size, c.size);
+        EXPECT_EQ(row.note, c.note);
+        EXPECT_DOUBLE_EQ(row.fraction, c.fraction);
+        // The row's size is the card's wherever the card shows one; where it shows none, the row
+        // says the card's words beside the name.
+        if (card.size.isEmpty()) EXPECT_EQ(row.note, card.meta);
+        else EXPECT_EQ(row.size, card.size);
+        EXPECT_NE(row.size, "Zero KB");
+    }
+}
+
 TEST(DiskLensRules, GridColumnsFitBetween195And300Points) {
     struct Case {
         int width, count, cell;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PathText.h"
 #include "tools/vitals/VitalsScreenRules.h"
 #include "tools/vitals/VitalsTabContent.h"
 
@@ -152,5 +153,7 @@ TEST(VitalsMachineTexts, BenchmarkSaysWhetherItMeasuredTheDisk) {
     EXPECT_TRUE(vitals_rules::benchmarkCacheNote(cached)->contains("page cache"));
     EXPECT_FALSE(vitals_rules::benchmarkCacheNote(failed).has_value());
     EXPECT_FALSE(vitals_rules::benchmarkCacheNote(std::nullopt).has_value());
-    EXPECT_TRUE(vitals_rules::benchmarkFailure(failed)->endsWith("/home/ada")) << vitals_rules::benchmarkFailure(failed)->toStdString();
+    // The folder is a name in the sentence: isolated, so a long one is shortened in its middle.
+    EXPECT_EQ(vitals_rules::benchmarkFailure(failed),
+              "Benchmark failed: the test file could not be written and read back in " + PathText::inSentence(QStringLiteral("/home/ada")));
 }
