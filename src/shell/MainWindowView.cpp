@@ -293,7 +293,7 @@ void MainWindowView::applyOnboarding() {
 }
 
 void MainWindowView::fitToastLane() {
-    // As tall as a card with a two-line message; a longer one rises above it over the section's
+    // As tall as a card with a three-line message; a longer one rises above it over the section's
     // bottom-leading corner, clear of the buttons at the footer's trailing end.
     const bool band = toast_lane::givesBand(m_sectionArea ? m_sectionArea->currentScreen() : nullptr);
     m_toastLane->setFixedHeight(band ? ToastView::usualHeight() + kToastBottomMargin + kToastGap : 0);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kPadding = 12;  // above and below the texts, and after them
+constexpr int kPadding = 12;  // around the texts
 
 }  // namespace
 
@@ -69,9 +69,13 @@ void ToastView::setToast(const ToastMessage& toast) {
 }
 
 int ToastView::usualHeight() {
-    const QFontMetrics title(Typography::system(12, QFont::Bold));
-    const QFontMetrics message(Typography::system(11));
-    return kPadding + title.height() + 1 + 2 * message.lineSpacing() + kPadding;
+    // Measured once on a card laid out as any other with a one-line message, and two more lines.
+    static const int height = [] {
+        ToastView sample;
+        sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Message"), false));
+        return sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
+    }();
+    return height;
 }
 
 void ToastView::applyColors() {

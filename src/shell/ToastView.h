@@ -23,7 +23,7 @@ public:
     explicit ToastView(QWidget* parent = nullptr);
     void setToast(const ToastMessage& toast);
     ToastMessage toast() const { return m_toast; }
-    // The height of a card whose message takes two lines: what the window keeps free for it.
+    // The height of a card whose message takes three lines: what the window keeps free for it.
     static int usualHeight();
 
 signals:

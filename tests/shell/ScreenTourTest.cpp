@@ -315,7 +315,9 @@ TEST(ScreenTour, AToastComingAndGoingMovesNoControlOfAnySection) {
             if (shown.isEmpty()) continue;
             EXPECT_FALSE(QRect(it.key()->mapTo(fx.window.get(), shown.topLeft()), shown.size()).intersects(card))
                 << it.key()->metaObject()->className() << " " << it.key()->objectName().toStdString()
-                << " under the toast";
+                << " under the toast: " << shown.height() << " high at y " << it.key()->mapTo(fx.window.get(), shown.topLeft()).y()
+                << ", the card from y " << card.y() << ", the section to y "
+                << view->sectionArea()->mapTo(fx.window.get(), QPoint(0, view->sectionArea()->height())).y();
         }
 
         fx.state->dismissToast();
