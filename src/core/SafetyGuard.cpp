@@ -204,13 +204,6 @@ bool isMarkedDisposable(const QString& P) {
     return false;
 }
 
-// Whether one of `prefixes` (a protected or credential place) lies inside the folder `path`.
-bool holdsAnyPrefix(const QString& path, const QStringList& prefixes) {
-    for (const QString& prefix : prefixes)
-        if (startsWithFolder(prefix, path)) return true;
-    return false;
-}
-
 // Whether a protected or credential place of `prefixes` that is there (a link counts, never
 // followed) lies inside the folder `path`. A folder is kept from the user's own hand for what it
 // holds, not for what a rule could name inside it.
@@ -548,12 +541,14 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     if (isCredentialOrProtected(P, prefixes, ctx) || isCredentialOrProtected(lexical, prefixes, ctx)) return false;
     // A folder that holds a credential or a settings folder goes whole or not at all: refuse it.
     // The prefixes are the tables joined with each home (and each moved cache, config or data
-    // folder), so they name the same places the tables do.
-    if (holdsAnyPrefix(P, prefixes)) return false;
+    // folder), so they name the same places the tables do. A folder is kept for what is there, not
+    // for what a rule could name inside it: what it holds beyond the tables' places, the walk that
+    // sizes it judges by content.
+    if (holdsExistingPrefix(P, prefixes)) return false;
     // A path in a moved cache, config or data folder is also judged where the rules name it.
     const QStringList homeLayout = ctx.homeLayoutForms(P) + (lexical != P ? ctx.homeLayoutForms(lexical) : QStringList{});
     for (const QString& form : homeLayout)
-        if (isCredentialOrProtected(form, prefixes, ctx) || holdsAnyPrefix(form, prefixes)) return false;
+        if (isCredentialOrProtected(form, prefixes, ctx) || holdsExistingPrefix(form, prefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(lexical))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;

@@ -142,8 +142,8 @@ void PermissionsManager::requestNotificationPermission() {
         if (changed) emit self->hasNotificationAccessChanged();
         if (granted) {
             self->play(Theme::SoundName::complete);
-            self->tell(AppPermissionType::notifications, QStringLiteral("Notifications Enabled"),
-                       QStringLiteral("Harborstead will alert you about disk health."), true);
+            self->tell(AppPermissionType::notifications, notificationsEnabledTitle(), notificationsEnabledMessage(),
+                       true);
         } else {
             self->openNotificationSettings();
         }

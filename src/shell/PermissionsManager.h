@@ -60,6 +60,11 @@ public:
     // and what the desktop really does.
     static QString cannotGrantTitle(const char* link);
     static QString cannotGrantMessage(const char* link);
+    // What a granted notification request says.
+    static QString notificationsEnabledTitle() { return QStringLiteral("Notifications Enabled"); }
+    static QString notificationsEnabledMessage() {
+        return QStringLiteral("Harborstead will alert you about disk health.");
+    }
     explicit PermissionsManager(Environment environment, QObject* parent = nullptr);
 
     bool hasFullDiskAccess() const { return m_fullDiskAccess; }

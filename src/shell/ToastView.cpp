@@ -14,6 +14,12 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 
+namespace {
+
+constexpr int kPadding = 12;  // around the texts
+
+}  // namespace
+
 namespace ToastLook {
 QString symbol(bool isSuccess) {
     return isSuccess ? "checkmark.circle.fill"_sym : "exclamationmark.triangle.fill"_sym;
@@ -25,7 +31,8 @@ ToastView::ToastView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("toast"));
     setMaximumWidth(380);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, 12, 12, 12);  // the symbol is painted in the left margin
+    // The symbol is painted in the left margin.
+    row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, kPadding, kPadding, kPadding);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     m_title = new FittedLabel(FittedLabel::Fit::wrap, this);
@@ -59,6 +66,16 @@ void ToastView::setToast(const ToastMessage& toast) {
     setFixedWidth(width);
     setFixedHeight(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
     update();
+}
+
+int ToastView::usualHeight() {
+    // Measured once on a card laid out as any other with a one-line message, and two more lines.
+    static const int height = [] {
+        ToastView sample;
+        sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Message"), false));
+        return sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
+    }();
+    return height;
 }
 
 void ToastView::applyColors() {

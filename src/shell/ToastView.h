@@ -23,6 +23,8 @@ public:
     explicit ToastView(QWidget* parent = nullptr);
     void setToast(const ToastMessage& toast);
     ToastMessage toast() const { return m_toast; }
+    // The height of a card whose message takes three lines: what the window keeps free for it.
+    static int usualHeight();
 
 signals:
     void dismissed();

@@ -159,13 +159,16 @@ bool RefusedPlaces::admits(const Admission& admission, const QString& path) {
     // sign-in beside its logs). Naming those on every scan would make the note a constant line the
     // user learns to skip, and hide what it is for: what this home's own setup keeps (the ignore
     // list, a link or a mount on the way, a name that cannot be reached exactly), said always.
-    if (verdict.refusal == CleanItemReason::notAdmitted) return false;
+    if (verdict.refusal != CleanItemReason::notAdmitted) add(path, verdict);
+    return false;
+}
+
+void RefusedPlaces::add(const QString& path, const AdmissionVerdict& verdict) {
     if (!m_paths.contains(path)) {
         m_paths << path;
         m_reasons << verdict.refusal;
     }
     if (verdict.refusal == CleanItemReason::linksUnread && m_linksUnread.isEmpty()) m_linksUnread = verdict.why;
-    return false;
 }
 
 QStringList RefusedPlaces::notes(const QString& home) const {

@@ -46,6 +46,9 @@ class RefusedPlaces {
 public:
     // The admission's verdict on `path`, remembering a refusal.
     bool admits(const Admission& admission, const QString& path);
+    // Remembers `path` as refused by `verdict`, whatever its reason: for a list that says every
+    // place it leaves out.
+    void add(const QString& path, const AdmissionVerdict& verdict);
     // "~/.npm (it is on your ignore list)", in the order met, each place once; a place inside
     // another one named (~/.npm/_cacache in ~/.npm) is not named again. The places held back by the
     // link search's bound are named together, with the one sentence that says which protected place

@@ -95,7 +95,7 @@ TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
         {"~/.npm/_cacache", true, true},
         {"~/.npm/_cacache/index-v5", true, true},
         {"~/.cache/huggingface/hub", true, true},
-        {"~/.cache/huggingface", false, false},  // holds the Hub token
+        {"~/.cache/huggingface", false, false},  // holds the Hub token (written below)
         {"~/.ollama/models", true, true},
         {"~/.cache/mozilla/firefox/abc.default/cache2", true, true},
         {"~/Code/app/target/debug", true, true},
@@ -147,6 +147,14 @@ TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
         {"Library/Caches/x", false, false},
         {"", false, false},
     };
+    // A folder is kept for the protected place it holds only where that place is there.
+    const QString token = at(QStringLiteral("~/.cache/huggingface/token"));
+    EXPECT_TRUE(guard->isSafeToDelete(at(QStringLiteral("~/.cache/huggingface")), false)) << "no token there yet";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(token).path()));
+    QFile tokenFile(token);
+    ASSERT_TRUE(tokenFile.open(QIODevice::WriteOnly));
+    tokenFile.write("hf_token");
+    tokenFile.close();
     // The current user's id, as the per-user Trash folders of a mount name it.
     const QString uid = platform::trashDirectoriesOnMount("/").first().section('/', -1);
     for (const DeleteCase& c : cases) {

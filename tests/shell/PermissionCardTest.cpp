@@ -12,6 +12,7 @@
 #include "shell/PermissionsManager.h"
 #include "shell/ShellFakes.h"
 #include "shell/SidebarFooter.h"
+#include "shell/permissions/PermissionAnswerLabel.h"
 #include "shell/permissions/PermissionCardLook.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
@@ -227,6 +228,74 @@ TEST(SidebarFooter, ChipOfAGateTheDesktopLacksClicksWithoutAFailure) {
     EXPECT_TRUE(notices.toasts.isEmpty()) << notices.titles().join(", ").toStdString();
     EXPECT_TRUE(desk.panes.isEmpty());
     EXPECT_FALSE(state->currentToast().has_value());
+}
+
+// The sentence under the cards speaks of a card as it is now: a refusal turns into the grant once
+// the card turns Granted, a grant into a withdrawal once the card goes back to Authorize, and the
+// sentence a rebuilt screen starts from is the current one too.
+TEST(PermissionAnswerLabel, SaysTheStateOfTheCardItSpeaksOfWhileTheCardChanges) {
+    struct Case {
+        T type;
+        bool Desk::*gate;
+    };
+    for (const Case c : {Case{T::notifications, &Desk::notify}, Case{T::accessibility, &Desk::access}}) {
+        SCOPED_TRACE(AppPermissionTypes::rawValue(c.type).toStdString());
+        Desk desk;
+        auto env = desk.environment();
+        env.hasSettingsPanes = false;  // a refusal is said, not sent to a settings page
+        PermissionsManager manager(env);
+        std::optional<PermissionAnswer> kept;
+        PermissionCardView card(c.type, false, manager);
+        card.setSoundPlayer({});
+        PermissionAnswerLabel label(manager, &kept);
+        auto orange = [&] { return label.palette().color(QPalette::WindowText) == Color::appOrange(); };
+        auto green = [&] { return label.palette().color(QPalette::WindowText) == Color::appGreen(); };
+
+        card.authorizeButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !label.isHidden(); }, 2000));
+        const QString refusal = label.text();
+        EXPECT_TRUE(orange());
+        EXPECT_FALSE(manager.isPermissionGranted(c.type));
+
+        desk.*c.gate = true;  // granted outside the program; a re-check notices
+        manager.checkAllPermissions();
+        manager.checkNotificationPermission();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager.isPermissionGranted(c.type); }, 2000));
+        EXPECT_TRUE(green()) << label.text().toStdString();
+        EXPECT_NE(label.text(), refusal);
+        EXPECT_TRUE(label.text().startsWith(c.type == T::notifications ? QStringLiteral("Notifications Enabled")
+                                                                        : AppPermissionTypes::rawValue(c.type)))
+            << label.text().toStdString();
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_TRUE(kept->isSuccess);
+        EXPECT_EQ(kept->text, label.text());
+        const QString grant = label.text();
+
+        desk.*c.gate = false;  // withdrawn: the card goes back to Authorize
+        manager.checkAllPermissions();
+        manager.checkNotificationPermission();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.isPermissionGranted(c.type); }, 2000));
+        EXPECT_TRUE(orange()) << label.text().toStdString();
+        EXPECT_NE(label.text(), grant);
+        EXPECT_TRUE(label.text().contains(QStringLiteral("Authorize"))) << label.text().toStdString();
+        EXPECT_FALSE(card.authorizeButton()->isHidden());
+
+        // A label made anew from a kept answer that no longer holds says the state, not the answer.
+        std::optional<PermissionAnswer> stale = PermissionAnswer{QStringLiteral("Old: granted"), true, c.type};
+        PermissionAnswerLabel rebuilt(manager, &stale);
+        EXPECT_EQ(rebuilt.text(), label.text());
+        EXPECT_FALSE(stale->isSuccess);
+    }
+}
+
+// A grant said over a granted card, a refusal over one to authorise: the answer itself stands.
+TEST(PermissionAnswerLabel, AnAnswerThatAgreesWithTheCardIsSaidAsGiven) {
+    for (const bool success : {false, true}) {
+        const PermissionAnswer answer{QStringLiteral("Title: message"), success, T::automation};
+        EXPECT_EQ(permission_answer::current(answer, success).text, answer.text);
+        EXPECT_NE(permission_answer::current(answer, !success).text, answer.text);
+        EXPECT_EQ(permission_answer::current(answer, !success).isSuccess, !success);
+    }
 }
 
 }  // namespace

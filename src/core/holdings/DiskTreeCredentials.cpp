@@ -35,12 +35,37 @@ const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode
     });
 }
 
-// Why the walked folder at `path` could not be reached through a trail, when it is still there to
-// be read: none when it is gone, or when it opens now (the trail may be tried again).
-std::optional<platform::files::HeadFailure> reachFailure(const QByteArray& path) {
+// Why the walked folder at `path` (below the walk's `root`; `identity` as walked, where known)
+// could not be reached through a trail: none when it is gone or is not the walked folder any more.
+// A trail holds a folder open while it opens the next, where opening the folder by its path takes
+// one descriptor: a walked folder that opens by its path while the trail could not reach it met
+// the end of the descriptors, and is not read for that.
+std::optional<platform::files::HeadFailure> reachFailure(const QByteArray& root, const QByteArray& path,
+                                                         const std::optional<platform::EntryIdentity>& identity) {
     const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(path);
     if (why == platform::files::HeadFailure::notAFile) return std::nullopt;
-    return why;
+    if (why) return why;
+    if (identity && path != root) {
+        platform::ReachFailure reached = platform::ReachFailure::none;
+        platform::walkedEntryNow(path, platform::WalkedPlace{root, *identity}, &reached);
+        if (reached != platform::ReachFailure::none && reached != platform::ReachFailure::other) return std::nullopt;
+    }
+    return platform::files::HeadFailure::noDescriptor;
+}
+
+// Reaches a walked folder through `reachOnce` (which starts a fresh trail and says why it failed),
+// waiting out a shortage of descriptors for a while; `outlasted` says a wait already ran out, so
+// none is waited for again. The folder open, or -1 with `why` set when it is there but could not be
+// read (none: gone or not the walked one).
+template <typename ReachOnce>
+int reachWaitingOutShortage(ReachOnce reachOnce, std::optional<platform::files::HeadFailure>& why, bool& outlasted) {
+    int fd = reachOnce(why);
+    if (fd < 0 && why == platform::files::HeadFailure::noDescriptor && !outlasted)
+        outlasted = !held_credential::waitOutDescriptorShortage([&] {
+            fd = reachOnce(why);
+            return fd < 0 && why == platform::files::HeadFailure::noDescriptor;
+        });
+    return fd;
 }
 
 // The tree's folders as a trail over them names them.
@@ -164,27 +189,25 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
         startTrail();
         bool shortageOutlasted = false;  // a wait for a descriptor ran out: none is waited for again
         // The folder open as walked, or -1 with why it could not be read (none: it is gone or is
-        // not the walked one any more). A trail that failed while the folder opens now, or while
-        // no descriptor was left, is started again (after a bounded wait for a descriptor).
+        // not the walked one any more). A trail that failed is let go and started again, after a
+        // bounded wait for a descriptor while none is left.
         const auto reach = [&](size_t slot, std::optional<platform::files::HeadFailure>& why) {
             int fd = trail->folderFd(slot);
             if (fd >= 0) return fd;
             const QByteArray path = pathOf(reading, slot);
-            why = reachFailure(path);
-            const auto again = [&] {
-                startTrail();
-                fd = trail->folderFd(slot);
-                why = fd >= 0 ? std::nullopt : reachFailure(path);
-            };
-            if (!why) {
-                again();
-            } else if (*why == platform::files::HeadFailure::noDescriptor && !shortageOutlasted) {
-                shortageOutlasted = !held_credential::waitOutDescriptorShortage([&] {
-                    again();
-                    return fd < 0 && why == platform::files::HeadFailure::noDescriptor;
-                });
-            }
-            return fd;
+            const HeadFolder& folder = reading.folders[slot];
+            const std::optional<platform::EntryIdentity> identity =
+                folder.inode == 0 ? std::nullopt : std::optional(platform::EntryIdentity{folder.device, folder.inode});
+            return reachWaitingOutShortage(
+                [&](std::optional<platform::files::HeadFailure>& failed) {
+                    // The old trail's descriptors are given back before the new one takes its own.
+                    trail.reset();
+                    startTrail();
+                    const int opened = trail->folderFd(slot);
+                    failed = opened >= 0 ? std::nullopt : reachFailure(reading.root, path, identity);
+                    return opened;
+                },
+                why, shortageOutlasted);
         };
         for (size_t from = next.fetch_add(kRun); from < order.size(); from = next.fetch_add(kRun)) {
             for (size_t at = from; at < std::min(order.size(), from + kRun); ++at) {
@@ -345,6 +368,7 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
     for (const Index file : m_headCredentials) collect(file);
     std::stable_sort(files.begin(), files.end(), [](const Below& a, const Below& b) { return a.depth > b.depth; });
     std::optional<HeldCredential> first;
+    bool shortageOutlasted = false;  // a wait for a descriptor ran out: none is waited for again
     std::vector<Index> between;  // the folders from the file's own up to, not including, `folder`
     for (const Below& below : files) {
         between.clear();
@@ -355,16 +379,24 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         // verdict names the kind the removal's walk would name.
         auto known = m_judgedKinds.find(below.file);
         if (known == m_judgedKinds.end()) {
-            int fd = walked().folderFd(parent(below.file));
+            const Index holder = parent(below.file);
+            int fd = walked().folderFd(holder);
             std::optional<platform::files::HeadFailure> why;
             if (fd < 0) {
                 // Not reached: the folder is gone or not the walked one (nothing), or it could not
-                // be opened (it is named with why), or the trail failed while it opens now (tried again).
-                why = reachFailure(path(parent(below.file)));
-                if (!why) {
-                    trail.reset();
-                    fd = walked().folderFd(parent(below.file));
-                }
+                // be read (it is named with why). The trail is let go and started again, waiting a
+                // while for a descriptor when none is left.
+                const QByteArray at = path(holder);
+                const std::optional<platform::EntryIdentity> identity =
+                    inode(holder) == 0 ? std::nullopt : std::optional(platform::EntryIdentity{device(holder), inode(holder)});
+                fd = reachWaitingOutShortage(
+                    [&](std::optional<platform::files::HeadFailure>& failed) {
+                        trail.reset();
+                        const int opened = walked().folderFd(holder);
+                        failed = opened >= 0 ? std::nullopt : reachFailure(m_rootPath, at, identity);
+                        return opened;
+                    },
+                    why, shortageOutlasted);
             }
             const char* kind = fd >= 0 ? kindOfWalkedFile(fd, nameBytes(below.file), inode(below.file),
                                                         [&] { return path(parent(below.file)); })

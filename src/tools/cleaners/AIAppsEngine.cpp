@@ -255,7 +255,20 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage(QStringList* keptWhole, QStringList
         if (row.type == AICategoryType::appStorage || row.type == AICategoryType::sessionHistory) continue;
         for (const QString& path : catalogue::existingLocations(folders, row.places())) {
             if (listed.contains(path)) continue;
-            if (!refused.admits(admits, path)) continue;
+            const catalogue::AdmissionVerdict verdict = admits(path);
+            if (!verdict) {
+                // Every place left out is said. One the safety rules keep is said with the
+                // credential its content shows, where it shows one.
+                listed.insert(path);
+                const std::optional<HeldCredential> holds = verdict.refusal == CleanItemReason::notAdmitted
+                                                                ? m_size(path, maxEntriesPerWalk).holds
+                                                                : std::nullopt;
+                if (holds)
+                    keptPlaces.add(path, *holds);
+                else
+                    refused.add(path, verdict);
+                continue;
+            }
             const SizeScanner::RemovalMeasure measure = m_size(path, maxEntriesPerWalk);
             // Never offered: its clean would take the credential with it. Left out, with why.
             if (measure.holds) {

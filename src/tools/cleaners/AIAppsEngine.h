@@ -70,7 +70,9 @@ public:
     // Every qualifying folder, largest first (equal sizes in walking order). Blocks while it
     // measures: call it from a worker thread.
     // A folder that holds a credential is left out and named with why in `keptWhole`, when given;
-    // one the clean's admission refuses, with the reason it gives, in `refused`.
+    // one the clean's admission refuses, with the reason it gives, in `refused`: every place left
+    // out is said, the ones the safety rules keep with the credential their content shows, where
+    // it shows one.
     QList<AIItem> scanAllAIStorage(QStringList* keptWhole = nullptr, QStringList* refused = nullptr) const;
     catalogue::ScanOutput<AIItem> scan() const;
 

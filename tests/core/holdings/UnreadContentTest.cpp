@@ -9,12 +9,14 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/EngineHome.h"
 #include "core/KilledRemoval.h"
@@ -42,9 +44,10 @@ struct Judged {
     std::optional<CleanItemResult> clean;
 };
 
-// Runs `check` in a child process that has used up the descriptors it may open (its soft limit
-// lowered to at most 1024, every free one below it taken); true when the check returned true.
-bool runWithNoDescriptorLeft(const std::function<bool()>& check) {
+// Runs `check` in a child process that has used up the descriptors it may open but `left` (its soft
+// limit lowered to at most 1024, every free one below it taken, then the last `left` given back);
+// true when the check returned true.
+bool runWithDescriptorsLeft(int left, const std::function<bool()>& check) {
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
@@ -53,9 +56,11 @@ bool runWithNoDescriptorLeft(const std::function<bool()>& check) {
         if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(3);
         limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 1024);
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(3);
-        while (::open("/dev/null", O_RDONLY) >= 0) {
-        }
-        ::_exit(errno == EMFILE && check() ? 0 : 1);
+        std::vector<int> taken;
+        for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) taken.push_back(fd);
+        if (errno != EMFILE || int(taken.size()) < left) ::_exit(1);
+        for (int i = 0; i < left; ++i) ::close(taken[taken.size() - 1 - size_t(i)]);
+        ::_exit(check() ? 0 : 1);
     }
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return false;
@@ -265,7 +270,7 @@ TEST_F(UnreadContentTest, WhatCouldNotBeOpenedForLackOfDescriptorsIsKept) {
         const std::optional<HeldCredential> held = tree->heldCredential(folder);
         return held ? held->reason() : QStringLiteral("-");
     };
-    const bool keptUnread = runWithNoDescriptorLeft([&] {
+    const bool keptUnread = runWithDescriptorsLeft(0, [&] {
         const QString unread = "a folder that could not be read (no file descriptor left)";
         const std::optional<HeldCredential> alone =
             SizeScanner::shared().measureForRemoval(QFile::encodeName(at(".cache/tool/entries/blob-1"))).holds;
@@ -275,6 +280,38 @@ TEST_F(UnreadContentTest, WhatCouldNotBeOpenedForLackOfDescriptorsIsKept) {
     });
     EXPECT_TRUE(keptUnread);
     EXPECT_EQ(reasonOf(tool), "holds a private key: entries/notes");
+}
+
+// The same tree asked with one to four descriptors left: too few for the reading's trail of open
+// folders, enough for a folder's own open by its path. The folder holding the key is kept every
+// time, said as the key or as what could not be read for lack of descriptors, never as holding
+// nothing and never as a read error; the folders above it likewise.
+TEST_F(UnreadContentTest, AFolderHoldingAKeyIsKeptWithOneDescriptorLeftAndSaidByTheShortage) {
+    file(".cache/tool/Cache.db", 40'000);
+    put(".cache/tool/entries/notes", kOpenSshKey);
+    put(".cache/tool/entries/blob-1", QByteArray(500, 'x'));
+    for (int left = 1; left <= 4; ++left) {
+        SCOPED_TRACE(left);
+        // A tree of its own each time: the file's head is read afresh in the child.
+        const auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
+        ASSERT_TRUE(tree);
+        const DiskTree::Index tool = tree->find(QFile::encodeName(at(".cache/tool")));
+        const DiskTree::Index entries = tree->find(QFile::encodeName(at(".cache/tool/entries")));
+        const bool kept = runWithDescriptorsLeft(left, [&] {
+            // The key itself, or the folder or file on the way to it that could not be read.
+            const auto said = [&](DiskTree::Index folder, const QString& key) {
+                const std::optional<HeldCredential> held = tree->heldCredential(folder);
+                const QString reason = held ? held->reason() : QStringLiteral("-");
+                const bool right = reason == key || (held && held->isUnread() &&
+                                                     reason.contains(QStringLiteral("(no file descriptor left)")));
+                if (!right) std::fprintf(stderr, "%d descriptors left: %s\n", left, qPrintable(reason));
+                return right;
+            };
+            return said(tool, "holds a private key: entries/notes") && said(entries, "holds a private key: notes") &&
+                   said(DiskTree::kRoot, "holds a private key: tool/entries/notes");
+        });
+        EXPECT_TRUE(kept);
+    }
 }
 
 // What a failed open or read says of the file: only a file that is not there to read holds nothing.

@@ -166,6 +166,28 @@ TEST_P(RefusedPlacesEndToEnd, APlaceTheCleanWouldRefuseIsNotOfferedAndTheNoteSay
     EXPECT_TRUE(QFileInfo::exists(home + "/" + c.cache + "/blob.bin"));
 }
 
+// Codeium's folder, with its API key file or without, and Windsurf's extensions folder, which the
+// safety rules keep: the hub offers a place or says it left it out, never leaving one out without a
+// word.
+TEST(RefusedPlacesEndToEnd, TheAIHubSaysEveryPlaceItLeavesOut) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const testenv::HomeVariables variables(home);
+    scratch.writeFile("home/me/.codeium/database/index.db", 1'600'000, 'c');
+    const Shown without = scanScreen(Screen::ai, home);
+    EXPECT_TRUE(without.offered.contains(home + "/.codeium") || without.note.contains("~/.codeium"))
+        << without.note.toStdString();
+
+    scratch.writeFile("home/me/.codeium/config.json", 300, 'k');
+    scratch.writeFile("home/me/.windsurf/extensions/ext.vsix", 400'000, 'w');
+    const Shown with = scanScreen(Screen::ai, home);
+    EXPECT_FALSE(with.offered.contains(home + "/.codeium"));
+    EXPECT_FALSE(with.offered.contains(home + "/.windsurf"));
+    EXPECT_TRUE(with.note.contains("~/.codeium")) << with.note.toStdString();
+    EXPECT_TRUE(with.note.contains("~/.windsurf")) << with.note.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home + "/.codeium/config.json"));
+}
+
 INSTANTIATE_TEST_SUITE_P(ThreeScreens, RefusedPlacesEndToEnd, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
