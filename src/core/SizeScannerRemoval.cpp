@@ -78,6 +78,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     if (!info->isDirectory()) {
         measure.bytes = platform::bytesFreedByTaking(info->linkCount, 1, info->allocatedSize);
         measure.sharedBytes = info->allocatedSize - measure.bytes;
+        if (info->isRegularFile()) measure.contents = content_kinds::ofFile(nativePath, info->allocatedSize);
         if (info->isRegularFile())
             if (const char* kind = held_credential::kindOfFileAtPath(nativePath, info->logicalSize))
                 measure.holds = HeldCredential{QString::fromLatin1(kind), {}};
@@ -95,9 +96,14 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // programs' marks, not by an extension alone.
     constexpr bool documentsCount = false;
     auto spotter = std::make_unique<held_credential::Spotter>(documentsCount);
+    // What the folder holds by kind, told from the names the same walk hands over.
+    auto tally = std::make_unique<content_kinds::Tally>();
     files::TreeWalkOptions options;
     options.maxEntries = maxItems;
-    options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter->look(entry); };
+    options.onEntry = [&spotter, &tally](const files::WalkedEntry& entry) {
+        spotter->look(entry);
+        tally->look(entry);
+    };
     auto tree = files::walkTree(nativePath, options);
     // A folder whose entries could not all be read, itself or one below it, holds what nobody saw:
     // a shortage of descriptors is waited out and the folder walked again; one still closed to the
@@ -120,6 +126,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
         if (!tree && why == files::HeadFailure::notAFile) return measure;
         if ((why && why != files::HeadFailure::notAFile) || walks == kWalksOfAnUnreadFolder) break;
         spotter = std::make_unique<held_credential::Spotter>(documentsCount);
+        tally = std::make_unique<content_kinds::Tally>();
         tree = files::walkTree(nativePath, options);
     }
     if (!tree) {
@@ -142,6 +149,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     if (!measure.holds && unread)
         measure.holds = HeldCredential::unreadFolder(why.value_or(files::HeadFailure::readError), *unread);
     if (!tree->stopped()) {
+        measure.contents = tally->summary();
         measure.bytes = tree->freedBytes();
         measure.sharedBytes = tree->totalBytes() - measure.bytes;
         return measure;
