@@ -45,6 +45,9 @@ struct ScannedItem {
     // Why it is never removed whole, when the walk that sized it met a credential inside
     // ("holds a private key: server.pem"); none when it holds none.
     std::optional<QString> heldCredential;
+    // What it holds by kind, in one line, from the walk that sized it ("A database and settings:
+    // 2 files, largest notes.db (1.2 MB)"); empty where nobody walked it for that.
+    QString contents;
     // Why the act's own admission keeps it, for an item listed to say so ("it is on your ignore
     // list"); none when that admission lets it go.
     std::optional<QString> keptBecause;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/DiskNode.h"
+#include "core/holdings/ContentKinds.h"
 #include "core/holdings/HeldCredential.h"
 #include "core/ScannedItem.h"
 
@@ -45,7 +46,8 @@ public:
     // What removing a place whole would take: the allocated bytes its removal frees (a file whose
     // data keeps a name outside the place frees nothing: its bytes are `sharedBytes`), and from the
     // same walk the first credential it holds (a private key, a .env file, a key store, a token
-    // file; see HeldCredential). A folder holding one is never removed whole.
+    // file; see HeldCredential) and what it holds by kind (content_kinds). A folder holding a
+    // credential is never removed whole.
     struct RemovalMeasure {
         RemovalMeasure() = default;
         // A size alone (a caller's own measure): it judges nothing of what the place holds.
@@ -55,6 +57,9 @@ public:
         qint64 sharedBytes = 0;  // what it holds of files with a name outside it: stays when it goes
         bool cut = false;  // the budget ran out: the bytes are a lower bound and the rest unjudged
         std::optional<HeldCredential> holds;
+        // Its files by kind, the largest named, from the same walk; none where the walk was cut or
+        // the place was not there to walk.
+        std::optional<content_kinds::Summary> contents;
         // Everything the place takes, each file once: what it frees and what stays with other names.
         qint64 walkedBytes() const { return bytes + sharedBytes; }
     };

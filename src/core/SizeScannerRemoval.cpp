@@ -78,6 +78,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     if (!info->isDirectory()) {
         measure.bytes = platform::bytesFreedByTaking(info->linkCount, 1, info->allocatedSize);
         measure.sharedBytes = info->allocatedSize - measure.bytes;
+        if (info->isRegularFile()) measure.contents = content_kinds::ofFile(nativePath, info->allocatedSize);
         if (info->isRegularFile())
             if (const char* kind = held_credential::kindOfFileAtPath(nativePath, info->logicalSize))
                 measure.holds = HeldCredential{QString::fromLatin1(kind), {}};
@@ -97,9 +98,14 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // programs' marks, not by an extension alone.
     constexpr bool documentsCount = false;
     auto spotter = std::make_unique<held_credential::Spotter>(documentsCount);
+    // What the folder holds by kind, told from the names the same walk hands over.
+    auto tally = std::make_unique<content_kinds::Tally>();
     files::TreeWalkOptions options;
     options.maxEntries = maxItems;
-    options.onEntry = [&spotter](const files::WalkedEntry& entry) { spotter->look(entry); };
+    options.onEntry = [&spotter, &tally](const files::WalkedEntry& entry) {
+        spotter->look(entry);
+        tally->look(entry);
+    };
     options.onFolder = [&spotter](files::WalkedFolder& folder, int) { spotter->lookAtFolder(folder); };
     auto tree = files::walkTree(nativePath, options);
     // A folder whose entries could not all be read, itself or one below it, holds what nobody saw:
@@ -123,6 +129,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
         if (!tree && why == files::HeadFailure::notAFile) return measure;
         if ((why && why != files::HeadFailure::notAFile) || walks == kWalksOfAnUnreadFolder) break;
         spotter = std::make_unique<held_credential::Spotter>(documentsCount);
+        tally = std::make_unique<content_kinds::Tally>();
         tree = files::walkTree(nativePath, options);
     }
     if (!tree) {
@@ -148,6 +155,7 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // only from a user who may not take the mark off.
     if (!measure.holds) measure.holds = HeldCredential::ownRemovalMark(tree->root()->mark, true);
     if (!tree->stopped()) {
+        measure.contents = tally->summary();
         measure.bytes = tree->freedBytes();
         measure.sharedBytes = tree->totalBytes() - measure.bytes;
         return measure;

@@ -12,6 +12,7 @@
 #include "core/DeletionMode.h"
 #include "core/DiskNode.h"
 #include "core/SafetyEvaluation.h"
+#include "core/SizeScanner.h"
 #include "core/ScannedItem.h"
 #include "shell/ToolServices.h"
 #include "tools/disklens/DiskLensMediaSearch.h"
@@ -26,6 +27,12 @@ struct DiskLensEnvironment {
     // for items the user picked: into the Trash, or outright with their yes.
     std::function<CleanResult(const QList<ScannedItem>& items, const ChosenDeletion& how)> clean;
     std::function<bool(const QString& path)> isProtectedSystemPath;
+    // What a file (exact bytes) is that keeps it from going when a tool, not the user, picked it:
+    // the deletion engine's own judgement just before a removal (the size scanner's measure), so a
+    // select-all leaves out what the engine would refuse. None for a file that is none.
+    std::function<std::optional<HeldCredential>(const QByteArray& file)> fileHolds = [](const QByteArray& file) {
+        return SizeScanner::shared().measureForRemoval(file, 1).holds;
+    };
     // The guard's explanation of a place, for the inspector's badge; it calls locked whatever
     // isProtectedSystemPath refuses.
     std::function<SafetyEvaluation(const QString& path)> evaluate;

@@ -35,13 +35,14 @@ struct DeletionRun {
 // The record handed to the deletion engine for one node (built on the worker: the risk tag asks
 // the guard, which reads the file system).
 ScannedItem recordFor(const QString& path, const QByteArray& nativePath, qint64 size, bool isDirectory, bool safe,
-                      const std::optional<platform::WalkedPlace>& walked) {
+                      const std::optional<platform::WalkedPlace>& walked, bool pickedByHand) {
     ScannedItem item(path, size, isDirectory, std::nullopt, ScanCategoryID::largeFiles,
                      safe ? SafetyLevel::caution : SafetyLevel::danger, true);
     item.nativePath = nativePath;  // the walk's exact bytes, whatever the text shows
     item.walked = walked;
-    // Staged by the user in the lens, where it is shown by its own name: theirs to remove.
-    item.pickedByHand = true;
+    // Staged one by one in the lens, where it is shown by its own name: theirs to remove. An entry
+    // that went in with everything shown was not looked at by itself.
+    item.pickedByHand = pickedByHand;
     return item;
 }
 
@@ -59,6 +60,7 @@ struct NodeFacts {
     bool isDirectory = false;
     // Where the walk saw it: the engine acts only while the entry there is still that one.
     std::optional<platform::WalkedPlace> walked;
+    bool pickedByHand = false;  // the user picked this very entry, one by one
 };
 
 NodeFacts factsOf(const DiskNode& node) {
@@ -708,10 +710,24 @@ bool DiskLensViewModel::isShown(const DiskNode::Ptr& node) const {
     return rankedList && node->parent.lock() == m_current;
 }
 
-bool DiskLensViewModel::stageIfRemovable(const DiskNode::Ptr& node) {
+bool DiskLensViewModel::stageIfRemovable(const DiskNode::Ptr& node, bool byHand) {
     if (!node || isStaged(node->id) || !verdictFor(node).removable) return false;
     m_staged << node;
+    if (byHand) m_stagedByHand.insert(node->id);
+    else m_stagedByHand.remove(node->id);
     return true;
+}
+
+bool DiskLensViewModel::holdsWhatIsTheirs(const DiskNode::Ptr& node) const {
+    if (!node) return false;
+    if (node->isDirectory) return node->tree && node->tree->heldCredential(node->index).has_value();
+    if (!m_env.fileHolds) return false;
+    const quint64 generation = node->tree ? node->tree->generation() : 0;
+    const auto known = m_fileHolds.constFind(node->id);
+    if (node->tree && known != m_fileHolds.constEnd() && known->first == generation) return known->second;
+    const bool holds = m_env.fileHolds(node->nativePath()).has_value();
+    if (node->tree) m_fileHolds.insert(node->id, {generation, holds});
+    return holds;
 }
 
 void DiskLensViewModel::stageItem(const DiskNode::Ptr& node) {
@@ -722,28 +738,30 @@ void DiskLensViewModel::stageItem(const DiskNode::Ptr& node) {
         m_env.services.toast(InspectorRules::keptTitle(verdict.keptBy), verdict.whyKept, false);
         return;
     }
-    stageIfRemovable(node);
+    stageIfRemovable(node, /*byHand=*/true);
     emit stagedChanged();
     play(Theme::SoundName::pop);
 }
 
 void DiskLensViewModel::unstageItem(const DiskNode::Ptr& node) {
     if (!node) return;
+    m_stagedByHand.remove(node->id);
     if (m_staged.removeIf([&](const DiskNode::Ptr& n) { return n->id == node->id; }) > 0) emit stagedChanged();
 }
 
 void DiskLensViewModel::clearStage() {
+    m_stagedByHand.clear();
     if (m_staged.isEmpty()) return;
     m_staged.clear();
     emit stagedChanged();
 }
 
 bool DiskLensViewModel::allShownStaged() const {
-    // Entries that can never be staged (a protected place, another volume) do not keep the rest
-    // from counting as all staged.
+    // Entries that can never be staged (a protected place, another volume), or never all at once
+    // (what holds the user's data or a sign-in), do not keep the rest from counting as all staged.
     bool any = false;
     for (const auto& node : m_filtered) {
-        if (!removalVerdict(node).removable) continue;
+        if (!removalVerdict(node).removable || (!isStaged(node->id) && holdsWhatIsTheirs(node))) continue;
         if (!isStaged(node->id)) return false;
         any = true;
     }
@@ -756,19 +774,29 @@ void DiskLensViewModel::toggleStageAllShown() {
         for (const auto& node : shown) unstageItem(node);
     } else {
         int kept = 0;
+        int theirs = 0;  // left for the user to pick one by one
         bool added = false;
         for (const auto& node : shown) {
             if (isStaged(node->id)) continue;
-            if (stageIfRemovable(node)) added = true;
+            // Everything shown at once is no pick of what holds the user's data or a sign-in.
+            if (removalVerdict(node).removable && holdsWhatIsTheirs(node)) ++theirs;
+            else if (stageIfRemovable(node, /*byHand=*/false)) added = true;
             else ++kept;
         }
         if (added) emit stagedChanged();
+        QStringList said;
         if (kept > 0)
-            m_env.services.toast(QStringLiteral("Some Items Were Not Added"),
-                                 QStringLiteral("%1 shown %2 protected and never deleted.")
-                                     .arg(Formatters::counted(kept, QStringLiteral("item"), QStringLiteral("items")),
-                                          Formatters::nounFor(kept, QStringLiteral("is"), QStringLiteral("are"))),
-                                 false);
+            said << QStringLiteral("%1 shown %2 protected and never deleted.")
+                        .arg(Formatters::counted(kept, QStringLiteral("item"), QStringLiteral("items")),
+                             Formatters::nounFor(kept, QStringLiteral("is"), QStringLiteral("are")));
+        if (theirs > 0)
+            said << Formatters::counted(theirs, QStringLiteral("item"), QStringLiteral("items")) +
+                        Formatters::nounFor(theirs,
+                                            QStringLiteral(" shown holds your data or a sign-in: stage it by itself to "
+                                                           "remove it."),
+                                            QStringLiteral(" shown hold your data or a sign-in: stage each by itself to "
+                                                           "remove them."));
+        if (!said.isEmpty()) m_env.services.toast(QStringLiteral("Some Items Were Not Added"), said.join(u' '), false);
     }
     play(Theme::SoundName::pop);
 }
@@ -877,8 +905,10 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
     if (!chosen) return;
     const ChosenDeletion how = *chosen;
     QList<NodeFacts> facts;
-    for (const auto& node : DiskTreeEdits::outermost(nodes))
+    for (const auto& node : DiskTreeEdits::outermost(nodes)) {
         facts << factsOf(*node);
+        facts.last().pickedByHand = single || m_stagedByHand.contains(node->id);
+    }
     const QString firstName = nodes.front()->displayName();
     auto clean = m_env.clean;
     auto safe = m_env.isSafeToDelete;
@@ -895,7 +925,8 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
         [facts, how, clean, safe, build, treeRoots, trashFolders] {
             DeletionRun outcome;
             for (const auto& f : facts)
-                outcome.records << recordFor(f.path, f.nativePath, f.size, f.isDirectory, safe && safe(f.path), f.walked);
+                outcome.records << recordFor(f.path, f.nativePath, f.size, f.isDirectory, safe && safe(f.path), f.walked,
+                                             f.pickedByHand);
             outcome.result = clean(outcome.records, how);
             // A folder that partly went is measured again, so the lens shows what is left of it.
             for (const auto& item : outcome.result.itemResults) {

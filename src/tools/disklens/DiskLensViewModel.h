@@ -194,8 +194,13 @@ private:
     void remeasureAfterRemoval(const QStringList& recount);
     // The verdict without the question of what is shown.
     Verdict removalVerdict(const DiskNode::Ptr& node) const;
-    // Stages the item when its verdict allows; false (and nothing staged) otherwise.
-    bool stageIfRemovable(const DiskNode::Ptr& node);
+    // Stages the item when its verdict allows; false (and nothing staged) otherwise. `byHand`: the
+    // user staged this very entry, one by one, rather than by staging everything shown.
+    bool stageIfRemovable(const DiskNode::Ptr& node, bool byHand);
+    // Whether the item holds the user's data or a sign-in, or is one: a folder by its tree's
+    // verdict, a file by the judgement the deletion engine applies to it. A select-all never
+    // stages such an item; only a pick by hand does.
+    bool holdsWhatIsTheirs(const DiskNode::Ptr& node) const;
 
     DiskLensEnvironment m_env;
     DiskNode::Ptr m_root;
@@ -212,6 +217,10 @@ private:
     bool m_isFilteringMedia = false;
     int m_cleansRunning = 0;
     QList<DiskNode::Ptr> m_staged;
+    // The staged items the user staged one by one, by id: only these go as picked by hand.
+    QSet<QString> m_stagedByHand;
+    // What holdsWhatIsTheirs found of a file, by id, with the generation of the tree it was asked in.
+    mutable QHash<QString, std::pair<quint64, bool>> m_fileHolds;
     // Paths this screen is deleting now: its own clean re-totals them by what really went.
     QStringList m_ownCleanPaths;
     std::optional<QDateTime> m_lastScanned;

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Symbols.h"
@@ -135,6 +136,41 @@ QString categoryNote(const CategoryScanResult& result) {
     whole.freeableBytes = result.freedSize();
     const QString freed = whole.freedNote();
     return freed.isEmpty() ? result.note : Formatters::sentences({freed, result.note});
+}
+
+namespace {
+
+qsizetype keptRows(const CategoryScanResult& result) {
+    return std::count_if(result.items.begin(), result.items.end(), [](const ScannedItem& item) { return item.isKept(); });
+}
+
+}  // namespace
+
+SafetyLevel cardSafety(const CategoryScanResult& result) {
+    const SafetyLevel level = ScanCategories::defaultSafety(result.id);
+    return level == SafetyLevel::safe && keptRows(result) > 0 ? SafetyLevel::caution : level;
+}
+
+QString cardGuarantee(const CategoryScanResult& result) {
+    const qsizetype kept = keptRows(result);
+    if (kept == 0) return ScanCategories::safetyGuarantee(result.id);
+    const QString stay = QStringLiteral(" ") +
+                         Formatters::counted(kept, QStringLiteral("item"), QStringLiteral("items")) +
+                         Formatters::nounFor(kept, QStringLiteral(" listed here stays where it is, with why."),
+                                             QStringLiteral(" listed here stay where they are, each with why."));
+    switch (result.id) {
+        case ScanCategoryID::systemJunk:
+            return QStringLiteral("Review Recommended: Temporary app caches, which apps recreate when needed.") + stay;
+        case ScanCategoryID::developerJunk:
+            return QStringLiteral("Review Recommended: Intermediate build caches, which build tools regenerate when "
+                                  "needed.") + stay;
+        case ScanCategoryID::appLeftovers:
+            return QStringLiteral("Review Recommended: Folders left behind by apps that were already removed; some hold "
+                                  "what cannot be recreated.") + stay;
+        case ScanCategoryID::largeFiles:
+        case ScanCategoryID::trashBins: break;
+    }
+    return ScanCategories::safetyGuarantee(result.id);
 }
 
 QString permanentAlertTitle() { return "Confirm Permanent Deletion"; }

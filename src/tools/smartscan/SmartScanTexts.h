@@ -79,6 +79,12 @@ QString itemNote(const ScannedItem& item);
 // its items hold, why.
 QString categoryNote(const CategoryScanResult& result);
 
+// A card's badge and the promise under its title, drawn from its rows: while it lists a row it
+// keeps (a folder holding the user's data or a sign-in, one the removal's rule keeps), it promises
+// no safety over it and says that such rows stay.
+SafetyLevel cardSafety(const CategoryScanResult& result);
+QString cardGuarantee(const CategoryScanResult& result);
+
 QString permanentAlertTitle();
 // What the confirmation says before a clean that cannot be undone: a permanent clean of
 // `selectedBytes`, or, in the Trash mode, the `trashBytes` of Trash items that go for good, of

@@ -402,14 +402,15 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     titleRow->addWidget(text(ScanCategories::title(category), Typography::system(13, QFont::Bold), primaryText()));
-    const SafetyLevel level = ScanCategories::defaultSafety(category);
+    const SafetyLevel level = T::cardSafety(result);
     QColor badgeFill = SafetyLevels::badgeColor(level);
     badgeFill.setAlphaF(0.18);
     titleRow->addWidget(capsule(SafetyLevels::badgeTitle(level), Typography::system(9, QFont::Bold),
                                 SafetyLevels::badgeColor(level), badgeFill, 5, 2));
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    auto* guarantee = text(ScanCategories::safetyGuarantee(category), Typography::system(11), secondaryText());
+    auto* guarantee = text(T::cardGuarantee(result), Typography::system(11), secondaryText());
+    guarantee->setObjectName("categoryGuarantee");
     guarantee->setWordWrap(true);
     texts->addWidget(guarantee);
     if (const QString said = T::categoryNote(result); !said.isEmpty()) {
@@ -468,6 +469,12 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
         auto* name = fitted(ShownNames::name(item), Typography::system(11, QFont::Medium), primaryText());
         name->setToolTip(ShownNames::path(item));
         names->addWidget(name);
+        // What the folder holds, by kind, before anyone ticks it.
+        if (!item.contents.isEmpty()) {
+            auto* holds = fittedLines(item.contents, Typography::system(9), secondaryText());
+            holds->setObjectName("itemContents");
+            names->addWidget(holds);
+        }
         if (const QString note = T::itemNote(item); !note.isEmpty()) {
             auto* reason = fittedLines(note, Typography::system(9), secondaryText());
             reason->setObjectName("itemNote");

@@ -398,6 +398,13 @@ QWidget* AppInspectorPane::filesTab() {
         QLabel* pathLabel = elided(path, monospaced(9), L::mutedText());
         pathLabel->setToolTip(path);
         words->addWidget(pathLabel);
+        // What a leftover holds, by kind, beside its tick.
+        if (leftover && !leftover->contents.isEmpty()) {
+            QLabel* holds = W::text(leftover->contents, system(9.5), L::mutedText());
+            holds->setObjectName("leftover-contents");
+            holds->setWordWrap(true);
+            words->addWidget(holds);
+        }
         if (leftover && leftover->isKept()) {
             QLabel* kept = W::text(leftover->detailNote.value_or(QString()), system(9.5), L::systemOrange());
             kept->setObjectName("leftover-kept");

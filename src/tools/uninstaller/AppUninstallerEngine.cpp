@@ -234,8 +234,8 @@ private:
 };
 
 // A leftover that holds a credential or the user's data, or that was not read through, is never
-// removed whole, and one the removal's admission keeps never goes: it stays listed, unticked and never tickable, its note saying why (the size counts in
-// no figure while it is unticked).
+// removed whole, and one the removal's admission keeps never goes: it stays listed, unticked and
+// never tickable, its note saying why (the size counts in no figure while it is unticked).
 void keptForWhy(ScannedItem& item, const catalogue::AdmissionVerdict& verdict,
                 const SizeScanner::RemovalMeasure& measured) {
     if (!verdict) {
@@ -252,6 +252,16 @@ void keptForWhy(ScannedItem& item, const catalogue::AdmissionVerdict& verdict,
         item.keptBecause = QStringLiteral("it could not be read through, so what it holds is not known");
         item.detailNote = QStringLiteral("Kept: ") + *item.keptBecause;
     }
+}
+
+// The row of a leftover or an orphan found at `entry`: listed by what its removal frees, ticked as
+// `ticked` asks unless it is kept, and saying what it holds by kind from the walk that measured it.
+ScannedItem leftoverRow(const QString& path, bool isDir, const QString& label, SafetyLevel level, bool ticked,
+                        const catalogue::AdmissionVerdict& verdict, const SizeScanner::RemovalMeasure& measured) {
+    ScannedItem item(path, measured.bytes, isDir, std::nullopt, ScanCategoryID::appLeftovers, level, ticked, label);
+    if (measured.contents) item.contents = measured.contents->sentence();
+    keptForWhy(item, verdict, measured);
+    return item;
 }
 
 // Whether a place the leftover search met is listed: what the removal's admission keeps because of
@@ -291,9 +301,7 @@ QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::option
         const SizeScanner::RemovalMeasure measured = measure(entry.path, kLeftoverMeasureCap);
         // Listed by what it takes; its row counts what its removal frees.
         if (measured.walkedBytes() < 1) continue;
-        found << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
-                             SafetyLevel::safe, true, entry.place->label);
-        keptForWhy(found.last(), verdict, measured);
+        found << leftoverRow(entry.path, entry.isDir, entry.place->label, SafetyLevel::safe, true, verdict, measured);
         if (kinds) kinds->insert(entry.path, placeKindOf(entry));
     }
     return found;
@@ -829,9 +837,7 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& ins
         if (!listedAsLeftover(verdict)) return;
         const SizeScanner::RemovalMeasure measured = m_env.measure(entry.path, kOrphanMeasureCap);
         if (measured.walkedBytes() <= kOrphanMinimumBytes) return;
-        orphans << ScannedItem(entry.path, measured.bytes, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
-                               SafetyLevel::caution, false, entry.place->label);
-        keptForWhy(orphans.last(), verdict, measured);
+        orphans << leftoverRow(entry.path, entry.isDir, entry.place->label, SafetyLevel::caution, false, verdict, measured);
     });
     std::stable_sort(orphans.begin(), orphans.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     if (note) {

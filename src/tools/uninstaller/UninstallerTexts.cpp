@@ -4,7 +4,9 @@
 #include "tools/uninstaller/InstalledSoftware.h"
 
 #include "core/PathText.h"
+#include "core/ScannedItem.h"
 #include "style/Formatters.h"
+#include "toolkit/ShownNames.h"
 
 namespace UninstallerTexts {
 
@@ -112,6 +114,17 @@ QString keptLeftoversLines(const QStringList& whys) {
                                           QStringLiteral("Kept and unticked, since it cannot be removed whole:"),
                                           QStringLiteral("Kept and unticked, since they cannot be removed whole:"))};
     for (const QString& why : whys) lines << QStringLiteral("\u2022 ") + why;
+    return lines.join(u'\n');
+}
+
+QString tickedLeftoverLines(const QList<ScannedItem>& leftovers) {
+    QStringList lines;
+    for (const ScannedItem& item : leftovers)
+        if (item.isSelected && !item.isKept() && !item.contents.isEmpty())
+            lines << QStringLiteral("\u2022 ") + ShownNames::path(item) + QStringLiteral(": ") + item.contents;
+    if (lines.isEmpty()) return {};
+    lines.prepend(Formatters::nounFor(int(lines.size()), QStringLiteral("The ticked leftover holds:"),
+                                      QStringLiteral("The ticked leftovers hold:")));
     return lines.join(u'\n');
 }
 

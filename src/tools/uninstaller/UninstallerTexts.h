@@ -10,6 +10,8 @@
 
 #include "core/DeletionMode.h"
 
+struct ScannedItem;
+
 namespace UninstallerTexts {
 
 QString installedBadge(int appCount);                          // "12 Apps Installed"
@@ -52,6 +54,10 @@ Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 f
 // The ticked leftovers the check before a question unticked, each as why it stays: a heading, then
 // one line each ("• ~/.config/app cannot be removed whole: ...").
 QString keptLeftoversLines(const QStringList& whys);
+// What each ticked leftover that goes holds, by kind, for its question: a heading, then one line
+// each ("• /home/me/.config/Notes: A database and settings: 2 files, largest notes.db (1.2 MB)");
+// empty when none goes or none was walked.
+QString tickedLeftoverLines(const QList<ScannedItem>& leftovers);
 // The leftover places that could not be listed, so were not looked through: a heading, then one
 // line each ("• ~/.config is a folder that could not be read (no permission)"); empty for none.
 QString unlistedPlacesLines(const QStringList& notes);

@@ -141,6 +141,9 @@ UninstallerTexts::Question UninstallerViewModel::uninstallQuestion(const Install
     const InstalledAppInfo now = asListedNow(app);
     UninstallerTexts::Question question =
         UninstallerTexts::uninstallQuestion(app.name, planOf(now), m_deps.services.mode(), removableBytes(now));
+    // What goes is said by what it holds, before the user says yes.
+    if (const QString holds = UninstallerTexts::tickedLeftoverLines(now.leftovers); !holds.isEmpty())
+        question.message += QStringLiteral("\n\n") + holds;
     if (!m_keptBeforeAsking.isEmpty())
         question.message += QStringLiteral("\n\n") + UninstallerTexts::keptLeftoversLines(m_keptBeforeAsking);
     // A place whose listing could not be made is said, never passed over as holding nothing.

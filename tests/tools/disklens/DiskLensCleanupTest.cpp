@@ -436,3 +436,59 @@ TEST(DiskLensCleanup, AQuitDuringADeleteLeavesWhatWentInTheNextStartsLedger) {
         EXPECT_FALSE(QFileInfo::exists(journal));
     }
 }
+
+// Staging everything shown is no pick by hand: a file the deletion engine's own judgement calls a
+// token file is left unstaged, and one that became a token file after it went in with the rest is
+// refused by the engine, which lets such a file go only when the user picked that very file.
+TEST(DiskLensCleanup, SelectAllLeavesATokenFileAndTheEngineRefusesOneStagedWithTheRest) {
+    const QByteArray credentialUrl = "https://me:glpat-0123456789abcdef@gitlab.example.org\n";
+    Fixture fx;
+    const QString token = fx.scratch.writeFile("home/Exports/credential-store");
+    const QString later = fx.scratch.writeFile("home/Exports/later", 40);
+    fx.scratch.writeFile("home/Exports/old.bin", 5000);
+    {
+        QFile file(token);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(credentialUrl);
+    }
+    const QString trash = fx.scratch.makeDir("Trash");
+    RealLens lens(fx, trash);
+    ASSERT_TRUE(fx.loadHome());
+    fx.vm->zoomInto(fx.child(fx.vm->rootNode(), "Exports"));
+    ASSERT_TRUE(fx.waitIdle());
+    fx.toasts.clear();
+    fx.vm->toggleStageAllShown();
+    EXPECT_EQ(fx.names(fx.vm->stagedForTrash()), (QStringList{"old.bin", "later"}));
+    EXPECT_TRUE(fx.vm->allShownStaged());
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].message, "1 item shown holds your data or a sign-in: stage it by itself to remove it.");
+
+    // A file that became a token file after it was staged with the rest stays, said with why.
+    {
+        QFile file(later);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(credentialUrl);
+    }
+    fx.mode = DeletionMode::moveToTrash;
+    fx.toasts.clear();
+    fx.vm->cleanStagedItems();
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_FALSE(QFileInfo::exists(fx.at("Exports/old.bin")));
+    EXPECT_TRUE(QFileInfo::exists(later));
+    EXPECT_TRUE(QFileInfo::exists(token));
+    QStringList said;
+    for (const auto& toast : fx.toasts) said << toast.text();
+    EXPECT_TRUE(said.join('\n').contains("1 of 2 items could not be deleted and stays listed"))
+        << said.join('\n').toStdString();
+
+    // Picked by itself, the token file goes as the user chose.
+    const auto exports = DiskTreeEdits::find(fx.vm->rootNode(), fx.at("Exports"));
+    ASSERT_TRUE(exports);
+    fx.vm->clearStage();
+    fx.vm->stageItem(fx.child(exports, "credential-store"));
+    EXPECT_EQ(fx.names(fx.vm->stagedForTrash()), QStringList{"credential-store"});
+    fx.vm->cleanStagedItems();
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_FALSE(QFileInfo::exists(token));
+    EXPECT_TRUE(QFileInfo::exists(trash + "/files/credential-store"));
+}

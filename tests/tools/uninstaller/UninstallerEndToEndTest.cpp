@@ -226,6 +226,46 @@ TEST(UninstallerEndToEnd, ALeftoverItsRemovalKeepsIsListedUntickedWithWhy) {
     }
 }
 
+// Every leftover row says what its folder holds, by kind, from the walk that measured it: an
+// application's own in its Files tab and its question, an orphan in the list; an orphan holding a
+// chat database keeps its reason too and Select All leaves it unticked.
+TEST(UninstallerEndToEnd, EveryLeftoverSaysWhatItHoldsAndSelectAllLeavesTheUsersData) {
+    namespace ud = testenv::userdata;
+    EndToEnd e(DeletionMode::moveToTrash, /*allocated=*/true);
+    const QString chat = e.h(".config/com.removed.Chat");
+    ud::database(chat + "/chat.db", "CREATE TABLE conversations(id TEXT);CREATE TABLE messages(id TEXT, body TEXT);"
+                                    "INSERT INTO messages VALUES('1', zeroblob(300000));");
+    ud::put(chat + "/settings.json", "{\"theme\": \"dark\"}\n");
+    const auto size = [](const QString& path) {
+        struct stat st {};
+        return Formatters::formatBytes(::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1);
+    };
+    e.vm->loadApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+
+    e.vm->selectAllOrphans(true);
+    QMap<QString, std::pair<QString, bool>> orphans;  // what each says it holds, and whether it is ticked
+    for (const ScannedItem& item : e.vm->orphanedResiduals()) orphans.insert(item.path, {item.contents, item.isSelected});
+    EXPECT_EQ(orphans.value(chat),
+              std::make_pair("A database and settings: 2 files, largest chat.db (" + size(chat + "/chat.db") + ")", false));
+    EXPECT_EQ(orphans.value(e.h(".config/com.removed.Editor")),
+              std::make_pair("Another file: state (" + size(e.h(".config/com.removed.Editor/state")) + ")", true));
+
+    const std::optional<InstalledAppInfo> obsidian = e.listed("Obsidian");
+    ASSERT_TRUE(obsidian);
+    ASSERT_EQ(obsidian->leftovers.size(), 1);
+    const QString holds = "Settings: vault.json (" + size(e.h(".local/share/Obsidian/vault.json")) + ")";
+    EXPECT_EQ(obsidian->leftovers[0].contents, holds);
+    EXPECT_TRUE(e.vm->uninstallQuestion(*obsidian)
+                    .message.endsWith("The ticked leftover holds:\n\u2022 " + e.h(".local/share/Obsidian") + ": " + holds))
+        << e.vm->uninstallQuestion(*obsidian).message.toStdString();
+    AppInspectorPane pane(e.vm.get(), {});
+    pane.setApp(*obsidian);
+    e.vm->setActiveInspectorTab(AppInspectorTab::files);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.findChild<QLabel*>("leftover-contents") != nullptr; }, 5000));
+    EXPECT_EQ(pane.findChild<QLabel*>("leftover-contents")->text(), holds);
+}
+
 // With no flatpak program, the sandboxes of mail and chat clients that are gone are orphans: each
 // is listed kept, unticked even by Select All, its note saying what of the user's data it holds,
 // and stays byte for byte in both modes while the other orphans go. Mail put into a ticked orphan
