@@ -142,6 +142,33 @@ TEST_F(SignInFilesTest, EveryProgramsFolderHoldingItsSignInFileIsKept) {
     EXPECT_EQ(kept, offered);
 }
 
+// The same files where a sandboxed copy of each program keeps them (a Flatpak's `config` and
+// `data` in its own home): the sandbox offered whole is kept, by the removal's walk and by the
+// engine in both modes.
+TEST_F(SignInFilesTest, EverySandboxHoldingItsProgramsSignInFileIsKept) {
+    int kept = 0, offered = 0;
+    for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+        SCOPED_TRACE(signIn.tool.toStdString());
+        const QString sandbox = ".var/app/org.example." + QString(signIn.slug()).remove('-').remove('.');
+        const QString inside = (offered % 2 ? "/config/" : "/data/") + signIn.slug() + "/" + signIn.name();
+        ++offered;
+        put(at(sandbox + inside), signIn.content());
+        file(sandbox + "/cache/fontconfig/cache-4", 2000);
+        const std::optional<QString> expected = "holds " + signIn.kind + ": " + inside.mid(1);
+        const bool known = measured(at(sandbox)) == expected;
+        EXPECT_TRUE(known) << measured(at(sandbox)).value_or("-").toStdString();
+        for (DeletionMode mode : DeletionModes::allCases()) {
+            const CleanResult r = engine->cleanItems({item(at(sandbox), 1000)}, mode, false, false);
+            EXPECT_EQ(r.deletedCount, 0) << DeletionModes::rawValue(mode).toStdString();
+            EXPECT_EQ(contentOf(at(sandbox + inside)), signIn.content());
+        }
+        kept += known;
+        QDir(at(".var")).removeRecursively();
+    }
+    std::printf("[ recall   ] %d of %d sandboxes holding their program's sign-in file kept\n", kept, offered);
+    EXPECT_EQ(kept, offered);
+}
+
 // The deletion engine asks again just before it removes: every cache folder holding a tool's file
 // (one known in a cache) is refused with what it holds, in both modes and when the user picked it (the disk lens), the
 // file byte for byte; the folder beside them goes.
