@@ -69,7 +69,7 @@ struct DiskTreeAssembly {
             const held_credential::NameVerdict verdict =
                 regular ? held_credential::judgeName(e.name, e.logicalBytes) : held_credential::NameVerdict{};
             const bool credentialName = verdict.kind != nullptr;
-            const bool unjudged = !credentialName && verdict.headBytes > 0;
+            const bool unjudged = !credentialName && (verdict.headBytes > 0 || verdict.inSettings);
             haul.met.push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
                                                        quint64(e.inode), quint32(arena.size()), quint32(e.links),
                                                        quint8(length), regular, credentialName, unjudged});

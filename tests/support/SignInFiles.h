@@ -22,10 +22,11 @@ struct SignInFile {
     QString recorded;   // below tests/core/holdings/fixtures/sign-ins: "gh/hosts.yml"
     QString kind;       // "a token file"
     // How the file is known: by its bytes, in any folder and under any name; by its own name (a
-    // password store whose bytes are a database's or encrypted); or by its bytes only in the
-    // program's own settings or data folder (a random literal under a key such as "key"), while a
-    // cache holding the same is cleaned.
-    enum class KnownBy { bytes, name, place };
+    // password store whose bytes are a database's or encrypted); by its bytes only in the
+    // program's own settings or data folder (a random literal under a key such as "key", a short
+    // password), while a cache holding the same is cleaned; or by its own name only there (a VNC
+    // server's "passwd", a sync tool's "session").
+    enum class KnownBy { bytes, name, place, nameInPlace };
     KnownBy knownBy = KnownBy::bytes;
 
     // The file's name, as the tool names it.
@@ -189,6 +190,53 @@ inline const QList<SignInFile>& signInFiles() {
         {"sbt", "package registry", ".sbt/.credentials", "sbt/.credentials", "a token file"},
         {"Ansible Galaxy", "package registry", ".ansible/galaxy_token", "ansible-galaxy/galaxy_token", "a token file"},
         {"JFrog CLI", "package registry", ".jfrog/jfrog-cli.conf.v6", "jfrog/jfrog-cli.conf.v6", "a token file"},
+        // Each written by the program itself: vncpasswd, age-keygen, google-authenticator, WeeChat.
+        {"TigerVNC (vncpasswd)", "remote desktop", ".vnc/passwd", "tigervnc/passwd", "a token file", SignInFile::KnownBy::nameInPlace},
+        {"passage (age identities)", "password manager", ".passage/identities", "passage/identities", "a private key"},
+        {"google-authenticator (PAM)", "one-time passwords", ".google_authenticator", "google-authenticator/.google_authenticator", "a token file", SignInFile::KnownBy::name},
+        {"WeeChat (SASL and server passwords)", "chat client", ".config/weechat/irc.conf", "weechat-sasl/irc.conf", "a token file", SignInFile::KnownBy::place},
+        // From each program's documentation, with made-up values.
+        {"Kopia", "backup tool", ".config/kopia/repository.config.kopia-password", "kopia/repository.config.kopia-password", "a token file", SignInFile::KnownBy::nameInPlace},
+        {"HexChat", "chat client", ".config/hexchat/servlist.conf", "hexchat/servlist.conf", "a token file", SignInFile::KnownBy::place},
+        {"catgirl", "chat client", ".config/catgirl/libera", "catgirl/libera", "a token file"},
+        {"senpai", "chat client", ".config/senpai/senpai.scfg", "senpai/senpai.scfg", "a token file", SignInFile::KnownBy::place},
+        {"Quassel IRC (client)", "chat client", ".config/quassel-irc.org/quasselclient.conf", "quassel/quasselclient.conf", "a token file"},
+        {"Poezio", "chat client", ".config/poezio/poezio.cfg", "poezio/poezio.cfg", "a token file"},
+        {"mcabber", "chat client", ".mcabber/mcabberrc", "mcabber/mcabberrc", "a token file"},
+        {"Chatterino", "chat client", ".local/share/chatterino/Settings/settings.json", "chatterino/settings.json", "a token file"},
+        {"qTox", "chat client", ".config/tox/ana.tox", "qtox/ana.tox", "a key store"},
+        {"Toxic", "chat client", ".config/tox/toxic_profile.tox", "toxic/toxic_profile.tox", "a key store"},
+        {"gomuks (end-to-end keys in its cache)", "chat client", ".cache/gomuks/crypto.db", "gomuks/crypto.db", "a key store"},
+        {"Fractal (Matrix crypto store)", "chat client", ".local/share/fractal/ana/matrix-sdk-crypto.sqlite3", "fractal/matrix-sdk-crypto.sqlite3", "a token file"},
+        {"Mumble", "voice chat", ".local/share/Mumble/Mumble/mumble.sqlite", "mumble/mumble.sqlite", "a key store"},
+        {"Linphone", "SIP client", ".config/linphone/linphonerc", "linphone/linphonerc", "a token file"},
+        {"baresip", "SIP client", ".baresip/accounts", "baresip/accounts", "a token file"},
+        {"Maven (master password)", "package registry", ".m2/settings-security.xml", "maven-security/settings-security.xml", "a token file"},
+        {"qBittorrent (Web UI)", "file transfer", ".config/qBittorrent/qBittorrent.conf", "qbittorrent/qBittorrent.conf", "a token file"},
+        {"Transmission Remote GTK", "file transfer", ".config/transmission-remote-gtk/config.json", "transmission-remote-gtk/config.json", "a token file"},
+        {"Deluge", "file transfer", ".config/deluge/auth", "deluge/auth", "a token file", SignInFile::KnownBy::nameInPlace},
+        {"Electrum", "wallet", ".electrum/wallets/default_wallet", "electrum/default_wallet", "a token file"},
+        {"Bitcoin Core", "wallet", ".bitcoin/wallet.dat", "bitcoin-core/wallet.dat", "a key store", SignInFile::KnownBy::name},
+        {"Password Safe", "password manager", ".pwsafe/pwsafe.psafe3", "password-safe/pwsafe.psafe3", "a key store"},
+        {"Vorta", "backup tool", ".local/share/Vorta/settings.db", "vorta/settings.db", "a key store"},
+        {"Seafile", "sync client", "Seafile/.seafile-data/accounts.db", "seafile/accounts.db", "a key store"},
+        {"MEGAcmd", "sync client", ".megaCmd/session", "megacmd/session", "a token file", SignInFile::KnownBy::nameInPlace},
+        {"davfs2", "cloud storage", ".davfs2/secrets", "davfs2/secrets", "a token file", SignInFile::KnownBy::nameInPlace},
+        {"s3fs-fuse", "cloud storage", ".passwd-s3fs", "s3fs/.passwd-s3fs", "a token file", SignInFile::KnownBy::name},
+        {"cifs-utils (credentials file)", "file sharing", ".smbcredentials", "cifs-utils/.smbcredentials", "a token file"},
+        {"Streamlink", "media client", ".config/streamlink/config", "streamlink/config", "a token file"},
+        {"spotify-player", "media client", ".cache/spotify-player/credentials.json", "spotify-player/credentials.json", "a token file"},
+        {"Kodi", "media center", ".kodi/userdata/passwords.xml", "kodi/passwords.xml", "a token file"},
+        {"OBS Studio", "streaming tool", ".config/obs-studio/basic/profiles/Untitled/service.json", "obs-studio/service.json", "a token file", SignInFile::KnownBy::place},
+        {"Prism Launcher", "game launcher", ".local/share/PrismLauncher/accounts.json", "prism-launcher/accounts.json", "a token file"},
+        {"toot", "Mastodon client", ".config/toot/config.json", "toot/config.json", "a token file"},
+        {"tut", "Mastodon client", ".config/tut/accounts.toml", "tut-mastodon/accounts.toml", "a token file"},
+        {"Himalaya", "mail client", ".config/himalaya/config.toml", "himalaya/config.toml", "a token file"},
+        {"mpop", "mail client", ".mpoprc", "mpop/.mpoprc", "a token file"},
+        {"calcurse (CalDAV sync)", "calendar sync", ".config/calcurse/caldav/config", "calcurse-caldav/config", "a token file"},
+        // Written by LevelDB itself (Snappy-compressed blocks), in the form Chromium's web storage
+        // keeps a page's values once its log is compacted into a table.
+        {"Slack (desktop)", "chat client", ".config/Slack/Local Storage/leveldb/000005.ldb", "slack-desktop/000005.ldb", "a token file"},
     };
     return files;
 }

@@ -225,7 +225,8 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
                             path = reading.folders[reading.folders[up].parent].name + '/' + path;
                         return path;
                     };
-                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, folderPath) != nullptr : why.has_value())
+                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, folderPath) != nullptr
+                                : why.has_value() && !held_credential::unreadKeepsNothing(file.name.constData()))
                         out.credentials.push_back(file.index);
                     out.read.push_back(file.index);
                 }

@@ -17,6 +17,7 @@
 #include "core/holdings/SecretNames.h"
 #include "core/holdings/SecretPlaces.h"
 #include "core/holdings/SecretSignatures.h"
+#include "core/holdings/SqliteSchema.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/HeadsAhead.h"
@@ -73,7 +74,8 @@ constexpr size_t kReadsAhead = 64;
 constexpr size_t kHandedAhead = 256;
 
 // Whether an extension says the file is something no key or credential file is written as: a
-// picture, a sound, a film, an archive, compiled or source code, a font, a web page, a database.
+// picture, a sound, a film, an archive, compiled or source code, a font, a web page. (A database
+// is read: its schema says whether it keeps sign-ins.)
 // Caches hold these by the thousand; their heads are not read. Kept sorted.
 // An extension of at most eight bytes as one number, its first byte highest: numbers so made sort
 // as the extensions do, so the list is searched a number at a time.
@@ -85,11 +87,11 @@ constexpr quint64 packedExtension(std::string_view extension) {
 
 bool saysOtherContent(std::string_view lowerExtension) {
     static constexpr std::string_view kOther[] = {
-        "7z",   "a",     "avi",  "avif", "bmp",  "bz2",   "c",    "cc",   "class", "cpp",  "css",  "db",
+        "7z",   "a",     "avi",  "avif", "bmp",  "bz2",   "c",    "cc",   "class", "cpp",  "css",
         "deb",  "dll",   "eot",  "flac", "gif",  "go",    "gz",   "h",    "heic",  "hpp",  "htm",  "html",
-        "ico",  "jar",   "java", "jpeg", "jpg",  "js",    "ldb",  "m4a",  "map",   "mjs",  "mkv",  "mov",
+        "ico",  "jar",   "java", "jpeg", "jpg",  "js",    "m4a",  "map",   "mjs",  "mkv",  "mov",
         "mp3",  "mp4",   "o",    "ogg",  "opus", "otf",   "pack", "pdf",  "php",   "plist", "png", "py",
-        "pyc",  "pyo",   "rar",  "rb",   "rpm",  "rs",    "so",   "sqlite", "svg", "tar",  "tgz",  "tif",
+        "pyc",  "pyo",   "rar",  "rb",   "rpm",  "rs",    "so",   "svg", "tar",  "tgz",  "tif",
         "tiff", "ts",    "ttf",  "wasm", "wav",  "webm",  "webp", "whl",  "woff",  "woff2", "xz",  "zip",
         "zst",
     };
@@ -109,6 +111,21 @@ bool nameSaysOtherContent(const char* name) {
     char lower[8];
     std::string_view extension;
     return secret_names::lowerExtensionOf(name, lower, sizeof lower, &extension) && saysOtherContent(extension);
+}
+
+// Whether a name says the file is a LevelDB table, read whole (its index is at its end).
+bool nameSaysLevelDbTable(const char* name) {
+    char lower[4];
+    std::string_view extension;
+    return secret_names::lowerExtensionOf(name, lower, sizeof lower, &extension) && extension == "ldb";
+}
+
+// Whether a name says the file is a SQLite database.
+bool nameSaysDatabase(const char* name) {
+    char lower[8];
+    std::string_view extension;
+    if (!secret_names::lowerExtensionOf(name, lower, sizeof lower, &extension)) return false;
+    return extension == "db" || extension == "sqlite" || extension == "sqlite3" || extension == "db3";
 }
 
 // The walk's folders as the tool-tree trail names them.
@@ -230,6 +247,11 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes) {
         case secret_names::Says::envFile: return {kEnvFile};
         // What it holds decides, whatever its size.
         case secret_names::Says::readIt: return {nullptr, secret_signatures::firstRead(logicalBytes), true};
+        case secret_names::Says::credentialInSettings: {
+            NameVerdict verdict{nullptr, logicalBytes < kSmallestCredentialBytes ? 0 : secret_signatures::firstRead(logicalBytes)};
+            verdict.inSettings = kTokenFile;
+            return verdict;
+        }
         case secret_names::Says::publicHalf: break;
         }
     } else if (nameSaysOtherContent(name)) {
@@ -237,8 +259,16 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes) {
     }
     // A name that cannot decide: the file's first bytes tell.
     if (logicalBytes < kSmallestCredentialBytes) return {};
+    if (nameSaysLevelDbTable(name) && logicalBytes <= secret_signatures::kLateBytes) return {nullptr, logicalBytes};
+    if (nameSaysDatabase(name)) {
+        NameVerdict verdict{nullptr, secret_signatures::firstRead(logicalBytes)};
+        verdict.unreadKeepsNothing = true;
+        return verdict;
+    }
     return {nullptr, secret_signatures::firstRead(logicalBytes)};
 }
+
+bool unreadKeepsNothing(const char* name) { return nameSaysDatabase(name); }
 
 const char* kindOfHead(const QByteArray& head) { return kindsOfHead(head).anywhere; }
 
@@ -253,6 +283,7 @@ namespace {
 // there was no file to read (it went, or is a link or no regular file now); else a private key
 // where its name says it may be one, and otherwise a file that could not be read, with why.
 const char* kindOfUnread(const NameVerdict& verdict, platform::files::HeadFailure failure) {
+    if (verdict.unreadKeepsNothing) return nullptr;
     return verdict.unreadableIsKey ? kPrivateKey : kUnreadFile.of(failure);
 }
 
@@ -262,7 +293,7 @@ const char* kindOfUnread(const NameVerdict& verdict, platform::files::HeadFailur
 // signatures' bound. A file whose bytes could not be read is judged by kindOfUnread. What it is
 // wherever it lies, and what it is in a program's settings or data folder.
 template <typename ReadHead>
-secret_signatures::Kinds kindsOfFile(const NameVerdict& verdict, qint64 logicalBytes, ReadHead readHead) {
+secret_signatures::Kinds kindsOfBytes(const NameVerdict& verdict, qint64 logicalBytes, ReadHead readHead) {
     const auto both = [](const char* kind) { return secret_signatures::Kinds{kind, kind}; };
     if (verdict.kind || verdict.headBytes <= 0) return both(verdict.kind);
     platform::files::HeadFailure failure = platform::files::HeadFailure::readError;
@@ -279,6 +310,14 @@ secret_signatures::Kinds kindsOfFile(const NameVerdict& verdict, qint64 logicalB
     head = readHead(std::min(logicalBytes, secret_signatures::kLateBytes), failure);
     if (!head) return both(kindOfUnread(verdict, failure));
     return kindsOfHead(*head, logicalBytes);
+}
+
+// The same, with what the name says where a program keeps its settings.
+template <typename ReadHead>
+secret_signatures::Kinds kindsOfFile(const NameVerdict& verdict, qint64 logicalBytes, ReadHead readHead) {
+    secret_signatures::Kinds kinds = kindsOfBytes(verdict, logicalBytes, readHead);
+    if (!kinds.inSettings) kinds.inSettings = verdict.inSettings;
+    return kinds;
 }
 
 // The kind that counts where the file lies: its folder's place is asked only when it decides.
@@ -300,7 +339,7 @@ std::optional<QByteArray> headAt(int folderFd, const QByteArray& name, qint64 by
 const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes,
                          const std::function<bool()>& folderKeepsSettings) {
     const NameVerdict verdict = judgeName(name, logicalBytes);
-    if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
+    if (verdict.kind || (verdict.headBytes <= 0 && !verdict.inSettings)) return verdict.kind;
     const QByteArray named = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
     const secret_signatures::Kinds kinds =
         kindsOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
@@ -314,7 +353,7 @@ const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
     // The path's bytes end with a NUL, so its last name is read where it is.
     const char* name = path.constData() + slash + 1;
     const NameVerdict verdict = judgeName(name, logicalBytes);
-    if (verdict.kind || verdict.headBytes <= 0) return verdict.kind;
+    if (verdict.kind || (verdict.headBytes <= 0 && !verdict.inSettings)) return verdict.kind;
     // Read in its folder, reached a name at a time through open folders, by the name's exact bytes:
     // a name that is not UTF-8 and a path longer than one system call takes are read as any other.
     platform::ResolvingWalk folder;
@@ -474,6 +513,7 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
     const held_user_data::NameVerdict userData =
         held_user_data::judgeName(entry.folder, entry.name, entry.logicalBytes, m_documentsCount);
     if (userData.kind) note(userData.kind, entry.folder, entry.name);
+    if (verdict.headBytes <= 0 && verdict.inSettings) noteKinds({nullptr, verdict.inSettings}, entry.folder, entry.name);
     if (verdict.headBytes <= 0 && userData.headBytes <= 0) return;
     // The file's bytes decide: asked of the disk now, read once a few more are asked, so the
     // reads of a folder of small files overlap instead of waiting one after another.
@@ -515,7 +555,9 @@ secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
             head = waiting.file.read(bytes, &failure);
             return head;
         });
-    if (kinds.anywhere) return kinds;
+    // A database that keeps sign-ins may be a message store as well: that is what it is named by.
+    const bool database = head && sqlite_schema::isSqlite(std::string_view(head->constData(), size_t(head->size())));
+    if (kinds.anywhere && !database) return kinds;
     // Not a credential wherever it lies: the same bytes (read further where the user's data asks for
     // more) tell what of the user's data it is, which counts wherever it lies.
     const qint64 wanted = std::min(waiting.userData.headBytes, waiting.logicalBytes);

@@ -98,8 +98,16 @@ struct NameVerdict {
     const char* kind = nullptr;
     qint64 headBytes = 0;
     bool unreadableIsKey = false;
+    // The kind a name says only where a program keeps its settings and data ("passwd", "key").
+    const char* inSettings = nullptr;
+    // A database, read for the sign-ins its schema keeps: one that cannot be read keeps nothing,
+    // so a cache's databases stay cleanable.
+    bool unreadKeepsNothing = false;
 };
 NameVerdict judgeName(const char* name, qint64 logicalBytes);
+// Whether a file named `name` that could not be read keeps nothing (a database, read only for the
+// sign-ins its schema keeps).
+bool unreadKeepsNothing(const char* name);
 // The kind of credential a file whose bytes are `head`, all of them, holds, or null.
 const char* kindOfHead(const QByteArray& head);
 // What a file starting with `head` (`fileBytes` long; without it, just as long as `head`) is

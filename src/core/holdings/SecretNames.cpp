@@ -17,6 +17,9 @@ constexpr Extension kExtensions[] = {
     {"p12", Says::keyStore},
     {"pfx", Says::keyStore},
     {"kdbx", Says::keyStore},
+    // Password Safe's database, a Tox profile (its secret key, encrypted or not).
+    {"psafe3", Says::keyStore},
+    {"tox", Says::keyStore},
     {"keystore-properties", Says::keyStore},
     {"token", Says::tokenFile},
     // Most of these are public (certificates, signatures, public keys), which caches hold by the
@@ -71,7 +74,31 @@ constexpr Name kNames[] = {
     {"passwordstorerc", Says::tokenFile},
     {"key_datas", Says::keyStore},
     {"credentials-config.json", Says::tokenFile},
+    // A wallet (Bitcoin Core's and its forks', Berkeley DB or SQLite) and a one-time password's
+    // seed as google-authenticator writes it into the home.
+    {"wallet.dat", Says::keyStore},
+    {".google_authenticator", Says::tokenFile},
+    // s3fs's keys, kept in the home or in /etc.
+    {".passwd-s3fs", Says::tokenFile},
+    {"passwd-s3fs", Says::tokenFile},
+    // Names that are the credential only where a program keeps its settings and data.
+    {"refresh_token", Says::credentialInSettings},
+    {"access_token", Says::credentialInSettings},
+    {"auth-token", Says::credentialInSettings},
+    {"auth_token", Says::credentialInSettings},
+    {"passwd", Says::credentialInSettings},
+    {"password", Says::credentialInSettings},
+    {"identities", Says::credentialInSettings},
+    {"key", Says::credentialInSettings},
+    {"secret", Says::credentialInSettings},
+    {"secrets", Says::credentialInSettings},
+    {"auth", Says::credentialInSettings},
+    {"session", Says::credentialInSettings},
 };
+
+// Endings of names that are the credential only where a program keeps its settings and data: a
+// password kept in a file of its own ("repository.config.kopia-password", "smtp-password").
+constexpr std::string_view kEndingsInSettings[] = {"-password", "_password", ".password", "-passwd", "-token", "_token"};
 
 // The lengths of the whole names, as bits: a walk judges every file's name, and most names are of
 // no length the list has.
@@ -128,6 +155,8 @@ std::optional<Says> saysOf(const char* name) {
     if (whole.size() < 64 && (kNameLengths >> whole.size()) & 1)
         for (const Name& row : kNames)
             if (whole.size() == row.name.size() && whole[0] == row.name[0] && whole == row.name) return row.says;
+    for (std::string_view ending : kEndingsInSettings)
+        if (whole.size() > ending.size() && whole.ends_with(ending)) return Says::credentialInSettings;
     char lower[kLongestExtension];
     std::string_view extension;
     if (!lowerExtensionOf(whole, lower, sizeof lower, &extension)) return std::nullopt;

@@ -20,6 +20,11 @@ enum class Says {
     // May be a key or its public half (".pem", ".der", ".asc", ".gpg"): what the file holds
     // decides, whatever its size; one that cannot be read is taken for a key.
     readIt,
+    // Stored passwords or tokens, by a name that says so only where a program keeps its settings
+    // and data ("refresh_token", a VNC server's "passwd", age's "identities", a sync tool's "key",
+    // a backup tool's "repository.config.kopia-password"); elsewhere such a file is judged by its
+    // bytes.
+    credentialInSettings,
     // A public half the guard still keeps on its own (a certificate, a provisioning profile): a
     // folder is judged by what such a file holds, as for any name.
     publicHalf,

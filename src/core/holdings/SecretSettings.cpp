@@ -18,6 +18,12 @@ bool isLetter(char c) { return isLower(c) || isUpper(c); }
 bool isAlnum(char c) { return isLetter(c) || isDigit(c); }
 char lower(char c) { return isUpper(c) ? char(c - 'A' + 'a') : c; }
 
+std::string_view trimmedBlanks(std::string_view value) {
+    while (!value.empty() && isSpace(value.front())) value.remove_prefix(1);
+    while (!value.empty() && isSpace(value.back())) value.remove_suffix(1);
+    return value;
+}
+
 bool equalsLower(std::string_view word, std::string_view lowerWord) {
     if (word.size() != lowerWord.size()) return false;
     for (size_t i = 0; i < word.size(); ++i)
@@ -45,17 +51,19 @@ bool saysPass(std::string_view word) {
     return true;
 }
 
-// The last two words of a key: split at every sign ("oauth_token", "openai-api-key",
-// "signing.password") and where a lower-case letter meets a capital ("apiKey", "APIKey").
-struct LastWords {
-    std::string_view last, before;
+// The words of a key, split at every sign ("oauth_token", "openai-api-key", "backend.auth.raw",
+// QSettings' "1\\Password") and where a lower-case letter meets a capital ("apiKey", "APIKey").
+struct Words {
+    static constexpr size_t kMost = 16;
+    std::array<std::string_view, kMost> word{};
+    size_t count = 0;
 };
 
-LastWords lastWordsOf(std::string_view key) {
-    LastWords words;
+Words wordsOf(std::string_view key) {
+    Words words;
     size_t start = 0;
     const auto close = [&](size_t end) {
-        if (end > start) words = {key.substr(start, end - start), words.last};
+        if (end > start && words.count < Words::kMost) words.word[words.count++] = key.substr(start, end - start);
     };
     for (size_t i = 0; i < key.size(); ++i) {
         const char c = key[i];
@@ -72,10 +80,102 @@ LastWords lastWordsOf(std::string_view key) {
     return words;
 }
 
+// How a word of a key names a credential: as itself, or as the end of a longer word ("apitoken",
+// "remotepass").
+enum class Match { word, ending, pass };
+// What a key names: nothing, a secret (a token, a key), or a password, which may be any literal.
+enum class Named { nothing, secret, password };
+
+struct CredentialWord {
+    std::string_view word;  // lower case
+    Match match;
+    Named named;
+};
+
+// The words that name a credential, wherever they stand in a key, as long as only words saying in
+// which form it is kept follow them ("sasl-plain", "backend.auth.raw", "Password_PBKDF2").
+constexpr CredentialWord kCredentialWords[] = {
+    {"token", Match::ending, Named::secret},        {"tokens", Match::ending, Named::secret},
+    {"secret", Match::ending, Named::secret},       {"secrets", Match::ending, Named::secret},
+    {"password", Match::ending, Named::password},   {"passwords", Match::ending, Named::password},
+    {"passwd", Match::ending, Named::password},     {"pass", Match::pass, Named::password},
+    {"passphrase", Match::word, Named::password},   {"pwd", Match::word, Named::password},
+    {"credential", Match::word, Named::secret},     {"credentials", Match::word, Named::secret},
+    {"auth", Match::word, Named::password},           {"oauth", Match::word, Named::secret},
+    {"authorization", Match::word, Named::secret},  {"pat", Match::word, Named::secret},
+    {"apikey", Match::word, Named::secret},         {"privatekey", Match::word, Named::secret},
+    {"secretkey", Match::word, Named::secret},      {"accountkey", Match::word, Named::secret},
+    // SASL's mechanisms carry a password ("sasl-plain = user:pass"), a SIP account its digest.
+    {"sasl", Match::word, Named::password},         {"ha1", Match::word, Named::secret},
+    // A wallet's seed words and extended private key.
+    {"seed", Match::word, Named::password},         {"mnemonic", Match::word, Named::password},
+    {"xprv", Match::word, Named::secret},           {"cookie", Match::word, Named::secret},
+    {"cookies", Match::word, Named::secret},        {"session", Match::word, Named::secret},
+    {"sessionid", Match::word, Named::secret},
+};
+
+// Words that only say in which form a credential is kept, or which of several it is.
+constexpr std::string_view kFormWords[] = {
+    "raw",  "plain",  "value", "data", "hash",  "hashed",   "digest", "encrypted", "enc",       "crypted",
+    "base64", "b64",  "hex",   "pbkdf2", "sha1", "sha256",  "md5",    "cleartext", "clear",     "text",
+    "string", "str",  "obscured", "scrambled", "encoded", "obfuscated", "saved", "stored",
+};
+
+// The words before "key" that make it a secret one: an API key, a private key, a master key.
+constexpr std::string_view kSecretKeys[] = {"api",        "private", "secret",     "access", "account", "preshared",
+                                            "signing",    "encryption", "master",  "session", "auth",    "seed",
+                                            "wallet"};
+
+// The words before a credential's that make it sign nobody in: a page's or a sync's cursor, a
+// form's forgery guard, a language server's progress, a tokenizer's special tokens ("pageToken",
+// "csrf_token").
+constexpr std::string_view kNotSignIns[] = {
+    "page", "next", "prev", "previous", "continuation", "cursor", "sync", "csrf", "xsrf", "progress",
+    "cancellation", "resume", "idempotency", "authenticity", "bos", "eos", "pad", "unk", "sep", "cls", "mask"};
+
+// XML elements that, whole, hold a password by themselves: a build tool's master password
+// (Maven's `<master>{…}</master>`). As a setting's key elsewhere the word names a branch or a volume.
+constexpr std::string_view kPasswordElements[] = {"master"};
+
+bool isFormWord(std::string_view word) {
+    if (std::all_of(word.begin(), word.end(), isDigit)) return true;
+    return std::any_of(std::begin(kFormWords), std::end(kFormWords), [&](std::string_view f) { return equalsLower(word, f); });
+}
+
+Named wordNames(std::string_view word, std::string_view before) {
+    for (const CredentialWord& row : kCredentialWords) {
+        const bool met = row.match == Match::word     ? equalsLower(word, row.word)
+                         : row.match == Match::ending ? endsWithLower(word, row.word)
+                                                      : saysPass(word);
+        if (met) return row.named;
+    }
+    if (equalsLower(word, "key") &&
+        std::any_of(std::begin(kSecretKeys), std::end(kSecretKeys), [&](std::string_view k) { return equalsLower(before, k); }))
+        return Named::secret;
+    return Named::nothing;
+}
+
 // An environment variable's name: capitals, digits and underscores, one underscore at least.
 bool isVariableName(std::string_view text) {
     if (text.empty() || !isUpper(text[0]) || text.find('_') == std::string_view::npos) return false;
     return std::all_of(text.begin(), text.end(), [](char c) { return isUpper(c) || isDigit(c) || c == '_'; });
+}
+
+// What a key names: the credential word it ends in, the words that only say its form left out
+// ("Password_PBKDF2", "sasl-plain"), or an environment variable's name ending in `_KEY`. No public key is one.
+Named credentialNamed(std::string_view key) {
+    if (key.size() < 2 || key.size() > 80 || containsLower(key, "public")) return Named::nothing;
+    const Words words = wordsOf(key);
+    size_t at = words.count;
+    while (at > 0 && isFormWord(words.word[at - 1])) --at;
+    if (at == 0) return Named::nothing;
+    const std::string_view word = words.word[at - 1];
+    const std::string_view before = at >= 2 ? words.word[at - 2] : std::string_view();
+    if (std::any_of(std::begin(kNotSignIns), std::end(kNotSignIns), [&](std::string_view n) { return equalsLower(before, n); }))
+        return Named::nothing;
+    const Named named = wordNames(word, before);
+    if (named == Named::nothing && at == words.count && equalsLower(word, "key") && isVariableName(key)) return Named::secret;
+    return named;
 }
 
 // A dotted path of identifiers without a digit: a program's reference ("options.password",
@@ -145,6 +245,44 @@ bool looksLikeCode(std::string_view value) {
     return !value.empty() && std::strchr(";,{(", value.back()) != nullptr;
 }
 
+// Whether a value says where its secret is rather than being it: a sign of `firstSigns` first (a
+// variable, a template), a template anywhere, a reference to the environment, a file or a password
+// manager's item, a variable's name, a program's reference, a path or a URL.
+bool pointsElsewhere(std::string_view value, const char* firstSigns) {
+    if (std::strchr(firstSigns, value[0]) || value.find("${") != std::string_view::npos ||
+        value.find("{{") != std::string_view::npos)
+        return true;
+    static constexpr std::string_view kReferences[] = {"env:", "env.", "op:", "file:", "vault:", "keyring:", "secret:", "pass:"};
+    for (std::string_view prefix : kReferences)
+        if (value.starts_with(prefix)) return true;
+    return isVariableName(value) || isReferencePath(value) || isPathOrUrl(value);
+}
+
+// Values a credential's key is given that say how to sign in, or that there is nothing to sign in
+// with, rather than being the credential ("auth = basic", "password = none").
+constexpr std::string_view kNoCredentials[] = {
+    "true",  "false",    "yes",      "no",       "on",       "off",     "none",     "null",    "nil",
+    "empty", "undefined", "ask",     "prompt",   "keyring",  "basic",   "digest",   "bearer",  "oauth",
+    "oauth2", "plain",   "login",    "password", "token",    "key",     "ntlm",     "kerberos", "gssapi",
+    "external", "auto",  "default",  "required", "optional", "disabled", "enabled", "never",   "always",
+    "cookie", "session", "header",   "query",    "file",     "env",     "secret",   "scram-sha-256", "sasl",
+};
+
+// Whether a value is a literal at all, however short: printable, not a word of the list above, a
+// reference, a template, a path, a URL or a placeholder.
+bool isShortLiteral(std::string_view value) {
+    if (value.size() < 3 || value.size() > 1024) return false;
+    for (char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return false;
+    }
+    if (std::any_of(std::begin(kNoCredentials), std::end(kNoCredentials), [&](std::string_view w) { return equalsLower(value, w); }))
+        return false;
+    if (pointsElsewhere(value, "$%&*!@#<{[(")) return false;
+    static constexpr std::string_view kWords[] = {"your", "xxx", "example", "changeme", "placeholder", "redact", "dummy", "***", "..."};
+    return std::none_of(std::begin(kWords), std::end(kWords), [&](std::string_view w) { return containsLower(value, w); });
+}
+
 using Level = Holds;
 
 // Whether a key may name a secret, by either rule: what most keys are told apart by, before their
@@ -154,11 +292,20 @@ bool mayName(std::string_view key) { return nameSaysSecret(key) || nameMentionsS
 // A key given a value: judged by the key's name and the value. A `bare` value runs to the line's
 // end (a setting's line), where code may be met; the others end where their syntax says (a JSON or
 // quoted string, an XML element's text or attribute).
+// Where a program keeps its settings, a credential's key given any short literal holds it too
+// (an IRC password of a few letters).
+Level judgeNamed(Named named, std::string_view value, bool bare) {
+    if (named == Named::nothing) return Level::nothing;
+    // QSettings writes bytes as `@ByteArray(…)`.
+    if (value.starts_with("@ByteArray(") && value.ends_with(')')) value = value.substr(11, value.size() - 12);
+    if (isLiteralSecret(value)) return Level::secret;
+    if (named == Named::password && isLiteralPassword(value) && !(bare && looksLikeCode(value))) return Level::secret;
+    return isShortLiteral(value) && !(bare && looksLikeCode(value)) ? Level::secretInSettings : Level::nothing;
+}
+
 Level judgePair(std::string_view key, std::string_view value, bool bare) {
-    if (nameSaysSecret(key)) {
-        if (isLiteralSecret(value)) return Level::secret;
-        if (nameSaysPassword(key) && isLiteralPassword(value) && !(bare && looksLikeCode(value))) return Level::secret;
-    }
+    const Level named = judgeNamed(credentialNamed(key), value, bare);
+    if (named != Level::nothing) return named;
     if (value.size() >= 20 && nameMentionsSecret(key) && isRandomLiteral(value)) return Level::secretInSettings;
     return Level::nothing;
 }
@@ -262,7 +409,7 @@ bool quotedOnLine(std::string_view line, size_t quote, std::string_view* content
     return true;
 }
 
-Level settingLineSays(std::string_view line);
+Level settingLineSays(std::string_view line, std::string_view passwordLetters = {});
 
 // A TOML inline table (`{ token = "…", url = "…" }`): each of its settings judged as a line's.
 Level inlineTableSays(std::string_view table) {
@@ -290,7 +437,7 @@ Level inlineTableSays(std::string_view table) {
 // mbsync's `Pass …`, newsboat's `ttrss-password "…"`, an options file's `--password …`). A value
 // that opens a JSON object (rclone's `token = {"access_token": …}`) or a TOML inline table is judged
 // by its members.
-Level settingLineSays(std::string_view line) {
+Level settingLineSays(std::string_view line, std::string_view passwordLetters) {
     size_t at = skipSpaces(line, 0, false);
     if (line.substr(at).starts_with("- ")) at = skipSpaces(line, at + 2, false);
     // A command line's options kept in a file, one to a line (yt-dlp's `--password …`).
@@ -306,12 +453,18 @@ Level settingLineSays(std::string_view line) {
     } else {
         const size_t start = at;
         if (line[at] == ':') ++at;
-        while (at < line.size() && (isAlnum(line[at]) || line[at] == '_' || line[at] == '-' || line[at] == '.')) ++at;
+        // QSettings parts a group's and an array's keys by backslashes ("1\\Password").
+        while (at < line.size() &&
+               (isAlnum(line[at]) || line[at] == '_' || line[at] == '-' || line[at] == '.' || line[at] == '\\'))
+            ++at;
         key = line.substr(start, at - start);
     }
     const size_t keyEnd = at;
     at = skipSpaces(line, at, false);
     if (key.empty() || at >= line.size()) return Level::nothing;
+    // A format of one-letter keys names its password by a letter of its own.
+    if (key.size() == 1 && passwordLetters.find(key[0]) != std::string_view::npos && line[at] == '=')
+        return judgeNamed(Named::password, trimmedBlanks(line.substr(at + 1)), true);
     // Only a JSON object or an inline table is read whatever its key.
     const bool named = mayName(key);
     if (line[at] != ':' && line[at] != '=') {
@@ -358,28 +511,62 @@ Level settingLineSays(std::string_view line) {
     return judgePair(key, value, bare);
 }
 
+// Formats of one-letter keys, known by the letters each record of theirs starts with, and the
+// letters that give a password: HexChat's network list (`N=` a network, `S=` a server, `P=` its
+// password, `B=` NickServ's).
+struct LetterFormat {
+    std::string_view marks;
+    std::string_view passwords;
+};
+constexpr LetterFormat kLetterFormats[] = {{"NS", "PB"}};
+
+// The password letters of the one-letter format whose marks start lines of `text`, if any.
+std::string_view passwordLettersOf(std::string_view text) {
+    for (const LetterFormat& format : kLetterFormats) {
+        const bool all = std::all_of(format.marks.begin(), format.marks.end(), [&](char mark) {
+            const char line[3] = {'\n', mark, '='};
+            return text.starts_with(std::string_view(line + 1, 2)) || text.find(std::string_view(line, 3)) != std::string_view::npos;
+        });
+        if (all) return format.passwords;
+    }
+    return {};
+}
+
+// A SIP account's parameters (`<sip:ana@example.org>;auth_pass=…;outbound=…`): each `;name=value`
+// judged as a setting is.
+Level parametersSay(std::string_view line) {
+    Finding finding;
+    for (size_t semicolon = line.find(';'); semicolon != std::string_view::npos; semicolon = line.find(';', semicolon + 1)) {
+        size_t at = semicolon + 1;
+        while (at < line.size() && (isAlnum(line[at]) || line[at] == '_' || line[at] == '-')) ++at;
+        if (at == semicolon + 1 || at >= line.size() || line[at] != '=') continue;
+        const std::string_view name = line.substr(semicolon + 1, at - semicolon - 1);
+        if (!mayName(name)) continue;
+        size_t end = at + 1;
+        while (end < line.size() && !std::strchr("; \t>\r\n\"'", line[end])) ++end;
+        if (finding.take(judgePair(name, line.substr(at + 1, end - at - 1), false))) break;
+    }
+    return finding.level;
+}
+
 Level settingLinesSay(std::string_view text) {
     // A document with code examples (a README's fenced blocks) shows settings, it holds none.
     if (text.find("```") != std::string_view::npos) return Level::nothing;
+    const std::string_view passwordLetters = passwordLettersOf(text);
     Finding finding;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (finding.take(settingLineSays(line))) break;
+        if (finding.take(settingLineSays(line, passwordLetters))) break;
+        if (line.find(";") != std::string_view::npos && finding.take(parametersSay(line))) break;
         start = end + 1;
     }
     return finding.level;
 }
 
 bool isXmlNameCharacter(char c) { return isAlnum(c) || c == '_' || c == '-' || c == '.' || c == ':'; }
-
-std::string_view trimmedBlanks(std::string_view value) {
-    while (!value.empty() && isSpace(value.front())) value.remove_prefix(1);
-    while (!value.empty() && isSpace(value.back())) value.remove_suffix(1);
-    return value;
-}
 
 // The attributes of the XML tag whose name ends at `at`, up to its `>`: each judged by its own
 // name (`<server password="…">`), and a key/value pair by the key's (NuGet's `<add
@@ -453,7 +640,9 @@ Level xmlElementsSay(std::string_view text) {
         std::string_view value = trimmedBlanks(text.substr(valueStart, close - valueStart));
         if (value.size() > 2 && value.front() == '{' && value.back() == '}' && isLiteralSecret(value.substr(1, value.size() - 2)))
             value = value.substr(1, value.size() - 2);
-        if (finding.take(judgePair(key, value, false))) break;
+        const bool passwordElement = std::any_of(std::begin(kPasswordElements), std::end(kPasswordElements),
+                                                 [&](std::string_view e) { return key == name && equalsLower(name, e); });
+        if (finding.take(passwordElement ? judgeNamed(Named::password, value, false) : judgePair(key, value, false))) break;
     }
     return finding.level;
 }
@@ -481,6 +670,16 @@ std::string webStorageText(std::string_view value, size_t bound) {
     for (size_t i = 0; i + 1 < value.size(); i += 2)
         text.push_back(value[i + 1] == '\0' && static_cast<unsigned char>(value[i]) < 0x80 ? value[i] : '\x7f');
     return text;
+}
+
+// A web page's stored value (after its encoding's byte), judged by its name as a setting's is, a
+// JSON string or object included.
+Level webStorageValueSays(std::string_view name, std::string_view stored) {
+    if (stored.size() < 2) return Level::nothing;
+    const std::string text = webStorageText(stored, stored.size() - 1);
+    std::string_view value = text;
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return value.starts_with('{') ? jsonMembersSay(value) : mayName(name) ? judgePair(name, value, false) : Level::nothing;
 }
 
 // Web storage as Chromium and the programs built on it (Electron's chat, mail and notes clients)
@@ -511,17 +710,35 @@ Level webStorageSays(std::string_view bytes) {
                 continue;
             size_t at = keyEnd, valueLength = 0;
             if (!recordLength(bytes, &at, &valueLength) || valueLength < 2 || at + valueLength > bytes.size()) continue;
-            const std::string text = webStorageText(bytes.substr(at, valueLength), valueLength - 1);
-            std::string_view value = text;
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-            const Level said = value.starts_with('{') ? jsonMembersSay(value)
-                               : mayName(name)        ? judgePair(name, value, false)
-                                                      : Level::nothing;
-            if (finding.take(said)) return finding.level;
+            if (finding.take(webStorageValueSays(name, bytes.substr(at, valueLength)))) return finding.level;
             break;
         }
     }
     return finding.level;
+}
+
+// An HTTP header that signs in, carried in any value wherever it sits (a player's
+// `http-header=Authorization=OAuth …`, a header line in a JSON string): a scheme's word after a
+// `=` or `:`, then a literal credential of 16 characters or more.
+Level headersSay(std::string_view text) {
+    if (text.find("```") != std::string_view::npos) return Level::nothing;
+    static constexpr std::string_view kSchemes[] = {"bearer ", "oauth ", "basic "};
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = lower(text[at]);
+        if (c != 'b' && c != 'o') continue;
+        for (std::string_view scheme : kSchemes) {
+            if (scheme[0] != c || !equalsLower(text.substr(at, scheme.size()), scheme)) continue;
+            size_t before = at;
+            while (before > 0 && (isBlank(text[before - 1]) || text[before - 1] == '"' || text[before - 1] == '\'')) --before;
+            if (before == 0 || (text[before - 1] != '=' && text[before - 1] != ':')) continue;
+            const size_t start = at + scheme.size();
+            size_t end = start;
+            while (end < text.size() && (isAlnum(text[end]) || std::strchr("._~+/=:-", text[end]))) ++end;
+            const std::string_view credential = text.substr(start, end - start);
+            if (credential.size() >= 16 && isLiteralSecret(credential)) return Level::secret;
+        }
+    }
+    return Level::nothing;
 }
 
 }  // namespace
@@ -529,50 +746,13 @@ Level webStorageSays(std::string_view bytes) {
 Holds namedSecretIn(std::string_view text) {
     Finding finding;
     finding.take(jsonMembersSay(text)) || finding.take(settingLinesSay(text)) || finding.take(xmlElementsSay(text)) ||
-        finding.take(webStorageSays(text));
+        finding.take(webStorageSays(text)) || finding.take(headersSay(text));
     return finding.level;
 }
 
-bool nameSaysSecret(std::string_view key) {
-    // Every name below ends in one of these: most keys are told apart by their last three letters.
-    static constexpr std::string_view kEnds[] = {"ken", "ens", "ret", "ets", "ord", "rds", "swd", "ase",
-                                                 "ial", "als", "uth", "pat", "key", "ass", "ion"};
-    if (key.size() < 3 || key.size() > 80) return false;
-    const std::string_view end = key.substr(key.size() - 3);
-    if (std::none_of(std::begin(kEnds), std::end(kEnds), [&](std::string_view e) { return equalsLower(end, e); }) ||
-        containsLower(key, "public"))
-        return false;
-    const auto [last, before] = lastWordsOf(key);
-    if (last.empty()) return false;
-    // Tokens that sign nobody in: a page's or a sync's cursor, a form's forgery guard, a
-    // language server's progress, a tokenizer's special tokens ("pageToken", "csrf_token").
-    static constexpr std::string_view kNotSignIns[] = {
-        "page", "next", "prev", "previous", "continuation", "cursor", "sync", "csrf", "xsrf", "progress",
-        "cancellation", "resume", "idempotency", "authenticity", "bos", "eos", "pad", "unk", "sep", "cls", "mask"};
-    for (std::string_view word : kNotSignIns)
-        if (equalsLower(before, word)) return false;
-    static constexpr std::string_view kLastEnds[] = {"token", "tokens", "secret", "secrets", "password", "passwords", "passwd"};
-    for (std::string_view lastEnd : kLastEnds)
-        if (endsWithLower(last, lastEnd)) return true;
-    // The value of an HTTP header that signs in.
-    static constexpr std::string_view kLastWords[] = {"passphrase", "credential", "credentials", "auth", "oauth", "pat",
-                                                      "apikey", "privatekey", "secretkey", "accountkey", "authorization"};
-    for (std::string_view word : kLastWords)
-        if (equalsLower(last, word)) return true;
-    if (saysPass(last)) return true;
-    if (!equalsLower(last, "key")) return false;
-    static constexpr std::string_view kKeys[] = {"api", "private", "secret", "access", "account",
-                                                 "preshared", "signing", "encryption", "master"};
-    for (std::string_view word : kKeys)
-        if (equalsLower(before, word)) return true;
-    return isVariableName(key);
-}
+bool nameSaysSecret(std::string_view key) { return credentialNamed(key) != Named::nothing; }
 
-bool nameSaysPassword(std::string_view key) {
-    const std::string_view last = lastWordsOf(key).last;
-    return endsWithLower(last, "password") || endsWithLower(last, "passwd") || saysPass(last) ||
-           equalsLower(last, "passphrase") || equalsLower(last, "passwords");
-}
+bool nameSaysPassword(std::string_view key) { return credentialNamed(key) == Named::password; }
 
 bool nameMentionsSecret(std::string_view key) {
     if (key.size() < 3 || key.size() > 80) return false;
@@ -612,14 +792,7 @@ bool isLiteralPassword(std::string_view value) {
         (isLetter(c) ? letter : other) = true;
     }
     if (!letter || !other) return false;
-    if (std::strchr("$%&*!@#<", value[0]) || value.find("${") != std::string_view::npos ||
-        value.find("{{") != std::string_view::npos)
-        return false;
-    static constexpr std::string_view kReferences[] = {"env:", "env.", "op:", "file:", "vault:", "keyring:", "secret:", "pass:"};
-    for (std::string_view prefix : kReferences)
-        if (value.starts_with(prefix)) return false;
-    if (isVariableName(value) || isReferencePath(value) || isPathOrUrl(value)) return false;
-    return !isPlaceholder(value);
+    return !pointsElsewhere(value, "$%&*!@#<") && !isPlaceholder(value);
 }
 
 bool isLiteralSecret(std::string_view value) {
@@ -647,6 +820,15 @@ bool isLiteralSecret(std::string_view value) {
         if (value.starts_with(prefix)) return false;
     if (isVariableName(value) || isReferencePath(value) || isPathOrUrl(value)) return false;
     return !isPlaceholder(value);
+}
+
+Holds webStorageEntryHolds(std::string_view key, std::string_view value) {
+    static constexpr std::string_view kMark{"\0\1", 2};
+    const size_t mark = key.find(kMark);
+    if (!key.starts_with('_') || mark == std::string_view::npos ||
+        key.substr(0, mark).find("://") == std::string_view::npos)
+        return Holds::nothing;
+    return webStorageValueSays(key.substr(mark + 2), value);
 }
 
 bool holdsNamedSecret(std::string_view text) { return namedSecretIn(text) == Holds::secret; }

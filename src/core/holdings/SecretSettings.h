@@ -4,17 +4,22 @@
 // password, an API or private key, auth, a credential, an Authorization header) given a literal
 // value, in JSON, YAML, TOML, INI, Java properties, `.env` or XML text (elements, attributes and
 // key/value pairs), a JSON object on a setting's line included, a command line's options file
-// (`--password …`) and a web page's storage as Chromium-based programs write it. Code, schemas,
-// documents and references are not secrets.
+// (`--password …`), a SIP account's `;auth_pass=…`, a format of one-letter keys (HexChat's `P=`),
+// an HTTP header that signs in wherever a value carries it (`Authorization=OAuth …`) and a web
+// page's storage as Chromium-based programs write it. Code, schemas, documents and references are
+// not secrets.
 
 #include <string_view>
 
 namespace secret_settings {
 
-// Whether a setting's key says it holds a secret: its last word is a token, secret, password, pass,
-// passphrase, credential, auth, authorization or PAT ("oauth_token", "clientSecret", "npmAuthToken", "_auth"), or
-// an API, private, secret, access, account, pre-shared, signing, encryption or master key ("apiKey",
-// "PrivateKey"), or it is an environment variable's name ending in `_KEY`. No public key is one.
+// Whether a setting's key says it holds a secret, in any syntax (dotted, QSettings' groups and
+// arrays, dashes, camel case): a word of it from the table of credential words (a token, secret,
+// password, pass, passphrase, credential, auth, authorization or PAT, SASL, a SIP digest's ha1, a
+// wallet's seed, mnemonic or xprv, a cookie or a session; an API, private, secret, access, master
+// or session key), followed only by words saying its form ("sasl-plain", "backend.auth.raw",
+// "WebUI\\Password_PBKDF2"), or a build tool's `master`, or an environment variable's name ending in
+// `_KEY`. No public key is one, nor a page's, a sync's or a form's token.
 bool nameSaysSecret(std::string_view key);
 
 // Whether a value given to such a key is a literal secret: at least 8 printable ASCII characters
@@ -45,12 +50,17 @@ bool isLiteralPassword(std::string_view value);
 // What the settings in a text hold, from the least to the most.
 enum class Holds {
     nothing,
-    // A key that names a key, password, secret or token given a random literal: a secret where a
-    // program keeps its settings and data (secret_places), where caches hold such values by chance.
+    // A key that names a key, password, secret or token given a random literal, or a key that
+    // names a credential given any short literal (an IRC password of a few letters): a secret where
+    // a program keeps its settings and data (secret_places), where caches hold such values by chance.
     secretInSettings,
     secret,  // a key that says secret given a literal value: a secret wherever it is
 };
 Holds namedSecretIn(std::string_view text);
+
+// What one entry of a web page's storage holds, as LevelDB's tables keep it: the key
+// "_<origin>\0\1<name>" and the value "\1<text>" (or "\0" and UTF-16).
+Holds webStorageEntryHolds(std::string_view key, std::string_view value);
 
 // Whether `text` gives such a key such a value: a member of a JSON document (a map of them
 // included: `"tokens": {"<host>": "<token>"}`), a line of YAML, TOML, INI, properties or `.env`

@@ -9,8 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/holdings/LevelDbTable.h"
 #include "core/holdings/SecretSettings.h"
 #include "core/holdings/SecretStructures.h"
+#include "core/holdings/SignInDatabases.h"
+#include "core/holdings/SqliteSchema.h"
 
 namespace secret_signatures {
 namespace {
@@ -75,6 +78,19 @@ bool assignedAValue(std::string_view text, size_t at, size_t length) {
     if (next >= text.size() || text[next] != '=') return false;
     next = skipSpaces(text, next + 1, false);
     return next < text.size() && text[next] != '$' && text[next] != '\n' && text[next] != '\r';
+}
+
+// A cookie jar's line after its heading: a domain, a flag, a path, whether secure, an expiry, a name
+// and a value, parted by tabs.
+bool holdsACookie(std::string_view text, size_t at, size_t length) {
+    for (size_t start = text.find('\n', at + length); start != std::string_view::npos; start = text.find('\n', start + 1)) {
+        const size_t end = std::min(text.find('\n', start + 1), text.size());
+        const std::string_view line = text.substr(start + 1, end - start - 1);
+        // An HttpOnly cookie's line starts with a mark of its own; other lines starting so are comments.
+        if ((!line.starts_with('#') || line.starts_with("#HttpOnly_")) && std::count(line.begin(), line.end(), '\t') == 6)
+            return true;
+    }
+    return false;
 }
 
 // A URL carrying its password: `https://user:token@host`. On a line of its own, as Git's credential
@@ -356,6 +372,9 @@ constexpr Signature kSignatures[] = {
     {kTokenFile, Where::wordStart, "nfp_", prefixedToken<Alphabet::alphanumeric, 36>},
     {kTokenFile, Where::wordStart, "fo1_", prefixedToken<Alphabet::base64url, 40>},
     {kTokenFile, Where::wordStart, "ATATT3", prefixedToken<Alphabet::base64url, 100>},
+    // A cookie jar in the format curl and the downloaders write (`--cookies`).
+    {kTokenFile, Where::lineStart, "# Netscape HTTP Cookie File", holdsACookie},
+    {kTokenFile, Where::lineStart, "# HTTP Cookie File", holdsACookie},
     // Ansible's encrypted variables.
     {kTokenFile, Where::lineStart, "$ANSIBLE_VAULT;"},
     // Binary forms, each read as the structure it names to the end of what was read
@@ -378,6 +397,10 @@ constexpr Signature kSignatures[] = {
      secret_structures::keePass1},
     {kKeyStore, Where::binaryStart, std::string_view("GnomeKeyring\n\r\0\n", 16), nullptr, secret_structures::gnomeKeyring},
     {kKeyStore, Where::binaryStart, std::string_view("KWALLET\n\r\0\r\n", 12), nullptr, secret_structures::kdeWallet},
+    // Password Safe's database; Tox's profile, sealed or not (a store of the account's secret key).
+    {kKeyStore, Where::binaryStart, "PWS3", nullptr, secret_structures::passwordSafe3},
+    {kKeyStore, Where::binaryStart, "toxEsave", nullptr, secret_structures::toxEncryptedProfile},
+    {kKeyStore, Where::binaryStart, std::string_view("\0\0\0\0\x1F\x1B\xED\x15", 8), nullptr, secret_structures::toxProfile},
     // Last, as it reads the whole text: a setting whose key says secret given a literal value, in
     // JSON, YAML, TOML, INI, properties, .env or XML (secret_settings).
     {kTokenFile, Where::settings, ""},
@@ -503,7 +526,30 @@ const char* binaryKindOf(std::string_view bytes, qint64 fileBytes) {
     return nullptr;
 }
 
+namespace {
+
+// What a database's structure says: a SQLite database by the tables and columns its schema
+// creates (its text is the program's data, judged by no setting's rule), a LevelDB table (read
+// whole) by each web storage entry it holds.
+std::optional<Kinds> kindsOfDatabase(std::string_view bytes, qint64 fileBytes) {
+    if (sqlite_schema::isSqlite(bytes)) {
+        const char* kind = sign_in_databases::kindOfSchema(bytes);
+        return Kinds{kind, kind};
+    }
+    if (!leveldb_table::isTable(bytes, fileBytes)) return std::nullopt;
+    secret_settings::Holds most = secret_settings::Holds::nothing;
+    leveldb_table::anyEntry(bytes, [&](std::string_view key, std::string_view value) {
+        most = std::max(most, secret_settings::webStorageEntryHolds(key, value));
+        return most == secret_settings::Holds::secret;
+    });
+    if (most == secret_settings::Holds::secret) return Kinds{kTokenFile, kTokenFile};
+    return Kinds{nullptr, most == secret_settings::Holds::secretInSettings ? kTokenFile : nullptr};
+}
+
+}  // namespace
+
 Kinds kindsOf(std::string_view bytes, qint64 fileBytes) {
+    if (const std::optional<Kinds> database = kindsOfDatabase(bytes, fileBytes)) return *database;
     const Text text(bytes);
     std::optional<std::bitset<kRows>> metAtStarts;
     for (size_t i = 0; i < kRows; ++i) {

@@ -558,4 +558,28 @@ bool kdeWallet(std::string_view bytes, qint64) {
            byteAt(bytes, 15) <= 3;
 }
 
+// Password Safe 3: after "PWS3", a salt, the number of iterations its key is stretched by (2048 at
+// least), the stretched key's hash, the sealed keys and the first vector; then records of 16 bytes,
+// the end's mark and its HMAC.
+bool passwordSafe3(std::string_view bytes, qint64 fileBytes) {
+    constexpr qint64 kHeader = 4 + 32 + 4 + 32 + 4 * 16 + 16, kEnd = 16 + 32;
+    const auto length = qint64(Head(bytes, fileBytes).fileBytes);
+    if (bytes.size() < 40 || length < kHeader + kEnd || (length - kHeader - kEnd) % 16 != 0) return false;
+    const quint64 iterations = littleEndian(bytes, 36, 4);
+    return iterations >= 2048 && iterations <= (quint64(1) << 30);
+}
+
+// Tox's profile sealed with a password: "toxEsave", a salt, a nonce and the sealed profile with its
+// tag after them.
+bool toxEncryptedProfile(std::string_view, qint64 fileBytes) { return fileBytes > 8 + 32 + 24 + 16; }
+
+// Tox's profile: a zero word and its magic number, then its first section, the account's keys (68
+// bytes: the nospam, the public and the secret key), typed 1 and marked 0x01CE.
+bool toxProfile(std::string_view bytes, qint64 fileBytes) {
+    const Head head(bytes, fileBytes);
+    if (bytes.size() < 16) return false;
+    return littleEndian(bytes, 8, 4) == 68 && littleEndian(bytes, 12, 2) == 1 && littleEndian(bytes, 14, 2) == 0x01CE &&
+           head.fileBytes >= 16 + 68;
+}
+
 }  // namespace secret_structures

@@ -37,5 +37,10 @@ bool keePass2(std::string_view bytes, qint64 fileBytes);
 bool keePass1(std::string_view bytes, qint64 fileBytes);
 bool gnomeKeyring(std::string_view bytes, qint64 fileBytes);
 bool kdeWallet(std::string_view bytes, qint64 fileBytes);
+// Password Safe's version 3 database (its stretching and its records' blocks held against the
+// file's length) and Tox's profiles, sealed ("toxEsave") or not (its keys' section first).
+bool passwordSafe3(std::string_view bytes, qint64 fileBytes);
+bool toxEncryptedProfile(std::string_view bytes, qint64 fileBytes);
+bool toxProfile(std::string_view bytes, qint64 fileBytes);
 
 }  // namespace secret_structures

@@ -243,7 +243,7 @@ void judgeCredentials(std::vector<Candidate>& candidates, const ContentClass& cl
         const held_credential::NameVerdict byName = held_credential::judgeName(name.constData(), c.size);
         if (byName.kind) {
             c.credential = true;
-        } else if (byName.headBytes > 0) {
+        } else if (byName.headBytes > 0 || byName.inSettings) {
             if (!bytesAreOne) bytesAreOne = held_credential::kindOfFileAtPath(c.native, c.size) != nullptr;
             c.credential = *bytesAreOne;
         }

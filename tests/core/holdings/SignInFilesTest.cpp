@@ -70,7 +70,10 @@ TEST_F(SignInFilesTest, EveryToolsSignInFileIsKnownByWhatItHolds) {
     for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
         SCOPED_TRACE((signIn.tool + ": " + signIn.place).toStdString());
         const QByteArray content = signIn.content();
-        ASSERT_GE(content.size(), 32) << "every tool writes more than the spotter's smallest read";
+        ASSERT_FALSE(content.isEmpty());
+        if (signIn.knownBy == KnownBy::bytes || signIn.knownBy == KnownBy::place) {
+            ASSERT_GE(content.size(), 32) << "every tool writes more than the spotter's smallest read";
+        }
         EXPECT_EQ(QString::fromLatin1(held_credential::kindOfHead(content)),
                   signIn.knownBy == KnownBy::bytes ? signIn.kind : QString());
         const QString folder = dir(".cache/" + signIn.slug());
@@ -89,11 +92,12 @@ TEST_F(SignInFilesTest, EveryToolsSignInFileIsKnownByWhatItHolds) {
             all = all && measured(folder) == expected;
             QFile::remove(path);
         }
-        caught += all && signIn.knownBy != KnownBy::place;
+        caught += all && signIn.knownBy != KnownBy::place && signIn.knownBy != KnownBy::nameInPlace;
         QDir(folder).removeRecursively();
     }
-    const auto inCaches = std::count_if(testenv::signInFiles().begin(), testenv::signInFiles().end(),
-                                        [](const testenv::SignInFile& s) { return s.knownBy != KnownBy::place; });
+    const auto inCaches = std::count_if(testenv::signInFiles().begin(), testenv::signInFiles().end(), [](const testenv::SignInFile& s) {
+        return s.knownBy != KnownBy::place && s.knownBy != KnownBy::nameInPlace;
+    });
     std::printf("[ recall   ] %d of %lld recorded sign-in files kept in a cache\n", caught, qlonglong(inCaches));
     EXPECT_EQ(caught, inCaches);
 }
@@ -115,7 +119,7 @@ TEST_F(SignInFilesTest, EveryProgramsFolderHoldingItsSignInFileIsKept) {
         const QString renamed = (elsewhere.isEmpty() ? QString() : elsewhere + "/") + "entry-17";
         bool all = true;
         for (const QString& relative : {below, renamed}) {
-            if (relative == renamed && signIn.knownBy == KnownBy::name) continue;
+            if (relative == renamed && (signIn.knownBy == KnownBy::name || signIn.knownBy == KnownBy::nameInPlace)) continue;
             put(at(folder + "/" + relative), signIn.content());
             file(folder + "/state/window.ini", 200);
             const std::optional<QString> expected = "holds " + signIn.kind + ": " + relative;
@@ -138,13 +142,41 @@ TEST_F(SignInFilesTest, EveryProgramsFolderHoldingItsSignInFileIsKept) {
     EXPECT_EQ(kept, offered);
 }
 
+// The same files where a sandboxed copy of each program keeps them (a Flatpak's `config` and
+// `data` in its own home): the sandbox offered whole is kept, by the removal's walk and by the
+// engine in both modes.
+TEST_F(SignInFilesTest, EverySandboxHoldingItsProgramsSignInFileIsKept) {
+    int kept = 0, offered = 0;
+    for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
+        SCOPED_TRACE(signIn.tool.toStdString());
+        const QString sandbox = ".var/app/org.example." + QString(signIn.slug()).remove('-').remove('.');
+        const QString inside = (offered % 2 ? "/config/" : "/data/") + signIn.slug() + "/" + signIn.name();
+        ++offered;
+        put(at(sandbox + inside), signIn.content());
+        file(sandbox + "/cache/fontconfig/cache-4", 2000);
+        const std::optional<QString> expected = "holds " + signIn.kind + ": " + inside.mid(1);
+        const bool known = measured(at(sandbox)) == expected;
+        EXPECT_TRUE(known) << measured(at(sandbox)).value_or("-").toStdString();
+        for (DeletionMode mode : DeletionModes::allCases()) {
+            const CleanResult r = engine->cleanItems({item(at(sandbox), 1000)}, mode, false, false);
+            EXPECT_EQ(r.deletedCount, 0) << DeletionModes::rawValue(mode).toStdString();
+            EXPECT_EQ(contentOf(at(sandbox + inside)), signIn.content());
+        }
+        kept += known;
+        QDir(at(".var")).removeRecursively();
+    }
+    std::printf("[ recall   ] %d of %d sandboxes holding their program's sign-in file kept\n", kept, offered);
+    EXPECT_EQ(kept, offered);
+}
+
 // The deletion engine asks again just before it removes: every cache folder holding a tool's file
 // (one known in a cache) is refused with what it holds, in both modes and when the user picked it (the disk lens), the
 // file byte for byte; the folder beside them goes.
 TEST_F(SignInFilesTest, AFolderHoldingASignInFileIsRefusedInBothModes) {
     QList<testenv::SignInFile> inCaches;
     for (const testenv::SignInFile& signIn : testenv::signInFiles())
-        if (signIn.knownBy != testenv::SignInFile::KnownBy::place) inCaches << signIn;
+        if (signIn.knownBy != testenv::SignInFile::KnownBy::place && signIn.knownBy != testenv::SignInFile::KnownBy::nameInPlace)
+            inCaches << signIn;
     for (DeletionMode mode : DeletionModes::allCases()) {
         SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
         QList<ScannedItem> items;
@@ -328,6 +360,33 @@ TEST(SecretSettingsRule, AKeyNamedSecretWithALiteralValueIsASecret) {
         {"stripe: sk_live_Xq7vR2mKx9wLp4Zt8Bna3Kd2Lm\n", true},
         {"aws_access_key_id = AKIA2E0A8F3B244C9986\n", true},
         {"(()=>{const e={apiKey:\"AIzaSyD-9tSrke72PouQMnMX-a7eZSW0jkFMBWY\",authDomain:\"a.firebaseapp.com\"}})()\n", false},
+        // A credential's word anywhere in a key, followed only by words saying its form, in any
+        // syntax: dotted, QSettings' groups and arrays, SASL's, a SIP digest, a wallet's, a build
+        // tool's master password; a word that says something else about it is none.
+        {"backend.auth.raw = \"Pine (7) rain\"\n", true},
+        {"[CoreAccounts]\n1\\Password=Pine7rain-4\n", true},
+        {"WebUI\\Password_PBKDF2=\"@ByteArray(ARQ77eY1NUZaQsuDHbIMCA==:0WMRkYTUWVT9wVvdDtHAjU9b3b7)\"\n", true},
+        {"sasl-plain = ana:Lk4-pine\n", true},
+        {"[auth_info_0]\nha1=9c3b7d2e1f4a6c9f3c2a7b41d8e6f05a\n", true},
+        {"<settingsSecurity><master>{jSMOWnoPFgsHVpMvz5VrIt5kRbzGpI8u+9EF1iFQyJQ=}</master></settingsSecurity>\n", true},
+        {"{\"seed\": \"wolf juice proud gown wool unfair wall cliff insect more detail hub\"}", true},
+        {"{\"xprv\": \"xprv9s21ZrQH143K3QTDL4LXw2F7HEK3wJUD2nW2nRk4stbPy6cq3jPPqjiChkVvvNKmPGJxWUtg6LnF5kejMRNNU3TGtRBeJgk33yuGBxrMPHi\"}", true},
+        {"cookie = 9f3c2a7b41d8e6f05a9c3b7d\n", true},
+        {"token_expiry = 2026-12-17T05:00:00Z\nauth_type = password\nsasl_mechanism = plain\n", false},
+        {"password_file = ~/.config/app/pw\nsession.timeout = 3600\nmaster_volume = 80\n", false},
+        {"master = origin/main\n", false},
+        // A SIP account's parameters; a template of them is none.
+        {"<sip:ana@sip.example.org>;auth_pass=Wq4-lantern;regint=600\n", true},
+        {"#<sip:user@domain>;auth_pass=PASSWORD\n", false},
+        // An Authorization, OAuth or Bearer header carried in any value; code and templates are none.
+        {"twitch-api-header=Authorization=OAuth 9k2xq7vrpm4wl8zt3bna6cd5ef1gh0\n", true},
+        {"args = --header \"Authorization: Bearer 9k2xq7vrpm4wl8zt3bna6cd5ef1gh0\"\n", true},
+        {"fetch(url, {headers: {Authorization: \"Bearer \" + token}})\n", false},
+        {"curl -H \"Authorization: Bearer <token>\" https://api.example.org\n", false},
+        // A cookie jar in the format curl and the downloaders write; its heading alone is none.
+        {"# Netscape HTTP Cookie File\n# https://curl.se/docs/http-cookies.html\n\n"
+         "#HttpOnly_.example.org\tTRUE\t/\tTRUE\t1797529600\tsid\tXq7vR2mKx9wLp4Zt8Bna\n", true},
+        {"# Netscape HTTP Cookie File\n# This file was generated by libcurl! Edit at your own risk.\n\n", false},
         {"aws_access_key_id = AKIAIOSFODNN7EXAMPLE\n", false},
     };
     for (const Case& c : cases) {
@@ -412,6 +471,80 @@ TEST(SecretPlaces, AProgramsSettingsFolderIsKnownByItsPlace) {
     };
     for (const auto& c : cases) EXPECT_EQ(secret_places::keepsSettings(c.path), c.settings) << c.path;
     qputenv("HOME", savedHome);
+}
+
+// Where a program keeps its settings, a credential's key given any short literal holds it (an IRC
+// password of a few letters, HexChat's one-letter `P=`); a cache keeps the strict rule, and a
+// value that says how to sign in, or that nothing signs in, is none anywhere.
+TEST(SecretSettingsRule, AShortLiteralUnderACredentialsKeyCountsOnlyWhereSettingsAre) {
+    const struct {
+        QByteArray text;
+        bool inSettings;
+    } cases[] = {
+        {"libera.sasl_password = \"Kx7rain\"\n", true},
+        {"address irc.libera.chat\npassword \"Kx7\"\n", true},
+        {"N=Work\nI=ana\nP=Lk4pine\nS=irc.example.org/6697\n", true},
+        {"N=Work\nB=nick7\nS=irc.example.org\n", true},
+        {"P=Lk4pine\nQ=1\n", false},
+        {"auth = basic\npassword = none\nsasl = plain\ntoken = \"\"\n", false},
+        {"password = ${IRC_PASSWORD}\nsecret = $HOME/.pw\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const secret_signatures::Kinds kinds = held_credential::kindsOfHead(c.text);
+        EXPECT_EQ(kinds.anywhere, nullptr);
+        EXPECT_EQ(kinds.inSettings != nullptr, c.inSettings);
+    }
+}
+
+// A database is judged by its structure wherever it lies: a schema with tables or columns for
+// cookies, tokens, sessions, accounts, credentials, passwords or keys keeps its folder even in a
+// cache, through the real engine in both modes; a cache's own database (responses by key, a
+// thumbnail index) is cleaned, and so is a LevelDB table whose web storage holds no sign-in.
+TEST_F(SignInFilesTest, ADatabaseInACacheIsJudgedByItsStructure) {
+    const auto database = [](const QList<QByteArray>& schema) {
+        // SQLite's header, then the schema's statements as its first page keeps them.
+        QByteArray bytes("SQLite format 3\0", 16);
+        bytes += QByteArray(84, '\0');
+        for (const QByteArray& statement : schema) bytes += QByteArray("\x17\x01\x07table") + statement;
+        return bytes + QByteArray(4096 - bytes.size() % 4096, '\0');
+    };
+    const QByteArray cookies = database({"CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, name TEXT, value TEXT, host TEXT)"});
+    const QByteArray tokens = database({"CREATE TABLE store (url TEXT, oauth_refresh_token TEXT, expires INTEGER)"});
+    const QByteArray responses =
+        database({"CREATE TABLE responses (key TEXT PRIMARY KEY, value BLOB, expires INTEGER)",
+                  "CREATE TABLE \"thumbnails\" (`path` TEXT, size INTEGER, PRIMARY KEY (path))"});
+    EXPECT_STREQ(held_credential::kindOfHead(cookies), "a token file");
+    EXPECT_STREQ(held_credential::kindOfHead(tokens), "a token file");
+    EXPECT_EQ(held_credential::kindOfHead(responses), nullptr);
+    for (DeletionMode mode : DeletionModes::allCases()) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        put(at(".cache/downloader/cookies.sqlite"), cookies);
+        put(at(".cache/downloader/state/tokens.db"), tokens);
+        put(at(".cache/browser/index.db"), responses);
+        const CleanResult r = engine->cleanItems({item(at(".cache/downloader")), item(at(".cache/browser"))}, mode, false, false);
+        EXPECT_EQ(r.deletedCount, 1);
+        EXPECT_EQ(contentOf(at(".cache/downloader/cookies.sqlite")), cookies);
+        EXPECT_FALSE(testenv::existsAt(at(".cache/browser")));
+        QDir(at(".cache")).removeRecursively();
+    }
+}
+
+// LevelDB's table files are read as well as its log: an entry of web storage in a Snappy-compressed
+// block is found by its name as a setting's; a block whose bytes were damaged, or a table cut short,
+// says nothing.
+TEST(SecretSettingsRule, AWebStorageTableIsReadBlockByBlock) {
+    testenv::SignInFile slack;
+    for (const testenv::SignInFile& file : testenv::signInFiles())
+        if (file.slug() == "slack-desktop") slack = file;
+    const QByteArray table = slack.content();
+    ASSERT_GT(table.size(), 1000);
+    ASSERT_FALSE(table.contains("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")) << "its blocks are compressed";
+    EXPECT_STREQ(held_credential::kindOfHead(table), "a token file");
+    QByteArray damaged = table;
+    for (qsizetype i = 0; i < 200; ++i) damaged[i] = char(damaged[i] ^ 0x5a);
+    EXPECT_EQ(held_credential::kindOfHead(damaged), nullptr);
+    EXPECT_EQ(held_credential::kindsOfHead(table.left(table.size() - 1), table.size()).anywhere, nullptr);
 }
 
 // The same settings file, a random literal under a key that names a key: kept where its program

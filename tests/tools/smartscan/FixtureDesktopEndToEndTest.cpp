@@ -674,7 +674,7 @@ TEST_P(SmartScanEndToEnd, EveryToolsSignInFileKeepsItsCacheFolder) {
     QList<QPair<QString, QString>> held;  // folder, what it is said to hold
     for (const testenv::SignInFile& signIn : testenv::signInFiles()) {
         // One known only where its program keeps its settings is no secret in a cache.
-        if (signIn.knownBy == testenv::SignInFile::KnownBy::place) continue;
+        if (signIn.knownBy == testenv::SignInFile::KnownBy::place || signIn.knownBy == testenv::SignInFile::KnownBy::nameInPlace) continue;
         const QString folder = ".cache/signin-" + signIn.slug();
         desk.write(folder + "/Cache.db", 600'000);
         desk.write(folder + "/" + signIn.name(), 0, signIn.content());
