@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "EngineHome.h"
+#include "../EngineHome.h"
 #include "core/DiskTree.h"
 #include "core/holdings/HeldCredential.h"
 #include "core/PathText.h"

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <functional>
 
-#include "EngineHome.h"
+#include "../EngineHome.h"
 #include "core/SizeScanner.h"
 #include "support/UserDataStores.h"
 

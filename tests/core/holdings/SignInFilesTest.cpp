@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "EngineHome.h"
+#include "../EngineHome.h"
 #include "core/DiskTree.h"
 #include "core/holdings/HeldCredential.h"
 #include "core/holdings/SecretPlaces.h"

@@ -16,8 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "EngineHome.h"
-#include "KilledRemoval.h"
+#include "../EngineHome.h"
+#include "../KilledRemoval.h"
 #include "core/DiskTree.h"
 #include "core/SizeScanner.h"
 #include "platform/files/HeadsAhead.h"
