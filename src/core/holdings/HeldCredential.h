@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/holdings/HeldStores.h"
 #include "core/holdings/HeldUserData.h"
 #include "core/holdings/SecretSignatures.h"
 #include "platform/files/HeadsAhead.h"
@@ -176,6 +177,9 @@ private:
     // The halves of encrypted message stores met (their databases and their keys), paired once the
     // walk is over.
     std::vector<Noted> m_halves;
+    // What counts only where a program keeps its settings and data by its name (a note, a LevelDB's
+    // table, a wallet), and the tops of the software packages met, judged once the walk is over.
+    held_stores::PlaceHoldings m_placeHoldings;
     const bool m_documentsCount;
     // The store a database and a key in its folder or one above it make, the database named.
     static std::optional<HeldCredential> pairedFrom(const std::vector<Noted>& halves);
