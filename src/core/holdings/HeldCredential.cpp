@@ -119,9 +119,10 @@ struct WalkedFolders {
     std::optional<std::pair<quint64, quint64>> identityOf(Folder) const { return std::nullopt; }  // not read by this walk
 };
 
-// Which of several credentials a folder holds is named: a private key first, a .env file last of
-// those known, then the user's data (mail first), then a file that could not be read.
-constexpr int kUserDataRanks = 4;
+// Which of several credentials a folder holds is named: a private key first, a database's sign-ins
+// and a .env file last of those known, then the user's data (mail first, any database last), then
+// a file that could not be read.
+constexpr int kUserDataRanks = 5;
 constexpr int kUnreadRank = 1000;
 int rankOf(std::string_view kind) {
     for (int rank = 0; const char* k : {kPrivateKey, kKeyStore, kTokenFile, held_user_data::kSignIns, kEnvFile}) {

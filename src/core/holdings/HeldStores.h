@@ -31,8 +31,10 @@ const char* notesOfHead(std::string_view head);
 // folder's; null for none. `folderName` is the name of the folder holding it.
 const char* kindOfName(std::string_view name, std::string_view folderName);
 // Whether the file is a store its program rebuilds by itself (a search index, a thumbnail
-// database), by its name and the names of the folders it lies in (`folderNames`, nearest first).
-bool isRebuilt(std::string_view name, const std::vector<std::string_view>& folderNames);
+// database), by its name and the names of the folders it lies in (`folder` and those above it).
+bool isRebuilt(std::string_view name, const platform::files::WalkedFolder* folder);
+// A walked folder's own name (the last name of the walk's root's path).
+std::string_view ownNameOf(const platform::files::WalkedFolder* folder);
 // Whether the name marks the top of a software package's tree (a package.json, a Cargo.toml, a
 // Python package's METADATA, an editor extension's manifest).
 bool marksPackageTop(std::string_view name);
