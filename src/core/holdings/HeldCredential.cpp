@@ -137,12 +137,13 @@ struct WalkedFolders {
     std::optional<std::pair<quint64, quint64>> identityOf(Folder) const { return std::nullopt; }  // not read by this walk
 };
 
-// Which of several credentials a folder holds is named: a private key first, a .env file last of
-// those known, then the user's data (mail first), then a file that could not be read.
-constexpr int kUserDataRanks = 4;
+// Which of several credentials a folder holds is named: a private key first, a database's sign-ins
+// and a .env file last of those known, then the user's data (mail first, any database last), then
+// a file that could not be read.
+constexpr int kUserDataRanks = 5;
 constexpr int kUnreadRank = 1000;
 int rankOf(std::string_view kind) {
-    for (int rank = 0; const char* k : {kPrivateKey, kKeyStore, kTokenFile, kEnvFile}) {
+    for (int rank = 0; const char* k : {kPrivateKey, kKeyStore, kTokenFile, held_user_data::kSignIns, kEnvFile}) {
         if (kind == k) return rank;
         ++rank;
     }
@@ -514,6 +515,11 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
         held_user_data::judgeName(entry.folder, entry.name, entry.logicalBytes, m_documentsCount);
     if (userData.kind) note(userData.kind, entry.folder, entry.name);
     if (verdict.headBytes <= 0 && verdict.inSettings) noteKinds({nullptr, verdict.inSettings}, entry.folder, entry.name);
+    if (userData.packageTop) m_placeHoldings.notePackageTop(entry.folder);
+    if (userData.inSettings) {
+        m_placeHoldings.note(userData.inSettings, entry.folder, entry.name);
+        m_any = true;
+    }
     if (verdict.headBytes <= 0 && userData.headBytes <= 0) return;
     // The file's bytes decide: asked of the disk now, read once a few more are asked, so the
     // reads of a folder of small files overlap instead of waiting one after another.
@@ -563,12 +569,17 @@ secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
     const qint64 wanted = std::min(waiting.userData.headBytes, waiting.logicalBytes);
     if (wanted > 0 && (!head || head->size() < wanted)) head = waiting.file.read(wanted);
     if (!head) return kinds;
+    // A database's schema may go on past the bytes read for a credential: read on, within bounds.
+    if (const qint64 judged = held_user_data::bytesToJudge(std::string_view(head->constData(), size_t(head->size())),
+                                                            waiting.logicalBytes);
+        judged > head->size())
+        if (std::optional<QByteArray> more = waiting.file.read(judged)) head = std::move(more);
     // The reader's thread may read it after the walk let its folder go: only what the walk drew
     // from the folder while it held it is asked.
-    if (const char* data = held_user_data::kindOfHead(waiting.userData, waiting.name,
-                                                      std::string_view(head->constData(), size_t(head->size())),
-                                                      waiting.logicalBytes))
-        return {data, kinds.inSettings ? kinds.inSettings : data};
+    const held_user_data::Kinds data = held_user_data::kindsOfHead(
+        waiting.userData, waiting.name, std::string_view(head->constData(), size_t(head->size())), waiting.logicalBytes);
+    if (data.anywhere) return {data.anywhere, kinds.inSettings ? kinds.inSettings : data.inSettings};
+    if (data.inSettings && !kinds.inSettings) return {nullptr, data.inSettings};
     return kinds;
 }
 
@@ -681,13 +692,17 @@ std::optional<HeldCredential> Spotter::found() {
             m_inSettings.insert(m_inSettings.end(), m_halfSecrets.begin(), m_halfSecrets.end());
         m_halfSecrets.clear();
         std::unordered_map<const platform::files::WalkedFolder*, bool> keeps;
-        for (Noted& each : m_inSettings) {
-            auto known = keeps.find(each.folder);
+        const auto keepsSettings = [&](const platform::files::WalkedFolder* folder) {
+            auto known = keeps.find(folder);
             if (known == keeps.end())
-                known = keeps.emplace(each.folder, secret_places::keepsSettings(folderPath(each.folder).toStdString())).first;
-            if (known->second) noted.push_back(std::move(each));
-        }
+                known = keeps.emplace(folder, secret_places::keepsSettings(folderPath(folder).toStdString())).first;
+            return known->second;
+        };
+        for (Noted& each : m_inSettings)
+            if (keepsSettings(each.folder)) noted.push_back(std::move(each));
         m_inSettings.clear();
+        for (held_stores::PlaceHoldings::Held& each : m_placeHoldings.found(keepsSettings))
+            noted.push_back(Noted{each.kind, each.folder, std::move(each.name)});
     }
     std::optional<HeldCredential> found = namedFrom(std::move(noted));
     if (std::optional<HeldCredential> store = pairedFrom(halves); store && (!found || namedBefore(*store, *found)))

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/holdings/HeldStores.h"
 #include "core/holdings/HeldUserData.h"
 #include "core/holdings/SecretSignatures.h"
 #include "platform/files/HeadsAhead.h"
@@ -196,6 +197,9 @@ private:
     // The halves of encrypted message stores met (their databases and their keys), paired once the
     // walk is over.
     std::vector<Noted> m_halves;
+    // What counts only where a program keeps its settings and data by its name (a note, a LevelDB's
+    // table, a wallet), and the tops of the software packages met, judged once the walk is over.
+    held_stores::PlaceHoldings m_placeHoldings;
     const bool m_documentsCount;
     // The marked entry that comes first by its path below the root: rarer than any credential,
     // named only where the folder holds none, and kept whatever tool's tree it lies in.

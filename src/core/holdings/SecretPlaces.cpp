@@ -34,11 +34,13 @@ bool saysCache(std::string_view name) {
 }
 
 // Whether the names after a home, from `next`, lead into a program's settings or data folder:
-// `.config/<app>`, `.local/share/<app>` or `.<app>`, and in a sandbox's home also `config` and `data`.
+// `.config/<app>`, `.local/share/<app>` or `.<app>`; in a sandbox's home, which its one program
+// has to itself, anything it keeps there but its cache and its temporary files: `config`, `data`,
+// `.local/share`, and folders of its own (`~/.var/app/<id>/Calibre Library`).
 bool leadsIntoSettings(const std::vector<std::string_view>& names, size_t next, bool sandbox) {
     if (next >= names.size()) return false;
     const std::string_view first = names[next];
-    if (sandbox && (first == "config" || first == "data")) return true;
+    if (sandbox) return !first.empty() && first != "." && first != ".." && first != "tmp" && !first.starts_with(".Trash");
     if (first == ".config") return next + 1 < names.size();
     if (first == ".local") return next + 2 < names.size() && names[next + 1] == "share" && names[next + 2] != "Trash";
     return first.size() > 1 && first[0] == '.' && first != ".." && first != ".cache" && first != ".var" &&

@@ -9,7 +9,8 @@ namespace secret_places {
 
 // Whether the folder `path` (absolute, exact bytes) lies at or below a program's settings or data
 // folder in a home (`~/.config/<app>`, `~/.local/share/<app>`, `~/.<app>`; in a Flatpak sandbox's
-// home its `config` and `data` and its own `.<app>`; in a snap's home the same), and not in a cache
+// home its `config`, `data`, `.local/share` and any folder its program keeps there; in a snap's
+// home the same), and not in a cache
 // (no name on the way says cache, no cache place of the guard's tables holds it). A home is the
 // user's ($HOME), `/root`, or a folder of `/home` (at any depth: a home copied or mounted elsewhere).
 bool keepsSettings(std::string_view path);

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a program keeps for its user is the user's, known by the place it is kept: every program of
+// the table of stores (notes, libraries, task lists, journals, chat clients' keys, wallets) has its
+// folder kept at its default place by the removal's walk and refused by the deletion engine in both
+// modes; in a cache a database is judged by its structure alone, and real caches stay cleanable.
+// Recall per kind and place and the falsely kept per thousand are measured and printed.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+
+#include "core/EngineHome.h"
+#include "core/SizeScanner.h"
+#include "support/FileChecks.h"
+#include "support/SignInFiles.h"
+#include "support/UserDataStores.h"
+
+namespace {
+
+namespace ud = testenv::userdata;
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ProgramStoresTest : public ::testing::Test, protected testenv::EngineHome {
+protected:
+    std::optional<HeldCredential> held(const QString& folder) const {
+        return SizeScanner::shared().measureForRemoval(QFile::encodeName(folder)).holds;
+    }
+    std::optional<QString> reasonFor(const QString& folder) const {
+        const std::optional<HeldCredential> h = held(folder);
+        return h ? std::optional(h->reason()) : std::nullopt;
+    }
+    // Whether the engine refuses the folder in `mode`, with `reason`, leaving `file` as it was.
+    bool refusedWhole(const QString& folder, DeletionMode mode, const QString& reason, const QString& file) {
+        const QByteArray before = contentOf(file);
+        const CleanResult r = engine->cleanItems({item(folder, 1000)}, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+        const bool refused = r.deletedCount == 0 && r.itemResults.size() == 1 &&
+                             r.itemResults.front().status == CleanItemStatus::refused &&
+                             r.itemResults.front().heldCredential == reason;
+        EXPECT_TRUE(refused) << DeletionModes::rawValue(mode).toStdString() << " deleted " << r.deletedCount << " "
+                             << (r.itemResults.isEmpty() ? std::string("no result")
+                                                         : std::to_string(int(r.itemResults.front().status)) + " " +
+                                                               std::to_string(int(r.itemResults.front().reason)) + " " +
+                                                               r.itemResults.front().heldCredential.toStdString());
+        EXPECT_EQ(contentOf(file), before);
+        return refused && contentOf(file) == before;
+    }
+};
+
+struct Tally {
+    int kept = 0, offered = 0;
+};
+
+void printRecall(const char* title, const std::map<std::pair<QString, QString>, Tally>& tally) {
+    for (const auto& [key, t] : tally)
+        std::printf("[ recall   ] %s: %-22s in %-8s %d of %d\n", title, qPrintable(key.first), qPrintable(key.second), t.kept,
+                    t.offered);
+}
+
+// Each program's store at its default place: the program's folder (what an orphan or leftover
+// search offers whole) is said to hold it and refused whole by the engine in both modes, the file
+// byte for byte, as with the program's settings beside it.
+TEST_F(ProgramStoresTest, EveryProgramsFolderHoldingItsUsersDataIsKeptInBothModes) {
+    std::map<std::pair<QString, QString>, Tally> tally;
+    for (const ud::ProgramStore& store : ud::programStores()) {
+        SCOPED_TRACE((store.program + ": " + store.place).toStdString());
+        const QString folder = store.programFolder();
+        store.writeAt(at(store.place));
+        file(folder + "/settings/window.ini", 120);
+        const QString expected = "holds " + store.kind + ": " + store.place.mid(folder.size() + 1);
+        const std::optional<HeldCredential> h = held(at(folder));
+        EXPECT_EQ(h ? std::optional(h->reason()) : std::nullopt, expected);
+        bool all = h && h->reason() == expected;
+        if (h) {
+            EXPECT_EQ(h->isUserData(), store.kind != "a key store" && store.kind != "sign-ins");
+        }
+        for (const DeletionMode mode : DeletionModes::allCases())
+            all = refusedWhole(at(folder), mode, expected, at(store.place)) && all;
+        Tally& t = tally[{store.kind, store.sortOfPlace()}];
+        ++t.offered;
+        t.kept += all;
+        QDir(at(folder.section('/', 0, 0))).removeRecursively();
+    }
+    printRecall("programs' folders kept at their place", tally);
+    EXPECT_GE(ud::programStores().size(), 40);
+}
+
+// The same files in a cache: a database whose tables say notes or sign-ins and a note program's
+// own format are kept by their structure, in both modes; a file only its place kept (a Markdown
+// note, a database of other tables, an LMDB) is the cache's.
+TEST_F(ProgramStoresTest, InACacheOnlyWhatAStoresStructureSaysKeepsIt) {
+    std::map<std::pair<QString, QString>, Tally> tally;
+    for (const ud::ProgramStore& store : ud::programStores()) {
+        SCOPED_TRACE((store.program + ": " + store.place).toStdString());
+        const QString relative = store.place.mid(store.programFolder().size() + 1);
+        const QString folder = ".cache/" + store.slug();
+        store.writeAt(at(folder + "/" + relative));
+        file(folder + "/blob-1", 3000);
+        const std::optional<QString> reason = reasonFor(at(folder));
+        if (store.inCache.isEmpty()) {
+            // A wallet may still be known by its bytes as a credential; nothing else keeps it.
+            if (store.kind != "a key store") {
+                EXPECT_EQ(reason, std::nullopt);
+            }
+        } else {
+            const QString expected = "holds " + store.inCache + ": " + relative;
+            EXPECT_EQ(reason, expected);
+            bool all = reason == expected;
+            for (const DeletionMode mode : DeletionModes::allCases())
+                all = refusedWhole(at(folder), mode, expected, at(folder + "/" + relative)) && all;
+            Tally& t = tally[{store.inCache, QStringLiteral("cache")}];
+            ++t.offered;
+            t.kept += all;
+        }
+        QDir(at(folder)).removeRecursively();
+    }
+    printRecall("stores kept by their structure", tally);
+}
+
+// A store its program rebuilds by itself is no database where it lies, while the same bytes under
+// another program's name are one.
+TEST_F(ProgramStoresTest, AStoreItsProgramRebuildsIsNoDatabase) {
+    for (const ud::RebuiltStore& store : ud::rebuiltStores()) {
+        SCOPED_TRACE(store.program.toStdString());
+        const QString path = at(store.place);
+        if (!store.sql.isEmpty()) ud::database(path, store.sql.constData());
+        else ud::put(path, contentOf(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/user-data/") + store.recorded));
+        EXPECT_EQ(reasonFor(at(store.place.section('/', 0, 2))), std::nullopt);
+        // The same store under another name in another program's folder.
+        ud::put(at(".local/share/other-app/store"), contentOf(path));
+        EXPECT_EQ(reasonFor(at(".local/share/other-app")), "holds a database: store");
+        QDir(at(".local")).removeRecursively();
+    }
+}
+
+// The rule by case, through the walk: a database's tables and columns in a cache, its write-ahead
+// log, and documents that are a software package's own in a settings place.
+TEST_F(ProgramStoresTest, WhatAStoreHoldsIsReadFromItsStructure) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder)> lay;
+        std::optional<QString> reason;
+    };
+    const Case cases[] = {
+        {"a cookie database in a cache",
+         [](const QString& f) {
+             ud::database(f + "/Cookies", "CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, originAttributes TEXT NOT NULL DEFAULT '', "
+                                          "name TEXT, value TEXT, host TEXT, path TEXT, expiry INTEGER);");
+         },
+         "holds sign-ins: Cookies"},
+        {"a token column in a cache",
+         [](const QString& f) {
+             ud::database(f + "/state.bin", "CREATE TABLE auth (user TEXT, access_token TEXT, refresh_token TEXT);");
+         },
+         "holds sign-ins: state.bin"},
+        {"a column that only refers to a session",
+         [](const QString& f) { ud::database(f + "/events.db", "CREATE TABLE events (session_id TEXT, account_id INTEGER, at INTEGER);"); },
+         std::nullopt},
+        {"a cache's lookup key", [](const QString& f) { ud::database(f + "/index", "CREATE TABLE cache (key TEXT PRIMARY KEY, value BLOB);"); },
+         std::nullopt},
+        {"a search index of notes",
+         [](const QString& f) { ud::database(f + "/search.db", "CREATE VIRTUAL TABLE notes_fts USING fts5(title, body);"); }, std::nullopt},
+        {"messages still only in a database's write-ahead log",
+         [](const QString& f) {
+             QDir().mkpath(f);
+             const QByteArray scratch = QFile::encodeName(f + "/../scratch.db");
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(scratch.constData(), &db), SQLITE_OK);
+             sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE messages (id INTEGER, body TEXT);"
+                              "INSERT INTO messages VALUES (1, 'See you at noon');", nullptr, nullptr, nullptr);
+             QFile::copy(QFile::decodeName(scratch), f + "/chat.db");
+             QFile::copy(QFile::decodeName(scratch) + "-wal", f + "/chat.db-wal");
+             sqlite3_close(db);
+         },
+         "holds messages: chat.db-wal"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir(QStringLiteral(".cache/case-%1").arg(++n));
+        c.lay(folder);
+        EXPECT_EQ(reasonFor(folder), c.reason);
+    }
+    // A plug-in's or an extension's own documents where a program keeps its data are the
+    // package's; the user's note beside them is the user's.
+    ud::put(at(".local/share/nvim/lazy/harbor.nvim/README.md"), "# harbor.nvim\n");
+    ud::put(at(".local/share/nvim/lazy/harbor.nvim/doc/harbor.txt"), "*harbor.txt* a plug-in\n");
+    ud::put(at(".local/share/nvim/lazy/harbor.nvim/.git/HEAD"), "ref: refs/heads/main\n");
+    ud::put(at(".local/share/nvim/lazy/harbor.nvim/tests/fixtures/sample.md"), "sample\n");
+    ud::put(at(".vscode/extensions/ana.harbor-1.0.0/package.json"), "{\"name\": \"harbor\"}\n");
+    ud::put(at(".vscode/extensions/ana.harbor-1.0.0/CHANGELOG.md"), "## 1.0.0\n");
+    ud::put(at(".vscode/extensions/ana.harbor-1.0.0/media/walkthrough.md"), "Step one\n");
+    ud::put(at(".vscode/extensions/ana.harbor-1.0.0/LICENSE.txt"), "MIT\n");
+    EXPECT_EQ(reasonFor(at(".local/share/nvim")), std::nullopt);
+    EXPECT_EQ(reasonFor(at(".vscode")), std::nullopt);
+    ud::put(at(".vscode/notes/ideas.md"), "A garden by the harbor\n");
+    EXPECT_EQ(reasonFor(at(".vscode")), "holds notes and documents: notes/ideas.md");
+}
+
+// Caches users clean, a thousand folders of the kinds real caches hold (browsers' and package
+// managers' caches recorded, thumbnails, fonts' caches, search indexes, a cache's own databases,
+// random blobs, packages' documents): none is kept, and the engine removes them in both modes.
+TEST_F(ProgramStoresTest, RealCachesStayCleanable) {
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + ud::noise(900, 21);
+    const std::function<void(const QString&, int)> kinds[] = {
+        [](const QString& f, int i) { ud::put(f + "/data_" + QString::number(i), ud::noise(4096, quint32(i + 1))); },
+        [&](const QString& f, int i) { ud::put(f + QStringLiteral("/normal/%1.png").arg(i, 32, 16, QChar('0')), png); },
+        [](const QString& f, int i) {
+            ud::put(f + QStringLiteral("/%1-le64.cache-9").arg(i, 32, 16, QChar('0')),
+                    QByteArray("\x04\xfc\x02\xfc\x09\0\0\0", 8) + ud::noise(2000, quint32(i + 7)));
+        },
+        [](const QString& f, int) {
+            ud::database(f + "/index.db", "CREATE TABLE cache (key TEXT PRIMARY KEY, value BLOB, expires INTEGER);"
+                                          "CREATE TABLE meta (version INTEGER);");
+        },
+        [](const QString& f, int) {
+            ud::database(f + "/files/meta.db", "CREATE VIRTUAL TABLE docs USING fts5(title, body);"
+                                               "CREATE TABLE docs_paths (path TEXT PRIMARY KEY, mtime INTEGER);");
+        },
+        [](const QString& f, int i) {
+            ud::put(f + "/package/README.md", "# a package\n");
+            ud::put(f + "/package/notes.txt", "release notes of version " + QByteArray::number(i) + "\n");
+            ud::put(f + "/package/docs/guide.pdf", "%PDF-1.5\n");
+        },
+        [](const QString& f, int i) {
+            ud::put(f + "/Cache_Data/index", ud::noise(256, quint32(i + 3)));
+            ud::put(f + "/Cache_Data/" + QString::number(i, 16) + "_0", ud::noise(3000, quint32(i + 5)));
+        },
+    };
+    const QStringList recorded = QDir(testenv::cacheCorpus()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    constexpr int kFolders = 1000;
+    QStringList folders;
+    for (int i = 0; i < kFolders; ++i) {
+        const QString folder = at(QStringLiteral(".cache/c%1").arg(i));
+        if (i < recorded.size()) {
+            QDirIterator it(testenv::cacheCorpus() + "/" + recorded[i], QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString source = it.next();
+                ud::put(folder + source.mid(testenv::cacheCorpus().size() + recorded[i].size() + 1), contentOf(source));
+            }
+        } else {
+            kinds[size_t(i) % std::size(kinds)](folder, i);
+        }
+        folders << folder;
+    }
+    int kept = 0;
+    for (const QString& folder : folders) {
+        const std::optional<QString> reason = reasonFor(folder);
+        EXPECT_EQ(reason, std::nullopt) << folder.toStdString();
+        kept += bool(reason);
+    }
+    std::printf("[ precision] %d of %d cache folders falsely kept (%.1f per thousand)\n", kept, kFolders,
+                1000.0 * kept / kFolders);
+    // The engine's last check agrees, in both modes, on a slice of them.
+    for (const DeletionMode mode : DeletionModes::allCases()) {
+        QList<ScannedItem> items;
+        const int from = mode == DeletionMode::moveToTrash ? 0 : 100;
+        for (int i = from; i < from + 100; ++i) items << item(folders[i], 1000);
+        const CleanResult r = engine->cleanItems(items, mode, false, false);
+        EXPECT_EQ(r.refusedItems, QStringList{}) << DeletionModes::rawValue(mode).toStdString();
+        EXPECT_EQ(r.deletedCount, 100);
+    }
+}
+
+}  // namespace
