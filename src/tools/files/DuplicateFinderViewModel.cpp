@@ -272,6 +272,9 @@ void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed(std::optional<pl
 
 void DuplicateFinderViewModel::finishClean(const CleanOutcome& outcome) {
     dropGone(outcome.removed);
+    // What a second try would meet the same way stays listed, unticked, saying why.
+    const QHash<QString, QString> kept = keptReasons(outcome);
+    for (DuplicateGroup& group : m_groups) recheck::keepRefused(group.files, kept, recheck::scannedItems());
     changed();
     // Scans that ran beside the clean saw copies it removed: a fresh one replaces them.
     m_scans.replaceStale([this] { scanDuplicates(); });

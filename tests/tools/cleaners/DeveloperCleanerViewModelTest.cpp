@@ -253,8 +253,8 @@ TEST(DeveloperCleanerViewModel, CleanAllNamesWhatItLeftWithoutPromisingARowTheRe
     EXPECT_TRUE(vm.toolchainGroups().isEmpty());
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_EQ(rec.toasts[0].message, "Moved 300 bytes of temporary caches to Trash. All project code is untouched. "
-                                     "1 item could not be removed. Kept: " +
-                                         testenv::named(".npm") + " is a mounted folder or lies beyond one.");
+                                     "1 item could not be removed: " +
+                                         testenv::named(".npm") + " because it is a mounted folder or lies beyond one.");
 }
 
 // Every scan it publishes reports the caches listed, each place once; a group's clean reports what
