@@ -111,7 +111,7 @@ QList<DuplicateGroup> DuplicateFinderViewModel::filteredGroups() const {
 }
 
 QString DuplicateFinderViewModel::keptOutNote() const {
-    return FilesScreenRules::duplicateKeptOutNote(m_ignoredCopies, m_linksUnread);
+    return FilesScreenRules::duplicateKeptOutNote(m_ignoredCopies, m_linksUnread, m_secretSets, m_keptSets);
 }
 
 int DuplicateFinderViewModel::totalDuplicatesCount() const {
@@ -214,6 +214,8 @@ void DuplicateFinderViewModel::scanDuplicates() {
                     m_groups = std::move(found.groups);
                     m_ignoredCopies = found.ignoredCopies;
                     m_linksUnread = found.linksUnread;
+                    m_secretSets = found.secretSets;
+                    m_keptSets = found.keptSets;
                     m_lastScannedDate = QDateTime::currentDateTime();
                     changed();
                     emit lastScannedDateChanged();

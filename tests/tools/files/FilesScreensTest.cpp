@@ -99,6 +99,22 @@ TEST(FilesScreenRules, DuplicateTexts) {
         EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, e.ignored > 0), e.title);
         EXPECT_EQ(R::duplicateEmptyMessage(R::duplicateKeptOutNote(e.ignored, {})), e.message);
     }
+    // Sets left out whole are counted with why, never "tidy" over them.
+    struct LeftOut { int secret, kept; QString note; };
+    for (const LeftOut& l : {LeftOut{0, 0, ""},
+                             LeftOut{1, 0, "1 set of identical files is not listed: 1 holds a password, key or other secret, "
+                                           "which is never offered for removal."},
+                             LeftOut{1, 1, "2 sets of identical files are not listed: 1 holds a password, key or other "
+                                           "secret, which is never offered for removal; 1 is kept by the safety rules (a "
+                                           "program's settings or data)."},
+                             LeftOut{0, 3, "3 sets of identical files are not listed: 3 are kept by the safety rules (a "
+                                           "program's settings or data)."}}) {
+        EXPECT_EQ(R::duplicateLeftOutSetsNote(l.secret, l.kept), l.note);
+        const QString keptOut = R::duplicateKeptOutNote(0, {}, l.secret, l.kept);
+        EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, !keptOut.isEmpty()),
+                  l.note.isEmpty() ? "No duplicate files found in Downloads" : "No duplicate files listed in Downloads");
+        if (!l.note.isEmpty()) EXPECT_EQ(R::duplicateEmptyMessage(keptOut), l.note);
+    }
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate file");
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 2), "1.2 GB selected across 2 duplicate files");
     // The group's line speaks of space on disk, as the selection line below it does: 240 KB long
