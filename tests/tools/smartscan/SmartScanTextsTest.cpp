@@ -45,6 +45,11 @@ TEST(SmartScanTexts, HeaderAndCleanButton) {
     // Nothing offered because a rule or a bound held it back is not "tidy": the cards say why.
     EXPECT_EQ(headerSubtitle(0, 0, true), "Nothing offered to clean: the cards below say what was held back and why.");
     EXPECT_EQ(headerSubtitle(0, 8'400'000, true), "Nothing selected yet: tick what to clean below.");
+    // What a clean moved to the Trash is not held back; what a card holds back is said first.
+    EXPECT_EQ(headerSubtitle(0, 0, false, true),
+              "Nothing left to clean: what the clean moved to the Trash is listed there; Rescan to offer it for emptying.");
+    EXPECT_EQ(headerSubtitle(0, 0, true, true), "Nothing offered to clean: the cards below say what was held back and why.");
+    EXPECT_EQ(headerSubtitle(0, 0, false, false), "Nothing to clean: your computer is tidy.");
     EXPECT_EQ(cleanButtonTitle(false, 0), "Clean Zero KB");
     EXPECT_EQ(cleanButtonTitle(true, 5000), "Cleaning...");
     EXPECT_FALSE(cleanButtonEnabled(false, 0));
