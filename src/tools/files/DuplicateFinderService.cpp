@@ -233,11 +233,12 @@ std::vector<ContentClass> splitByContent(std::vector<Candidate>& candidates, con
 // before it goes (its name, else what it holds), so a copy that is one is neither listed nor ticked
 // and the list offers only what the removal takes. The members hold the same bytes: what those are
 // is read once, for the first member whose name leaves it to them; each name is judged on its own.
+// A member the safety rules keep out is judged too, so a set left out is said for its secret.
 void judgeCredentials(std::vector<Candidate>& candidates, const ContentClass& cls) {
     std::optional<bool> bytesAreOne;
     for (int m : cls.members) {
         Candidate& c = candidates[size_t(m)];
-        if (!c.admitted) continue;
+        if (c.ignored) continue;
         const QByteArray name = c.native.mid(c.native.lastIndexOf('/') + 1);
         const held_credential::NameVerdict byName = held_credential::judgeName(name.constData(), c.size);
         if (byName.kind) {

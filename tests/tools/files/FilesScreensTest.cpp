@@ -113,7 +113,9 @@ TEST(FilesScreenRules, DuplicateTexts) {
         const QString keptOut = R::duplicateKeptOutNote(0, {}, l.secret, l.kept);
         EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, !keptOut.isEmpty()),
                   l.note.isEmpty() ? "No duplicate files found in Downloads" : "No duplicate files listed in Downloads");
-        if (!l.note.isEmpty()) EXPECT_EQ(R::duplicateEmptyMessage(keptOut), l.note);
+        if (!l.note.isEmpty()) {
+            EXPECT_EQ(R::duplicateEmptyMessage(keptOut), l.note);
+        }
     }
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate file");
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 2), "1.2 GB selected across 2 duplicate files");
