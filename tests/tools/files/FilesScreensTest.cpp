@@ -11,6 +11,7 @@
 #include <atomic>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -417,7 +418,9 @@ TEST(DuplicateFinderScreen, AChangedCopyIsNotDeleted) {
     EXPECT_TRUE(desk.trashed().isEmpty());
     ASSERT_EQ(desk.world.toasts.size(), 1);
     EXPECT_EQ(desk.world.toasts[0].message,
-              "Moved 0 duplicate copies (Zero KB) to Trash. Left in place: 1 changed since the scan.");
+              "Moved 0 duplicate copies (Zero KB) to Trash. Left in place: " + QString(QChar(0x2068)) +
+                  QFileInfo(selected).fileName() + QChar(0x2069) + " because it changed since it was listed.")
+        << desk.world.toasts[0].message.toStdString();
     EXPECT_FALSE(desk.world.toasts[0].success);
 }
 
@@ -559,7 +562,7 @@ TEST(DuplicateFinderScreen, ACopyRewrittenWithItsSizeAndTimePutBackIsNotDeleted)
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_TRUE(d.desk.trashed().isEmpty());
     ASSERT_EQ(d.desk.world.toasts.size(), 1);
-    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 changed since the scan."))
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith(" because it changed since it was listed."))
         << d.desk.world.toasts[0].message.toStdString();
 
     // The kept copy rewritten the same way: the copy that is still the group's content stays too.
@@ -596,7 +599,7 @@ TEST(DuplicateFinderScreen, AFolderIgnoredSinceTheScanIsJudgedAgainAtCleanTime) 
     EXPECT_TRUE(QFile::exists(b));
     EXPECT_TRUE(d.desk.trashed().isEmpty());
     ASSERT_EQ(d.desk.world.toasts.size(), 1);
-    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 on your ignore list."))
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith(" because it is on your ignore list."))
         << d.desk.world.toasts[0].message.toStdString();
 }
 
@@ -1061,7 +1064,7 @@ TEST(FilesAfterTheWalk, AMountOrALinkPlacedAfterTheWalkIsAChangeForEveryLaterRea
                 EXPECT_TRUE(QFile::exists(other));
                 EXPECT_TRUE(desk.trashed().isEmpty());
                 ASSERT_FALSE(desk.world.toasts.isEmpty());
-                EXPECT_TRUE(desk.world.toasts.last().message.contains("Left in place: 1 changed since the scan."))
+                EXPECT_TRUE(desk.world.toasts.last().message.contains(" because it changed since it was listed."))
                     << desk.world.toasts.last().message.toStdString();
             }
         }
