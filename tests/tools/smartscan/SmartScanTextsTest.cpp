@@ -109,7 +109,7 @@ TEST(SmartScanTexts, CleanToastTellsWhatReallyHappened) {
         {DeletionMode::moveToTrash, outcome(2'000'000, 2, 0), {}, {"Cleanup Complete", "Safely moved 2 MB to the Trash.", true}},
         {DeletionMode::moveToTrash, {}, outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 4 KB from the Trash.", true}},
         {DeletionMode::permanentDelete, outcome(2'000'000, 2, 0), outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 2 MB.", true}},
-        {DeletionMode::moveToTrash, outcome(0, 0, 1), {}, {"Cleanup Incomplete", "Safely moved Zero KB to the Trash. 1 item could not be removed and stays listed.", false}},
+        {DeletionMode::moveToTrash, outcome(0, 0, 1), {}, {"Cleanup Incomplete", "Safely moved Zero KB to the Trash. 1 item could not be removed and stays listed: " + QString(QChar(0x2068)) + "f0" + QChar(0x2069) + ".", false}},
         // Trash entries whose files keep other names go and free nothing: the toast still says they went.
         {DeletionMode::moveToTrash, {}, outcome(0, 1, 0),
          {"Cleanup Complete", "Permanently deleted 1 item from the Trash. It freed no space: another name keeps its data.", true}},

@@ -383,7 +383,10 @@ TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedTheRefusedUntickedAndThe
     EXPECT_EQ(left, (QStringList{"/h/.cache/locked", "/h/.cache/ignored"}));
     EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|100|1|Delete Permanently across system domains|wand.and.stars"});
     ASSERT_EQ(r.toasts.size(), 1);
-    EXPECT_EQ(r.toasts[0].text(), "Cleanup Incomplete | Permanently deleted 100 bytes. 2 items could not be removed and stay listed.");
+    EXPECT_EQ(r.toasts[0].text(), "Cleanup Incomplete | Permanently deleted 100 bytes. 2 items could not be removed and stay listed: " +
+                                      QString(QChar(0x2068)) + "ignored" + QChar(0x2069) +
+                                      " because the safety rules keep it or something it holds; " + QChar(0x2068) + "locked" +
+                                      QChar(0x2069) + ".");
     EXPECT_FALSE(r.toasts[0].success);
     EXPECT_EQ(r.sounds.last(), Theme::SoundName::error);
     EXPECT_EQ(vm.lastCleanResult()->failedItems, QStringList{"/h/.cache/locked"});
