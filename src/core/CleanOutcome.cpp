@@ -2,6 +2,7 @@
 #include "core/CleanOutcome.h"
 
 #include <QSet>
+#include <cerrno>
 
 void CleanOutcome::merge(const CleanOutcome& other) {
     removed += other.removed;
@@ -17,47 +18,45 @@ void CleanOutcome::merge(const CleanOutcome& other) {
     for (auto it = other.freedInPart.begin(); it != other.freedInPart.end(); ++it) freedInPart[it.key()] += it.value();
     keptWhole.insert(other.keptWhole);
     reasons.insert(other.reasons);
+    errors.insert(other.errors);
 }
 
 QStringList CleanOutcome::refusedForGood() const {
     QStringList kept = refused + ignored + changed;
     for (const QString& path : failed)
-        if (failedForGood(reasons.value(path, CleanItemReason::error))) kept << path;
+        if (failedForGood(reasons.value(path, CleanItemReason::error), errors.value(path))) kept << path;
     return kept;
 }
 
-bool CleanOutcome::failedForGood(CleanItemReason reason) {
+bool CleanOutcome::failedForGood(CleanItemReason reason, int error) {
+    // No permission or a read-only disk meets a second try the same way.
+    if (error == EACCES || error == EPERM || error == EROFS) return reason != CleanItemReason::partlyRemoved;
     // A full disk passes once room is made: offered again like any failure of the moment.
     return reason != CleanItemReason::error && reason != CleanItemReason::partlyRemoved &&
            reason != CleanItemReason::noRoomInTrash && reason != CleanItemReason::none;
 }
 
-QString CleanOutcome::reasonPhrase(CleanItemReason reason) {
-    switch (reason) {
-        case CleanItemReason::notAdmitted: return QStringLiteral("is kept by the safety rules");
-        case CleanItemReason::onIgnoreList: return QStringLiteral("is on your ignore list");
-        case CleanItemReason::invalidPath: return QStringLiteral("is not a full path");
-        case CleanItemReason::nameNotExact: return QStringLiteral("has a name that could not be kept exactly");
-        case CleanItemReason::throughLink: return QStringLiteral("is reached through a symbolic link");
-        case CleanItemReason::mountPoint: return QStringLiteral("is a mounted folder or lies beyond one");
-        case CleanItemReason::holdsMount: return QStringLiteral("holds a mounted folder");
-        case CleanItemReason::notConfirmed: return QStringLiteral("was not confirmed");
-        case CleanItemReason::changedSinceScan: return QStringLiteral("changed since the scan");
-        case CleanItemReason::noUsableTrash: return QStringLiteral("has no Trash to go to");
-        case CleanItemReason::linksUnread:
-            return QStringLiteral("might be where a protected place's link leads: those links could not all be read");
-        case CleanItemReason::noRoomInTrash:
-            return QStringLiteral("could not go to the Trash: its disk is full, with no room for the Trash's record of it");
-        case CleanItemReason::markedImmutable:
-            return QStringLiteral("is marked immutable or append-only (chattr), a mark only an administrator can take off");
-        // Said with the file it holds (keptWhole), where the folder is named.
-        case CleanItemReason::holdsCredential:
-        case CleanItemReason::holdsUserData:
-        case CleanItemReason::none:
-        case CleanItemReason::partlyRemoved:
-        case CleanItemReason::error: return {};
-    }
-    return {};
+CleanItemResult CleanOutcome::leftItem(const QString& path) const {
+    CleanItemResult item{path, refused.contains(path) || changed.contains(path) || ignored.contains(path)
+                                   ? CleanItemStatus::refused
+                                   : CleanItemStatus::failed,
+                         reasons.value(path, CleanItemReason::none), freedInPart.value(path)};
+    if (changed.contains(path)) item.reason = CleanItemReason::changedSinceScan;
+    else if (ignored.contains(path)) item.reason = CleanItemReason::onIgnoreList;
+    // Refused with no reason of its own: the safety rules kept it.
+    else if (item.status == CleanItemStatus::refused && item.reason == CleanItemReason::none)
+        item.reason = CleanItemReason::notAdmitted;
+    item.heldCredential = keptWhole.value(path);
+    item.error = errors.value(path);
+    return item;
+}
+
+void CleanOutcome::keepWhy(const CleanItemResult& item) {
+    if (item.status != CleanItemStatus::refused && item.status != CleanItemStatus::failed) return;
+    if (item.reason != CleanItemReason::none) reasons.insert(item.path, item.reason);
+    if (item.status == CleanItemStatus::refused && !item.heldCredential.isEmpty())
+        keptWhole.insert(item.path, item.heldCredential);
+    if (item.status == CleanItemStatus::failed && item.error != 0) errors.insert(item.path, item.error);
 }
 
 void CleanOutcome::take(const QStringList& attempted, const CleanResult& result) {
@@ -67,11 +66,7 @@ void CleanOutcome::take(const QStringList& attempted, const CleanResult& result)
     for (const CleanItemResult& item : result.itemResults) {
         if (item.reason == CleanItemReason::changedSinceScan) changedSince.insert(item.path);
         if (item.reason == CleanItemReason::onIgnoreList) onIgnoreList.insert(item.path);
-        if ((item.status == CleanItemStatus::refused || item.status == CleanItemStatus::failed) &&
-            attempted.contains(item.path))
-            reasons.insert(item.path, item.reason);
-        if (!item.heldCredential.isEmpty() && item.status == CleanItemStatus::refused && attempted.contains(item.path))
-            keptWhole.insert(item.path, item.heldCredential);
+        if (attempted.contains(item.path)) keepWhy(item);
     }
     for (const QString& path : attempted) {
         if (changedSince.contains(path)) changed << path;

@@ -35,6 +35,9 @@ struct CleanOutcome {
     qint64 countedBeforeBytes = 0;
     // Why each item left in place stayed, as the engine said it, by path.
     QHash<QString, CleanItemReason> reasons;
+    // The system's error that kept a failed item in place (EACCES, EROFS...), by path, where the
+    // engine knew one.
+    QHash<QString, int> errors;
 
     int removedCount() const { return int(removed.size()); }
     // Items the clean took bytes from: those removed and those that went in part. What a record
@@ -54,13 +57,17 @@ struct CleanOutcome {
     // them. A failure of the file system (a busy entry) may go on a second try and is not here.
     QStringList refusedForGood() const;
     // Whether an item failed for a reason a second try would meet again (not a passing fault of
-    // the file system).
-    static bool failedForGood(CleanItemReason reason);
-    // Why an item stayed, as a phrase that follows its name ("is on your ignore list"); empty when
-    // there is nothing more to say than that it could not be removed.
-    static QString reasonPhrase(CleanItemReason reason);
+    // the file system): a reason of the engine's, or a system error that stays until the user
+    // changes something (no permission, a read-only disk).
+    static bool failedForGood(CleanItemReason reason, int error = 0);
+    // What the clean said of the item at `path` it left in place: its reason, the system's error
+    // and, for a folder kept whole, what it holds.
+    CleanItemResult leftItem(const QString& path) const;
     // Adds another outcome of the same clean.
     void merge(const CleanOutcome& other);
+    // Keeps why the engine left `item` in place, as it said it: its reason, the system's error,
+    // what a folder kept whole holds. Nothing for an item that went.
+    void keepWhy(const CleanItemResult& item);
     // Adds the engine's answer for the paths it was handed: a path it reports neither refused nor
     // failed went.
     void take(const QStringList& attempted, const CleanResult& result);

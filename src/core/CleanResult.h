@@ -48,6 +48,9 @@ enum class CleanItemReason {
                         // path then, this one for that alone (SafetyGuard::whyLinksUnread says which)
     markedImmutable,    // it is marked immutable or append-only (chattr) and this user may not take
                         // the mark off (root can): left untouched
+    trashNotWritable,   // a move to the Trash, but the Trash of its disk could not be made or written
+                        // to (it belongs to another user, no permission, a read-only disk: `error`
+                        // says which, 0 when its disk offers no Trash of this user's): left in place
 };
 
 struct CleanItemResult {

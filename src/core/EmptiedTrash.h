@@ -6,6 +6,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include "core/CleanResult.h"
+
 struct EmptiedTrash {
     qint64 freedBytes = 0;  // allocated bytes that really went
     int removedCount = 0;   // Trash entries removed with their records
@@ -13,6 +15,9 @@ struct EmptiedTrash {
     int unopenedCount = 0;  // Trash folders that are there but could not be opened: nothing in them went
     // Entries of a Trash's files/ without a record: not the Trash's, so left in place (exact bytes).
     QList<QByteArray> unrecorded = {};
+    // The entries that stayed, each with why (path as PathText::exactText of its bytes): what the
+    // notice names.
+    QList<CleanItemResult> stayed = {};
     // Of what went, the entries this program had moved there itself and the part of freedBytes it
     // counted when they went in: the ledger holds them already.
     int countedBeforeCount = 0;
@@ -27,6 +32,7 @@ struct EmptiedTrash {
         failedCount += other.failedCount;
         unopenedCount += other.unopenedCount;
         unrecorded += other.unrecorded;
+        stayed += other.stayed;
         countedBeforeCount += other.countedBeforeCount;
         countedBeforeBytes += other.countedBeforeBytes;
         return *this;

@@ -110,6 +110,9 @@ CleanItemReason reasonOf(const platform::RemovalReport& report) {
         case RemovalOutcome::invalidPath: return CleanItemReason::invalidPath;
         case RemovalOutcome::changed: return CleanItemReason::changedSinceScan;
         case RemovalOutcome::markedImmutable: return CleanItemReason::markedImmutable;
+        case RemovalOutcome::trashUnwritable:
+            return report.error == ENOSPC || report.error == EDQUOT ? CleanItemReason::noRoomInTrash
+                                                                    : CleanItemReason::trashNotWritable;
     }
     return CleanItemReason::error;
 }
@@ -153,6 +156,12 @@ EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
                          report.unrecordedEntryPaths};
     emptied.countedBeforeCount = report.countedEntries;
     emptied.countedBeforeBytes = report.countedBytes;
+    for (const platform::TrashEmptyReport::Stayed& entry : report.stayed) {
+        CleanItemResult item{PathText::exactText(entry.path), statusOf(entry.removal), reasonOf(entry.removal),
+                             entry.removal.freedBytes};
+        item.error = entry.removal.error;
+        emptied.stayed << item;
+    }
     return emptied;
 }
 

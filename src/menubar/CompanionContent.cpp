@@ -154,11 +154,18 @@ int usedPercent(const SystemMetrics& m) {
     return m.diskUsedPercent();
 }
 
-QString trashText(qint64 trashBytes, qint64 items) {
+QString trashText(qint64 trashBytes, qint64 items, qint64 stayed) {
     if (trashBytes < 1) return QStringLiteral("Trash is currently empty");
-    if (items < 1) return bytes(trashBytes) + QStringLiteral(" in Trash \u00B7 Ready to empty");
+    // What the last emptying could not remove is still there: emptying again meets it again.
+    const qint64 stuck = items < 1 ? stayed : std::min(stayed, items);
+    const QString status = stuck < 1 ? QStringLiteral("Ready to empty")
+                           : items >= 1 && stuck < items
+                               ? QString::number(stuck) + QStringLiteral(" could not be removed last time")
+                               : QStringLiteral("Not emptied: ") + (stuck == 1 ? QStringLiteral("it") : QStringLiteral("they")) +
+                                     QStringLiteral(" could not be removed");
+    if (items < 1) return bytes(trashBytes) + QStringLiteral(" in Trash \u00B7 ") + status;
     return QString::number(items) + QStringLiteral(" item") + (items == 1 ? QString() : QStringLiteral("s")) +
-           QStringLiteral(" (") + bytes(trashBytes) + QStringLiteral(") \u00B7 Ready to empty");
+           QStringLiteral(" (") + bytes(trashBytes) + QStringLiteral(") \u00B7 ") + status;
 }
 
 Hero storageHero(const SystemMetrics& m) {
@@ -170,7 +177,7 @@ Hero storageHero(const SystemMetrics& m) {
             QStringLiteral("38BDF8"), QStringLiteral("internaldrive.fill")};
 }
 
-QList<ItemRow> storageRows(const SystemMetrics& m) {
+QList<ItemRow> storageRows(const SystemMetrics& m, qint64 trashStayed) {
     // Every bar is a share of the space df's share is of, so the parts sit on one scale.
     const DiskSpace disk = m.diskSpace();
     // The applications' figure is of this volume; the Trash's is of every volume's Trash, so it is no
@@ -213,7 +220,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     trash.id = QStringLiteral("disk_trash");
     trash.systemIcon = QStringLiteral("trash.fill");
     trash.title = QStringLiteral("Trash Bin");
-    trash.subtitle = trashText(m.realTrashBytes, m.trashItemsCount);
+    trash.subtitle = trashText(m.realTrashBytes, m.trashItemsCount, trashStayed);
     trash.progress = disk.shareOf(m.realTrashBytes);
     trash.metric = bytes(m.realTrashBytes);
     trash.tintHex = QStringLiteral("FF3B30");

@@ -75,9 +75,7 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
             if (report) outcome.freedBytes += report->freedBytes;
             // Why it stayed, as the engine said: the toast names it, and a reason that holds for
             // good unticks the row.
-            if (report && report->reason != CleanItemReason::none &&
-                (status == CleanItemStatus::failed || status == CleanItemStatus::refused))
-                outcome.reasons.insert(item.path, report->reason);
+            if (report) outcome.keepWhy(*report);
             // A Trash entry this program had moved there was counted when it went in.
             if (report && report->countedBefore) {
                 ++outcome.countedBeforeCount;
@@ -100,8 +98,6 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
                 case CleanItemStatus::refused:
                     (report && report->reason == CleanItemReason::onIgnoreList ? outcome.ignored : outcome.refused)
                         << item.path;
-                    if (report && !report->heldCredential.isEmpty())
-                        outcome.keptWhole.insert(item.path, report->heldCredential);
                     break;
             }
         }

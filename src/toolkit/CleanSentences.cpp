@@ -12,6 +12,17 @@ QString clearedSentence(const CleanOutcome& outcome, const QString& what) {
                                                      : "Permanently deleted " + amount + ".";
 }
 
+namespace {
+
+// What was left, in the order the clean met it: the safety rules' refusals, the changed, the failed.
+QList<CleanItemResult> leftItems(const CleanOutcome& outcome, const QStringList& paths) {
+    QList<CleanItemResult> items;
+    for (const QString& path : paths) items << outcome.leftItem(path);
+    return items;
+}
+
+}  // namespace
+
 QString leftBehindSentence(const CleanOutcome& outcome, LeftRows rows) {
     QString said;
     // What the ignore list keeps is the user's own choice, and a scan no longer lists it.
@@ -22,44 +33,55 @@ QString leftBehindSentence(const CleanOutcome& outcome, LeftRows rows) {
     // A folder holding a credential is kept whole: said with what it holds.
     for (auto it = outcome.keptWhole.cbegin(); it != outcome.keptWhole.cend(); ++it)
         said += " " + PathText::inSentence(PathText::lastComponent(it.key())) + " was kept: it " + it.value() + ".";
-    const int left = outcome.leftCount() - ignored - int(outcome.keptWhole.size());
-    if (left > 0)
+    QStringList others;
+    for (const QString& path : outcome.refused + outcome.changed + outcome.failed)
+        if (!outcome.keptWhole.contains(path)) others << path;
+    const int left = int(others.size());
+    if (left > 0) {
+        const QString named = namedWithCauses(leftItems(outcome, others));
         said += " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) + " could not be removed" +
                 (rows == LeftRows::kept
-                     ? " and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) + " listed."
-                     : QStringLiteral("."));
-    return said + keptReasonsSentence(outcome);
-}
-
-QString keptReasonsSentence(const CleanOutcome& outcome) {
-    // The first few named with their reason; the ignore list's are said above.
-    constexpr int kNamed = 3;
-    QStringList named;
-    int more = 0;
-    for (const QString& path : outcome.refused + outcome.changed + outcome.failed) {
-        // A folder kept whole is said with what it holds, once.
-        if (outcome.keptWhole.contains(path)) continue;
-        const QString why = CleanOutcome::reasonPhrase(outcome.reasons.value(path, CleanItemReason::none));
-        if (why.isEmpty()) continue;
-        if (named.size() == kNamed) {
-            ++more;
-            continue;
-        }
-        named << PathText::inSentence(PathText::lastComponent(path)) + u' ' + why;
+                     ? " and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) + " listed"
+                     : QString()) +
+                (named.isEmpty() ? QString() : QStringLiteral(": ") + named) + u'.';
     }
-    if (named.isEmpty()) return {};
-    if (more > 0) named << Formatters::counted(more, QStringLiteral("other"), QStringLiteral("others")) + QStringLiteral(" likewise");
-    return QStringLiteral(" Kept: ") + named.join(QStringLiteral("; ")) + u'.';
+    return said;
 }
 
 QString leftInPlaceSentence(const CleanOutcome& outcome) {
-    QStringList reasons;
-    if (!outcome.changed.isEmpty()) reasons << QString("%1 changed since the scan").arg(outcome.changed.size());
-    if (!outcome.ignored.isEmpty()) reasons << QString("%1 on your ignore list").arg(outcome.ignored.size());
-    if (!outcome.refused.isEmpty()) reasons << QString("%1 refused by the safety rules").arg(outcome.refused.size());
-    if (!outcome.failed.isEmpty()) reasons << QString("%1 could not be removed").arg(outcome.failed.size());
-    if (reasons.isEmpty()) return {};
-    return " Left in place: " + reasons.join(", ") + "." + keptReasonsSentence(outcome);
+    const QString named = namedWithCauses(leftItems(outcome, outcome.ignored + outcome.refused + outcome.changed + outcome.failed));
+    return named.isEmpty() ? QString() : QStringLiteral(" Left in place: ") + named + u'.';
+}
+
+QString namedWithCauses(const QList<CleanItemResult>& items) {
+    // Grouped by cause, in the order the causes were first met; each group names its first two
+    // items and counts the rest, and the causes past the first few are counted too.
+    constexpr int kNamesPerCause = 2;
+    constexpr int kCausesNamed = 3;
+    QStringList causes;
+    QHash<QString, QStringList> names;
+    for (const CleanItemResult& item : items) {
+        const QString cause = saysWhy(item) ? keptBecause(item) : QString();
+        if (!names.contains(cause)) causes << cause;
+        names[cause] << PathText::inSentence(PathText::exactBytes(PathText::lastComponent(item.path)));
+    }
+    QStringList said;
+    int otherwise = 0;
+    for (const QString& cause : causes) {
+        const QStringList& these = names[cause];
+        if (said.size() == kCausesNamed) {
+            otherwise += int(these.size());
+            continue;
+        }
+        const qsizetype more = these.size() - kNamesPerCause;
+        QString group = more > 0 ? these.mid(0, kNamesPerCause).join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(more)
+                        : these.size() == 2 ? these.join(QStringLiteral(" and "))
+                                            : these.constFirst();
+        if (!cause.isEmpty()) group += (these.size() > 1 ? QStringLiteral(", each because ") : QStringLiteral(" because ")) + cause;
+        said << group;
+    }
+    if (otherwise > 0) said << QStringLiteral("%1 more for other reasons").arg(otherwise);
+    return said.join(QStringLiteral("; "));
 }
 
 QString keptBecause(CleanItemReason reason) {
@@ -83,6 +105,7 @@ QString keptBecause(CleanItemReason reason) {
             return QStringLiteral("the links of a protected place could not all be read, so it might be where one leads");
         case CleanItemReason::markedImmutable:
             return QStringLiteral("it is marked immutable or append-only (chattr), a mark only an administrator can take off");
+        case CleanItemReason::trashNotWritable: return QStringLiteral("the Trash of its disk cannot be written to");
         case CleanItemReason::none:
         case CleanItemReason::error: break;
     }
@@ -108,12 +131,30 @@ QString failureCause(int error) {
     return QStringLiteral("the system answered: ") + words;
 }
 
+QString trashRefusal(int error) {
+    switch (error) {
+        case 0:
+            return QStringLiteral("its disk has no Trash you may use (none could be made there, or the one there "
+                                  "belongs to another user)");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("you may not write to the Trash of its disk (it belongs to another user, or its "
+                                  "permissions keep you out)");
+        case EROFS: return QStringLiteral("the Trash of its disk is on a disk mounted read-only");
+        default: break;
+    }
+    return QStringLiteral("the Trash of its disk could not take it: ") + failureCause(error);
+}
+
 QString keptBecause(const CleanItemResult& item) {
-    if ((item.reason == CleanItemReason::holdsCredential || item.reason == CleanItemReason::holdsUserData) &&
-        !item.heldCredential.isEmpty())
-        return QStringLiteral("it ") + item.heldCredential;
+    // A folder kept whole is said with what it holds (a secret, the user's data, a mount).
+    if (!item.heldCredential.isEmpty()) return QStringLiteral("it ") + item.heldCredential;
+    if (item.reason == CleanItemReason::trashNotWritable) return trashRefusal(item.error);
     if ((item.reason == CleanItemReason::error || item.reason == CleanItemReason::none) && item.error != 0)
         return failureCause(item.error);
+    // What kept the rest, where the system said.
+    if (item.reason == CleanItemReason::partlyRemoved && item.error != 0)
+        return keptBecause(item.reason) + QStringLiteral(": ") + failureCause(item.error);
     return keptBecause(item.reason);
 }
 
@@ -125,16 +166,8 @@ bool saysWhy(const CleanItemResult& item) {
 QHash<QString, QString> keptReasons(const CleanOutcome& outcome) {
     QHash<QString, QString> why;
     for (const QString& path : outcome.refusedForGood()) {
-        if (const auto held = outcome.keptWhole.constFind(path); held != outcome.keptWhole.constEnd())
-            why.insert(path, QStringLiteral("it ") + *held);
-        else if (const auto reason = outcome.reasons.constFind(path); reason != outcome.reasons.constEnd())
-            why.insert(path, keptBecause(*reason));
-        else if (outcome.ignored.contains(path))
-            why.insert(path, keptBecause(CleanItemReason::onIgnoreList));
-        else if (outcome.changed.contains(path))
-            why.insert(path, keptBecause(CleanItemReason::changedSinceScan));
-        else
-            why.insert(path, keptBecause(CleanItemReason::notAdmitted));
+        const CleanItemResult item = outcome.leftItem(path);
+        why.insert(path, saysWhy(item) ? keptBecause(item) : keptBecause(CleanItemReason::notAdmitted));
     }
     return why;
 }
@@ -143,9 +176,9 @@ QHash<QString, QString> keptReasons(const CleanResult& result) {
     QHash<QString, QString> why;
     for (const CleanItemResult& item : result.itemResults) {
         const bool forGood = item.status == CleanItemStatus::refused ||
-                             (item.status == CleanItemStatus::failed && CleanOutcome::failedForGood(item.reason));
+                             (item.status == CleanItemStatus::failed && CleanOutcome::failedForGood(item.reason, item.error));
         if (!forGood) continue;
-        why.insert(item.path, item.heldCredential.isEmpty() ? keptBecause(item) : QStringLiteral("it ") + item.heldCredential);
+        why.insert(item.path, keptBecause(item));
     }
     for (const QString& path : result.refusedItems)
         if (!why.contains(path)) why.insert(path, keptBecause(CleanItemReason::notAdmitted));

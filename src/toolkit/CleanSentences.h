@@ -3,6 +3,7 @@
 // The sentences a tool's toast says about a clean: its title, what went, and what it left in place.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include "core/CleanOutcome.h"
@@ -16,20 +17,22 @@ QString clearedSentence(const CleanOutcome& outcome, const QString& what = {});
 // lists what its scan after the clean finds, which may leave them out and name them in its note.
 enum class LeftRows { kept, asRescanned };
 
-// " 2 items could not be removed and stay listed." (the cleaners' form; " 2 items could not be
-// removed." where the list is rescanned), with " 1 item on your ignore list was kept." first for
-// what the ignore list kept (a scan no longer lists it); empty when nothing was left.
+// " 2 items could not be removed and stay listed: ⁨a⁩ because you do not have permission to remove
+// it or something it holds; ⁨b⁩ because it changed since it was listed." (the cleaners' form; without
+// "and stay listed" where the list is rescanned), with " 1 item on your ignore list was kept." first
+// for what the ignore list kept (a scan no longer lists it) and " ⁨x⁩ was kept: it holds ..." for a
+// folder kept whole; empty when nothing was left.
 QString leftBehindSentence(const CleanOutcome& outcome, LeftRows rows = LeftRows::kept);
 
-// " Kept: cache.db is on your ignore list; npm holds a mounted folder." naming the first
-// few items a clean left in place with the reason the engine gave; empty when no reason is known
-// beyond a failure. leftBehindSentence ends with it.
-QString keptReasonsSentence(const CleanOutcome& outcome);
-
-// " Left in place: 1 changed since the scan, 1 on your ignore list, 2 refused by the safety rules." with only the reasons
-// that occurred (the file tools' form), then the first few kept items named with their reason
-// (keptReasonsSentence); empty when nothing was left.
+// " Left in place: ⁨a.iso⁩ because it changed since it was listed; ⁨b⁩ and ⁨c⁩, each because it is on
+// your ignore list." naming every item left in place with its cause (the file tools' form); empty
+// when nothing was left.
 QString leftInPlaceSentence(const CleanOutcome& outcome);
+
+// The one way a sentence names what stayed: "⁨a⁩ because <cause>; ⁨b⁩, ⁨c⁩ and 2 more, each because
+// <cause>; 3 more for other reasons", grouped by cause (keptBecause) in the order met, each name
+// isolated; an item whose cause is not known is named alone. Empty for no items.
+QString namedWithCauses(const QList<CleanItemResult>& items);
 
 // Why a clean keeps an item, as a clause: "the safety rules keep it", "it is reached through a
 // symbolic link", "it changed since it was listed" (only for a real change), ... The one wording
@@ -39,6 +42,9 @@ QString keptBecause(CleanItemReason reason);
 // of the file system, what the system answered ("you do not have permission to remove it or
 // something it holds", "its disk is mounted read-only").
 QString keptBecause(const CleanItemResult& item);
+// Why the Trash of an item's disk did not take it, from the system's error (0: there is none of this
+// user's there).
+QString trashRefusal(int error);
 // Whether the item's result knows more than that it could not be removed.
 bool saysWhy(const CleanItemResult& item);
 // What a system error (errno) that kept an item says, as a clause; empty for 0.

@@ -2,6 +2,7 @@
 #include "toolkit/TrashEmptiedNotice.h"
 
 #include "core/PathText.h"
+#include "toolkit/CleanSentences.h"
 #include "style/Formatters.h"
 
 QString unrecordedTrashNote(const QList<QByteArray>& entries) {
@@ -34,9 +35,12 @@ TrashEmptiedNotice trashEmptiedNotice(const EmptiedTrash& emptied) {
         message = Formatters::withSentences(
             message, {unopened + QStringLiteral(" could not be opened; nothing ") + inIt + QStringLiteral(" was removed")});
     if (emptied.failedCount == 0) return {QStringLiteral("Trash Not Fully Emptied"), message, false};
+    // Each named with what kept it, as every clean says what it left.
+    const QString named = namedWithCauses(emptied.stayed);
     message = Formatters::withSentences(
         message, {Formatters::counted(emptied.failedCount, QStringLiteral("item"), QStringLiteral("items")) +
                   " could not be removed and " +
-                  Formatters::nounFor(emptied.failedCount, QStringLiteral("is"), QStringLiteral("are")) + " still in the Trash"});
+                  Formatters::nounFor(emptied.failedCount, QStringLiteral("is"), QStringLiteral("are")) + " still in the Trash" +
+                  (named.isEmpty() ? QString() : QStringLiteral(": ") + named)});
     return {QStringLiteral("Trash Not Fully Emptied"), message, false};
 }

@@ -204,13 +204,20 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     struct Case {
         qint64 bytes, items;
         QString text;
+        qint64 stayed = 0;  // entries the last emptying could not remove
     } cases[] = {
         {0, 3, "Trash is currently empty"},
         {5'000'000, 0, "5 MB in Trash \u00B7 Ready to empty"},
         {5'000'000, 1, "1 item (5 MB) \u00B7 Ready to empty"},
         {5'000'000, 3, "3 items (5 MB) \u00B7 Ready to empty"},
+        // What an emptying could not remove is never "ready to empty".
+        {5'000'000, 3, "3 items (5 MB) \u00B7 Not emptied: they could not be removed", 3},
+        {5'000'000, 1, "1 item (5 MB) \u00B7 Not emptied: it could not be removed", 1},
+        {5'000'000, 5, "5 items (5 MB) \u00B7 2 could not be removed last time", 2},
+        {5'000'000, 0, "5 MB in Trash \u00B7 Not emptied: they could not be removed", 2},
+        {0, 0, "Trash is currently empty", 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(trashText(c.bytes, c.items), c.text);
+    for (const Case& c : cases) EXPECT_EQ(trashText(c.bytes, c.items, c.stayed), c.text);
 
     // The Trash bar is a share of the same space as its neighbours: no floor, no scale of its own.
     EXPECT_EQ(split[3].metric, "1 GB");

@@ -141,9 +141,9 @@ TEST_P(CleanSelectionOnTheEngine, AnItemReachedThroughALinkIsNotCountedTwiceAndR
     // Each keeps the engine's own reason, which the toast says.
     EXPECT_EQ(outcome.reasons.value(viaLink), CleanItemReason::throughLink);
     EXPECT_EQ(outcome.reasons.value(absentRefused), CleanItemReason::notAdmitted);
-    const QString said = keptReasonsSentence(outcome);
-    EXPECT_TRUE(said.contains("http\u2069 is reached through a symbolic link")) << said.toStdString();
-    EXPECT_TRUE(said.contains("never-there.bin\u2069 is kept by the safety rules")) << said.toStdString();
+    const QString said = leftInPlaceSentence(outcome);
+    EXPECT_TRUE(said.contains("http\u2069 because it is reached through a symbolic link")) << said.toStdString();
+    EXPECT_TRUE(said.contains("never-there.bin\u2069 because the safety rules keep it")) << said.toStdString();
 }
 
 // An item marked immutable whose mark this user may not take off (root can): the clean leaves it

@@ -29,6 +29,8 @@ enum class RemovalOutcome {
     changed,        // the entry is not the one a walk saw there (another file, a link, a mount): refused
     markedImmutable,// the entry is marked immutable or append-only and this user may not take the mark off
                     // (it needs CAP_LINUX_IMMUTABLE): left untouched
+    trashUnwritable,// a move to the Trash, but the Trash of its disk could not be made or written to
+                    // (another user's, no permission, a read-only disk; `error` says which): left in place
 };
 
 struct RemovalReport {

@@ -212,11 +212,19 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
         return report;
     }
 
+    // What keeps the Trash of its disk from taking it is the Trash's, not the item's: said so.
+    // errno is cleared before each step, so a step refused without a system error says none.
+    auto trashRefuses = [&report](int error) {
+        report.outcome = RemovalOutcome::trashUnwritable;
+        report.error = error;
+        return report;
+    };
     QString trash;
     QByteArray recordedPath = path;
     if (homeTrashDevice(homeTrash) == st.st_dev) {
-        if (!ensureFolderTree(parentOf(homeTrash))) return report;
-        if (!ensurePrivateFolder(homeTrash)) return report;
+        errno = 0;
+        if (!ensureFolderTree(parentOf(homeTrash))) return trashRefuses(errno);
+        if (!ensurePrivateFolder(homeTrash)) return trashRefuses(errno);
         trash = homeTrash;
     } else {
         // The volume's top as the mount table names it, the table the Trash listing reads too.
@@ -228,18 +236,21 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
         if (!trash.isEmpty() && top != "/" && path.startsWith(topBytes + "/")) recordedPath = path.mid(topBytes.size() + 1);
         else if (!trash.isEmpty()) recordedPath = path.mid(1);
     }
-    if (trash.isEmpty()) return report;
+    // No Trash of this user's on its disk (none may be made, or the one there is another user's).
+    if (trash.isEmpty()) return trashRefuses(0);
     const QByteArray trashBytes = lexicallyNormalisedBytes(QFile::encodeName(trash));
     auto sameOrInside = [](const QByteArray& a, const QByteArray& folder) {
         return a == folder || a.startsWith(folder + "/");
     };
     if (sameOrInside(trashBytes, path) || sameOrInside(path, trashBytes)) return report;
-    if (!ensurePrivateFolder(trash + "/files") || !ensurePrivateFolder(trash + "/info")) return report;
+    errno = 0;
+    if (!ensurePrivateFolder(trash + "/files") || !ensurePrivateFolder(trash + "/info")) return trashRefuses(errno);
 
     const QByteArray trashRoot = trustedRootFor(trashBytes, trustedRoot);
+    errno = 0;
     const OwnedFd filesFd = reachFolder(trashBytes + "/files", trashRoot, false);
     const OwnedFd infoFd = reachFolder(trashBytes + "/info", trashRoot, false);
-    if (!filesFd.isOpen() || !infoFd.isOpen()) return report;
+    if (!filesFd.isOpen() || !infoFd.isOpen()) return trashRefuses(errno);
 
     // The item's own marks keep it from being renamed: they go first, and stay off once it is in
     // the Trash, which must be able to empty it. One that cannot be taken off keeps it here. Those
@@ -264,7 +275,8 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
             ::openat(infoFd.get(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (infoFile < 0) {
             if (errno == EEXIST) continue;
-            report.error = errno;
+            // Its record cannot be written: the Trash does not take it.
+            trashRefuses(errno);
             break;
         }
         errno = 0;
@@ -355,7 +367,10 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
             removeEntryAt(filesFd.get(), entryName, ledger, OwnReadOnlyFolders::makeWritable, progress.get());
         report.freedBytes += removal.freedBytes;
         if (!removal.isRemoved()) {
-            if (removal.outcome != RemovalOutcome::alreadyGone) ++report.failures;
+            if (removal.outcome != RemovalOutcome::alreadyGone) {
+                ++report.failures;
+                report.stayed << TrashEmptyReport::Stayed{trashBytes + "/files/" + entryName, removal};
+            }
             continue;
         }
         ++report.removedEntries;

@@ -69,6 +69,12 @@ struct TrashEmptyReport {
     qint64 countedBytes = 0;
     QList<QByteArray> removedEntryPaths;  // the entries removed, exact bytes
     QList<QByteArray> unrecordedEntryPaths;  // entries of files/ without a record: left alone
+    // The entries that stayed (in whole or in part), exact bytes, each with what its removal met.
+    struct Stayed {
+        QByteArray path;
+        RemovalReport removal;
+    };
+    QList<Stayed> stayed;
 };
 
 // Permanently removes every recorded entry of `trash`/files (one with its `info/<name>.trashinfo`)

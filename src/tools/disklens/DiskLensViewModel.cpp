@@ -103,6 +103,8 @@ QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
             return QStringLiteral("'%1' was left in place: it is marked immutable or append-only (chattr), a mark only an "
                                   "administrator can take off.").arg(name);
         default:
+            // What the system answered, in the words every clean says it in.
+            if (item && saysWhy(*item)) return QStringLiteral("'%1' was left in place: %2.").arg(name, keptBecause(*item));
             return QStringLiteral("Check permissions for '%1'.").arg(name);
     }
 }
@@ -960,6 +962,8 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             QSet<QString> deleted;
             QStringList partly;
             int left = 0;
+            // What stayed, each with what kept it: the notice names them.
+            QList<CleanItemResult> stayed;
             // What the engine really did, as the ledger and the notice count it.
             CleanOutcome done;
             done.mode = mode;
@@ -985,11 +989,21 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                                 done.freedInPart.insert(r.path, item->freedBytes);
                             }
                             ++left;
+                            stayed << *item;
                             break;
-                        case CleanItemStatus::refused: ++left; break;
+                        case CleanItemStatus::refused:
+                            ++left;
+                            stayed << *item;
+                            break;
                     }
                 } else if (result.failedItems.contains(r.path) || result.refusedItems.contains(r.path)) {
                     ++left;
+                    stayed << CleanItemResult{r.path,
+                                              result.refusedItems.contains(r.path) ? CleanItemStatus::refused
+                                                                                   : CleanItemStatus::failed,
+                                              result.refusedItems.contains(r.path) ? CleanItemReason::notAdmitted
+                                                                                   : CleanItemReason::none,
+                                              0};
                 } else {
                     deleted.insert(r.path);
                 }
@@ -1005,7 +1019,9 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                                     whyItStayed(result.resultFor(records.front().path), firstName), false);
                 else
                     m_env.services.toast(QStringLiteral("Deletion Failed"),
-                                    QStringLiteral("Selected items could not be deleted."), false);
+                                         QStringLiteral("Selected items could not be deleted: ") +
+                                             namedWithCauses(stayed) + u'.',
+                                         false);
                 return;
             }
             applyDeletion(deleted, outcome.remeasured, outcome.resized, outcome.trashes);
@@ -1032,10 +1048,11 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             } else if (left > 0) {
                 m_env.services.toast(QStringLiteral("Some Items Were Kept"),
                                 cleared + u' ' +
-                                QStringLiteral("%1 of %2 could not be deleted and %3 listed.")
+                                QStringLiteral("%1 of %2 could not be deleted and %3 listed: %4.")
                                     .arg(left)
                                     .arg(Formatters::counted(records.size(), QStringLiteral("item"), QStringLiteral("items")),
-                                         Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay"))),
+                                         Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")),
+                                         namedWithCauses(stayed)),
                                 false);
             } else {
                 // Said where it is seen: a sound alone (off by default) tells nothing.

@@ -234,11 +234,12 @@ std::vector<ContentClass> splitByContent(std::vector<Candidate>& candidates, con
 // before it goes (its name, else what it holds), so a copy that is one is neither listed nor ticked
 // and the list offers only what the removal takes. The members hold the same bytes: what those are
 // is read once, for the first member whose name leaves it to them; each name is judged on its own.
+// A member the safety rules keep out is judged too, so a set left out is said for its secret.
 void judgeCredentials(std::vector<Candidate>& candidates, const ContentClass& cls) {
     std::optional<bool> bytesAreOne;
     for (int m : cls.members) {
         Candidate& c = candidates[size_t(m)];
-        if (!c.admitted) continue;
+        if (c.ignored) continue;
         const QByteArray name = c.native.mid(c.native.lastIndexOf('/') + 1);
         const held_credential::NameVerdict byName = held_credential::judgeName(name.constData(), c.size);
         if (byName.kind) {
@@ -506,8 +507,12 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
     std::unordered_set<qint64> ignoredSizes;
     for (const Candidate& c : candidates)
         if (c.ignored) ignoredSizes.insert(c.size);
-    const auto bySize = sharedKeys(candidates, all, [&ignoredSizes](const Candidate& c) -> std::optional<QByteArray> {
-        if (!c.admitted && !c.ignored && !ignoredSizes.contains(c.size)) return std::nullopt;
+    // What the safety rules keep out of the list is compared too, so that the screen can say how
+    // many sets it left out; not where every file is kept out for links not all read (said so).
+    const QString linksUnread = SafetyGuard::whyLinksUnread(context);
+    const bool compareKept = linksUnread.isEmpty();
+    const auto bySize = sharedKeys(candidates, all, [&ignoredSizes, compareKept](const Candidate& c) -> std::optional<QByteArray> {
+        if (!c.admitted && !c.ignored && !compareKept && !ignoredSizes.contains(c.size)) return std::nullopt;
         return keyOf(c.size, {});
     });
     auto tick = [&] {
@@ -553,18 +558,26 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
     tick();
 
     DuplicatesFound result;
-    result.linksUnread = SafetyGuard::whyLinksUnread(context);
+    result.linksUnread = linksUnread;
     const QList<QByteArray> landing = landingFolders();
     for (const auto& listClasses : classes) {
         for (const ContentClass& cls : listClasses) {
             // The copies the ignore list keeps are counted, never listed; the others form a group
             // when two or more of them are left.
             std::vector<int> listed;
+            bool secret = false;
+            bool kept = false;
             for (int m : cls.members) {
-                if (candidates[size_t(m)].admitted && !candidates[size_t(m)].credential) listed.push_back(m);
-                else if (candidates[size_t(m)].ignored && cls.members.size() >= 2) ++result.ignoredCopies;
+                const Candidate& c = candidates[size_t(m)];
+                if (c.admitted && !c.credential) listed.push_back(m);
+                else if (c.ignored && cls.members.size() >= 2) ++result.ignoredCopies;
+                secret = secret || c.credential;
+                kept = kept || (!c.admitted && !c.ignored);
             }
             if (listed.size() >= 2) result.groups << buildGroup(candidates, listed, *cls.digest, landing);
+            // A set left out whole is counted by why; one the ignore list holds is counted above.
+            else if (secret) ++result.secretSets;
+            else if (kept && compareKept) ++result.keptSets;
         }
     }
     std::stable_sort(result.groups.begin(), result.groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {

@@ -39,6 +39,11 @@ struct DuplicatesFound {
     // The guard's sentence when the links of a protected place were not all read, so that every
     // file was kept out; empty when they were.
     QString linksUnread;
+    // Sets of identical files left out whole, by why: a copy is a password, key or other secret
+    // (never offered), or the safety rules keep the copies out of the list (a program's settings
+    // or data). The screen says how many, never "tidy" over them.
+    int secretSets = 0;
+    int keptSets = 0;
 };
 
 class DuplicateFinderService {

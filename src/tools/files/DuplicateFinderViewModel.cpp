@@ -111,7 +111,7 @@ QList<DuplicateGroup> DuplicateFinderViewModel::filteredGroups() const {
 }
 
 QString DuplicateFinderViewModel::keptOutNote() const {
-    return FilesScreenRules::duplicateKeptOutNote(m_ignoredCopies, m_linksUnread);
+    return FilesScreenRules::duplicateKeptOutNote(m_ignoredCopies, m_linksUnread, m_secretSets, m_keptSets);
 }
 
 int DuplicateFinderViewModel::totalDuplicatesCount() const {
@@ -214,6 +214,8 @@ void DuplicateFinderViewModel::scanDuplicates() {
                     m_groups = std::move(found.groups);
                     m_ignoredCopies = found.ignoredCopies;
                     m_linksUnread = found.linksUnread;
+                    m_secretSets = found.secretSets;
+                    m_keptSets = found.keptSets;
                     m_lastScannedDate = QDateTime::currentDateTime();
                     changed();
                     emit lastScannedDateChanged();
@@ -272,6 +274,9 @@ void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed(std::optional<pl
 
 void DuplicateFinderViewModel::finishClean(const CleanOutcome& outcome) {
     dropGone(outcome.removed);
+    // What a second try would meet the same way stays listed, unticked, saying why.
+    const QHash<QString, QString> kept = keptReasons(outcome);
+    for (DuplicateGroup& group : m_groups) recheck::keepRefused(group.files, kept, recheck::scannedItems());
     changed();
     // Scans that ran beside the clean saw copies it removed: a fresh one replaces them.
     m_scans.replaceStale([this] { scanDuplicates(); });

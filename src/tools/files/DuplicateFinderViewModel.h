@@ -137,6 +137,8 @@ private:
     QList<DuplicateGroup> m_groups;
     int m_ignoredCopies = 0;
     QString m_linksUnread;  // the last search's sentence on links it could not all read
+    int m_secretSets = 0;   // the last search's sets left out whole for a secret among them
+    int m_keptSets = 0;     // and those the safety rules keep out
     DuplicateScanTarget m_selectedTarget = DuplicateScanTarget::downloads;
     QString m_chosenFolder;
     QString m_searchedFolder;

@@ -2,6 +2,7 @@
 #include "tools/files/FilesScreenRules.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QStringList>
 
 #include "core/PathText.h"
@@ -71,8 +72,25 @@ QString duplicateIgnoredNote(int ignoredCopies) {
            nounFor(ignoredCopies, QStringLiteral("it"), QStringLiteral("them")) + QStringLiteral(".");
 }
 
-QString duplicateKeptOutNote(int ignoredCopies, const QString& linksUnread) {
-    return Formatters::sentences({duplicateIgnoredNote(ignoredCopies), linksUnread});
+QString duplicateLeftOutSetsNote(int secretSets, int keptSets) {
+    const int sets = std::max(0, secretSets) + std::max(0, keptSets);
+    if (sets == 0) return {};
+    using Formatters::nounFor;
+    QStringList why;
+    if (secretSets > 0)
+        why << QString::number(secretSets) + nounFor(secretSets, QStringLiteral(" holds"), QStringLiteral(" hold")) +
+                   QStringLiteral(" a password, key or other secret, which is never offered for removal");
+    if (keptSets > 0)
+        why << QString::number(keptSets) + nounFor(keptSets, QStringLiteral(" is"), QStringLiteral(" are")) +
+                   QStringLiteral(" kept by the safety rules (a program's settings or data)");
+    return Formatters::counted(sets, QStringLiteral("set"), QStringLiteral("sets")) +
+           QStringLiteral(" of identical files ") + nounFor(sets, QStringLiteral("is"), QStringLiteral("are")) +
+           QStringLiteral(" not listed: ") + why.join(QStringLiteral("; ")) + u'.';
+}
+
+QString duplicateKeptOutNote(int ignoredCopies, const QString& linksUnread, int secretSets, int keptSets) {
+    return Formatters::sentences(
+        {duplicateIgnoredNote(ignoredCopies), duplicateLeftOutSetsNote(secretSets, keptSets), linksUnread});
 }
 
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles) {

@@ -32,9 +32,14 @@ QString duplicateEmptyTitle(const QString& targetName, bool systemFolder = false
 // What the ignore list kept out of a search: "3 duplicate files on your ignore list are not
 // listed: the ignore list keeps them."; empty when it kept nothing.
 QString duplicateIgnoredNote(int ignoredCopies);
-// Everything a search kept out, in sentences: the ignore list's copies, then the guard's sentence
-// on links it could not all read (`linksUnread`, possibly empty); empty when nothing was.
-QString duplicateKeptOutNote(int ignoredCopies, const QString& linksUnread);
+// "2 sets of identical files are not listed: 1 holds a password, key or other secret, which is
+// never offered for removal; 1 is kept by the safety rules (a program's settings or data)."; empty
+// for none.
+QString duplicateLeftOutSetsNote(int secretSets, int keptSets);
+// Everything a search kept out, in sentences: the ignore list's copies, the sets left out whole
+// (secretSets, keptSets), then the guard's sentence on links it could not all read (`linksUnread`,
+// possibly empty); empty when nothing was.
+QString duplicateKeptOutNote(int ignoredCopies, const QString& linksUnread, int secretSets = 0, int keptSets = 0);
 // The empty screen's line under it: tidy only when the search left nothing out; else the note of
 // what it kept out.
 QString duplicateEmptyMessage(const QString& keptOutNote);

@@ -209,6 +209,8 @@ void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
     for (const ScannedItem& item : std::as_const(m_allItems))
         if (gone.contains(item.path)) dropped << item;
     if (m_allItems.removeIf([&](const ScannedItem& item) { return gone.contains(item.path); }) > 0) changed();
+    // What a second try would meet the same way stays listed, unticked, saying why.
+    if (recheck::keepRefused(m_allItems, keptReasons(outcome), recheck::scannedItems())) changed();
     listSurvivors(dropped);
     m_scans.replaceStale([this] { scanLargeFiles(); });
     m_deps.services.refresh();

@@ -43,10 +43,13 @@ QString percentText(double progress) {
 
 QString headerTitle(qint64 scannedBytes) { return Formatters::formatBytes(scannedBytes) + " Cleanable Space Found"; }
 
-QString headerSubtitle(qint64 selectedBytes, qint64 scannedBytes, bool heldBack) {
-    if (scannedBytes < 1)
-        return heldBack ? "Nothing offered to clean: the cards below say what was held back and why."
-                        : "Nothing to clean: your computer is tidy.";
+QString headerSubtitle(qint64 selectedBytes, qint64 scannedBytes, bool heldBack, bool movedToTrash) {
+    if (scannedBytes < 1) {
+        if (heldBack) return "Nothing offered to clean: the cards below say what was held back and why.";
+        if (movedToTrash)
+            return "Nothing left to clean: what the clean moved to the Trash is listed there; Rescan to offer it for emptying.";
+        return "Nothing to clean: your computer is tidy.";
+    }
     if (allSelected(selectedBytes, scannedBytes)) return "All of it selected. Ready to tidy up and optimize your computer?";
     if (selectedBytes < 1) return "Nothing selected yet: tick what to clean below.";
     return Formatters::formatBytes(selectedBytes) + " of it selected. Tick more below or clean now.";

@@ -36,9 +36,10 @@ QString percentText(double progress);
 // The results header says what the scan found and, apart, how much of it is selected: found
 // items left unticked are still found ("8.4 MB Cleanable Space Found", "Zero KB selected").
 // Nothing offered is "tidy" only when the scan held nothing back (`heldBack`: a card names what a
-// rule or a bound kept, or lists a row it keeps).
+// rule or a bound kept, or lists a row it keeps) and the Trash lists nothing a clean moved there
+// since the scan (`movedToTrash`: offered for emptying after a Rescan).
 QString headerTitle(qint64 scannedBytes);
-QString headerSubtitle(qint64 selectedBytes, qint64 scannedBytes, bool heldBack = false);
+QString headerSubtitle(qint64 selectedBytes, qint64 scannedBytes, bool heldBack = false, bool movedToTrash = false);
 QString cleanButtonTitle(bool isCleaning, qint64 selectedBytes);
 QString cleanButtonIcon(DeletionMode mode);
 bool cleanButtonEnabled(bool isCleaning, qint64 selectedBytes);

@@ -301,7 +301,7 @@ void SmartScanView::refreshHeader() {
     m_headerTitle->setText(T::headerTitle(m_vm->scannedFreedSize()));
     m_headerTitle->setStyleSheet("color: " + css(titleColour()) + ";");
     if (auto* tagline = findChild<QLabel*>("headerTagline")) {
-        tagline->setText(T::headerSubtitle(selected, scanned, m_vm->heldBack()));
+        tagline->setText(T::headerSubtitle(selected, scanned, m_vm->heldBack(), m_vm->listsMovedToTrash()));
         tagline->setStyleSheet("color: " + css(secondaryText()) + ";");
     }
     m_cleanButton->setTitle(T::cleanButtonTitle(m_vm->isCleaning(), m_vm->selectedFreedSize()));

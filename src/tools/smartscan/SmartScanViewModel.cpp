@@ -139,10 +139,24 @@ qint64 SmartScanViewModel::selectedFreedSize() const { return distinctFreedBytes
 
 qint64 SmartScanViewModel::scannedFreedSize() const { return distinctFreedBytes(offeredItems(allItems())); }
 
+namespace {
+
+// A Trash entry a clean moved there after the scan: not held back, only not yet offered.
+bool movedSinceScan(const ScannedItem& item) { return item.keptBecause == SmartScanTexts::movedSinceScan; }
+
+}  // namespace
+
 bool SmartScanViewModel::heldBack() const {
     return std::any_of(m_results.begin(), m_results.end(), [](const CategoryScanResult& result) {
-        return !result.note.isEmpty() || offeredItems(result.items).size() < result.items.size();
+        return !result.note.isEmpty() || std::any_of(result.items.begin(), result.items.end(), [](const ScannedItem& item) {
+                   return item.isKept() && !movedSinceScan(item);
+               });
     });
+}
+
+bool SmartScanViewModel::listsMovedToTrash() const {
+    const auto trash = m_results.find(ScanCategoryID::trashBins);
+    return trash != m_results.end() && std::any_of(trash->items.begin(), trash->items.end(), movedSinceScan);
 }
 
 qint64 SmartScanViewModel::selectedTrashSize() const {

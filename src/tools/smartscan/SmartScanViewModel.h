@@ -102,6 +102,8 @@ public:
     // Whether the scan held back something it found: a card names what a rule or a bound kept
     // from it (its note), or lists a row its clean keeps.
     bool heldBack() const;
+    // Whether the Trash card lists entries a clean moved there since the scan (offered after a Rescan).
+    bool listsMovedToTrash() const;
     // What cleaning the selection, or everything offered, frees: a file whose data another name
     // keeps (a Trash entry with a name outside the Trash) adds nothing. The figures the screen
     // says; the sizes above decide what there is to tick and clean.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/PathText.h"
+#include "platform/Locations.h"
 #include "platform/files/TrashContents.h"
 #include "platform/files/TreeWalk.h"
 #include "toolkit/CatalogueSupport.h"
@@ -186,6 +187,11 @@ QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes,
     catalogue::RefusedPlaces refused;
     for (const platform::TrashFolder& trash : trashes) {
         const platform::TrashContents contents = platform::readTrash(trash.path, trash.volumeTop, true);
+        // A volume's own Trash ($top/.Trash/$uid, $top/.Trash-$uid), not the user's: its rows say which.
+        const std::optional<QString> onVolume =
+            !trash.volumeTop.isEmpty() && platform::trashDirectoriesOnMount(trash.volumeTop).contains(trash.path)
+                ? std::optional(QStringLiteral("In the Trash of the volume at ") + PathText::inSentence(trash.volumeTop))
+                : std::nullopt;
         for (const platform::TrashEntry& entry : contents.entries) {
             const QString path = PathText::exactText(entry.nativePath);
             if (context.admits && !refused.admits(context.admits, path)) continue;
@@ -198,6 +204,7 @@ QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes,
             item.name = PathText::visibleName(named.mid(named.lastIndexOf('/') + 1));
             item.nativePath = entry.nativePath;
             if (entry.freeableBytes < entry.allocatedBytes) item.freeableBytes = entry.freeableBytes;
+            item.detailNote = onVolume;
             all << item;
         }
     }

@@ -143,7 +143,7 @@ TEST(DeveloperCleanerViewModel, CleanGroupDropsRemovedItemsAndKeepsFailedOnes) {
     EXPECT_EQ(rec.toasts[0].title, "Title web_package_caches Partly Cleaned");
     EXPECT_EQ(rec.toasts[0].message,
               "Moved 900 bytes of build artifacts to Trash. Project files remain 100% untouched. 1 item could not be "
-              "removed and stays listed.");
+              "removed and stays listed: " + testenv::named("cache") + ".");
     EXPECT_FALSE(rec.toasts[0].success);
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::error});
     ASSERT_EQ(rec.records.size(), 1);
@@ -182,7 +182,9 @@ TEST(DeveloperCleanerViewModel, AGroupCleanSaysItsModeAndItsTotalsFollowWhatWent
         ASSERT_EQ(rec.toasts.size(), 1);
         EXPECT_EQ(rec.toasts[0].message, (mode == DeletionMode::moveToTrash ? QString("Moved 200 bytes of build artifacts to Trash.")
                                                                             : QString("Permanently deleted 200 bytes of build artifacts.")) +
-                                             " Project files remain 100% untouched. 1 item could not be removed and stays listed.");
+                                             " Project files remain 100% untouched. 1 item could not be removed and stays listed: " +
+                                             testenv::named("pip") + " because only part of it could be removed.")
+            << rec.toasts[0].message.toStdString();
         EXPECT_EQ(rec.reports.last(), "developerCleaner 1750");
     }
 }
@@ -253,8 +255,8 @@ TEST(DeveloperCleanerViewModel, CleanAllNamesWhatItLeftWithoutPromisingARowTheRe
     EXPECT_TRUE(vm.toolchainGroups().isEmpty());
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_EQ(rec.toasts[0].message, "Moved 300 bytes of temporary caches to Trash. All project code is untouched. "
-                                     "1 item could not be removed. Kept: " +
-                                         testenv::named(".npm") + " is a mounted folder or lies beyond one.");
+                                     "1 item could not be removed: " +
+                                         testenv::named(".npm") + " because it is a mounted folder or lies beyond one.");
 }
 
 // Every scan it publishes reports the caches listed, each place once; a group's clean reports what

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -199,7 +201,9 @@ TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo)
     EXPECT_FALSE(fx.toasts[0].success);
     // What went, then what stayed.
     EXPECT_TRUE(fx.toasts[0].message.startsWith("Permanently deleted ")) << fx.toasts[0].message.toStdString();
-    EXPECT_TRUE(fx.toasts[0].message.endsWith(". 2 of 3 items could not be deleted and stay listed."))
+    EXPECT_TRUE(fx.toasts[0].message.endsWith(". 2 of 3 items could not be deleted and stay listed: " +
+                                              testenv::named("big.bin") + "; " + testenv::named("Pictures") +
+                                              " because the safety rules keep it or something it holds."))
         << fx.toasts[0].message.toStdString();
     EXPECT_EQ(fx.sounds, (QList<S>{S::hero}));
 }
@@ -216,7 +220,7 @@ TEST(DiskLensCleanup, WhenNothingGoesTheStageAndTreeStayAndTheToastSaysSo) {
     EXPECT_TRUE(fx.child(fx.vm->rootNode(), "big.bin"));
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].title, "Deletion Failed");
-    EXPECT_EQ(fx.toasts[0].message, "Selected items could not be deleted.");
+    EXPECT_EQ(fx.toasts[0].message, "Selected items could not be deleted: " + testenv::named("big.bin") + ".");
     fx.toasts.clear();
     fx.vm->quickCleanItem(big);
     ASSERT_TRUE(fx.waitIdle());
@@ -224,6 +228,33 @@ TEST(DiskLensCleanup, WhenNothingGoesTheStageAndTreeStayAndTheToastSaysSo) {
     EXPECT_EQ(fx.toasts[0].title, "Could Not Delete");
     EXPECT_EQ(fx.toasts[0].message, "Check permissions for '" + testenv::named("big.bin") + "'.");
     EXPECT_EQ(fx.metricsRefreshes, 0);
+}
+
+// The drawer names what it could not delete with the engine's reason, as the inspector's own delete
+// does: a folder kept for the user's data, one the system would not let go.
+TEST(DiskLensCleanup, TheDrawerSaysWhatItCouldNotDeleteAndWhy) {
+    Fixture fx;
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    const auto docs = fx.child(root, "Documents");
+    const auto pictures = fx.child(root, "Pictures");
+    CleanItemResult mail{docs->url, CleanItemStatus::refused, CleanItemReason::holdsUserData, 0};
+    mail.heldCredential = "holds mail: Mail/Inbox";
+    CleanItemResult locked{pictures->url, CleanItemStatus::failed, CleanItemReason::error, 0};
+    locked.error = EACCES;
+    fx.answering.insert(docs->url, mail);
+    fx.answering.insert(pictures->url, locked);
+    fx.vm->stageItem(docs);
+    fx.vm->stageItem(pictures);
+    fx.vm->cleanStagedItems();
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Deletion Failed");
+    EXPECT_EQ(fx.toasts[0].message, "Selected items could not be deleted: " + testenv::named("Documents") +
+                                        " because it holds mail: Mail/Inbox; " + testenv::named("Pictures") +
+                                        " because you do not have permission to remove it or something it holds.")
+        << fx.toasts[0].message.toStdString();
+    EXPECT_EQ(fx.vm->stagedForTrash().size(), 2);
 }
 
 TEST(DiskLensCleanup, DeletingTheFolderOnViewMovesTheViewToItsParent) {

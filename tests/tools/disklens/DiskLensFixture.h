@@ -41,6 +41,7 @@ struct Fixture : testenv::NoticeRecorder {
     QList<QList<ScannedItem>> cleaned;
     QStringList failing;   // paths the fake engine fails on
     QStringList refusing;  // paths the fake engine's guard refuses
+    QHash<QString, CleanItemResult> answering;  // what the fake engine says of a path it keeps, as the real one does
     QStringList protectedPaths;
     DeletionMode mode = DeletionMode::moveToTrash;
     std::atomic<int> indexQueries{0};
@@ -87,7 +88,10 @@ struct Fixture : testenv::NoticeRecorder {
             CleanResult result;
             result.mode = how.mode();
             for (const auto& item : items) {
-                if (refusing.contains(item.path)) {
+                if (const auto answer = answering.constFind(item.path); answer != answering.constEnd()) {
+                    (answer->status == CleanItemStatus::refused ? result.refusedItems : result.failedItems) << item.path;
+                    result.itemResults << *answer;
+                } else if (refusing.contains(item.path)) {
                     result.refusedItems << item.path;
                 } else if (failing.contains(item.path)) {
                     result.failedItems << item.path;

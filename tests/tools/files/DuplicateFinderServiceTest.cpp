@@ -407,6 +407,15 @@ TEST(DuplicateScan, FilesTheGuardWillNotListAreLeftOut) {
     tree.write("backup/server.key", content);
     tree.write("vault.kdbx", content);
     EXPECT_TRUE(tree.scan().isEmpty());
+    // Left out, and counted so the screen never calls the folder tidy over it.
+    const DuplicatesFound found = tree.service.findDuplicates(tree.root());
+    EXPECT_EQ(found.secretSets, 1);
+    EXPECT_EQ(found.keptSets, 0);
+    tree.write("copies/one.bin", randomBytes(30000, 32));
+    tree.write("copies/two.bin", randomBytes(30000, 32));
+    const DuplicatesFound more = tree.service.findDuplicates(tree.root());
+    EXPECT_EQ(more.groups.size(), 1);
+    EXPECT_EQ(more.secretSets, 1) << "a listed set is not counted as left out";
 }
 
 TEST(DuplicateScan, TheWholeTreeIsSearchedButNothingHiddenThroughALinkOrOnAMountIsOffered) {

@@ -9,6 +9,7 @@
 #include "../../core/EngineHome.h"
 #include "FilesFakes.h"
 #include "platform/files/PathResolution.h"
+#include "support/SentenceNames.h"
 #include "support/TestEnvironment.h"
 #include "tools/files/DuplicateFinderViewModel.h"
 
@@ -252,8 +253,10 @@ TEST(DuplicateFinderViewModel, WhatCouldNotGoStaysListedAndTheToastSaysSo) {
     EXPECT_EQ(fx.selectedPaths(), QStringList{"/home/u/f-1.bin"});
     EXPECT_EQ(fx.vm->totalDuplicatesCount(), 1);
     EXPECT_EQ(fx.world.toasts[0].message,
-              "Moved 1 duplicate copy (1 KB) to Trash. Left in place: 2 changed since the scan, "
-              "1 refused by the safety rules, 1 could not be removed.");
+              "Moved 1 duplicate copy (1 KB) to Trash. Left in place: " + testenv::named("r-1.bin") +
+                  " because the safety rules keep it or something it holds; " + testenv::named("c-1.bin") + " and " +
+                  testenv::named("k-1.bin") + ", each because it changed since it was listed; " + testenv::named("f-1.bin") + ".")
+        << fx.world.toasts[0].message.toStdString();
     EXPECT_FALSE(fx.world.toasts[0].success);
 }
 
@@ -344,7 +347,7 @@ TEST(DuplicateFinderViewModel, APermanentCleanAsksFirstAndIgnoredCopiesStay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.world.cleanCallCount() == 1 && !fx.vm->isCleaning(); }, 5000));
     EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/home/u/a-1.bin"});
     ASSERT_EQ(fx.world.toasts.size(), 1);
-    EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 on your ignore list."))
+    EXPECT_TRUE(fx.world.toasts[0].message.endsWith(" because it is on your ignore list."))
         << fx.world.toasts[0].message.toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -98,6 +99,24 @@ TEST(FilesScreenRules, DuplicateTexts) {
                                  "2 duplicate files on your ignore list are not listed: the ignore list keeps them."}}) {
         EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, e.ignored > 0), e.title);
         EXPECT_EQ(R::duplicateEmptyMessage(R::duplicateKeptOutNote(e.ignored, {})), e.message);
+    }
+    // Sets left out whole are counted with why, never "tidy" over them.
+    struct LeftOut { int secret, kept; QString note; };
+    for (const LeftOut& l : {LeftOut{0, 0, ""},
+                             LeftOut{1, 0, "1 set of identical files is not listed: 1 holds a password, key or other secret, "
+                                           "which is never offered for removal."},
+                             LeftOut{1, 1, "2 sets of identical files are not listed: 1 holds a password, key or other "
+                                           "secret, which is never offered for removal; 1 is kept by the safety rules (a "
+                                           "program's settings or data)."},
+                             LeftOut{0, 3, "3 sets of identical files are not listed: 3 are kept by the safety rules (a "
+                                           "program's settings or data)."}}) {
+        EXPECT_EQ(R::duplicateLeftOutSetsNote(l.secret, l.kept), l.note);
+        const QString keptOut = R::duplicateKeptOutNote(0, {}, l.secret, l.kept);
+        EXPECT_EQ(R::duplicateEmptyTitle("Downloads", false, !keptOut.isEmpty()),
+                  l.note.isEmpty() ? "No duplicate files found in Downloads" : "No duplicate files listed in Downloads");
+        if (!l.note.isEmpty()) {
+            EXPECT_EQ(R::duplicateEmptyMessage(keptOut), l.note);
+        }
     }
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate file");
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 2), "1.2 GB selected across 2 duplicate files");
@@ -399,7 +418,9 @@ TEST(DuplicateFinderScreen, AChangedCopyIsNotDeleted) {
     EXPECT_TRUE(desk.trashed().isEmpty());
     ASSERT_EQ(desk.world.toasts.size(), 1);
     EXPECT_EQ(desk.world.toasts[0].message,
-              "Moved 0 duplicate copies (Zero KB) to Trash. Left in place: 1 changed since the scan.");
+              "Moved 0 duplicate copies (Zero KB) to Trash. Left in place: " + QString(QChar(0x2068)) +
+                  QFileInfo(selected).fileName() + QChar(0x2069) + " because it changed since it was listed.")
+        << desk.world.toasts[0].message.toStdString();
     EXPECT_FALSE(desk.world.toasts[0].success);
 }
 
@@ -541,7 +562,7 @@ TEST(DuplicateFinderScreen, ACopyRewrittenWithItsSizeAndTimePutBackIsNotDeleted)
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_TRUE(d.desk.trashed().isEmpty());
     ASSERT_EQ(d.desk.world.toasts.size(), 1);
-    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 changed since the scan."))
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith(" because it changed since it was listed."))
         << d.desk.world.toasts[0].message.toStdString();
 
     // The kept copy rewritten the same way: the copy that is still the group's content stays too.
@@ -578,7 +599,7 @@ TEST(DuplicateFinderScreen, AFolderIgnoredSinceTheScanIsJudgedAgainAtCleanTime) 
     EXPECT_TRUE(QFile::exists(b));
     EXPECT_TRUE(d.desk.trashed().isEmpty());
     ASSERT_EQ(d.desk.world.toasts.size(), 1);
-    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 on your ignore list."))
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith(" because it is on your ignore list."))
         << d.desk.world.toasts[0].message.toStdString();
 }
 
@@ -1043,7 +1064,7 @@ TEST(FilesAfterTheWalk, AMountOrALinkPlacedAfterTheWalkIsAChangeForEveryLaterRea
                 EXPECT_TRUE(QFile::exists(other));
                 EXPECT_TRUE(desk.trashed().isEmpty());
                 ASSERT_FALSE(desk.world.toasts.isEmpty());
-                EXPECT_TRUE(desk.world.toasts.last().message.contains("Left in place: 1 changed since the scan."))
+                EXPECT_TRUE(desk.world.toasts.last().message.contains(" because it changed since it was listed."))
                     << desk.world.toasts.last().message.toStdString();
             }
         }

@@ -11,6 +11,7 @@
 #include "FilesFakes.h"
 #include "core/WorkerPool.h"
 #include "style/Formatters.h"
+#include "support/SentenceNames.h"
 #include "tools/files/LargeFilesViewModel.h"
 #include <QFile>
 #include <fcntl.h>
@@ -196,8 +197,10 @@ TEST(LargeFilesViewModel, FilesThatCouldNotGoStayListedAndOnlyAFailureStaysSelec
     ASSERT_EQ(fx.world.toasts.size(), 1);
     EXPECT_EQ(fx.world.toasts[0].title, "Deletion Failed");
     EXPECT_EQ(fx.world.toasts[0].message,
-              "Selected large files could not be cleaned. Left in place: 1 changed since the scan, 1 refused by the "
-              "safety rules, 1 could not be removed.");
+              "Selected large files could not be cleaned. Left in place: " + testenv::named("refused.iso") +
+                  " because the safety rules keep it or something it holds; " + testenv::named("changed.iso") +
+                  " because it changed since it was listed; " + testenv::named("failed.iso") + ".")
+        << fx.world.toasts[0].message.toStdString();
     EXPECT_FALSE(fx.world.toasts[0].success);
     EXPECT_TRUE(fx.world.records.isEmpty());
 }
@@ -267,7 +270,7 @@ TEST(LargeFilesViewModel, AFileIgnoredSinceTheScanIsLeftInPlace) {
     EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/h/b.iso"});
     EXPECT_EQ(fx.listedNames(), QStringList{"a.iso"});
     ASSERT_EQ(fx.world.toasts.size(), 1);
-    EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 on your ignore list."))
+    EXPECT_TRUE(fx.world.toasts[0].message.endsWith(" because it is on your ignore list."))
         << fx.world.toasts[0].message.toStdString();
 }
 

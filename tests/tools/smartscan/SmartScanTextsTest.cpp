@@ -45,6 +45,11 @@ TEST(SmartScanTexts, HeaderAndCleanButton) {
     // Nothing offered because a rule or a bound held it back is not "tidy": the cards say why.
     EXPECT_EQ(headerSubtitle(0, 0, true), "Nothing offered to clean: the cards below say what was held back and why.");
     EXPECT_EQ(headerSubtitle(0, 8'400'000, true), "Nothing selected yet: tick what to clean below.");
+    // What a clean moved to the Trash is not held back; what a card holds back is said first.
+    EXPECT_EQ(headerSubtitle(0, 0, false, true),
+              "Nothing left to clean: what the clean moved to the Trash is listed there; Rescan to offer it for emptying.");
+    EXPECT_EQ(headerSubtitle(0, 0, true, true), "Nothing offered to clean: the cards below say what was held back and why.");
+    EXPECT_EQ(headerSubtitle(0, 0, false, false), "Nothing to clean: your computer is tidy.");
     EXPECT_EQ(cleanButtonTitle(false, 0), "Clean Zero KB");
     EXPECT_EQ(cleanButtonTitle(true, 5000), "Cleaning...");
     EXPECT_FALSE(cleanButtonEnabled(false, 0));
@@ -104,7 +109,7 @@ TEST(SmartScanTexts, CleanToastTellsWhatReallyHappened) {
         {DeletionMode::moveToTrash, outcome(2'000'000, 2, 0), {}, {"Cleanup Complete", "Safely moved 2 MB to the Trash.", true}},
         {DeletionMode::moveToTrash, {}, outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 4 KB from the Trash.", true}},
         {DeletionMode::permanentDelete, outcome(2'000'000, 2, 0), outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 2 MB.", true}},
-        {DeletionMode::moveToTrash, outcome(0, 0, 1), {}, {"Cleanup Incomplete", "Safely moved Zero KB to the Trash. 1 item could not be removed and stays listed.", false}},
+        {DeletionMode::moveToTrash, outcome(0, 0, 1), {}, {"Cleanup Incomplete", "Safely moved Zero KB to the Trash. 1 item could not be removed and stays listed: " + QString(QChar(0x2068)) + "f0" + QChar(0x2069) + ".", false}},
         // Trash entries whose files keep other names go and free nothing: the toast still says they went.
         {DeletionMode::moveToTrash, {}, outcome(0, 1, 0),
          {"Cleanup Complete", "Permanently deleted 1 item from the Trash. It freed no space: another name keeps its data.", true}},

@@ -263,6 +263,28 @@ TEST(SmartScanViewModel, WhatACleanMovedToTheTrashIsListedThereButNotFoundAgain)
     EXPECT_EQ(vm.totalScannedSize(), 6070) << "a new scan finds the Trash as it is";
 }
 
+// A clean that took everything held nothing back: the header says what is there, the Trash listing
+// what the clean moved into it, never "the cards below say what was held back".
+TEST(SmartScanViewModel, AfterACleanThatTookEverythingTheHeaderSaysNothingWasHeldBack) {
+    Recorder r;
+    auto trashNow = std::make_shared<QList<ScannedItem>>();
+    SmartScanViewModel::Dependencies deps = fakes(&r, {scanned("/h/.cache/pip", 1000, J, true)}, {}, {}, {});
+    deps.scanTrash = [trashNow](QStringList*) { return *trashNow; };
+    SmartScanViewModel vm(deps);
+    ASSERT_TRUE(scan(vm));
+    EXPECT_FALSE(vm.heldBack());
+
+    trashNow->append(scanned("/h/T/files/pip", 1000, T, false));
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.categoryResults()[T].items.size() == 1; }, 5000));
+    EXPECT_EQ(vm.totalScannedSize(), 0);
+    EXPECT_FALSE(vm.heldBack()) << "what the clean moved to the Trash was not held back";
+    EXPECT_TRUE(vm.listsMovedToTrash());
+    EXPECT_EQ(SmartScanTexts::headerSubtitle(vm.totalSelectedCleanableSize(), vm.totalScannedSize(), vm.heldBack(),
+                                             vm.listsMovedToTrash()),
+              "Nothing left to clean: what the clean moved to the Trash is listed there; Rescan to offer it for emptying.");
+}
+
 TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     Recorder r;
     SmartScanViewModel vm(fakes(&r,
@@ -361,7 +383,10 @@ TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedTheRefusedUntickedAndThe
     EXPECT_EQ(left, (QStringList{"/h/.cache/locked", "/h/.cache/ignored"}));
     EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|100|1|Delete Permanently across system domains|wand.and.stars"});
     ASSERT_EQ(r.toasts.size(), 1);
-    EXPECT_EQ(r.toasts[0].text(), "Cleanup Incomplete | Permanently deleted 100 bytes. 2 items could not be removed and stay listed.");
+    EXPECT_EQ(r.toasts[0].text(), "Cleanup Incomplete | Permanently deleted 100 bytes. 2 items could not be removed and stay listed: " +
+                                      QString(QChar(0x2068)) + "ignored" + QChar(0x2069) +
+                                      " because the safety rules keep it or something it holds; " + QChar(0x2068) + "locked" +
+                                      QChar(0x2069) + ".");
     EXPECT_FALSE(r.toasts[0].success);
     EXPECT_EQ(r.sounds.last(), Theme::SoundName::error);
     EXPECT_EQ(vm.lastCleanResult()->failedItems, QStringList{"/h/.cache/locked"});

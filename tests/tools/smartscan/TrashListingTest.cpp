@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <unistd.h>
 
 #include "platform/Locations.h"
 #include "support/FileChecks.h"
@@ -89,3 +90,31 @@ TEST(SmartScanTrash, OriginalNamesAreShownAsTheyAre) {
 }
 
 }  // namespace
+
+// A row from another volume's Trash says which volume it is on; the user's own Trash says nothing more.
+TEST(SmartScanTrash, RowsOfAnotherVolumesTrashSayWhichVolume) {
+    const QString trash = platform::userTrashDirectory();
+    const QString home = platform::homeDirectory();
+    testenv::ScratchDir scratch;
+    const QString top = scratch.path() + "/usb";
+    const QString volumeTrash = top + "/.Trash-" + QString::number(::getuid());
+    write(trash + "/files/mine.bin", QByteArray(3000, 'm'));
+    write(trash + "/info/mine.bin.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/mine.bin\n");
+    write(volumeTrash + "/files/theirs.bin", QByteArray(4000, 't'));
+    write(volumeTrash + "/info/theirs.bin.trashinfo", "[Trash Info]\nPath=theirs.bin\n");
+
+    smartscan::JunkScanContext context;
+    context.home = home;
+    context.admits = catalogue::AdmissionSource::catalogueRemoval().beginRun();
+    const QList<ScannedItem> items = smartscan::scanTrashFolders({{trash, home, "/"}, {volumeTrash, top, top}}, context);
+    ASSERT_EQ(items.size(), 2);
+    for (const ScannedItem& item : items) {
+        SCOPED_TRACE(item.name.toStdString());
+        if (item.name == "theirs.bin")
+            EXPECT_EQ(item.detailNote.value_or(QString()),
+                      "In the Trash of the volume at " + QString(QChar(0x2068)) + top + QChar(0x2069));
+        else
+            EXPECT_FALSE(item.detailNote.has_value());
+    }
+    QDir(trash).removeRecursively();
+}
