@@ -3,6 +3,7 @@
 // What one channel software is installed through holds, as read from its own records on disk:
 // the names it installed, and the places of its records that are there but could not be read.
 
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ struct ChannelReading {
     // channel could claim is treated as claimed.
     QStringList unreadPlaces;
     bool readWhole() const { return unreadPlaces.isEmpty(); }
+    // The entries of `folder`, its hidden ones only with `withHidden`: an absent folder holds none,
+    // one that is there but cannot be listed is noted as unread.
+    QFileInfoList list(const QString& folder, bool withHidden = false);
     void add(const ChannelReading& other) {
         names += other.names;
         unreadPlaces += other.unreadPlaces;

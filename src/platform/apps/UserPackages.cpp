@@ -16,18 +16,9 @@ QList<QString> textLines(const QByteArray& text) {
     return lines;
 }
 
-// The entries of `folder`; an absent folder holds none, one that is there but cannot be listed is
-// noted as unread.
-QFileInfoList entriesOf(const QString& folder, ChannelReading& reading) {
-    if (folder.isEmpty() || files::isAbsent(folder)) return {};
-    const files::TextListing listing = files::listTextEntries(folder, false);
-    if (!listing.readable) reading.unreadPlaces << folder;
-    return listing.entries;
-}
-
 // `environment`: the tool environment the site-packages belongs to, which installed what it holds.
 void readSitePackages(const QString& sitePackages, const QString& environment, ChannelReading& reading) {
-    for (const QFileInfo& entry : entriesOf(sitePackages, reading)) {
+    for (const QFileInfo& entry : reading.list(sitePackages)) {
         const auto name = pythonDistributionName(entry.fileName());
         if (!name) continue;
         reading.names << InstalledName{*name, entry.filePath(), environment};
@@ -45,7 +36,7 @@ void readSitePackages(const QString& sitePackages, const QString& environment, C
 }
 
 void readLibFolder(const QString& lib, const QString& environment, ChannelReading& reading) {
-    for (const QFileInfo& python : entriesOf(lib, reading))
+    for (const QFileInfo& python : reading.list(lib))
         if (python.fileName().startsWith(QLatin1String("python")) && python.isDir())
             readSitePackages(python.filePath() + QStringLiteral("/site-packages"), environment, reading);
 }
@@ -143,7 +134,7 @@ ChannelReading readPythonPackages(const QStringList& libFolders) {
 ChannelReading readPythonToolEnvironments(const QStringList& environmentRoots) {
     ChannelReading reading;
     for (const QString& root : environmentRoots) {
-        for (const QFileInfo& environment : entriesOf(root, reading)) {
+        for (const QFileInfo& environment : reading.list(root)) {
             if (!environment.isDir()) continue;
             reading.names << InstalledName{environment.fileName(), environment.filePath(), {}};
             readLibFolder(environment.filePath() + QStringLiteral("/lib"), environment.fileName(), reading);
@@ -155,13 +146,13 @@ ChannelReading readPythonToolEnvironments(const QStringList& environmentRoots) {
 ChannelReading readNodeModules(const QStringList& moduleFolders) {
     ChannelReading reading;
     for (const QString& folder : moduleFolders) {
-        for (const QFileInfo& entry : entriesOf(folder, reading)) {
+        for (const QFileInfo& entry : reading.list(folder)) {
             if (!entry.isDir()) continue;
             if (!entry.fileName().startsWith('@')) {
                 reading.names << InstalledName{entry.fileName(), entry.filePath(), {}};
                 continue;
             }
-            for (const QFileInfo& scoped : entriesOf(entry.filePath(), reading))
+            for (const QFileInfo& scoped : reading.list(entry.filePath()))
                 if (scoped.isDir()) reading.names << InstalledName{scoped.fileName(), scoped.filePath(), {}};
         }
     }
@@ -201,7 +192,7 @@ ChannelReading readCargoInstalls(const QString& cratesToml) {
 ChannelReading readProgramNames(const QStringList& folders) {
     ChannelReading reading;
     for (const QString& folder : folders)
-        for (const QFileInfo& entry : entriesOf(folder, reading))
+        for (const QFileInfo& entry : reading.list(folder))
             if (entry.isSymLink() || !entry.isDir()) reading.names << InstalledName{entry.fileName(), entry.filePath(), {}};
     return reading;
 }

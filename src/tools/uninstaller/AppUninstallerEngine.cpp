@@ -726,11 +726,15 @@ InstalledSoftware AppUninstallerEngine::installedSoftware() const {
     installed.nodeModules = pa::readNpmGlobalModules(m_env.npmUserConfig, m_env.npmPrefix, m_env.home);
     installed.cargoCrates = pa::readCargoInstalls(m_env.cargoInstalls);
     installed.userPrograms = pa::readProgramNames(m_env.userProgramFolders);
+    installed.versionManagers = pa::readVersionManagers(m_env.versionManagers);
+    installed.pathPrograms = pa::readPathPrograms(m_env.programSearchFolders, m_env.home, m_env.optFolders);
     noteUnread(QStringLiteral("pip"), installed.pythonPackages);
     noteUnread(QStringLiteral("pipx"), installed.pythonTools);
     noteUnread(QStringLiteral("npm"), installed.nodeModules);
     noteUnread(QStringLiteral("cargo"), installed.cargoCrates);
     noteUnread(QStringLiteral("your program folders"), installed.userPrograms);
+    noteUnread(QStringLiteral("version managers"), installed.versionManagers);
+    noteUnread(QStringLiteral("your PATH"), installed.pathPrograms);
     return installed;
 }
 

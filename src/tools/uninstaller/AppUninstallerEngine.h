@@ -22,6 +22,7 @@
 #include "platform/Consent.h"
 #include "platform/Locations.h"
 #include "platform/apps/PackageTools.h"
+#include "platform/apps/VersionManagers.h"
 #include "platform/processes/DesktopEntries.h"
 #include "toolkit/AdmissionSource.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
@@ -63,6 +64,8 @@ struct UninstallerEnvironment {
     QString npmPrefix;                   // npm's global prefix where the user's configuration sets none
     QString cargoInstalls;               // cargo's .crates.toml
     QStringList userProgramFolders;      // ~/.local/bin, ~/.cargo/bin, ~/go/bin
+    QList<platform::apps::VersionManager> versionManagers;  // nvm, pyenv, conda, Homebrew, gem... and their places
+    QStringList optFolders;              // where tarballs are unpacked (~/opt, /opt), linked onto the PATH
     QString ownExecutable;              // this program: never listed
     platform::apps::CommandRunnerFunction run;
     // The bytes of a place over at most `maxItems` entries and, from the same walk, the first

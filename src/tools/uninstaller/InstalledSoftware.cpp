@@ -101,7 +101,12 @@ InstalledClaims claimsOf(const InstalledSoftware& installed, bool namingClaimant
     addChannel(claims, installed.pythonTools, QStringLiteral("pipx"), QStringLiteral("the pipx application "), pythonNames);
     addChannel(claims, installed.nodeModules, QStringLiteral("npm"), QStringLiteral("the npm package "), asIs);
     addChannel(claims, installed.cargoCrates, QStringLiteral("cargo"), QStringLiteral("the cargo crate "), asIs);
-    for (const pa::InstalledName& program : installed.userPrograms.names) {
+    for (const pa::InstalledName& installs : installed.versionManagers.names) {
+        const int who = claims.addClaimant("manager", installs.owner + ':' + installs.name,
+                                           "the " + installs.owner + " install ", installs.name);
+        for (const QString& name : pythonNames(installs.name)) claims.addPackage(name, who);
+    }
+    for (const pa::InstalledName& program : installed.userPrograms.names + installed.pathPrograms.names) {
         // A program that is an AppImage (or a link to one) is that AppImage.
         const QFileInfo info(program.place);
         const QString real = info.isSymLink() ? info.canonicalFilePath() : program.place;

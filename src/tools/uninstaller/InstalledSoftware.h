@@ -45,6 +45,8 @@ struct InstalledSoftware {
     platform::apps::ChannelReading nodeModules;     // npm's global modules
     platform::apps::ChannelReading cargoCrates;     // cargo's installed crates and their programs
     platform::apps::ChannelReading userPrograms;    // the programs in the user's program folders
+    platform::apps::ChannelReading versionManagers; // what nvm, pyenv, conda, Homebrew, gem... installed
+    platform::apps::ChannelReading pathPrograms;    // the user's own programs on the session's PATH
     // The channels that could not be read: nothing they could claim is offered as orphaned.
     QList<UnreadChannel> unread;
 

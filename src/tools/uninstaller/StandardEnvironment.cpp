@@ -21,6 +21,7 @@
 #include "platform/processes/SessionProcesses.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
+#include "tools/uninstaller/VersionManagerTable.h"
 
 namespace pp = platform::processes;
 
@@ -96,6 +97,8 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     env.cargoInstalls = cargoHome + "/.crates.toml";
     const QString goPath = variable("GOPATH", env.home + "/go").section(':', 0, 0);
     env.userProgramFolders = {env.home + "/.local/bin", cargoHome + "/bin", variable("GOBIN", goPath + "/bin")};
+    env.versionManagers = versionManagerTable(env.baseFolders, [](const char* name) { return qEnvironmentVariable(name); });
+    env.optFolders = {env.home + "/opt", QStringLiteral("/opt")};
     env.ownExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     env.run = platform::apps::systemCommandRunner();
     env.measure = [](const QString& path, qint64 maxItems) {

@@ -13,6 +13,7 @@
 
 #include "support/TestEnvironment.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
+#include "tools/uninstaller/VersionManagerTable.h"
 
 namespace uninstallertest {
 
@@ -191,6 +192,9 @@ public:
         env.npmPrefix = root / "usr/local";
         env.cargoInstalls = home() + "/.cargo/.crates.toml";
         env.userProgramFolders = {home() + "/.local/bin", home() + "/.cargo/bin", home() + "/go/bin"};
+        // The managers' own places below this home; none of their variables is set here.
+        env.versionManagers = versionManagerTable(platform::BaseFolders::under(home()), [](const char*) { return QString(); });
+        env.optFolders = {home() + "/opt", root / "opt"};
         env.ownExecutable = root / "usr/bin/harborstead";
         env.run = [this](const platform::CommandRequest& r) { return tools.answer(r); };
         env.measure = fixtureSize;
