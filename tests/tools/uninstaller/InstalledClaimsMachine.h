@@ -16,6 +16,13 @@
 
 namespace uninstallertest {
 
+// The paths of the items a search offers.
+inline QStringList offeredPaths(const QList<ScannedItem>& items) {
+    QStringList found;
+    for (const ScannedItem& item : items) found << item.path;
+    return found;
+}
+
 // Copies the recorded tree `fixture` (under tests/tools/uninstaller/fixtures) into `root`.
 inline void copyFixtureTree(const QString& fixture, const QString& root) {
     const QString from = QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/tools/uninstaller/fixtures/") + fixture;

@@ -16,12 +16,6 @@ namespace {
 
 using namespace uninstallertest;
 
-QStringList paths(const QList<ScannedItem>& items) {
-    QStringList found;
-    for (const ScannedItem& item : items) found << item.path;
-    return found;
-}
-
 int runsOf(const FakeTools& tools, const QString& program) {
     int runs = 0;
     for (const platform::CommandRequest& request : tools.requests) runs += request.program == program ? 1 : 0;
@@ -44,15 +38,15 @@ TEST(UninstallerClaims, EverythingInstalledClaimsItsFoldersInBothOrphanSearches)
             return a.name == QLatin1String(own.app) && a.kind == own.kind;
         });
         ASSERT_NE(app, apps.end());
-        EXPECT_TRUE(paths(app->leftovers).contains(m.inHome(own.leftover))) << paths(app->leftovers).join(", ").toStdString();
+        EXPECT_TRUE(offeredPaths(app->leftovers).contains(m.inHome(own.leftover))) << offeredPaths(app->leftovers).join(", ").toStdString();
     }
 
     m.tools.requests.clear();
-    const QStringList withList = paths(engine.scanOrphanedLeftovers(apps));
+    const QStringList withList = offeredPaths(engine.scanOrphanedLeftovers(apps));
     // Each tool is asked once per search, whichever claims or records it answers.
     EXPECT_EQ(runsOf(m.tools, platform::apps::kFlatpak), 1);
     EXPECT_EQ(runsOf(m.tools, platform::apps::kDpkgQuery), 1);
-    const QStringList alone = paths(engine.scanOrphanedLeftovers());
+    const QStringList alone = offeredPaths(engine.scanOrphanedLeftovers());
     for (const QStringList& offered : {withList, alone}) {
         for (const QString& path : m.claimed()) EXPECT_FALSE(offered.contains(path)) << path.toStdString();
         for (const QString& path : m.gone()) EXPECT_TRUE(offered.contains(path)) << path.toStdString();
@@ -126,8 +120,8 @@ TEST(UninstallerClaims, AChannelThatCannotBeReadOffersNothingItCouldClaim) {
         const QString place = c.breakIt(m);
         const AppUninstallerEngine engine(m.environment());
         QString withListNote, aloneNote;
-        const QStringList withList = paths(engine.scanOrphanedLeftovers(engine.scanInstalledApps(), &withListNote));
-        const QStringList alone = paths(engine.scanOrphanedLeftovers(&aloneNote));
+        const QStringList withList = offeredPaths(engine.scanOrphanedLeftovers(engine.scanInstalledApps(), &withListNote));
+        const QStringList alone = offeredPaths(engine.scanOrphanedLeftovers(&aloneNote));
         for (const QStringList& offered : {withList, alone}) {
             for (const QString& path : m.claimed() + m.gone()) {
                 const bool still = c.stillOffered.contains(path.mid(m.home().size() + 1));

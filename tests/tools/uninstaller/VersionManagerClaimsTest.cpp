@@ -16,12 +16,6 @@ namespace {
 
 using namespace uninstallertest;
 
-QStringList paths(const QList<ScannedItem>& items) {
-    QStringList found;
-    for (const ScannedItem& item : items) found << item.path;
-    return found;
-}
-
 // One program installed through a manager, as the manager lays it down, and the folder it keeps.
 struct Install {
     const char* manager;
@@ -82,8 +76,8 @@ TEST(VersionManagerClaims, WhatAManagerOrATarballInstalledIsNeverOrphaned) {
     ManagedMachine m;
     const AppUninstallerEngine engine(m.environment());
     QString note;
-    const QStringList withList = paths(engine.scanOrphanedLeftovers(engine.scanInstalledApps(), &note));
-    const QStringList alone = paths(engine.scanOrphanedLeftovers());
+    const QStringList withList = offeredPaths(engine.scanOrphanedLeftovers(engine.scanInstalledApps(), &note));
+    const QStringList alone = offeredPaths(engine.scanOrphanedLeftovers());
     for (const QStringList& offered : {withList, alone}) {
         for (const QString& path : m.kept()) EXPECT_FALSE(offered.contains(path)) << path.toStdString();
         for (const QString& path : m.gone()) EXPECT_TRUE(offered.contains(path)) << path.toStdString();
@@ -99,7 +93,7 @@ TEST(VersionManagerClaims, AManagerThatCannotBeReadClaimsWhateverItCould) {
     m.homeFile(".pyenv/versions", 10);
     const AppUninstallerEngine engine(m.environment());
     QString note;
-    const QStringList offered = paths(engine.scanOrphanedLeftovers(&note));
+    const QStringList offered = offeredPaths(engine.scanOrphanedLeftovers(&note));
     for (const QString& path : m.kept() + m.gone())
         EXPECT_EQ(offered.contains(path), path == m.inHome(".var/app/org.example.Gone")) << path.toStdString();
     EXPECT_TRUE(note.contains(QLatin1String("version managers")) && note.contains(m.inHome(".pyenv/versions")))
