@@ -318,7 +318,7 @@ inline const QList<ProgramStore>& programStores() {
         // Chat clients' stores of their keys and messages.
         {"Element", "Matrix client", ".config/Element/IndexedDB/vector_vector_0.indexeddb.leveldb/MANIFEST-000001", "a database",
          {}, {}, QByteArray("\x56\xf9\xb8\xf8\x1d\x00\x01\x01\x1a\x00", 10) + "leveldb.BytewiseComparator" + noise(40, 3)},
-        {"Fractal", "Matrix client", ".local/share/fractal/4f1c9e2d8b7a6c5e/matrix-sdk-crypto.sqlite3", "sign-ins",
+        {"Fractal", "Matrix client", ".local/share/fractal/4f1c9e2d8b7a6c5e/matrix-sdk-crypto.sqlite3", "a token file",
          "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);"
          "CREATE TABLE session (session_id BLOB PRIMARY KEY NOT NULL, sender_key BLOB NOT NULL, data BLOB NOT NULL);"
          "CREATE TABLE inbound_group_session (room_id BLOB NOT NULL, session_id BLOB PRIMARY KEY NOT NULL, data BLOB NOT NULL, "
@@ -326,7 +326,7 @@ inline const QList<ProgramStore>& programStores() {
          "CREATE TABLE outbound_group_session (room_id BLOB PRIMARY KEY NOT NULL, data BLOB NOT NULL);"
          "CREATE TABLE device (user_id BLOB NOT NULL, device_id BLOB NOT NULL, data BLOB NOT NULL, PRIMARY KEY (user_id, device_id));"
          "INSERT INTO kv VALUES('version', x'07');",
-         {}, {}, "sign-ins"},
+         {}, {}, "a token file"},
         {"nheko", "Matrix client", ".local/share/nheko/nheko/8a7b6c5d4e3f2a1b/data.mdb", "a database", {}, "nheko/data.mdb"},
         {"Gajim", "XMPP client", ".local/share/gajim/logs.db", "a database",
          "CREATE TABLE jids (jid_id INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE, jid TEXT UNIQUE, type INTEGER);"

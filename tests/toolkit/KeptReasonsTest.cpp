@@ -89,8 +89,9 @@ TEST(KeptReasons, WhatACleanRefusedIsUntickedAndNamedWithItsReason) {
         EXPECT_EQ(rows[0].isSelected, !c.unticked);
         EXPECT_EQ(leftBehindSentence(outcome).toStdString(), c.said.toStdString());
         // The row says the same cause the toast does.
-        if (c.unticked && c.held.isEmpty() && c.reason != CleanItemReason::onIgnoreList)
+        if (c.unticked && c.held.isEmpty() && c.reason != CleanItemReason::onIgnoreList) {
             EXPECT_TRUE(c.said.contains(keptReasons(outcome).value(kept))) << keptReasons(outcome).value(kept).toStdString();
+        }
     }
 }
 

@@ -578,7 +578,11 @@ secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
     // from the folder while it held it is asked.
     const held_user_data::Kinds data = held_user_data::kindsOfHead(
         waiting.userData, waiting.name, std::string_view(head->constData(), size_t(head->size())), waiting.logicalBytes);
-    if (data.anywhere) return {data.anywhere, kinds.inSettings ? kinds.inSettings : data.inSettings};
+    // A schema that only says sign-ins names nothing more exact than the credential its bytes are,
+    // which the lens's tree and a file's own verdict name it by too.
+    const bool onlySignIns = data.anywhere && std::string_view(data.anywhere) == held_user_data::kSignIns;
+    if (data.anywhere && !(onlySignIns && kinds.anywhere))
+        return {data.anywhere, kinds.inSettings ? kinds.inSettings : data.inSettings};
     if (data.inSettings && !kinds.inSettings) return {nullptr, data.inSettings};
     return kinds;
 }
@@ -701,8 +705,13 @@ std::optional<HeldCredential> Spotter::found() {
         for (Noted& each : m_inSettings)
             if (keepsSettings(each.folder)) noted.push_back(std::move(each));
         m_inSettings.clear();
+        // A file its bytes already name keeps that name: its place only adds files nothing else named.
+        const auto namedAlready = [&](const held_stores::PlaceHoldings::Held& each) {
+            return std::any_of(noted.begin(), noted.end(),
+                               [&](const Noted& n) { return n.folder == each.folder && n.name == each.name; });
+        };
         for (held_stores::PlaceHoldings::Held& each : m_placeHoldings.found(keepsSettings))
-            noted.push_back(Noted{each.kind, each.folder, std::move(each.name)});
+            if (!namedAlready(each)) noted.push_back(Noted{each.kind, each.folder, std::move(each.name)});
     }
     std::optional<HeldCredential> found = namedFrom(std::move(noted));
     if (std::optional<HeldCredential> store = pairedFrom(halves); store && (!found || namedBefore(*store, *found)))

@@ -81,7 +81,7 @@ TEST_F(ProgramStoresTest, EveryProgramsFolderHoldingItsUsersDataIsKeptInBothMode
         EXPECT_EQ(h ? std::optional(h->reason()) : std::nullopt, expected);
         bool all = h && h->reason() == expected;
         if (h) {
-            EXPECT_EQ(h->isUserData(), store.kind != "a key store" && store.kind != "sign-ins");
+            EXPECT_EQ(h->isUserData(), store.kind != "a key store" && store.kind != "a token file");
         }
         for (const DeletionMode mode : DeletionModes::allCases())
             all = refusedWhole(at(folder), mode, expected, at(store.place)) && all;
@@ -156,12 +156,12 @@ TEST_F(ProgramStoresTest, WhatAStoreHoldsIsReadFromItsStructure) {
              ud::database(f + "/Cookies", "CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, originAttributes TEXT NOT NULL DEFAULT '', "
                                           "name TEXT, value TEXT, host TEXT, path TEXT, expiry INTEGER);");
          },
-         "holds sign-ins: Cookies"},
+         "holds a token file: Cookies"},
         {"a token column in a cache",
          [](const QString& f) {
              ud::database(f + "/state.bin", "CREATE TABLE auth (user TEXT, access_token TEXT, refresh_token TEXT);");
          },
-         "holds sign-ins: state.bin"},
+         "holds a token file: state.bin"},
         {"a column that only refers to a session",
          [](const QString& f) { ud::database(f + "/events.db", "CREATE TABLE events (session_id TEXT, account_id INTEGER, at INTEGER);"); },
          std::nullopt},
