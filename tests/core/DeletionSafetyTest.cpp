@@ -746,7 +746,11 @@ TEST(EmptyingTheTrash, WhatStaysIsReportedWithItsRecord) {
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, trash);
     const EmptiedTrash emptied = engine.emptyTrashBin(yesToEmptyTrash());
-    EXPECT_EQ(emptied, (EmptiedTrash{went, 1, 1}));
+    EXPECT_EQ(emptied.freedBytes, went);
+    EXPECT_EQ(emptied.removedCount, 1);
+    EXPECT_EQ(emptied.failedCount, 1);
+    ASSERT_EQ(emptied.stayed.size(), 1);  // the entry that stayed is named, for the notice
+    EXPECT_TRUE(emptied.stayed.front().path.endsWith("/files/project")) << emptied.stayed.front().path.toStdString();
     EXPECT_FALSE(emptied.isComplete());
     EXPECT_TRUE(existsAt(stuck));
     EXPECT_TRUE(existsAt(trash + "/info/project.trashinfo"));

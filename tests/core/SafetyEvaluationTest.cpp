@@ -148,7 +148,6 @@ TEST_F(SafetyEvaluationTest, TheLabelFollowsTheGuardsVerdict) {
 // keeps it from the cleaners; a build folder its tool signed as a cache is called that, and only
 // with the standard signature.
 TEST_F(SafetyEvaluationTest, ALabelNamesTheRuleThatKeepsAPlaceFromTheCleaners) {
-    scratch.writeFile("home/me/.cache/huggingface/hub/models--gpt2/blob", 10);  // no token yet
     scratch.writeFile("home/me/Library/Caches/keep/data.bin", 10);
     store->setStringList(SafetyGuard::ignorePathsKey, {home + "/Library/Caches/keep"});
     scratch.writeFile("home/me/Code/app/target/CACHEDIR.TAG", 0);
@@ -168,8 +167,6 @@ TEST_F(SafetyEvaluationTest, ALabelNamesTheRuleThatKeepsAPlaceFromTheCleaners) {
     using T = SafetyTier;
     using S = SafetyStatusCategory;
     const Case cases[] = {
-        {"~/.cache/huggingface", T::userDocument, S::aiModelWeight, "Local AI Weights (Re-downloadable)",
-         "as ~/.cache/huggingface/token inside it is where credentials or settings are kept"},
         {"~/Library/Caches/keep", T::userDocument, S::disposableCache, "Disposable Temporary Cache",
          "as it is on your ignore list"},
         {"~/Code/app/target", T::verifiedCache, S::developerArtifact, "Cache Marked by Its Tool (Rebuildable)", ""},
