@@ -296,7 +296,7 @@ void MainWindowView::fitToastLane() {
     // As tall as a card with a three-line message; a longer one rises above it over the section's
     // bottom-leading corner, clear of the buttons at the footer's trailing end.
     const bool band = toast_lane::givesBand(m_sectionArea ? m_sectionArea->currentScreen() : nullptr);
-    m_toastLane->setFixedHeight(band ? ToastView::usualHeight() + kToastBottomMargin + kToastGap : 0);
+    m_toastLane->setFixedHeight(band ? ToastView::usualHeight(this) + kToastBottomMargin + kToastGap : 0);
 }
 
 void MainWindowView::placeOverlays() {

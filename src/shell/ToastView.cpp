@@ -68,13 +68,20 @@ void ToastView::setToast(const ToastMessage& toast) {
     update();
 }
 
-int ToastView::usualHeight() {
-    // Measured once on a card laid out as any other with a one-line message, and two more lines.
-    static const int height = [] {
-        ToastView sample;
+int ToastView::usualHeight(QWidget* within) {
+    // Measured on a card laid out as any other with a one-line message, and two more lines, in the
+    // fonts a card placed in `within` takes: measured again when those change.
+    static QString measuredFor;
+    static int height = 0;
+    ToastView sample(within);
+    sample.hide();
+    sample.ensurePolished();
+    const QString fonts = sample.font().key() + sample.m_message->font().key();
+    if (fonts != measuredFor || height == 0) {
         sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Message"), false));
-        return sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
-    }();
+        height = sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
+        measuredFor = fonts;
+    }
     return height;
 }
 

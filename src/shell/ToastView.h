@@ -24,7 +24,7 @@ public:
     void setToast(const ToastMessage& toast);
     ToastMessage toast() const { return m_toast; }
     // The height of a card whose message takes three lines: what the window keeps free for it.
-    static int usualHeight();
+    static int usualHeight(QWidget* within);
 
 signals:
     void dismissed();

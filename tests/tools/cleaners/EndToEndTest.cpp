@@ -645,7 +645,9 @@ TEST(CleanersEndToEnd, ABrowserCacheOrModelStoreHoldingAKeyIsNotOffered) {
         QStringList aiListed;
         for (const AIItem& item : aiVM.items()) aiListed << item.path;
         EXPECT_EQ(relative(aiListed, h), (QStringList{".cache/huggingface/hub", "Library/Caches/ollama"}));
-        const QStringList aiKept{"~/.ollama/models holds a private key: server.pem"};
+        // The fixture's Hugging Face sign-in keeps that store too, and a place the rules keep is named.
+        const QStringList aiKept{"~/.ollama/models holds a private key: server.pem",
+                                 "~/.cache/huggingface holds a token file: token"};
         EXPECT_EQ(aiVM.keptWhole(), aiKept);
         aiVM.selectAll(true);
         qint64 aiBytes = 0;
@@ -656,7 +658,9 @@ TEST(CleanersEndToEnd, ABrowserCacheOrModelStoreHoldingAKeyIsNotOffered) {
             auto* note = view.findChild<QLabel*>("keptWholeNote");
             ASSERT_NE(note, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !note->isHidden(); }, 5000));
-            EXPECT_EQ(note->text(), "Not offered, never removed whole: " + aiKept[0] + ".");
+            EXPECT_EQ(note->text(), "Not offered, never removed whole: " + aiKept.join("; ") +
+                                        ". Not offered: ~/.config/github-copilot (the safety rules keep it or "
+                                        "something it holds).");
         }
 
         browserVM.cleanSelectedCaches();

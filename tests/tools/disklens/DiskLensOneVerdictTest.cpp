@@ -286,8 +286,8 @@ TEST(DiskLensOneVerdict, TheBadgeAndTheButtonNameTheActTheButtonMakes) {
         const char* button;
         QString question;
     } cases[] = {
-        // No cleaner takes it whole (a token would be kept there); by hand it goes to the Trash.
-        {".cache/huggingface", "Local AI Weights (Re-downloadable)", "~/.cache/huggingface/token inside it",
+        // A model store holding no sign-in: nothing keeps it, and by hand it goes to the Trash.
+        {".cache/huggingface", "Local AI Weights (Re-downloadable)", "",
          "Move to Trash (", "Move '" + testenv::named("huggingface") + "' to Trash?"},
         {"projects/app/.git", "Git Repository Internal Data", "", "Move Project File to Trash (",
          "Warning: Move Critical Project Item '" + testenv::named(".git") + "' to Trash?"},
