@@ -79,7 +79,10 @@ int ToastView::usualHeight(QWidget* within) {
     const QString fonts = sample.font().key() + sample.m_message->font().key();
     if (fonts != measuredFor || height == 0) {
         sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Message"), false));
-        height = sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
+        const int oneLine = sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
+        // A message of three lines as the card lays it out, at its widest.
+        sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Line\nLine\nLine"), false));
+        height = qMax(oneLine, sample.height());
         measuredFor = fonts;
     }
     return height;
