@@ -69,23 +69,14 @@ void ToastView::setToast(const ToastMessage& toast) {
 }
 
 int ToastView::usualHeight(QWidget* within) {
-    // Measured on a card laid out as any other with a one-line message, and two more lines, in the
-    // fonts a card placed in `within` takes: measured again when those change.
-    static QString measuredFor;
-    static int height = 0;
+    // Measured on a card laid out as any other, in the fonts and style a card placed in `within`
+    // takes now: a message of three lines, at the card's widest.
     ToastView sample(within);
     sample.hide();
-    sample.ensurePolished();
-    const QString fonts = sample.font().key() + sample.m_message->font().key();
-    if (fonts != measuredFor || height == 0) {
-        sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Message"), false));
-        const int oneLine = sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
-        // A message of three lines as the card lays it out, at its widest.
-        sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Line\nLine\nLine"), false));
-        height = qMax(oneLine, sample.height());
-        measuredFor = fonts;
-    }
-    return height;
+    sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Message"), false));
+    const int oneLine = sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
+    sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Line\nLine\nLine"), false));
+    return qMax(oneLine, sample.height());
 }
 
 void ToastView::applyColors() {

@@ -126,15 +126,18 @@ void useLongSweep() {
 // the free space (the real service's own sentence, 629.1 MB free), its second fails for a folder of
 // a long path it cannot write in. Nothing is written beyond the service's empty scratch file.
 QString longBenchmarkFolder() { return testenv::home() + "/" + kUnbrokenFolder + "/" + kUnbrokenFolder; }
+// Whether the next run is refused for the free space (else it fails in the long folder): set by the
+// tour before each run, so no earlier run in the process decides which one comes.
+bool refuseNextBenchmark = true;
 void useRefusedBenchmark() {
     ToolRegistry::shared().registerViewModel(NavigationSection::vitals, [](QObject* parent) {
         VitalsViewModel::Environment env = VitalsViewModel::Environment::standard(parent);
-        auto runs = std::make_shared<int>(0);
-        env.runBenchmark = [runs](DiskBenchmarkService::ProgressHandler report) {
+        env.runBenchmark = [](DiskBenchmarkService::ProgressHandler report) {
             const QString folder = longBenchmarkFolder();
             QDir().mkpath(folder);
+            QDir(folder + "/not-made-yet").removeRecursively();
             const BenchmarkResult result =
-                (*runs)++ % 2 == 0
+                refuseNextBenchmark
                     ? DiskBenchmarkService::measure(256, report, folder, [](const QString&) { return qint64(629'100'000); })
                     : DiskBenchmarkService::measure(256, report, folder + "/not-made-yet");
             return QtFuture::makeReadyFuture(result);
@@ -366,6 +369,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
                 SCOPED_TRACE(says.toStdString());
                 BenchmarkState& benchmark = vitals->benchmark();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !benchmark.isBenchmarking(); }, 5000));
+                refuseNextBenchmark = says == refused;
                 benchmark.start();
                 QLabel* sentence = nullptr;
                 ASSERT_TRUE(QTest::qWaitFor([&] {
