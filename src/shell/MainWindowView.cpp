@@ -96,9 +96,8 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     // is seen after whatever covered the window when it was said (the first-run walkthrough).
     detailColumn->addWidget(new NoticeBanner(StandingNotices::shared(), detail));
     detailColumn->addWidget(m_sectionArea, 1);
-    // The section gives a resting toast this band at all times, whether a toast shows or not: the
-    // card lies below the section's own footer (its totals and buttons), never over it, and a toast
-    // that comes or goes moves nothing under the pointer.
+    // While a toast rests at the bottom, the section gives it this band: the card then lies below
+    // the section's own footer (its totals and buttons), never over it.
     m_toastLane = new QWidget(detail);
     m_toastLane->setFixedHeight(0);
     detailColumn->addWidget(m_toastLane);
@@ -124,7 +123,6 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     connect(&m_state, &AppState::showingSettingsChanged, this, &MainWindowView::applySettings);
     connect(&m_permissions, &PermissionsManager::showingOnboardingChanged, this, &MainWindowView::applyOnboarding);
     applySidebarVisibility(false);
-    fitToastLane();
     applyToast();
     applyOnboarding();
     applySettings();
@@ -198,6 +196,7 @@ void MainWindowView::applyToast() {
         connect(slide, &QPropertyAnimation::finished, m_toast, [this] {
             if (m_state.currentToast()) return;
             m_toast->hide();
+            fitToastLane();
         });
         m_toastSlide = slide;
         slide->start(QAbstractAnimation::DeleteWhenStopped);
@@ -212,6 +211,7 @@ void MainWindowView::applyToast() {
     const bool wasVisible = m_toast->isVisible();
     const QPoint from = wasVisible ? m_toast->pos() : QPoint(toastRestingPosition().x(), height());
     m_toast->setToast(*toast);
+    fitToastLane();
     const QPoint rest = toastRestingPosition();
     m_toast->show();
     m_toast->raise();
@@ -293,15 +293,14 @@ void MainWindowView::applyOnboarding() {
 }
 
 void MainWindowView::fitToastLane() {
-    // As tall as a card with a three-line message; a longer one rises above it over the section's
-    // bottom-leading corner, clear of the buttons at the footer's trailing end.
-    const bool band = toast_lane::givesBand(m_sectionArea ? m_sectionArea->currentScreen() : nullptr);
-    m_toastLane->setFixedHeight(band ? ToastView::usualHeight(this) + kToastBottomMargin + kToastGap : 0);
+    const bool resting = m_toast && m_state.currentToast();
+    const bool band = resting && toast_lane::givesBand(m_sectionArea ? m_sectionArea->currentScreen() : nullptr);
+    m_toastLane->setFixedHeight(band ? m_toast->height() + kToastBottomMargin + kToastGap : 0);
 }
 
 void MainWindowView::placeOverlays() {
     if (m_onboarding) m_onboarding->setGeometry(rect());
-    fitToastLane();
+    if (m_toast && m_state.currentToast()) fitToastLane();
     if (m_toast && m_state.currentToast() && !m_toastSlide) m_toast->move(toastRestingPosition());
 }
 

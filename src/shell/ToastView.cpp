@@ -14,12 +14,6 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 
-namespace {
-
-constexpr int kPadding = 12;  // around the texts
-
-}  // namespace
-
 namespace ToastLook {
 QString symbol(bool isSuccess) {
     return isSuccess ? "checkmark.circle.fill"_sym : "exclamationmark.triangle.fill"_sym;
@@ -31,8 +25,7 @@ ToastView::ToastView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("toast"));
     setMaximumWidth(380);
     auto* row = new QHBoxLayout(this);
-    // The symbol is painted in the left margin.
-    row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, kPadding, kPadding, kPadding);
+    row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, 12, 12, 12);  // the symbol is painted in the left margin
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     m_title = new FittedLabel(FittedLabel::Fit::wrap, this);
@@ -66,17 +59,6 @@ void ToastView::setToast(const ToastMessage& toast) {
     setFixedWidth(width);
     setFixedHeight(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
     update();
-}
-
-int ToastView::usualHeight(QWidget* within) {
-    // Measured on a card laid out as any other, in the fonts and style a card placed in `within`
-    // takes now: a message of three lines, at the card's widest.
-    ToastView sample(within);
-    sample.hide();
-    sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Message"), false));
-    const int oneLine = sample.height() + 2 * QFontMetrics(sample.m_message->font()).lineSpacing();
-    sample.setToast(ToastMessage::make(QStringLiteral("Title"), QStringLiteral("Line\nLine\nLine"), false));
-    return qMax(oneLine, sample.height());
 }
 
 void ToastView::applyColors() {

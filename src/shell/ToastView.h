@@ -23,8 +23,6 @@ public:
     explicit ToastView(QWidget* parent = nullptr);
     void setToast(const ToastMessage& toast);
     ToastMessage toast() const { return m_toast; }
-    // The height of a card whose message takes three lines: what the window keeps free for it.
-    static int usualHeight(QWidget* within);
 
 signals:
     void dismissed();

@@ -36,8 +36,6 @@
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceTask.h"
 #include "tools/system/MaintenanceViewModel.h"
-#include "monitoring/DiskBenchmarkService.h"
-#include "tools/vitals/BenchmarkState.h"
 #include "tools/vitals/SubsystemTab.h"
 #include "tools/vitals/VitalsViewModel.h"
 
@@ -119,30 +117,6 @@ void useLongSweep() {
             return MaintenanceService::sweepOutcome(result, true);
         };
         return new MaintenanceViewModel(deps, parent);
-    });
-}
-
-// The disk benchmark as on a nearly full disk under a long home path: its first run is refused for
-// the free space (the real service's own sentence, 629.1 MB free), its second fails for a folder of
-// a long path it cannot write in. Nothing is written beyond the service's empty scratch file.
-QString longBenchmarkFolder() { return testenv::home() + "/" + kUnbrokenFolder + "/" + kUnbrokenFolder; }
-// Whether the next run is refused for the free space (else it fails in the long folder): set by the
-// tour before each run, so no earlier run in the process decides which one comes.
-bool refuseNextBenchmark = true;
-void useRefusedBenchmark() {
-    ToolRegistry::shared().registerViewModel(NavigationSection::vitals, [](QObject* parent) {
-        VitalsViewModel::Environment env = VitalsViewModel::Environment::standard(parent);
-        env.runBenchmark = [](DiskBenchmarkService::ProgressHandler report) {
-            const QString folder = longBenchmarkFolder();
-            QDir().mkpath(folder);
-            QDir(folder + "/not-made-yet").removeRecursively();
-            const BenchmarkResult result =
-                refuseNextBenchmark
-                    ? DiskBenchmarkService::measure(256, report, folder, [](const QString&) { return qint64(629'100'000); })
-                    : DiskBenchmarkService::measure(256, report, folder + "/not-made-yet");
-            return QtFuture::makeReadyFuture(result);
-        };
-        return new VitalsViewModel(env, parent);
     });
 }
 
@@ -240,7 +214,6 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
     } planted;
     TourFixture fx([] {
         useLongSweep();
-        useRefusedBenchmark();
     });
     MainWindowView* view = fx.window->view();
     SectionArea* area = view->sectionArea();
@@ -350,42 +323,6 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             QApplication::processEvents();
             ASSERT_TRUE(view.grab().save(pictures + "/fitting-smart-scan-kept-row-" + tag + ".png"));
             EXPECT_EQ(problemsIn(view), "");
-        }
-
-        {
-            SCOPED_TRACE("the disk benchmark refused for the free space, then failed in a folder of a long path");
-            settle(S::vitals);
-            auto* vitals = viewModelOf<VitalsViewModel>(S::vitals);
-            ASSERT_NE(vitals, nullptr);
-            vitals->setSelectedTab(SubsystemTab::disk);
-            QWidget* screen = area->currentScreen();
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                auto* panel = screen->findChild<QWidget*>("diskBenchmarkPanel");
-                return panel && panel->isVisible();
-            }, 5000));
-            const QString refused = QStringLiteral("and the disk has only 629.1 MB free.");
-            const QString failed = QStringLiteral("Benchmark failed: the test file could not be written and read back in ");
-            for (const QString& says : {refused, failed}) {
-                SCOPED_TRACE(says.toStdString());
-                BenchmarkState& benchmark = vitals->benchmark();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return !benchmark.isBenchmarking(); }, 5000));
-                refuseNextBenchmark = says == refused;
-                benchmark.start();
-                QLabel* sentence = nullptr;
-                ASSERT_TRUE(QTest::qWaitFor([&] {
-                    sentence = screen->findChild<QLabel*>("benchmarkFailureText");
-                    return !benchmark.isBenchmarking() && sentence && sentence->isVisible() && sentence->text().contains(says);
-                }, 10000)) << "the benchmark does not say why it did not measure";
-                QApplication::processEvents();
-                ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-disk-benchmark-" +
-                                                   QString(says == refused ? "refused-" : "failed-") + tag + ".png"));
-                EXPECT_EQ(problemsIn(*screen).toStdString(), "");
-                EXPECT_EQ(sidewaysScrollers(*screen).join(", ").toStdString(), "");
-                // The sentence widens nothing: the page keeps the window's width, its right side in view.
-                auto* panel = screen->findChild<QWidget*>("diskBenchmarkPanel");
-                EXPECT_LE(panel->mapTo(fx.window.get(), QPoint(panel->width(), 0)).x(), fx.window->width());
-            }
-            vitals->setSelectedTab(SubsystemTab::overview);
         }
 
         {

@@ -132,12 +132,15 @@ TEST(WindowOverlays, AStandingToastNeverCoversASectionsFooter) {
         }
         EXPECT_GT(seen, 0);
     }
-    // Once the toast has gone, the section keeps the height it had: its band stays for the next card.
-    const QRect area(w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)), w.view()->sectionArea()->size());
+    // Once the toast has gone, the section has its whole height back.
     w.state->dismissToast();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 3000));
-    QTest::qWait(50);
-    EXPECT_EQ(QRect(w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)), w.view()->sectionArea()->size()), area);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)).y() + w.view()->sectionArea()->height() ==
+                   w.view()->height();
+        },
+        2000));
 }
 
 TEST(WindowOverlays, HeaderButtonsStartPastTheWindowButtonsAndTheRowSpacing) {
