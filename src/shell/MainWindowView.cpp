@@ -96,8 +96,9 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     // is seen after whatever covered the window when it was said (the first-run walkthrough).
     detailColumn->addWidget(new NoticeBanner(StandingNotices::shared(), detail));
     detailColumn->addWidget(m_sectionArea, 1);
-    // While a toast rests at the bottom, the section gives it this band: the card then lies below
-    // the section's own footer (its totals and buttons), never over it.
+    // The section gives a resting toast this band at all times, whether a toast shows or not: the
+    // card lies below the section's own footer (its totals and buttons), never over it, and a toast
+    // that comes or goes moves nothing under the pointer.
     m_toastLane = new QWidget(detail);
     m_toastLane->setFixedHeight(0);
     detailColumn->addWidget(m_toastLane);
@@ -123,6 +124,7 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     connect(&m_state, &AppState::showingSettingsChanged, this, &MainWindowView::applySettings);
     connect(&m_permissions, &PermissionsManager::showingOnboardingChanged, this, &MainWindowView::applyOnboarding);
     applySidebarVisibility(false);
+    fitToastLane();
     applyToast();
     applyOnboarding();
     applySettings();
@@ -196,7 +198,6 @@ void MainWindowView::applyToast() {
         connect(slide, &QPropertyAnimation::finished, m_toast, [this] {
             if (m_state.currentToast()) return;
             m_toast->hide();
-            fitToastLane();
         });
         m_toastSlide = slide;
         slide->start(QAbstractAnimation::DeleteWhenStopped);
@@ -211,7 +212,6 @@ void MainWindowView::applyToast() {
     const bool wasVisible = m_toast->isVisible();
     const QPoint from = wasVisible ? m_toast->pos() : QPoint(toastRestingPosition().x(), height());
     m_toast->setToast(*toast);
-    fitToastLane();
     const QPoint rest = toastRestingPosition();
     m_toast->show();
     m_toast->raise();
@@ -293,14 +293,14 @@ void MainWindowView::applyOnboarding() {
 }
 
 void MainWindowView::fitToastLane() {
-    const bool resting = m_toast && m_state.currentToast();
-    const bool band = resting && toast_lane::givesBand(m_sectionArea ? m_sectionArea->currentScreen() : nullptr);
-    m_toastLane->setFixedHeight(band ? m_toast->height() + kToastBottomMargin + kToastGap : 0);
+    // As tall as the tallest card: a toast never moves the section's controls as it comes, changes
+    // or goes, and never covers them.
+    const bool band = toast_lane::givesBand(m_sectionArea ? m_sectionArea->currentScreen() : nullptr);
+    m_toastLane->setFixedHeight(band ? ToastView::tallestHeight() + kToastBottomMargin + kToastGap : 0);
 }
 
 void MainWindowView::placeOverlays() {
     if (m_onboarding) m_onboarding->setGeometry(rect());
-    if (m_toast && m_state.currentToast()) fitToastLane();
     if (m_toast && m_state.currentToast() && !m_toastSlide) m_toast->move(toastRestingPosition());
 }
 

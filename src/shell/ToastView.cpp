@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -13,6 +14,16 @@
 #include "style/FittedLabel.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
+
+namespace {
+
+constexpr int kPadding = 12;      // around the texts
+constexpr int kTextSpacing = 1;  // between the title and the message
+
+QFont titleFont() { return Typography::system(12, QFont::Bold); }
+QFont messageFont() { return Typography::system(11); }
+
+}  // namespace
 
 namespace ToastLook {
 QString symbol(bool isSuccess) {
@@ -25,15 +36,19 @@ ToastView::ToastView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("toast"));
     setMaximumWidth(380);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, 12, 12, 12);  // the symbol is painted in the left margin
+    // The symbol is painted in the left margin.
+    row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, kPadding, kPadding, kPadding);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    m_texts = texts;
+    texts->setSpacing(kTextSpacing);
     m_title = new FittedLabel(FittedLabel::Fit::wrap, this);
     m_title->setObjectName(QStringLiteral("toastTitle"));
-    m_title->setFont(Typography::system(12, QFont::Bold));
+    m_title->setFont(titleFont());
+    m_title->setMaximumLines(1);
     m_message = new FittedLabel(FittedLabel::Fit::wrap, this);
     m_message->setObjectName(QStringLiteral("toastMessage"));
-    m_message->setFont(Typography::system(11));
+    m_message->setFont(messageFont());
+    m_message->setMaximumLines(kMessageLines);
     texts->addWidget(m_title);
     texts->addWidget(m_message);
     row->addLayout(texts, 1);
@@ -57,8 +72,17 @@ void ToastView::setToast(const ToastMessage& toast) {
     const int button = toast.isSuccess ? 0 : m_dismiss->sizeHint().width() + layout()->spacing();
     const int width = qMin(380, textWidth + button + notice_card::kSymbolLeft + notice_card::kSymbolSide + 10 + 12 + 2);
     setFixedWidth(width);
-    setFixedHeight(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
+    // The texts' own layout keeps the height it measured for the previous notice until the event
+    // loop lays it out again: it measures afresh for this one.
+    m_texts->invalidate();
+    layout()->invalidate();
+    setFixedHeight(qMin(tallestHeight(), heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height()));
     update();
+}
+
+int ToastView::tallestHeight() {
+    return 2 * kPadding + QFontMetrics(titleFont()).lineSpacing() + kTextSpacing +
+           kMessageLines * QFontMetrics(messageFont()).lineSpacing();
 }
 
 void ToastView::applyColors() {

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
@@ -245,6 +247,83 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
         const QRect screenRect(area->currentScreen()->mapTo(fx.window.get(), QPoint(0, 0)),
                                area->currentScreen()->size());
         EXPECT_LE(screenRect.right(), fx.window->width() - 1);
+    }
+}
+
+// A warning that stays (its card rests until dismissed) comes and goes over every section at the
+// smallest window: no button, field or list of the section moves while it shows or after it went,
+// so a click aimed before the card came lands where it was aimed.
+TEST(ScreenTour, AToastComingAndGoingMovesNoControlOfAnySection) {
+    fillHomeWithCaches();
+    TourFixture fx;
+    fx.window->resize(1024, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == QSize(1024, 700); }, 3000));
+    MainWindowView* view = fx.window->view();
+    // Where each visible control of the section lies in the window.
+    const auto controls = [&] {
+        QHash<QWidget*, QRect> where;
+        for (QWidget* child : view->sectionArea()->currentScreen()->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->size().isEmpty()) continue;
+            if (!qobject_cast<QAbstractButton*>(child) && !qobject_cast<QLineEdit*>(child) &&
+                !qobject_cast<QAbstractScrollArea*>(child))
+                continue;
+            where.insert(child, QRect(child->mapTo(fx.window.get(), QPoint(0, 0)), child->size()));
+        }
+        return where;
+    };
+    const auto moved = [&](const QHash<QWidget*, QRect>& before) {
+        QStringList found;
+        const QHash<QWidget*, QRect> now = controls();
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (now.value(it.key()) != it.value())
+                found << QString("%1 %2").arg(it.key()->metaObject()->className(), it.key()->objectName());
+        return found;
+    };
+    for (S section : NavigationSections::allCases()) {
+        const QString name = NavigationSections::rawValue(section);
+        SCOPED_TRACE(name.toStdString());
+        fx.state->navigateTo(section);
+        ASSERT_TRUE(waitForSectionToSettle(section));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->sectionArea()->leavingScreen() == nullptr; }, 5000));
+        // Still: two looks a moment apart find every control where it was.
+        QHash<QWidget*, QRect> before;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                before = controls();
+                QTest::qWait(150);
+                return moved(before).isEmpty();
+            },
+            5000));
+        ASSERT_FALSE(before.isEmpty());
+
+        fx.state->showToast(QStringLiteral("Low Free Space"),
+                            QStringLiteral("Only 4.2 GB is free on System Disk, below your 20 GB threshold."), false);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const ToastView* toast = view->toastView();
+                return toast && toast->isVisible() && toast->geometry().bottom() + 1 == view->height() - 20;
+            },
+            3000));
+        QTest::qWait(50);  // a layout that followed the card would have moved by now
+        EXPECT_EQ(moved(before).join(", ").toStdString(), "") << "while the toast shows";
+        // The card covers none of the section's controls where they show (a list's rows scrolled
+        // past its bottom edge show nowhere).
+        const QRect card(view->toastView()->mapTo(fx.window.get(), QPoint(0, 0)), view->toastView()->size());
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (qobject_cast<QAbstractScrollArea*>(it.key())) continue;
+            const QRect shown = it.key()->visibleRegion().boundingRect();
+            if (shown.isEmpty()) continue;
+            EXPECT_FALSE(QRect(it.key()->mapTo(fx.window.get(), shown.topLeft()), shown.size()).intersects(card))
+                << it.key()->metaObject()->className() << " " << it.key()->objectName().toStdString()
+                << " under the toast: " << shown.height() << " high at y " << it.key()->mapTo(fx.window.get(), shown.topLeft()).y()
+                << ", the card from y " << card.y() << ", the section to y "
+                << view->sectionArea()->mapTo(fx.window.get(), QPoint(0, view->sectionArea()->height())).y();
+        }
+
+        fx.state->dismissToast();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->toastView()->isVisible(); }, 3000));
+        QTest::qWait(50);
+        EXPECT_EQ(moved(before).join(", ").toStdString(), "") << "after the toast went";
     }
 }
 

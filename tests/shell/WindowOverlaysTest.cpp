@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QTest>
@@ -132,15 +133,60 @@ TEST(WindowOverlays, AStandingToastNeverCoversASectionsFooter) {
         }
         EXPECT_GT(seen, 0);
     }
-    // Once the toast has gone, the section has its whole height back.
+    // Once the toast has gone, the section keeps the height it had: its band stays for the next card.
+    const QRect area(w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)), w.view()->sectionArea()->size());
     w.state->dismissToast();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)).y() + w.view()->sectionArea()->height() ==
-                   w.view()->height();
-        },
-        2000));
+    QTest::qWait(50);
+    EXPECT_EQ(QRect(w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)), w.view()->sectionArea()->size()), area);
+}
+
+// Whatever a toast says, its card fits the band the sections keep free for it: a message longer
+// than the card's lines ends in an ellipsis with its whole text in the tooltip, and a title that
+// would take two lines takes one. Each card is measured for its own text, not the one before it.
+TEST(WindowOverlays, NoToastsCardIsTallerThanTheBandKeptForIt) {
+    Window w(true, 60000);
+    const QString sentence = QStringLiteral("Two items could not be removed: notes.db holds a database and id_ed25519 is a key. ");
+    const QString unbroken(160, u'x');
+    struct Case {
+        const char* what;
+        QString title;
+        QString message;
+        bool isSuccess;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"no message", "Trash Emptied", "", true, false},
+        {"one line", "Trash Emptied", "Freed 3 MB.", true, false},
+        {"a failure of two lines", "Not Removed", sentence, false, false},
+        {"many lines", "Not Removed", sentence.repeated(6), false, true},
+        // Lines past the last the card has join it, cut only where they do not fit.
+        {"lines given by the text", "Not Removed", "one\ntwo\nthree\nfour\nfive", false, false},
+        {"a name without a blank", "Not Removed", "Could not read /home/" + unbroken, false, true},
+        {"a title too long for one line", QString("Could Not Be Removed ").repeated(6), "Freed 3 MB.", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.state->showToast(c.title, c.message, c.isSuccess);
+        ToastView* toast = w.view()->toastView();
+        ASSERT_NE(toast, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toast->isVisible() && toast->toast().title == c.title && toast->toast().message == c.message; }, 3000));
+        QApplication::processEvents();
+        EXPECT_LE(toast->height(), ToastView::tallestHeight());
+        EXPECT_LE(toast->width(), 380);
+        auto* message = toast->findChild<FittedLabel*>("toastMessage");
+        auto* title = toast->findChild<FittedLabel*>("toastTitle");
+        ASSERT_NE(message, nullptr);
+        ASSERT_NE(title, nullptr);
+        // The texts lie inside the card, and show whole unless cut with an ellipsis.
+        for (const FittedLabel* label : {title, message}) {
+            if (!label->isVisible()) continue;
+            EXPECT_TRUE(QRect(QPoint(0, 0), toast->size()).contains(label->geometry())) << label->objectName().toStdString();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+        }
+        EXPECT_EQ(message->isVisible() && message->isElided(), c.cut);
+        if (c.cut) EXPECT_EQ(toast->height(), ToastView::tallestHeight()) << "a cut message takes every line the card has";
+    }
 }
 
 TEST(WindowOverlays, HeaderButtonsStartPastTheWindowButtonsAndTheRowSpacing) {
