@@ -3,7 +3,8 @@
 // words, at the smallest window and at 1440 x 900, with the texts a real home brings: names of 120
 // characters, long sentences and a name that is not UTF-8. The screens are also driven into the
 // states that only a pick shows (a file to shred, a folder inspected in the disk lens, a routine's
-// result, an application inspected), where changing texts appear.
+// result, an application inspected, a disk benchmark that did not measure), where changing texts
+// appear.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <QTest>
@@ -36,6 +38,8 @@
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceTask.h"
 #include "tools/system/MaintenanceViewModel.h"
+#include "monitoring/DiskBenchmarkService.h"
+#include "tools/vitals/BenchmarkState.h"
 #include "tools/vitals/SubsystemTab.h"
 #include "tools/vitals/VitalsViewModel.h"
 
@@ -120,6 +124,31 @@ void useLongSweep() {
     });
 }
 
+// The disk benchmark as on a nearly full disk under a long home path: a run is refused for the free
+// space (the real service's own sentence, 629.1 MB free) or fails for a folder of a long path it
+// cannot write in, as the tour sets before each run. The free space is the fake's in both runs,
+// never this machine's; nothing is written beyond the service's empty scratch file.
+QString longBenchmarkFolder() { return testenv::home() + "/" + kUnbrokenFolder + "/" + kUnbrokenFolder; }
+bool refuseNextBenchmark = true;
+int benchmarkRuns = 0;  // the runs this fake made
+void useRefusedBenchmark() {
+    ToolRegistry::shared().registerViewModel(NavigationSection::vitals, [](QObject* parent) {
+        VitalsViewModel::Environment env = VitalsViewModel::Environment::standard(parent);
+        env.runBenchmark = [](DiskBenchmarkService::ProgressHandler report) {
+            ++benchmarkRuns;
+            const QString folder = longBenchmarkFolder();
+            QDir().mkpath(folder);
+            QDir(folder + "/not-made-yet").removeRecursively();
+            const bool refuse = refuseNextBenchmark;
+            const BenchmarkResult result = DiskBenchmarkService::measure(
+                256, report, refuse ? folder : folder + "/not-made-yet",
+                [refuse](const QString&) { return refuse ? qint64(629'100'000) : qint64(400'000'000'000); });
+            return QtFuture::makeReadyFuture(result);
+        };
+        return new VitalsViewModel(env, parent);
+    });
+}
+
 // A cache folder that holds a private key deep inside, under names a real cache writes: the smart
 // scan keeps it whole and its row says why with the longest reason a row gives.
 const QString kKeyCache = QStringLiteral(".cache/remote-development-session-of-the-office-workstation");
@@ -198,6 +227,8 @@ ViewModel* viewModelOf(S section) {
 }  // namespace
 
 TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBothSizes) {
+    // The tour's sweep and benchmark are view models of its own.
+    if (ranInAProcessOfItsOwn()) return;
     fillHomeWithCaches();
     fillHomeWithLongNames();
     addLongApplication();
@@ -214,6 +245,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
     } planted;
     TourFixture fx([] {
         useLongSweep();
+        useRefusedBenchmark();
     });
     MainWindowView* view = fx.window->view();
     SectionArea* area = view->sectionArea();
@@ -323,6 +355,66 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             QApplication::processEvents();
             ASSERT_TRUE(view.grab().save(pictures + "/fitting-smart-scan-kept-row-" + tag + ".png"));
             EXPECT_EQ(problemsIn(view), "");
+        }
+
+        {
+            SCOPED_TRACE("the disk benchmark refused for the free space, then failed in a folder of a long path");
+            settle(S::vitals);
+            auto* vitals = viewModelOf<VitalsViewModel>(S::vitals);
+            ASSERT_NE(vitals, nullptr);
+            vitals->setSelectedTab(SubsystemTab::disk);
+            QWidget* screen = area->currentScreen();
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                auto* panel = screen->findChild<QWidget*>("diskBenchmarkPanel");
+                return panel && panel->isVisible();
+            }, 5000));
+            // Each run as the fake decides it: what the sentence says, and the words its last line
+            // ends with (a path in it may give up folders in its middle, never its end).
+            struct Run {
+                bool refuse;
+                QString says;
+                QString endsWith;
+                QString picture;
+            };
+            const Run runs[] = {
+                {true, QStringLiteral("and the disk has only 629.1 MB free."), QStringLiteral("629.1 MB free."), "refused"},
+                {false, QStringLiteral("Benchmark failed: the test file could not be written and read back in "),
+                 QStringLiteral("/not-made-yet"), "failed"},
+            };
+            for (const Run& run : runs) {
+                SCOPED_TRACE(run.says.toStdString());
+                BenchmarkState& benchmark = vitals->benchmark();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !benchmark.isBenchmarking(); }, 5000));
+                refuseNextBenchmark = run.refuse;
+                const int before = benchmarkRuns;
+                benchmark.start();
+                ASSERT_EQ(benchmarkRuns, before + 1) << "the screen's benchmark is not the tour's";
+                FittedLabel* sentence = nullptr;
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    sentence = dynamic_cast<FittedLabel*>(screen->findChild<QLabel*>("benchmarkFailureText"));
+                    return !benchmark.isBenchmarking() && sentence && sentence->isVisible() &&
+                           sentence->text().contains(run.says);
+                }, 10000)) << "the benchmark does not say why it did not measure: "
+                           << (sentence ? sentence->text().toStdString() : "no fitted sentence");
+                // The page makes room for every line the sentence wraps to: none is squeezed away.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return sentence->height() >= sentence->heightForWidth(sentence->width()); }, 3000))
+                    << sentence->height() << " px high for " << sentence->heightForWidth(sentence->width());
+                // The picture shows the whole sentence, the page scrolled down to it.
+                for (QWidget* above = sentence->parentWidget(); above; above = above->parentWidget())
+                    if (auto* scroller = qobject_cast<QScrollArea*>(above)) scroller->ensureWidgetVisible(sentence);
+                QApplication::processEvents();
+                ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-disk-benchmark-" + run.picture + "-" + tag + ".png"));
+                EXPECT_EQ(problemsIn(*screen).toStdString(), "");
+                EXPECT_EQ(sidewaysScrollers(*screen).join(", ").toStdString(), "");
+                // Wrapped, not cut at the end of one line: the sentence is read to its last words.
+                QString last = sentence->shownLines().value(sentence->shownLines().size() - 1);
+                last.remove(QChar(0x2068)).remove(QChar(0x2069));  // the marks that keep a name apart
+                EXPECT_TRUE(last.endsWith(run.endsWith)) << sentence->shownLines().join(" / ").toStdString();
+                // The sentence widens nothing: the page keeps the window's width, its right side in view.
+                auto* panel = screen->findChild<QWidget*>("diskBenchmarkPanel");
+                EXPECT_LE(panel->mapTo(fx.window.get(), QPoint(panel->width(), 0)).x(), fx.window->width());
+            }
+            vitals->setSelectedTab(SubsystemTab::overview);
         }
 
         {

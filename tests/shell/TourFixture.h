@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -83,17 +84,74 @@ inline void useTourApplications() {
     });
 }
 
+// The application state every screen reads its view model from, AppState::shared(), is made once a
+// process, the first time anything reaches it (the first screen any window makes does), and makes
+// every view model then, from what ToolRegistry::shared() holds at that moment. A view model a tour
+// registers afterwards never reaches a screen: in a run of the whole executable an earlier test's
+// window has long made the shared state with the application's own view models. A tour with view
+// models of its own therefore runs in a process of its own, in which it is the first to reach the
+// shared state; this is the environment variable that names the tour such a process runs.
+inline constexpr const char* kOwnProcessTour = "HARBORSTEAD_OWN_PROCESS_TOUR";
+
+inline QString currentTestName() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return test ? QString("%1.%2").arg(test->test_suite_name(), test->name()) : QString();
+}
+
+// Whether this process was started to run the current test alone (see ranInAProcessOfItsOwn).
+inline bool inProcessOfItsOwn() { return qEnvironmentVariable(kOwnProcessTour) == currentTestName(); }
+
+// A tour with view models of its own begins with `if (ranInAProcessOfItsOwn()) return;`. In the
+// test's process this runs the test again, alone, in a new process of this executable, reports how
+// it ended here and answers true; in that new process it answers false and the tour goes on.
+[[nodiscard]] inline bool ranInAProcessOfItsOwn() {
+    if (inProcessOfItsOwn()) return false;
+    const QString name = currentTestName();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kOwnProcessTour, name);
+    // The one test runs there whatever this run was given: no shard of it, no report of its own
+    // written over this run's.
+    for (const char* key : {"GTEST_FILTER", "GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE",
+                            "GTEST_OUTPUT", "GTEST_REPEAT", "GTEST_BRIEF"})
+        environment.remove(key);
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + name});
+    const bool ended = run.waitForFinished(900'000);
+    if (!ended) {
+        run.kill();
+        run.waitForFinished(10'000);
+    }
+    // What it said, without the offscreen platform's notes on what it cannot do.
+    QStringList said;
+    for (const QString& line : QString::fromUtf8(run.readAll()).split('\n'))
+        if (!line.startsWith("This plugin does not support")) said << line;
+    const bool passed = ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
+                        said.contains("[  PASSED  ] 1 test.");
+    EXPECT_TRUE(passed) << name.toStdString() << " in a process of its own "
+                        << (!ended ? "did not end" : run.exitStatus() != QProcess::NormalExit ? "crashed" : "failed")
+                        << ":\n" << said.join('\n').toStdString();
+    return true;
+}
+
 struct TourFixture : Fixture {
     std::unique_ptr<AppState> state;
     std::unique_ptr<PermissionsManager> permissions;
     std::unique_ptr<MainWindow> window;
 
-    // `beforeScreens` registers a test's own view models before any is made.
+    // `beforeScreens` registers a test's own view models before any is made: the test runs in a
+    // process of its own (see ranInAProcessOfItsOwn), where the shared state is made after them.
     explicit TourFixture(const std::function<void()>& beforeScreens = {}) {
         registerAllTools();
         // Before the first screen makes the application's view models.
         useTourApplications();
-        if (beforeScreens) beforeScreens();
+        if (beforeScreens) {
+            EXPECT_TRUE(inProcessOfItsOwn())
+                << "a tour's own view models reach its screens only in a process of its own: begin the test "
+                   "with `if (ranInAProcessOfItsOwn()) return;`";
+            beforeScreens();
+        }
         auto env = environment();
         env.fetchMetrics = [] {
             SystemMetrics m = SystemMetrics::placeholder();
