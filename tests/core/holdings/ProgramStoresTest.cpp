@@ -272,3 +272,38 @@ TEST_F(ProgramStoresTest, RealCachesStayCleanable) {
 }
 
 }  // namespace
+
+// An LMDB environment in a cache, written by LMDB itself: its sub-databases' names say what it
+// keeps as a schema's tables do. A Matrix client's end-to-end keys keep its cache folder as
+// sign-ins and a client's messages as the user's, refused whole with the reason in both modes; a
+// picture cache's thumbnails go.
+TEST_F(ProgramStoresTest, AnLmdbInACacheIsJudgedBySubDatabasesNames) {
+    const QString recorded = QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/lmdb/");
+    const struct {
+        const char* environment;
+        const char* kind;  // null: cleaned
+    } cases[] = {
+        {"nheko", "sign-ins"},
+        {"chat", "messages"},
+        {"thumbnails", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const QString below = QStringLiteral("%1/8a7b6c5d4e3f2a1b").arg(c.environment);
+        const QString folder = at(".cache/" + QString(c.environment));
+        for (const char* name : {"data.mdb", "lock.mdb"})
+            ud::put(folder + "/" + below + "/" + name, contentOf(recorded + c.environment + "/" + name));
+        file(".cache/" + QString(c.environment) + "/logs/latest.log", 2000);
+        if (!c.kind) {
+            EXPECT_EQ(reasonFor(folder), std::nullopt);
+            const CleanResult r = engine->cleanItems({item(folder, 1000)}, DeletionMode::moveToTrash, false, false);
+            EXPECT_EQ(r.deletedCount, 1);
+            EXPECT_FALSE(testenv::existsAt(folder));
+            continue;
+        }
+        const QString expected = QStringLiteral("holds %1: %2/data.mdb").arg(c.kind, below);
+        EXPECT_EQ(reasonFor(folder), expected);
+        for (const DeletionMode mode : DeletionModes::allCases()) refusedWhole(folder, mode, expected, folder + "/" + below + "/data.mdb");
+        QDir(folder).removeRecursively();
+    }
+}
