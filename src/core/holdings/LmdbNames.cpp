@@ -25,8 +25,10 @@ constexpr size_t kTxnAt = kMainDbAt + kDbSize + 8;
 // A node: its data size (or a branch's child page), its flags, its key's size, then the key.
 constexpr size_t kNodeHeader = 8;
 constexpr uint16_t kSubDatabase = 0x02;
-// How deep a branch of the main database is followed: one level holds hundreds of names.
+// How deep a branch of the main database is followed, and how many of its pages at most: one level
+// holds hundreds of names.
 constexpr int kDeepest = 2;
+constexpr int kMostPages = 64;
 
 uint64_t little(std::string_view bytes, size_t at, size_t width) {
     uint64_t value = 0;
@@ -62,14 +64,15 @@ bool environmentOf(std::string_view bytes, Environment* environment) {
 
 // The page numbered `number` within `bytes`, or none.
 std::string_view pageAt(std::string_view bytes, const Environment& environment, uint64_t number) {
-    if (number < 2 || number > bytes.size() / environment.pageSize - 1) return {};
+    if (number < 2 || number >= bytes.size() / environment.pageSize) return {};
     return bytes.substr(number * environment.pageSize, environment.pageSize);
 }
 
-bool namesIn(std::string_view bytes, const Environment& environment, uint64_t number, int depth,
+bool namesIn(std::string_view bytes, const Environment& environment, uint64_t number, int depth, int& pagesLeft,
              const std::function<bool(std::string_view)>& name) {
     const std::string_view page = pageAt(bytes, environment, number);
-    if (page.empty() || little(page, 0, 8) != number) return false;
+    if (page.empty() || little(page, 0, 8) != number || pagesLeft <= 0) return false;
+    --pagesLeft;
     const uint64_t flags = little(page, 10, 2);
     const uint64_t lower = little(page, 12, 2);
     if (lower < kPageHeader || lower > page.size()) return false;
@@ -81,7 +84,7 @@ bool namesIn(std::string_view bytes, const Environment& environment, uint64_t nu
         if (at + kNodeHeader + keySize > page.size()) continue;
         if (flags & kBranch) {
             // A branch's node names its child by the data size's and the flags' six bytes.
-            if (depth < kDeepest && namesIn(bytes, environment, little(page, at, 6), depth + 1, name)) return true;
+            if (depth < kDeepest && namesIn(bytes, environment, little(page, at, 6), depth + 1, pagesLeft, name)) return true;
             continue;
         }
         if (!(flags & kLeaf)) return false;
@@ -109,7 +112,8 @@ long long bytesToRead(std::string_view head, long long fileBytes, long long boun
 
 bool anyName(std::string_view bytes, const std::function<bool(std::string_view)>& name) {
     Environment environment;
-    return environmentOf(bytes, &environment) && namesIn(bytes, environment, environment.root, 0, name);
+    int pagesLeft = kMostPages;
+    return environmentOf(bytes, &environment) && namesIn(bytes, environment, environment.root, 0, pagesLeft, name);
 }
 
 }  // namespace lmdb_names

@@ -307,3 +307,57 @@ TEST_F(ProgramStoresTest, AnLmdbInACacheIsJudgedBySubDatabasesNames) {
         QDir(folder).removeRecursively();
     }
 }
+
+// A key/value table in a cache says nothing by its schema: its first keys say what it keeps. A
+// downloader's cache of its logins and tokens (gallery-dl's `data(key, value, expires)`, keyed by
+// the function and the user) keeps its folder as sign-ins, in both modes, however many pages the
+// table takes; a cache of thumbnails or of pages by their URL goes.
+TEST_F(ProgramStoresTest, AKeyValueCacheIsJudgedByWhatItsKeysName) {
+    const QByteArray galleryDl = "CREATE TABLE IF NOT EXISTS data (key TEXT PRIMARY KEY, value TEXT, expires INTEGER);";
+    QByteArray manyRows = galleryDl + "INSERT INTO data VALUES ('_refresh_token_cache_ana', 'Rk9wQ2x1ZGU3NGFi', 1767225600);";
+    for (int i = 0; i < 120; ++i)
+        manyRows += QByteArray("INSERT INTO data VALUES ('_extractor_state_") + QByteArray::number(i) + "', '" +
+                    QByteArray(300, 'v') + "', 1767225600);";
+    const struct {
+        const char* what;
+        const char* folder;
+        const char* file;
+        QByteArray sql;
+        bool kept;
+    } cases[] = {
+        {"gallery-dl's logins", "gallery-dl", "cache.sqlite3",
+         galleryDl + "INSERT INTO data VALUES ('_login_impl_ana', '[[\"sessionid\", \"5f1a9c7e2b\"]]', 1767225600);"
+                     "INSERT INTO data VALUES ('oauth_pixiv_ana', 'Rk9wQ2x1ZGU3NGFi', 1767225600);",
+         true},
+        {"gallery-dl's token past its first page", "gallery-dl", "cache.sqlite3", manyRows, true},
+        {"thumbnails", "thumbnailer", "cache.sqlite3",
+         "CREATE TABLE data (key TEXT PRIMARY KEY, value BLOB, expires INTEGER);"
+         "INSERT INTO data VALUES ('thumb_256_9f86d081884c7d65', x'89504e47', 0);"
+         "INSERT INTO data VALUES ('thumb_128_2c26b46b68ffc68f', x'89504e47', 0);",
+         false},
+        {"pages by their URL", "browserish", "responses.db",
+         "CREATE TABLE entries (key TEXT PRIMARY KEY, value BLOB);"
+         "INSERT INTO entries VALUES ('https://example.org/login?next=/account', x'3c68746d6c3e');"
+         "INSERT INTO entries VALUES ('https://example.org/session/token.js', x'3c68746d6c3e');",
+         false},
+        {"no key column", "stats", "stats.db",
+         "CREATE TABLE counts (name TEXT PRIMARY KEY, value INTEGER);"
+         "INSERT INTO counts VALUES ('login_attempts', 3);",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = at(".cache/" + QString(c.folder));
+        const QString path = folder + "/" + c.file;
+        ud::database(path, c.sql.constData());
+        file(".cache/" + QString(c.folder) + "/log.txt", 2000);
+        if (!c.kept) {
+            EXPECT_EQ(reasonFor(folder), std::nullopt);
+        } else {
+            const QString expected = QStringLiteral("holds sign-ins: %1").arg(c.file);
+            EXPECT_EQ(reasonFor(folder), expected);
+            for (const DeletionMode mode : DeletionModes::allCases()) refusedWhole(folder, mode, expected, path);
+        }
+        QDir(folder).removeRecursively();
+    }
+}
