@@ -25,11 +25,6 @@ namespace {
 
 namespace ud = testenv::userdata;
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class ProgramStoresTest : public ::testing::Test, protected testenv::EngineHome {
 protected:
     std::optional<HeldCredential> held(const QString& folder) const {
@@ -41,7 +36,7 @@ protected:
     }
     // Whether the engine refuses the folder in `mode`, with `reason`, leaving `file` as it was.
     bool refusedWhole(const QString& folder, DeletionMode mode, const QString& reason, const QString& file) {
-        const QByteArray before = contentOf(file);
+        const QByteArray before = testenv::contents(file);
         const CleanResult r = engine->cleanItems({item(folder, 1000)}, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
         const bool refused = r.deletedCount == 0 && r.itemResults.size() == 1 &&
                              r.itemResults.front().status == CleanItemStatus::refused &&
@@ -51,8 +46,8 @@ protected:
                                                          : std::to_string(int(r.itemResults.front().status)) + " " +
                                                                std::to_string(int(r.itemResults.front().reason)) + " " +
                                                                r.itemResults.front().heldCredential.toStdString());
-        EXPECT_EQ(contentOf(file), before);
-        return refused && contentOf(file) == before;
+        EXPECT_EQ(testenv::contents(file), before);
+        return refused && testenv::contents(file) == before;
     }
 };
 
@@ -133,10 +128,10 @@ TEST_F(ProgramStoresTest, AStoreItsProgramRebuildsIsNoDatabase) {
         SCOPED_TRACE(store.program.toStdString());
         const QString path = at(store.place);
         if (!store.sql.isEmpty()) ud::database(path, store.sql.constData());
-        else ud::put(path, contentOf(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/user-data/") + store.recorded));
+        else ud::put(path, testenv::contents(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/user-data/") + store.recorded));
         EXPECT_EQ(reasonFor(at(store.place.section('/', 0, 2))), std::nullopt);
         // The same store under another name in another program's folder.
-        ud::put(at(".local/share/other-app/store"), contentOf(path));
+        ud::put(at(".local/share/other-app/store"), testenv::contents(path));
         EXPECT_EQ(reasonFor(at(".local/share/other-app")), "holds a database: store");
         QDir(at(".local")).removeRecursively();
     }
@@ -245,7 +240,7 @@ TEST_F(ProgramStoresTest, RealCachesStayCleanable) {
             QDirIterator it(testenv::cacheCorpus() + "/" + recorded[i], QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString source = it.next();
-                ud::put(folder + source.mid(testenv::cacheCorpus().size() + recorded[i].size() + 1), contentOf(source));
+                ud::put(folder + source.mid(testenv::cacheCorpus().size() + recorded[i].size() + 1), testenv::contents(source));
             }
         } else {
             kinds[size_t(i) % std::size(kinds)](folder, i);
@@ -292,7 +287,7 @@ TEST_F(ProgramStoresTest, AnLmdbInACacheIsJudgedBySubDatabasesNames) {
         const QString below = QStringLiteral("%1/8a7b6c5d4e3f2a1b").arg(c.environment);
         const QString folder = at(".cache/" + QString(c.environment));
         for (const char* name : {"data.mdb", "lock.mdb"})
-            ud::put(folder + "/" + below + "/" + name, contentOf(recorded + c.environment + "/" + name));
+            ud::put(folder + "/" + below + "/" + name, testenv::contents(recorded + c.environment + "/" + name));
         file(".cache/" + QString(c.environment) + "/logs/latest.log", 2000);
         if (!c.kind) {
             EXPECT_EQ(reasonFor(folder), std::nullopt);
