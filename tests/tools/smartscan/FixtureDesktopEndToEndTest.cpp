@@ -86,6 +86,13 @@ QStringList relativePaths(const CategoryScanResult& result, const QString& base)
     return paths;
 }
 
+// The System Junk's row of the place `relative` below `home`, if listed.
+std::optional<ScannedItem> junkRow(const SmartScanViewModel& vm, const QString& home, const QString& relative) {
+    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
+    const auto at = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/" + relative; });
+    return at == junk.end() ? std::nullopt : std::optional(*at);
+}
+
 // The bytes of the listed places, each once: a place listed twice or lying inside another counts
 // nothing more.
 qint64 bytesOfPlaces(const QList<ScannedItem>& items) {
@@ -637,11 +644,7 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
     SmartScanViewModel vm(wiredOver(desk, &captured));
     ASSERT_TRUE(scannedWithJunkTicked(vm));
 
-    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
-    const auto listed = [&](const QString& relative) {
-        const auto at = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/" + relative; });
-        return at == junk.end() ? std::nullopt : std::optional(*at);
-    };
+    const auto listed = [&](const QString& relative) { return junkRow(vm, home, relative); };
     for (qsizetype i = 0; i < heldFolders.size(); ++i) {
         const testenv::SecretFile& secret = testenv::secretsUnderAnyName()[i];
         SCOPED_TRACE(secret.name.toStdString());
@@ -693,11 +696,7 @@ TEST_P(SmartScanEndToEnd, ACacheKeepingSignInsInItsStoresStructureIsKeptWhole) {
     SmartScanViewModel vm(wiredOver(desk, &captured));
     ASSERT_TRUE(scannedWithJunkTicked(vm));
 
-    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
-    const auto listed = [&](const QString& relative) {
-        const auto at = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/" + relative; });
-        return at == junk.end() ? std::nullopt : std::optional(*at);
-    };
+    const auto listed = [&](const QString& relative) { return junkRow(vm, home, relative); };
     const struct {
         const char* folder;
         const char* holds;
