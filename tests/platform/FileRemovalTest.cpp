@@ -17,11 +17,6 @@
 
 namespace {
 
-QString readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 TEST(FileRemoval, RemovesTreesWithoutFollowingLinks) {
     testenv::ScratchDir scratch;
     const QString outsideFile = scratch.writeFile("outside/keep.txt", 5);
@@ -82,7 +77,7 @@ TEST_F(FreedesktopTrashTest, MovesItemsInWithTheirRecords) {
     EXPECT_FALSE(testenv::existsAt(file));
     EXPECT_TRUE(QFileInfo::exists(trash() + "/files/report one.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash() + "/files/folder/inner.txt"));
-    const QString record = readAll(trash() + "/info/report one.txt.trashinfo");
+    const QString record = QString::fromUtf8(testenv::contents(trash() + "/info/report one.txt.trashinfo"));
     const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(scratch.path()).canonicalFilePath(), "/"));
     EXPECT_TRUE(record.startsWith("[Trash Info]\nPath=" + encoded + "/docs/report%20one.txt\nDeletionDate="))
         << record.toStdString();

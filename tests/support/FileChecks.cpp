@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/FileChecks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <dirent.h>
@@ -98,6 +100,14 @@ bool existsAt(const QString& path) { return existsAt(QFile::encodeName(path)); }
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString put(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    if (!written) ADD_FAILURE() << "could not write " << path.toStdString();
+    return path;
 }
 
 qint64 allocatedBytes(const QString& path) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What a test asks of a file: whether a name is there (a dangling link counts), what it holds, the
-// blocks it takes, and the immutable attribute some tests set to make a removal fail.
+// What a test asks of a file and how it lays one down: whether a name is there (a dangling link
+// counts), what it holds, the blocks it takes, a file written with its folders, and the immutable
+// attribute some tests set to make a removal fail.
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,9 @@ bool existsAt(const QByteArray& nativePath);
 bool existsAt(const QString& path);
 // The file's bytes; empty when it cannot be read.
 QByteArray contents(const QString& path);
+// Writes `content` (a byte by default: a file that is not empty) to `path`, making the folders on
+// its way; a write that fails fails the test. The path.
+QString put(const QString& path, const QByteArray& content = "x");
 // The blocks the name's file occupies (st_blocks x 512): what removing its only name frees.
 // -1 when nothing carries the name, so a missing file never passes for an empty one.
 qint64 allocatedBytes(const QString& path);

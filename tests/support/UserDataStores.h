@@ -14,14 +14,11 @@
 #include <QStringList>
 #include <sqlite3.h>
 
+#include "support/FileChecks.h"
+
 namespace testenv::userdata {
 
-inline QString put(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(content);
-    return path;
-}
+using testenv::put;
 
 // A SQLite database made by SQLite itself from `sql` (its schema and rows).
 inline QString database(const QString& path, const char* sql) {

@@ -128,10 +128,14 @@ constexpr std::string_view kSecretKeys[] = {"api",        "private", "secret",  
 
 // The words before a credential's that make it sign nobody in: a page's or a sync's cursor, a
 // form's forgery guard, a language server's progress, a tokenizer's special tokens ("pageToken",
-// "csrf_token").
+// "csrf_token"); or that make the key one about a password rather than the password: whom it is
+// hidden from, how it is asked for, how long it must be (WeeChat's "nicks_hide_password", a
+// client's "prompt_password", "min_password"). A word after the credential's says so by itself:
+// only words of its form may follow one ("password_length", "password_command" name none).
 constexpr std::string_view kNotSignIns[] = {
     "page", "next", "prev", "previous", "continuation", "cursor", "sync", "csrf", "xsrf", "progress",
-    "cancellation", "resume", "idempotency", "authenticity", "bos", "eos", "pad", "unk", "sep", "cls", "mask"};
+    "cancellation", "resume", "idempotency", "authenticity", "bos", "eos", "pad", "unk", "sep", "cls", "mask",
+    "hide", "hidden", "show", "prompt", "ask", "min", "max", "check", "require", "expire"};
 
 // XML elements that, whole, hold a password by themselves: a build tool's master password
 // (Maven's `<master>{…}</master>`). As a setting's key elsewhere the word names a branch or a volume.

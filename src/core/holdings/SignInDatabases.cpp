@@ -2,37 +2,14 @@
 #include "core/holdings/SignInDatabases.h"
 
 #include <algorithm>
-#include <iterator>
 
+#include "core/holdings/SignInWords.h"
 #include "core/holdings/SqliteSchema.h"
 
 namespace sign_in_databases {
 namespace {
 
-constexpr const char* kKeyStore = "a key store";
-constexpr const char* kTokenFile = "a token file";
-
-struct Word {
-    std::string_view word;  // lower case
-    const char* kind;
-};
-
-// A word of a table's name (split at signs and where a lower-case letter meets a capital):
-// "moz_cookies", "crypto_olm_session", "token_service", "logins".
-constexpr Word kTableWords[] = {
-    {"cookies", kTokenFile},     {"cookie", kTokenFile},   {"tokens", kTokenFile},   {"token", kTokenFile},
-    {"sessions", kTokenFile},    {"session", kTokenFile},  {"logins", kTokenFile},   {"credentials", kKeyStore},
-    {"credential", kKeyStore},   {"passwords", kKeyStore}, {"password", kKeyStore},  {"secrets", kKeyStore},
-    {"secret", kKeyStore},       {"keys", kKeyStore},      {"keystore", kKeyStore},  {"accounts", kKeyStore},
-    {"account", kKeyStore},
-};
-
-// A word a column's name ends in: "password_value", "access_token", "encrypted_cookie", a
-// libolm store's "pickle".
-constexpr Word kColumnWords[] = {
-    {"password", kKeyStore}, {"passwd", kKeyStore}, {"secret", kKeyStore},  {"pickle", kKeyStore},
-    {"privatekey", kKeyStore}, {"token", kTokenFile}, {"cookie", kTokenFile},
-};
+using sign_in_words::kKeyStore;
 
 char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
@@ -59,27 +36,19 @@ const char* firstOfWords(std::string_view name, Each each) {
     return nullptr;
 }
 
-const char* kindOfTable(std::string_view name) {
-    return firstOfWords(name, [](std::string_view word) -> const char* {
-        for (const Word& row : kTableWords)
-            if (equalsLower(word, row.word)) return row.kind;
-        return nullptr;
-    });
-}
+// A word of a table's name (split at signs and where a lower-case letter meets a capital):
+// "moz_cookies", "crypto_olm_session", "token_service", "logins".
+const char* kindOfTable(std::string_view name) { return firstOfWords(name, sign_in_words::kindOfWord); }
 
+// A word a column's name ends in ("password_value", "access_token", "encrypted_cookie", a libolm
+// store's "pickle"), or a key named with what it is for ("private_key", "privateKey").
 const char* kindOfColumn(std::string_view name) {
-    // "private_key" and "privateKey" alike, as one word.
     std::string_view last;
-    const char* kind = firstOfWords(name, [&](std::string_view word) -> const char* {
-        if (equalsLower(last, "private") && equalsLower(word, "key")) return kKeyStore;
+    return firstOfWords(name, [&](std::string_view word) -> const char* {
+        if ((equalsLower(word, "key") || equalsLower(word, "keys")) && sign_in_words::saysSecretKey(last)) return kKeyStore;
         last = word;
-        for (const Word& row : kColumnWords) {
-            const std::string_view w = row.word;
-            if (word.size() >= w.size() && equalsLower(word.substr(word.size() - w.size()), w)) return row.kind;
-        }
-        return nullptr;
+        return sign_in_words::kindOfColumnEnding(word);
     });
-    return kind;
 }
 
 }  // namespace

@@ -29,17 +29,6 @@ namespace {
 const QByteArray kPrivateKeyPem = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n-----END PRIVATE KEY-----\n";
 const QByteArray kCertificatePem = "-----BEGIN CERTIFICATE-----\nMIIDdzCCAl+gAwIBAgIEAgAAuTANBgkq\n-----END CERTIFICATE-----\n";
 
-QString put(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(content);
-    return path;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class HeldCredentialTest : public ::testing::Test, protected testenv::EngineHome {
 protected:
     std::optional<HeldCredential> heldBy(const QString& folder) const {
@@ -119,7 +108,7 @@ TEST_F(HeldCredentialTest, TheSizingWalkNamesWhatAFolderHolds) {
         if (c.entry.startsWith("venvs/")) file(".cache/probe/venvs/a/pyvenv.cfg");
         const QString entry = at(".cache/probe/" + c.entry);
         dir(".cache/probe/" + QFileInfo(c.entry).path());
-        put(entry, c.content);
+        testenv::put(entry, c.content);
         const SizeScanner::RemovalMeasure measure = SizeScanner::shared().measureForRemoval(QFile::encodeName(folder));
         EXPECT_EQ(measure.holds ? std::optional(measure.holds->reason()) : std::nullopt, c.reason);
         // The same walk sizes it, as the plain sizing does.
@@ -145,7 +134,7 @@ TEST_F(HeldCredentialTest, EveryExtensionTheGuardKeepsAloneKeepsTheFolderHolding
         const QString name = "f." + QString::fromLatin1(row.extension.data(), qsizetype(row.extension.size()));
         SCOPED_TRACE(name.toStdString());
         const QString folder = dir(".cache/probe");
-        const QString entry = put(at(".cache/probe/" + name), key);
+        const QString entry = testenv::put(at(".cache/probe/" + name), key);
         EXPECT_FALSE(guard->isSafeToDelete(entry, false));
         const QString kind = row.says == secret_names::Says::keyStore    ? "a key store"
                              : row.says == secret_names::Says::tokenFile ? "a token file"
@@ -158,8 +147,8 @@ TEST_F(HeldCredentialTest, EveryExtensionTheGuardKeepsAloneKeepsTheFolderHolding
 
 TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
     const QString folder = dir(".cache/notesync");
-    put(at(".cache/notesync/.env"), "API_TOKEN=abc");
-    put(at(".cache/notesync/server.pem"), kPrivateKeyPem);
+    testenv::put(at(".cache/notesync/.env"), "API_TOKEN=abc");
+    testenv::put(at(".cache/notesync/server.pem"), kPrivateKeyPem);
     ASSERT_TRUE(heldBy(folder));
     EXPECT_EQ(heldBy(folder)->reason(), "holds a private key: server.pem");
     // A file that is one is said to be one; a link is judged by its own name, never its target's.
@@ -175,8 +164,8 @@ TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
 TEST_F(HeldCredentialTest, AWideFolderOfUndecidedFilesHasEveryOneRead) {
     const QString folder = dir(".cache/flat");
     const QByteArray plain(200, 'x');
-    for (int i = 0; i < 1500; ++i) put(at(QString(".cache/flat/entry-%1").arg(i)), plain);
-    for (int i = 0; i < 20; ++i) put(at(QString(".cache/flat/a-key-%1").arg(i, 2, 10, QChar('0'))), kPrivateKeyPem);
+    for (int i = 0; i < 1500; ++i) testenv::put(at(QString(".cache/flat/entry-%1").arg(i)), plain);
+    for (int i = 0; i < 20; ++i) testenv::put(at(QString(".cache/flat/a-key-%1").arg(i, 2, 10, QChar('0'))), kPrivateKeyPem);
     // Each key in turn is the first by path, wherever in the walk it lies, until none is left.
     for (int i = 0; i < 20; ++i) {
         const QString key = QString("a-key-%1").arg(i, 2, 10, QChar('0'));
@@ -228,7 +217,7 @@ TEST_F(HeldCredentialTest, AKeyUnderANameThatIsNotUtf8IsReadAndNamedByItsBytes) 
 // new walk of the folder met is, and its name is the one the removal's walk gives.
 TEST_F(HeldCredentialTest, TheTreeFollowsARemovalAndANewWalk) {
     file(".cache/notesync/Cache.db", 4000);
-    put(at(".cache/notesync/.env"), "API_TOKEN=abc");
+    testenv::put(at(".cache/notesync/.env"), "API_TOKEN=abc");
     auto tree = DiskTree::walk(QFile::encodeName(at(".cache")));
     ASSERT_TRUE(tree);
     const DiskTree::Index folder = tree->find(QFile::encodeName(at(".cache/notesync")));
@@ -240,7 +229,7 @@ TEST_F(HeldCredentialTest, TheTreeFollowsARemovalAndANewWalk) {
     EXPECT_FALSE(tree->heldCredential(DiskTree::kRoot));
 
     dir(".cache/notesync/keys");
-    put(at(".cache/notesync/keys/server.pem"), kPrivateKeyPem);
+    testenv::put(at(".cache/notesync/keys/server.pem"), kPrivateKeyPem);
     const auto fresh = DiskTree::walk(QFile::encodeName(at(".cache/notesync")));
     ASSERT_TRUE(fresh);
     ASSERT_EQ(tree->graft(QFile::encodeName(at(".cache/notesync")), *fresh), folder);
@@ -335,7 +324,7 @@ TEST_F(HeldCredentialTest, TheEngineRefusesAFolderThatHoldsACredentialNow) {
         SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
         const QString held = dir(".cache/notesync");
         file(".cache/notesync/Cache.db", 2'000'000);
-        const QString key = put(at(".cache/notesync/server.pem"), kPrivateKeyPem);
+        const QString key = testenv::put(at(".cache/notesync/server.pem"), kPrivateKeyPem);
         const QString other = file(".cache/other/blob.bin", 30'000);
         const qint64 otherBytes = testenv::allocatedBytes(at(".cache/other")) + testenv::allocatedBytes(other);
         const CleanResult r =
@@ -348,13 +337,13 @@ TEST_F(HeldCredentialTest, TheEngineRefusesAFolderThatHoldsACredentialNow) {
         ASSERT_NE(refused, r.itemResults.end());
         EXPECT_EQ(refused->reason, CleanItemReason::holdsCredential);
         EXPECT_EQ(refused->heldCredential, "holds a private key: server.pem");
-        EXPECT_EQ(contentOf(key), kPrivateKeyPem);
+        EXPECT_EQ(testenv::contents(key), kPrivateKeyPem);
         EXPECT_TRUE(QFileInfo::exists(at(".cache/notesync/Cache.db")));
         EXPECT_FALSE(testenv::existsAt(at(".cache/other")));
         // The user's own pick (the disk lens) is held to the same rule.
         const CleanResult byHand = engine->cleanItems({item(held)}, mode, true, false);
         EXPECT_EQ(byHand.refusedItems, QStringList{held});
-        EXPECT_EQ(contentOf(key), kPrivateKeyPem);
+        EXPECT_EQ(testenv::contents(key), kPrivateKeyPem);
         QDir(held).removeRecursively();
     }
 }

@@ -25,11 +25,6 @@ namespace {
 
 namespace ud = testenv::userdata;
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class ProgramStoresTest : public ::testing::Test, protected testenv::EngineHome {
 protected:
     std::optional<HeldCredential> held(const QString& folder) const {
@@ -41,7 +36,7 @@ protected:
     }
     // Whether the engine refuses the folder in `mode`, with `reason`, leaving `file` as it was.
     bool refusedWhole(const QString& folder, DeletionMode mode, const QString& reason, const QString& file) {
-        const QByteArray before = contentOf(file);
+        const QByteArray before = testenv::contents(file);
         const CleanResult r = engine->cleanItems({item(folder, 1000)}, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
         const bool refused = r.deletedCount == 0 && r.itemResults.size() == 1 &&
                              r.itemResults.front().status == CleanItemStatus::refused &&
@@ -51,8 +46,8 @@ protected:
                                                          : std::to_string(int(r.itemResults.front().status)) + " " +
                                                                std::to_string(int(r.itemResults.front().reason)) + " " +
                                                                r.itemResults.front().heldCredential.toStdString());
-        EXPECT_EQ(contentOf(file), before);
-        return refused && contentOf(file) == before;
+        EXPECT_EQ(testenv::contents(file), before);
+        return refused && testenv::contents(file) == before;
     }
 };
 
@@ -133,10 +128,10 @@ TEST_F(ProgramStoresTest, AStoreItsProgramRebuildsIsNoDatabase) {
         SCOPED_TRACE(store.program.toStdString());
         const QString path = at(store.place);
         if (!store.sql.isEmpty()) ud::database(path, store.sql.constData());
-        else ud::put(path, contentOf(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/user-data/") + store.recorded));
+        else ud::put(path, testenv::contents(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/user-data/") + store.recorded));
         EXPECT_EQ(reasonFor(at(store.place.section('/', 0, 2))), std::nullopt);
         // The same store under another name in another program's folder.
-        ud::put(at(".local/share/other-app/store"), contentOf(path));
+        ud::put(at(".local/share/other-app/store"), testenv::contents(path));
         EXPECT_EQ(reasonFor(at(".local/share/other-app")), "holds a database: store");
         QDir(at(".local")).removeRecursively();
     }
@@ -245,7 +240,7 @@ TEST_F(ProgramStoresTest, RealCachesStayCleanable) {
             QDirIterator it(testenv::cacheCorpus() + "/" + recorded[i], QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString source = it.next();
-                ud::put(folder + source.mid(testenv::cacheCorpus().size() + recorded[i].size() + 1), contentOf(source));
+                ud::put(folder + source.mid(testenv::cacheCorpus().size() + recorded[i].size() + 1), testenv::contents(source));
             }
         } else {
             kinds[size_t(i) % std::size(kinds)](folder, i);
@@ -272,3 +267,92 @@ TEST_F(ProgramStoresTest, RealCachesStayCleanable) {
 }
 
 }  // namespace
+
+// An LMDB environment in a cache, written by LMDB itself: its sub-databases' names say what it
+// keeps as a schema's tables do. A Matrix client's end-to-end keys keep its cache folder as
+// sign-ins and a client's messages as the user's, refused whole with the reason in both modes; a
+// picture cache's thumbnails go.
+TEST_F(ProgramStoresTest, AnLmdbInACacheIsJudgedBySubDatabasesNames) {
+    const QString recorded = QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/lmdb/");
+    const struct {
+        const char* environment;
+        const char* kind;  // null: cleaned
+    } cases[] = {
+        {"nheko", "sign-ins"},
+        {"chat", "messages"},
+        {"thumbnails", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const QString below = QStringLiteral("%1/8a7b6c5d4e3f2a1b").arg(c.environment);
+        const QString folder = at(".cache/" + QString(c.environment));
+        for (const char* name : {"data.mdb", "lock.mdb"})
+            ud::put(folder + "/" + below + "/" + name, testenv::contents(recorded + c.environment + "/" + name));
+        file(".cache/" + QString(c.environment) + "/logs/latest.log", 2000);
+        if (!c.kind) {
+            EXPECT_EQ(reasonFor(folder), std::nullopt);
+            const CleanResult r = engine->cleanItems({item(folder, 1000)}, DeletionMode::moveToTrash, false, false);
+            EXPECT_EQ(r.deletedCount, 1);
+            EXPECT_FALSE(testenv::existsAt(folder));
+            continue;
+        }
+        const QString expected = QStringLiteral("holds %1: %2/data.mdb").arg(c.kind, below);
+        EXPECT_EQ(reasonFor(folder), expected);
+        for (const DeletionMode mode : DeletionModes::allCases()) refusedWhole(folder, mode, expected, folder + "/" + below + "/data.mdb");
+        QDir(folder).removeRecursively();
+    }
+}
+
+// A key/value table in a cache says nothing by its schema: its first keys say what it keeps. A
+// downloader's cache of its logins and tokens (gallery-dl's `data(key, value, expires)`, keyed by
+// the function and the user) keeps its folder as sign-ins, in both modes, however many pages the
+// table takes; a cache of thumbnails or of pages by their URL goes.
+TEST_F(ProgramStoresTest, AKeyValueCacheIsJudgedByWhatItsKeysName) {
+    const QByteArray galleryDl = "CREATE TABLE IF NOT EXISTS data (key TEXT PRIMARY KEY, value TEXT, expires INTEGER);";
+    QByteArray manyRows = galleryDl + "INSERT INTO data VALUES ('_refresh_token_cache_ana', 'Rk9wQ2x1ZGU3NGFi', 1767225600);";
+    for (int i = 0; i < 120; ++i)
+        manyRows += QByteArray("INSERT INTO data VALUES ('_extractor_state_") + QByteArray::number(i) + "', '" +
+                    QByteArray(300, 'v') + "', 1767225600);";
+    const struct {
+        const char* what;
+        const char* folder;
+        const char* file;
+        QByteArray sql;
+        bool kept;
+    } cases[] = {
+        {"gallery-dl's logins", "gallery-dl", "cache.sqlite3",
+         galleryDl + "INSERT INTO data VALUES ('_login_impl_ana', '[[\"sessionid\", \"5f1a9c7e2b\"]]', 1767225600);"
+                     "INSERT INTO data VALUES ('oauth_pixiv_ana', 'Rk9wQ2x1ZGU3NGFi', 1767225600);",
+         true},
+        {"gallery-dl's token past its first page", "gallery-dl", "cache.sqlite3", manyRows, true},
+        {"thumbnails", "thumbnailer", "cache.sqlite3",
+         "CREATE TABLE data (key TEXT PRIMARY KEY, value BLOB, expires INTEGER);"
+         "INSERT INTO data VALUES ('thumb_256_9f86d081884c7d65', x'89504e47', 0);"
+         "INSERT INTO data VALUES ('thumb_128_2c26b46b68ffc68f', x'89504e47', 0);",
+         false},
+        {"pages by their URL", "browserish", "responses.db",
+         "CREATE TABLE entries (key TEXT PRIMARY KEY, value BLOB);"
+         "INSERT INTO entries VALUES ('https://example.org/login?next=/account', x'3c68746d6c3e');"
+         "INSERT INTO entries VALUES ('https://example.org/session/token.js', x'3c68746d6c3e');",
+         false},
+        {"no key column", "stats", "stats.db",
+         "CREATE TABLE counts (name TEXT PRIMARY KEY, value INTEGER);"
+         "INSERT INTO counts VALUES ('login_attempts', 3);",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = at(".cache/" + QString(c.folder));
+        const QString path = folder + "/" + c.file;
+        ud::database(path, c.sql.constData());
+        file(".cache/" + QString(c.folder) + "/log.txt", 2000);
+        if (!c.kept) {
+            EXPECT_EQ(reasonFor(folder), std::nullopt);
+        } else {
+            const QString expected = QStringLiteral("holds sign-ins: %1").arg(c.file);
+            EXPECT_EQ(reasonFor(folder), expected);
+            for (const DeletionMode mode : DeletionModes::allCases()) refusedWhole(folder, mode, expected, path);
+        }
+        QDir(folder).removeRecursively();
+    }
+}

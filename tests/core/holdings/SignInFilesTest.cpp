@@ -24,18 +24,6 @@
 
 namespace {
 
-QString put(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(content);
-    return path;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Copies the tree `from` into `to`, file by file (hidden ones too).
 bool copyTree(const QString& from, const QString& to) {
     QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -80,7 +68,7 @@ TEST_F(SignInFilesTest, EveryToolsSignInFileIsKnownByWhatItHolds) {
         file(".cache/" + signIn.slug() + "/Cache.db", 4000);
         bool all = true;
         for (const QString& name : {signIn.name(), QStringLiteral("entry-17")}) {
-            const QString path = put(folder + "/sub/" + name, content);
+            const QString path = testenv::put(folder + "/sub/" + name, content);
             const bool known = signIn.knownBy == KnownBy::bytes || (signIn.knownBy == KnownBy::name && name == signIn.name());
             const std::optional<QString> expected =
                 known ? std::optional<QString>("holds " + signIn.kind + ": sub/" + name) : std::nullopt;
@@ -120,7 +108,7 @@ TEST_F(SignInFilesTest, EveryProgramsFolderHoldingItsSignInFileIsKept) {
         bool all = true;
         for (const QString& relative : {below, renamed}) {
             if (relative == renamed && (signIn.knownBy == KnownBy::name || signIn.knownBy == KnownBy::nameInPlace)) continue;
-            put(at(folder + "/" + relative), signIn.content());
+            testenv::put(at(folder + "/" + relative), signIn.content());
             file(folder + "/state/window.ini", 200);
             const std::optional<QString> expected = "holds " + signIn.kind + ": " + relative;
             EXPECT_EQ(measured(at(folder)), expected);
@@ -130,7 +118,7 @@ TEST_F(SignInFilesTest, EveryProgramsFolderHoldingItsSignInFileIsKept) {
             for (DeletionMode mode : DeletionModes::allCases()) {
                 const CleanResult r = engine->cleanItems({item(at(folder), 1000)}, mode, true, false);
                 EXPECT_EQ(r.deletedCount, 0) << DeletionModes::rawValue(mode).toStdString();
-                EXPECT_EQ(contentOf(at(folder + "/" + relative)), signIn.content());
+                EXPECT_EQ(testenv::contents(at(folder + "/" + relative)), signIn.content());
             }
             all = all && measured(at(folder)) == expected;
             QDir(at(folder.section('/', 0, 0))).removeRecursively();
@@ -152,7 +140,7 @@ TEST_F(SignInFilesTest, EverySandboxHoldingItsProgramsSignInFileIsKept) {
         const QString sandbox = ".var/app/org.example." + QString(signIn.slug()).remove('-').remove('.');
         const QString inside = (offered % 2 ? "/config/" : "/data/") + signIn.slug() + "/" + signIn.name();
         ++offered;
-        put(at(sandbox + inside), signIn.content());
+        testenv::put(at(sandbox + inside), signIn.content());
         file(sandbox + "/cache/fontconfig/cache-4", 2000);
         const std::optional<QString> expected = "holds " + signIn.kind + ": " + inside.mid(1);
         const bool known = measured(at(sandbox)) == expected;
@@ -160,7 +148,7 @@ TEST_F(SignInFilesTest, EverySandboxHoldingItsProgramsSignInFileIsKept) {
         for (DeletionMode mode : DeletionModes::allCases()) {
             const CleanResult r = engine->cleanItems({item(at(sandbox), 1000)}, mode, false, false);
             EXPECT_EQ(r.deletedCount, 0) << DeletionModes::rawValue(mode).toStdString();
-            EXPECT_EQ(contentOf(at(sandbox + inside)), signIn.content());
+            EXPECT_EQ(testenv::contents(at(sandbox + inside)), signIn.content());
         }
         kept += known;
         QDir(at(".var")).removeRecursively();
@@ -182,7 +170,7 @@ TEST_F(SignInFilesTest, AFolderHoldingASignInFileIsRefusedInBothModes) {
         QList<ScannedItem> items;
         for (const testenv::SignInFile& signIn : inCaches) {
             file(".cache/" + signIn.slug() + "/Cache.db", 20'000);
-            put(at(".cache/" + signIn.slug() + "/" + signIn.name()), signIn.content());
+            testenv::put(at(".cache/" + signIn.slug() + "/" + signIn.name()), signIn.content());
             items << item(at(".cache/" + signIn.slug()), 20'000);
         }
         file(".cache/other/blob.bin", 30'000);
@@ -199,7 +187,7 @@ TEST_F(SignInFilesTest, AFolderHoldingASignInFileIsRefusedInBothModes) {
                 ASSERT_NE(report, r.itemResults.end());
                 EXPECT_EQ(report->reason, CleanItemReason::holdsCredential);
                 EXPECT_EQ(report->heldCredential, "holds " + signIn.kind + ": " + signIn.name());
-                EXPECT_EQ(contentOf(folder + "/" + signIn.name()), signIn.content());
+                EXPECT_EQ(testenv::contents(folder + "/" + signIn.name()), signIn.content());
                 EXPECT_TRUE(QFileInfo::exists(folder + "/Cache.db"));
             }
             EXPECT_FALSE(testenv::existsAt(at(".cache/other")));
@@ -525,12 +513,12 @@ TEST_F(SignInFilesTest, ADatabaseInACacheIsJudgedByItsStructure) {
     EXPECT_EQ(held_credential::kindOfHead(responses), nullptr);
     for (DeletionMode mode : DeletionModes::allCases()) {
         SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
-        put(at(".cache/downloader/cookies.sqlite"), cookies);
-        put(at(".cache/downloader/state/tokens.db"), tokens);
-        put(at(".cache/browser/index.db"), responses);
+        testenv::put(at(".cache/downloader/cookies.sqlite"), cookies);
+        testenv::put(at(".cache/downloader/state/tokens.db"), tokens);
+        testenv::put(at(".cache/browser/index.db"), responses);
         const CleanResult r = engine->cleanItems({item(at(".cache/downloader")), item(at(".cache/browser"))}, mode, false, false);
         EXPECT_EQ(r.deletedCount, 1);
-        EXPECT_EQ(contentOf(at(".cache/downloader/cookies.sqlite")), cookies);
+        EXPECT_EQ(testenv::contents(at(".cache/downloader/cookies.sqlite")), cookies);
         EXPECT_FALSE(testenv::existsAt(at(".cache/browser")));
         QDir(at(".cache")).removeRecursively();
     }
@@ -559,15 +547,15 @@ TEST_F(SignInFilesTest, ARandomKeyIsASecretInSettingsAndNotInACache) {
     const QByteArray settings = "{\n  \"key\": \"9f3c2a7b41d8e6f05a9c3b7d2e1f4a6c\",\n  \"theme\": \"dark\"\n}\n";
     for (DeletionMode mode : DeletionModes::allCases()) {
         SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
-        put(at(".config/notes-app/account.json"), settings);
-        put(at(".local/share/notes-app/account.json"), settings);
-        put(at(".cache/notes-app/account.json"), settings);
+        testenv::put(at(".config/notes-app/account.json"), settings);
+        testenv::put(at(".local/share/notes-app/account.json"), settings);
+        testenv::put(at(".cache/notes-app/account.json"), settings);
         const CleanResult r = engine->cleanItems({item(at(".config/notes-app")), item(at(".local/share/notes-app")),
                                                   item(at(".cache/notes-app"))},
                                                  mode, true, false);
         EXPECT_EQ(r.deletedCount, 1);
-        EXPECT_EQ(contentOf(at(".config/notes-app/account.json")), settings);
-        EXPECT_EQ(contentOf(at(".local/share/notes-app/account.json")), settings);
+        EXPECT_EQ(testenv::contents(at(".config/notes-app/account.json")), settings);
+        EXPECT_EQ(testenv::contents(at(".local/share/notes-app/account.json")), settings);
         EXPECT_FALSE(testenv::existsAt(at(".cache/notes-app")));
         QDir(at(".config")).removeRecursively();
         QDir(at(".local")).removeRecursively();

@@ -33,11 +33,6 @@ const QByteArray kOpenSshKey = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1
                                "-----END OPENSSH PRIVATE KEY-----\n";
 constexpr uid_t kNobody = 65534;
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // What the helper said: each measure's reason ("-" for none) and the clean's outcome.
 struct Judged {
     QStringList measures;
@@ -69,14 +64,8 @@ bool runWithDescriptorsLeft(int left, const std::function<bool()>& check) {
 
 class UnreadContentTest : public ::testing::Test, protected testenv::EngineHome {
 protected:
-    QString put(const QString& relative, const QByteArray& content) const {
-        const QString path = at(relative);
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
+    // Writes a file below the home.
+    QString put(const QString& relative, const QByteArray& content) const { return testenv::put(at(relative), content); }
 
     // Measures `folder` `measures` times, then cleans it in `mode` ("trash", "permanent", "none"),
     // in a helper process with at most `descriptors` open files (0: as many as this one), run as
@@ -163,7 +152,7 @@ TEST_F(UnreadContentTest, AKeyAmongThousandsOfFilesIsFoundWithFewDescriptorsLeft
         EXPECT_EQ(judged.clean->status, CleanItemStatus::refused);
         EXPECT_EQ(judged.clean->reason, CleanItemReason::holdsCredential);
         EXPECT_EQ(judged.clean->heldCredential, "holds a private key: f1777");
-        EXPECT_EQ(contentOf(key), kOpenSshKey);
+        EXPECT_EQ(testenv::contents(key), kOpenSshKey);
         EXPECT_TRUE(QFileInfo::exists(folder + "/f2999"));
         EXPECT_EQ(trashCount(), 0);
     }
@@ -247,7 +236,7 @@ TEST_F(UnreadContentTest, ASubFolderTheWalkCouldNotReadKeepsItsFolderInBothModes
             EXPECT_EQ(trashCount(), 0);
         }
     }
-    EXPECT_EQ(contentOf(key), ::geteuid() == 0 ? kOpenSshKey : QByteArray());  // unreadable to its owner
+    EXPECT_EQ(testenv::contents(key), ::geteuid() == 0 ? kOpenSshKey : QByteArray());  // unreadable to its owner
     EXPECT_TRUE(lensKeeps(closedIn, cases[0].second,
                           "holds a folder that could not be read (no permission): tool1/deeper/closed"));
     ::chmod(QFile::encodeName(namesOnly).constData(), 0700);

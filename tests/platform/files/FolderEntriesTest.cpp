@@ -9,13 +9,9 @@
 
 #include "platform/files/FolderEntries.h"
 #include "support/TestEnvironment.h"
+#include "support/FileChecks.h"
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 }  // namespace
 
@@ -26,10 +22,10 @@ TEST(FolderEntries, RenameNeverReplaces) {
     QString error;
     EXPECT_FALSE(platform::renameInFolder(a, "b.desktop", &error));
     EXPECT_EQ(error, "\"b.desktop\" already exists in that folder.");
-    EXPECT_EQ(contents(dir / "b.desktop"), "bbb");
+    EXPECT_EQ(testenv::contents(dir / "b.desktop"), "bbb");
     EXPECT_FALSE(platform::renameInFolder(a, "../escape", &error));
     EXPECT_TRUE(platform::renameInFolder(a, "a.desktop.disabled", &error));
-    EXPECT_EQ(contents(dir / "a.desktop.disabled"), "aaa");
+    EXPECT_EQ(testenv::contents(dir / "a.desktop.disabled"), "aaa");
     EXPECT_FALSE(QFileInfo::exists(a));
 }
 
@@ -38,15 +34,15 @@ TEST(FolderEntries, CreateOnlyWhereNothingIsAndRewriteOnlyRegularFiles) {
     QString error;
     EXPECT_TRUE(platform::createFileExclusively(dir / "copy.desktop", "Hidden=true\n", &error));
     EXPECT_FALSE(platform::createFileExclusively(dir / "copy.desktop", "other", &error));
-    EXPECT_EQ(contents(dir / "copy.desktop"), "Hidden=true\n");
+    EXPECT_EQ(testenv::contents(dir / "copy.desktop"), "Hidden=true\n");
 
     const QString target = dir.writeFile("target.txt", 3, 't');
     ASSERT_TRUE(QFile::link(target, dir / "link.desktop"));
     EXPECT_FALSE(platform::createFileExclusively(dir / "link.desktop", "x", &error));
     EXPECT_FALSE(platform::replaceFileContents(dir / "link.desktop", "x", &error));
-    EXPECT_EQ(contents(target), "ttt");
+    EXPECT_EQ(testenv::contents(target), "ttt");
 
     EXPECT_TRUE(platform::replaceFileContents(dir / "copy.desktop", "Hidden=false\n", &error));
-    EXPECT_EQ(contents(dir / "copy.desktop"), "Hidden=false\n");
+    EXPECT_EQ(testenv::contents(dir / "copy.desktop"), "Hidden=false\n");
     EXPECT_FALSE(QFileInfo::exists(dir / ".copy.desktop.harborstead-new"));
 }

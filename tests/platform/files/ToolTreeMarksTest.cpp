@@ -13,15 +13,9 @@
 
 #include "platform/files/ToolTreeMarks.h"
 #include "support/TestEnvironment.h"
+#include "support/FileChecks.h"
 
 namespace {
-
-void write(const QString& path, const QByteArray& content) {
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 }  // namespace
 
@@ -34,32 +28,32 @@ TEST(ToolTreeMarks, EachMarkAsItsToolWritesItAndNoLookAlike) {
         bool marked;
     };
     const Case cases[] = {
-        {"target", [&](const QString& f) { write(f + "/CACHEDIR.TAG", signature + "\n# a cache\n"); }, true},
-        {"tag-without-signature", [&](const QString& f) { write(f + "/CACHEDIR.TAG", "my notes\n"); }, false},
-        {"tag-cut-short", [&](const QString& f) { write(f + "/CACHEDIR.TAG", signature.left(20)); }, false},
+        {"target", [&](const QString& f) { testenv::put(f + "/CACHEDIR.TAG", signature + "\n# a cache\n"); }, true},
+        {"tag-without-signature", [&](const QString& f) { testenv::put(f + "/CACHEDIR.TAG", "my notes\n"); }, false},
+        {"tag-cut-short", [&](const QString& f) { testenv::put(f + "/CACHEDIR.TAG", signature.left(20)); }, false},
         {"tag-a-fifo", [&](const QString& f) {
              QDir().mkpath(f);
              ASSERT_EQ(::mkfifo(QFile::encodeName(f + "/CACHEDIR.TAG").constData(), 0644), 0);
          }, false},
         {"tag-a-folder", [&](const QString& f) { QDir().mkpath(f + "/CACHEDIR.TAG"); }, false},
-        {"miniconda3", [&](const QString& f) { write(f + "/conda-meta/history", "==> 2024 <==\n"); }, true},
+        {"miniconda3", [&](const QString& f) { testenv::put(f + "/conda-meta/history", "==> 2024 <==\n"); }, true},
         {"conda-meta-a-link", [&](const QString& f) {
              QDir().mkpath(f);
              QDir().mkpath(f + "-elsewhere");
              ASSERT_TRUE(QFile::link(f + "-elsewhere", f + "/conda-meta"));
          }, false},
-        {"venv", [&](const QString& f) { write(f + "/pyvenv.cfg", "home = /usr/bin\n"); }, true},
-        {"Sdk", [&](const QString& f) { write(f + "/licenses/android-sdk-license", "\n24333f8a"); }, true},
-        {"project-with-own-licenses", [&](const QString& f) { write(f + "/licenses/MIT.txt", "MIT"); }, false},
-        {"android-33", [&](const QString& f) { write(f + "/source.properties", "Pkg.Revision=3\n"); }, true},
-        {"mod", [&](const QString& f) { write(f + "/cache/download/example.com/x/@v/list", "v1.0.0\n"); }, true},
+        {"venv", [&](const QString& f) { testenv::put(f + "/pyvenv.cfg", "home = /usr/bin\n"); }, true},
+        {"Sdk", [&](const QString& f) { testenv::put(f + "/licenses/android-sdk-license", "\n24333f8a"); }, true},
+        {"project-with-own-licenses", [&](const QString& f) { testenv::put(f + "/licenses/MIT.txt", "MIT"); }, false},
+        {"android-33", [&](const QString& f) { testenv::put(f + "/source.properties", "Pkg.Revision=3\n"); }, true},
+        {"mod", [&](const QString& f) { testenv::put(f + "/cache/download/example.com/x/@v/list", "v1.0.0\n"); }, true},
         {"cache-a-link", [&](const QString& f) {
-             write(f + "-real/download/x", "x");
+             testenv::put(f + "-real/download/x", "x");
              ASSERT_TRUE(QFile::link(f + "-real", f + "/cache"));
          }, false},
         {"node_modules", [&](const QString& f) { QDir().mkpath(f); }, true},
         {".git", [&](const QString& f) { QDir().mkpath(f); }, true},
-        {"Documents", [&](const QString& f) { write(f + "/report.pdf", "%PDF"); }, false},
+        {"Documents", [&](const QString& f) { testenv::put(f + "/report.pdf", "%PDF"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -13,15 +13,9 @@
 
 #include "platform/files/UserDataMarks.h"
 #include "support/TestEnvironment.h"
+#include "support/FileChecks.h"
 
 namespace {
-
-void write(const QString& path, const QByteArray& content = "x") {
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 }  // namespace
 
@@ -35,53 +29,53 @@ TEST(UserDataMarks, AFolderIsJudgedByTheMarksOfWhatItHolds) {
     };
     const Case cases[] = {
         {".thunderbird", [](const QString& f) {
-             write(f + "/profiles.ini", "[Profile0]\nPath=k3x.default\n");
-             write(f + "/k3x.default/prefs.js");
+             testenv::put(f + "/profiles.ini", "[Profile0]\nPath=k3x.default\n");
+             testenv::put(f + "/k3x.default/prefs.js");
          }, "a mail or browser profile", "profiles.ini"},
-        {"one-profile", [](const QString& f) { write(f + "/k3x.default/places.sqlite"); }, "a mail or browser profile",
+        {"one-profile", [](const QString& f) { testenv::put(f + "/k3x.default/places.sqlite"); }, "a mail or browser profile",
          "k3x.default/places.sqlite"},
-        {"chromium", [](const QString& f) { write(f + "/Local State", "{}"); }, "a mail or browser profile", "Local State"},
+        {"chromium", [](const QString& f) { testenv::put(f + "/Local State", "{}"); }, "a mail or browser profile", "Local State"},
         {"VirtualBox VMs", [](const QString& f) {
-             write(f + "/Win10/Win10.vdi");
-             write(f + "/Win10/Win10.vbox");
+             testenv::put(f + "/Win10/Win10.vdi");
+             testenv::put(f + "/Win10/Win10.vbox");
          }, "a virtual machine's disks", "Win10/Win10.vbox"},
-        {".minecraft", [](const QString& f) { write(f + "/saves/World1/level.dat"); }, "game saves", "saves"},
-        {"photos", [](const QString& f) { write(f + "/2024/IMG_0001.JPG"); }, "documents or photos", "2024/IMG_0001.JPG"},
+        {".minecraft", [](const QString& f) { testenv::put(f + "/saves/World1/level.dat"); }, "game saves", "saves"},
+        {"photos", [](const QString& f) { testenv::put(f + "/2024/IMG_0001.JPG"); }, "documents or photos", "2024/IMG_0001.JPG"},
         // A profile and photos: the table's order names the profile, whatever the walk met first.
         {"both", [](const QString& f) {
-             write(f + "/a/IMG_0001.jpg");
-             write(f + "/z/prefs.js");
+             testenv::put(f + "/a/IMG_0001.jpg");
+             testenv::put(f + "/z/prefs.js");
          }, "a mail or browser profile", "z/prefs.js"},
         // What caches hold: thumbnails, a browser's cache folders, packages, fonts' caches.
         {"a-real-cache", [](const QString& f) {
-             write(f + "/thumbnails/normal/a.png");
-             write(f + "/mozilla/firefox/k3x.default/cache2/entries/0A1B");
-             write(f + "/pip/http/blob.bin");
-             write(f + "/fontconfig/abc-le64.cache-9");
-             write(f + "/app/icon.png");
+             testenv::put(f + "/thumbnails/normal/a.png");
+             testenv::put(f + "/mozilla/firefox/k3x.default/cache2/entries/0A1B");
+             testenv::put(f + "/pip/http/blob.bin");
+             testenv::put(f + "/fontconfig/abc-le64.cache-9");
+             testenv::put(f + "/app/icon.png");
          }, nullptr, nullptr},
         // A mark reached through a link is the link's target's, not the folder's.
         {"linked-profile", [&scratch](const QString& f) {
-             write(scratch / "elsewhere/prefs.js");
+             testenv::put(scratch / "elsewhere/prefs.js");
              QDir().mkpath(f + "/p");
              ASSERT_TRUE(QFile::link(scratch / "elsewhere/prefs.js", f + "/p/prefs.js"));
              ASSERT_TRUE(QFile::link(scratch / "elsewhere", f + "/linked"));
          }, nullptr, nullptr},
         // Marks are read at any depth: a data disk's photos by year, a machine's snapshots, a
         // camera's year / month / day folders below a media folder.
-        {"data-disk", [](const QString& f) { write(f + "/photos/2024/IMG_0001.jpg"); }, "documents or photos",
+        {"data-disk", [](const QString& f) { testenv::put(f + "/photos/2024/IMG_0001.jpg"); }, "documents or photos",
          "photos/2024/IMG_0001.jpg"},
-        {"hypervisor", [](const QString& f) { write(f + "/Win10/Snapshots/{5e1c}.vdi"); }, "a virtual machine's disks",
+        {"hypervisor", [](const QString& f) { testenv::put(f + "/Win10/Snapshots/{5e1c}.vdi"); }, "a virtual machine's disks",
          "Win10/Snapshots/{5e1c}.vdi"},
         {"games", [](const QString& f) { QDir().mkpath(f + "/minecraft/saves/World1"); }, "game saves", "minecraft/saves"},
-        {"deep", [](const QString& f) { write(f + "/a/b/c/IMG_0001.jpg"); }, "documents or photos", "a/b/c/IMG_0001.jpg"},
+        {"deep", [](const QString& f) { testenv::put(f + "/a/b/c/IMG_0001.jpg"); }, "documents or photos", "a/b/c/IMG_0001.jpg"},
         {"media", [](const QString& f) {
-             write(f + "/Pictures/Camera/2024/06/15/IMG_0001.jpg");
-             write(f + "/thumbnails/normal/a.png");
+             testenv::put(f + "/Pictures/Camera/2024/06/15/IMG_0001.jpg");
+             testenv::put(f + "/thumbnails/normal/a.png");
          }, "documents or photos", "Pictures/Camera/2024/06/15/IMG_0001.jpg"},
         // A file named like a folder's mark, and a folder named like a file's, are neither.
         {"shapes", [](const QString& f) {
-             write(f + "/saves");
+             testenv::put(f + "/saves");
              QDir().mkpath(f + "/x/prefs.js/z");
              QDir().mkpath(f + "/y/photo.jpg/z");
          }, nullptr, nullptr},
@@ -117,13 +111,13 @@ TEST(UserDataMarks, AReadingStoppedBeforeAnyMarkIsUndecided) {
     testenv::ScratchDir scratch;
     const QString big = scratch.makeDir("big");
     for (int i = 0; i < 40; ++i)
-        for (int j = 0; j < 5; ++j) write(big + QStringLiteral("/pkg%1/src/file%2.bin").arg(i).arg(j));
+        for (int j = 0; j < 5; ++j) testenv::put(big + QStringLiteral("/pkg%1/src/file%2.bin").arg(i).arg(j));
     const QString marked = scratch.makeDir("marked");
-    write(marked + "/prefs.js");
-    for (int i = 0; i < 200; ++i) write(marked + QStringLiteral("/blob%1.bin").arg(i));
-    write(marked + "/sub/more.bin");
+    testenv::put(marked + "/prefs.js");
+    for (int i = 0; i < 200; ++i) testenv::put(marked + QStringLiteral("/blob%1.bin").arg(i));
+    testenv::put(marked + "/sub/more.bin");
     const QString small = scratch.makeDir("small");
-    write(small + "/a/b/c/d/e/blob.bin");
+    testenv::put(small + "/a/b/c/d/e/blob.bin");
 
     struct Case {
         const char* name;

@@ -28,6 +28,7 @@
 #include "support/SecretFiles.h"
 #include "support/SignInFiles.h"
 #include "toolkit/NestedPaths.h"
+#include "support/FileChecks.h"
 #include "support/UserDataStores.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "app/SmartScanWiring.h"
@@ -83,6 +84,13 @@ QStringList relativePaths(const CategoryScanResult& result, const QString& base)
         paths << (item.path.startsWith(base + "/") ? item.path.mid(base.size() + 1) : item.path);
     paths.sort();
     return paths;
+}
+
+// The System Junk's row of the place `relative` below `home`, if listed.
+std::optional<ScannedItem> junkRow(const SmartScanViewModel& vm, const QString& home, const QString& relative) {
+    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
+    const auto at = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/" + relative; });
+    return at == junk.end() ? std::nullopt : std::optional(*at);
 }
 
 // The bytes of the listed places, each once: a place listed twice or lying inside another counts
@@ -636,11 +644,7 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
     SmartScanViewModel vm(wiredOver(desk, &captured));
     ASSERT_TRUE(scannedWithJunkTicked(vm));
 
-    const QList<ScannedItem>& junk = vm.categoryResults()[ScanCategoryID::systemJunk].items;
-    const auto listed = [&](const QString& relative) {
-        const auto at = std::find_if(junk.begin(), junk.end(), [&](const ScannedItem& i) { return i.path == home + "/" + relative; });
-        return at == junk.end() ? std::nullopt : std::optional(*at);
-    };
+    const auto listed = [&](const QString& relative) { return junkRow(vm, home, relative); };
     for (qsizetype i = 0; i < heldFolders.size(); ++i) {
         const testenv::SecretFile& secret = testenv::secretsUnderAnyName()[i];
         SCOPED_TRACE(secret.name.toStdString());
@@ -661,6 +665,63 @@ TEST_P(SmartScanEndToEnd, ACacheFolderHoldingASecretUnderAnyNameIsKeptWhole) {
     EXPECT_EQ(desk.damagedDecoys(), QStringList{}) << "every secret stays byte for byte";
     for (const QString& folder : heldFolders) EXPECT_TRUE(exists(home + "/" + folder + "/Cache.db")) << folder.toStdString();
     EXPECT_FALSE(exists(home + "/.cache/app-cache"));
+}
+
+// Stores in a cache whose structure says they keep sign-ins: a Matrix client's end-to-end keys in
+// an LMDB environment (written by LMDB itself) and a downloader's logins in a key/value table are
+// listed with what they hold, unticked even by Select All, and whole in either mode; an LMDB of
+// thumbnails and a key/value cache of thumbnails go with the junk.
+TEST_P(SmartScanEndToEnd, ACacheKeepingSignInsInItsStoresStructureIsKeptWhole) {
+    FixtureDesktop desk;
+    const QString home = FixtureDesktop::home();
+    const QString lmdb = QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/lmdb/");
+    // The recorded environments, in a Matrix client's cache and a picture viewer's.
+    for (const auto& [environment, program] : {std::pair{"nheko", "nheko"}, std::pair{"thumbnails", "picture-viewer"}})
+        for (const char* name : {"data.mdb", "lock.mdb"})
+            desk.write(QStringLiteral(".cache/%1/%1/8a7b6c5d4e3f2a1b/%2").arg(program, name), 0,
+                       testenv::contents(lmdb + environment + "/" + name));
+    testenv::userdata::database(home + "/.cache/gallery-dl/cache.sqlite3",
+                                "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT, expires INTEGER);"
+                                "INSERT INTO data VALUES ('_login_impl_ana', '[[\"sessionid\", \"5f1a9c7e2b\"]]', 1767225600);");
+    testenv::userdata::database(home + "/.cache/thumbnailer/cache.sqlite3",
+                                "CREATE TABLE data (key TEXT PRIMARY KEY, value BLOB, expires INTEGER);"
+                                "INSERT INTO data VALUES ('thumb_256_9f86d081884c7d65', x'89504e47', 0);");
+    for (const char* folder : {"nheko", "picture-viewer", "gallery-dl", "thumbnailer"})
+        desk.write(QStringLiteral(".cache/%1/log.txt").arg(folder), 600'000);
+    const QByteArray keys = testenv::contents(home + "/.cache/nheko/nheko/8a7b6c5d4e3f2a1b/data.mdb");
+    const QByteArray logins = testenv::contents(home + "/.cache/gallery-dl/cache.sqlite3");
+    ASSERT_FALSE(keys.isEmpty());
+    ASSERT_FALSE(logins.isEmpty());
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+    ASSERT_TRUE(scannedWithJunkTicked(vm));
+
+    const auto listed = [&](const QString& relative) { return junkRow(vm, home, relative); };
+    const struct {
+        const char* folder;
+        const char* holds;
+    } kept[] = {{".cache/nheko", "sign-ins: nheko/8a7b6c5d4e3f2a1b/data.mdb"}, {".cache/gallery-dl", "sign-ins: cache.sqlite3"}};
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.folder);
+        const std::optional<ScannedItem> held = listed(k.folder);
+        ASSERT_TRUE(held) << relativePaths(vm.categoryResults()[ScanCategoryID::systemJunk], home).join(", ").toStdString();
+        EXPECT_FALSE(held->isSelected);
+        EXPECT_EQ(held->detailNote.value_or(QString()),
+                  QStringLiteral("Left in place: it holds %1, which is never removed with it").arg(k.holds));
+    }
+    for (const char* folder : {".cache/picture-viewer", ".cache/thumbnailer"}) {
+        ASSERT_TRUE(listed(folder)) << folder;
+        EXPECT_TRUE(listed(folder)->isSelected) << folder;
+    }
+
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(GetParam(), yesTo(vm.confirmationAct()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+    EXPECT_EQ(testenv::contents(home + "/.cache/nheko/nheko/8a7b6c5d4e3f2a1b/data.mdb"), keys);
+    EXPECT_EQ(testenv::contents(home + "/.cache/gallery-dl/cache.sqlite3"), logins);
+    EXPECT_FALSE(exists(home + "/.cache/picture-viewer"));
+    EXPECT_FALSE(exists(home + "/.cache/thumbnailer"));
 }
 
 // A secret as real tools save it: every tool's sign-in file of the table known in a cache, in a

@@ -17,31 +17,24 @@
 
 namespace {
 
-void write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 TEST(SmartScanTrash, EveryEntryIsListedUnderItsOriginalName) {
     const QString trash = platform::userTrashDirectory();
     const QString home = platform::homeDirectory();
     for (int i = 0; i < 70; ++i) {
         const QString name = QString("photo-%1.jpg").arg(i);
-        write(trash + "/files/" + name, QByteArray(2000 + i, 'p'));
-        write(trash + "/info/" + name + ".trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/Pictures/" +
+        testenv::put(trash + "/files/" + name, QByteArray(2000 + i, 'p'));
+        testenv::put(trash + "/info/" + name + ".trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/Pictures/" +
                                                           name.toUtf8() + "\nDeletionDate=2024-05-01T10:00:00\n");
     }
-    write(trash + "/files/.npm/_cacache/index", QByteArray(9000, 'n'));
-    write(trash + "/info/.npm.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/.npm\n");
-    write(trash + "/files/cache.2/blob", QByteArray(5000, 'c'));
-    write(trash + "/info/cache.2.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/My%20cache\n");
-    write(trash + "/files/tiny.txt", "x");
-    write(trash + "/info/tiny.txt.trashinfo", "[Trash Info]\n");  // a record without a path: shown by its own name
+    testenv::put(trash + "/files/.npm/_cacache/index", QByteArray(9000, 'n'));
+    testenv::put(trash + "/info/.npm.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/.npm\n");
+    testenv::put(trash + "/files/cache.2/blob", QByteArray(5000, 'c'));
+    testenv::put(trash + "/info/cache.2.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/My%20cache\n");
+    testenv::put(trash + "/files/tiny.txt", "x");
+    testenv::put(trash + "/info/tiny.txt.trashinfo", "[Trash Info]\n");  // a record without a path: shown by its own name
     ASSERT_TRUE(QFile::link("/usr", trash + "/files/usr-link"));
-    write(trash + "/info/usr-link.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/usr-link\n");
-    write(trash + "/files/stray.bin", "s");  // no record: not the Trash's, never listed
+    testenv::put(trash + "/info/usr-link.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/usr-link\n");
+    testenv::put(trash + "/files/stray.bin", "s");  // no record: not the Trash's, never listed
 
     smartscan::JunkScanContext context;
     context.home = home;
@@ -76,10 +69,10 @@ TEST(SmartScanTrash, EveryEntryIsListedUnderItsOriginalName) {
 TEST(SmartScanTrash, OriginalNamesAreShownAsTheyAre) {
     const QString trash = platform::userTrashDirectory();
     const QByteArray home = QFile::encodeName(platform::homeDirectory());
-    write(trash + "/files/one.exe", "1");
-    write(trash + "/info/one.exe.trashinfo", "[Trash Info]\nPath=" + home + "/Downloads/big%E2%80%AEosi.exe\n");
-    write(trash + "/files/two", "2");
-    write(trash + "/info/two.trashinfo", "[Trash Info]\nPath=" + home + "/two%0Alines%E9.txt\n");
+    testenv::put(trash + "/files/one.exe", "1");
+    testenv::put(trash + "/info/one.exe.trashinfo", "[Trash Info]\nPath=" + home + "/Downloads/big%E2%80%AEosi.exe\n");
+    testenv::put(trash + "/files/two", "2");
+    testenv::put(trash + "/info/two.trashinfo", "[Trash Info]\nPath=" + home + "/two%0Alines%E9.txt\n");
     smartscan::JunkScanContext context;
     context.home = platform::homeDirectory();
     const QList<ScannedItem> items = smartscan::scanTrashFolders({{trash, context.home, "/"}}, context);
@@ -98,10 +91,10 @@ TEST(SmartScanTrash, RowsOfAnotherVolumesTrashSayWhichVolume) {
     testenv::ScratchDir scratch;
     const QString top = scratch.path() + "/usb";
     const QString volumeTrash = top + "/.Trash-" + QString::number(::getuid());
-    write(trash + "/files/mine.bin", QByteArray(3000, 'm'));
-    write(trash + "/info/mine.bin.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/mine.bin\n");
-    write(volumeTrash + "/files/theirs.bin", QByteArray(4000, 't'));
-    write(volumeTrash + "/info/theirs.bin.trashinfo", "[Trash Info]\nPath=theirs.bin\n");
+    testenv::put(trash + "/files/mine.bin", QByteArray(3000, 'm'));
+    testenv::put(trash + "/info/mine.bin.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/mine.bin\n");
+    testenv::put(volumeTrash + "/files/theirs.bin", QByteArray(4000, 't'));
+    testenv::put(volumeTrash + "/info/theirs.bin.trashinfo", "[Trash Info]\nPath=theirs.bin\n");
 
     smartscan::JunkScanContext context;
     context.home = home;
