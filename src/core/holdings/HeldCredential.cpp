@@ -349,31 +349,56 @@ const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes,
     return kindWhere(kinds, [&] { return folderKeepsSettings && folderKeepsSettings(); });
 }
 
-const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
+namespace {
+
+// The kind of the file at `path`, `logicalBytes` long, judged from `inHand`, the first bytes of it
+// a reader already holds (all of it when it is no longer), and the bytes past them: when
+// `readPast`, read from the file in its folder, reached a name at a time through open folders by
+// the name's exact bytes (a name that is not UTF-8 and a path longer than one system call takes are
+// read as any other); else none, the judgement left undecided where it needs them.
+std::optional<const char*> kindOfFileFrom(const QByteArray& path, qint64 logicalBytes, const QByteArray& inHand,
+                                          bool readPast) {
     const qsizetype slash = path.lastIndexOf('/');
     // The path's bytes end with a NUL, so its last name is read where it is.
     const char* name = path.constData() + slash + 1;
     const NameVerdict verdict = judgeName(name, logicalBytes);
     if (verdict.kind || (verdict.headBytes <= 0 && !verdict.inSettings)) return verdict.kind;
-    // Read in its folder, reached a name at a time through open folders, by the name's exact bytes:
-    // a name that is not UTF-8 and a path longer than one system call takes are read as any other.
-    platform::ResolvingWalk folder;
-    const QByteArray holder = slash <= 0 ? QByteArray("/") : path.left(slash);
-    if (slash < 0 || !folder.startAt(holder, false)) {
-        // A folder that went holds nothing; one that is there but could not be opened (no
-        // descriptor left, no permission) leaves the file unread, taken for what it may be.
-        const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(holder);
-        return slash < 0 ? (verdict.unreadableIsKey ? kPrivateKey : nullptr)
-                         : kindOfUnread(verdict, why.value_or(platform::files::HeadFailure::readError));
+    std::optional<platform::ResolvingWalk> folder;
+    if (readPast) {
+        const QByteArray holder = slash <= 0 ? QByteArray("/") : path.left(slash);
+        if (slash < 0 || !folder.emplace().startAt(holder, false)) {
+            // A folder that went holds nothing; one that is there but could not be opened (no
+            // descriptor left, no permission) leaves the file unread, taken for what it may be.
+            const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(holder);
+            return slash < 0 ? (verdict.unreadableIsKey ? kPrivateKey : nullptr)
+                             : kindOfUnread(verdict, why.value_or(platform::files::HeadFailure::readError));
+        }
     }
     const QByteArray named(name);
-    const secret_signatures::Kinds kinds =
-        kindsOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
-            return headAt(folder.placeFd(), named, bytes, failure);
+    bool pastInHand = false;
+    const secret_signatures::Kinds kinds = kindsOfFile(
+        verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) -> std::optional<QByteArray> {
+            if (inHand.size() >= std::min(bytes, logicalBytes)) return inHand.left(bytes);
+            if (!folder) {
+                pastInHand = true;
+                return std::nullopt;
+            }
+            return headAt(folder->placeFd(), named, bytes, failure);
         });
+    if (pastInHand) return std::nullopt;
     return kindWhere(kinds, [&] {
         return secret_places::keepsSettings(std::string_view(path.constData(), size_t(std::max<qsizetype>(slash, 1))));
     });
+}
+
+}  // namespace
+
+const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes) {
+    return *kindOfFileFrom(path, logicalBytes, {}, true);
+}
+
+std::optional<const char*> kindOfFileAtPathFromHead(const QByteArray& path, qint64 logicalBytes, const QByteArray& head) {
+    return kindOfFileFrom(path, logicalBytes, head, false);
 }
 
 const char* kindOfUnreadFolder(platform::files::HeadFailure why) { return kUnreadFolder.of(why); }

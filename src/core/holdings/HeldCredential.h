@@ -91,6 +91,11 @@ const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes,
                          const std::function<bool()>& folderKeepsSettings = {});
 // The same for the file at `path` (exact bytes, any length), `logicalBytes` long.
 const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes);
+// The same judged from `head`, the first bytes of the file a reader already holds (all of them when
+// the file is no longer), the file not opened again; none where the judgement needs bytes past
+// them (a file long enough that may carry its secret further on), which kindOfFileAtPath reads.
+std::optional<const char*> kindOfFileAtPathFromHead(const QByteArray& path, qint64 logicalBytes,
+                                                     const QByteArray& head);
 
 // What the name alone says of a file `logicalBytes` long: a kind, or how many of its first bytes
 // tell (0: nothing to read, no credential). `unreadableIsKey`: a file of this name that cannot be

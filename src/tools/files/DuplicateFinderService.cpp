@@ -51,7 +51,13 @@ struct Candidate {
     QByteArray full;
     nlink_t links = 1;      // its names: with another left, removing this one frees nothing
     fs::RemovalMark mark = fs::RemovalMark::none;  // its own mark, as the walk read it
+    // Whether it is a credential by what it holds, as judged from the head its hashing read; none
+    // where its name decides, or those bytes did not.
+    std::optional<bool> headSaysCredential;
 };
+
+// The file's name: the last name of its path, its bytes ending where the path's end.
+const char* nameOf(const Candidate& c) { return c.native.constData() + c.native.lastIndexOf('/') + 1; }
 
 // What one hashing thread keeps between files: a reading buffer and a digest.
 struct HashWorker {
@@ -68,13 +74,25 @@ struct SharedCounters {
 // The digest of the head and, for files longer than two blocks, the tail. A file whose head cannot
 // be read is dropped; a tail that cannot be read leaves the head alone in the digest. A file read
 // whole here already has its full digest.
+// Whether the file is a credential by what it holds is judged from the same read, which takes in
+// as much of the head as that judgement asks (all of a file up to 64 KiB): a set of copies is then
+// judged without opening one of them again, save one whose first bytes say its secret may come
+// further on.
 void hashPartial(Candidate& c, HashWorker& w, SharedCounters& counters) {
     constexpr qint64 block = DuplicateFinderService::kPartialBlock;
     fs::ContentReader reader(c.native, c.place());
     if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return;
     char* buffer = w.buffer.data();
-    const qint64 head = reader.readAt(buffer, block, 0);
-    if (head <= 0) return;
+    const held_credential::NameVerdict byName =
+        c.ignored ? held_credential::NameVerdict{} : held_credential::judgeName(nameOf(c), c.size);
+    const bool bytesDecide = !byName.kind && (byName.headBytes > 0 || byName.inSettings);
+    const qint64 first = reader.readAt(buffer, std::max(block, bytesDecide ? byName.headBytes : 0), 0);
+    if (first <= 0) return;
+    if (bytesDecide)
+        if (const std::optional<const char*> kind = held_credential::kindOfFileAtPathFromHead(
+                c.native, c.size, QByteArray::fromRawData(buffer, qsizetype(first))))
+            c.headSaysCredential = *kind != nullptr;
+    const qint64 head = std::min(first, block);
     w.sha.reset();
     w.sha.update(buffer, size_t(head));
     qint64 read = head;
@@ -240,12 +258,14 @@ void judgeCredentials(std::vector<Candidate>& candidates, const ContentClass& cl
     for (int m : cls.members) {
         Candidate& c = candidates[size_t(m)];
         if (c.ignored) continue;
-        const QByteArray name = c.native.mid(c.native.lastIndexOf('/') + 1);
-        const held_credential::NameVerdict byName = held_credential::judgeName(name.constData(), c.size);
+        const held_credential::NameVerdict byName = held_credential::judgeName(nameOf(c), c.size);
         if (byName.kind) {
             c.credential = true;
         } else if (byName.headBytes > 0 || byName.inSettings) {
-            if (!bytesAreOne) bytesAreOne = held_credential::kindOfFileAtPath(c.native, c.size) != nullptr;
+            // Judged from the head its hashing read where that told; read again only where not.
+            if (!bytesAreOne)
+                bytesAreOne = c.headSaysCredential ? *c.headSaysCredential
+                                                   : held_credential::kindOfFileAtPath(c.native, c.size) != nullptr;
             c.credential = *bytesAreOne;
         }
     }
@@ -439,7 +459,7 @@ DuplicatesFound DuplicateFinderService::findDuplicates(const QString& targetDire
         if (native.back() != '/') native += '/';
         native += e.name;
         found[size_t(e.worker)].push_back(
-            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, false, &rootBytes, e.folder, {}, {}, e.links, e.mark});
+            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, e.modifiedMs, false, false, false, &rootBytes, e.folder, {}, {}, e.links, e.mark, {}});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);

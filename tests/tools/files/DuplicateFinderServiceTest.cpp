@@ -21,6 +21,8 @@
 #include "support/TestConsent.h"
 #include "support/CrowdedTree.h"
 #include "support/FileChecks.h"
+#include "support/OpenCount.h"
+#include "support/SecretFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
 #include "style/Formatters.h"
@@ -416,6 +418,59 @@ TEST(DuplicateScan, FilesTheGuardWillNotListAreLeftOut) {
     const DuplicatesFound more = tree.service.findDuplicates(tree.root());
     EXPECT_EQ(more.groups.size(), 1);
     EXPECT_EQ(more.secretSets, 1) << "a listed set is not counted as left out";
+}
+
+// A set of copies whose names leave it to their bytes is judged from the head its hashing read: it
+// is left out for the secret it holds as a reading of its own would find, and the search opens no
+// more files than for the same copies under names that say they hold no secret. Only a file whose
+// first bytes say its secret may come further on is read again, as far as that.
+TEST(DuplicateScan, ASetIsJudgedFromTheBytesItsHashingRead) {
+    const QByteArray key = testenv::openSshPrivateKey();
+    const auto padded = [&](qint64 length) { return key + QByteArray(length - key.size(), '\n'); };
+    struct Case {
+        const char* what;
+        QByteArray content;
+        bool secret;
+        bool readFurther;
+    };
+    const Case cases[] = {
+        {"a key read whole by its first block", padded(12'000), true, false},
+        {"a key longer than one block", padded(50'000), true, false},
+        {"a key at the head of a long file", padded(300'000), true, false},
+        {"a kubeconfig whose user key lies past its head", testenv::kubeconfigOfManyClusters(), true, true},
+        {"copies holding nothing", randomBytes(50'000, 71), false, false},
+    };
+    // Sets of two copies in two folders, a set a line longer than the one before, named `first`
+    // and `second` with the set's number and `extension`: what the search finds, and the files and
+    // folders it opens.
+    constexpr int kSets = 4;
+    const auto scanned = [](const QByteArray& content, const char* extension) {
+        Tree tree;
+        for (int set = 0; set < kSets; ++set) {
+            const QByteArray copy = content + QByteArray(set + 1, '\n');
+            tree.write(QString("one/backup-%1%2").arg(set).arg(extension), copy);
+            tree.write(QString("two/backup-%1-copy%2").arg(set).arg(extension), copy);
+        }
+        const opencount::Counting counting;
+        const DuplicatesFound found = tree.service.findDuplicates(tree.root());
+        return std::pair{found, counting.opens()};
+    };
+    // The search's own opens vary by a few between runs of one tree (its threads judge each folder
+    // at once); reading a set again opens at least the file and the folders that lead to it.
+    constexpr long long kVariance = kSets;
+    scanned(randomBytes(20'000, 73), "");  // what a first search sets up once
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.content.size(), DuplicateFinderService::kMinFileSize);
+        const auto [judged, judgedOpens] = scanned(c.content, "");
+        EXPECT_EQ(judged.secretSets, c.secret ? kSets : 0);
+        EXPECT_EQ(judged.groups.size(), c.secret ? 0 : kSets);
+        // A name that says a picture is never read for a secret: the search's own opens.
+        const auto [pictures, pictureOpens] = scanned(c.content, ".jpg");
+        EXPECT_EQ(pictures.groups.size(), kSets);
+        if (c.readFurther) EXPECT_GT(judgedOpens - pictureOpens, kVariance) << judgedOpens << " against " << pictureOpens;
+        else EXPECT_LT(std::abs(judgedOpens - pictureOpens), kVariance) << judgedOpens << " against " << pictureOpens;
+    }
 }
 
 TEST(DuplicateScan, TheWholeTreeIsSearchedButNothingHiddenThroughALinkOrOnAMountIsOffered) {
