@@ -101,6 +101,7 @@ struct DiskTreeAssembly {
             facts.flags = DiskTree::kFolder | (f->mountPoint ? DiskTree::kMount : 0) |
                           (f->virtualSystem ? DiskTree::kVirtual : 0) | (f->partial ? DiskTree::kPartial : 0);
             facts.deviceSlot = tree->deviceSlotFor(quint64(f->device));
+            facts.unread = f->unreadBecause ? quint8(1 + int(*f->unreadBecause)) : 0;
             const DiskTree::Index parent = f->parent ? folderIndex.at(f->parent) : DiskTree::kNone;
             folderIndex.emplace(f, tree->append(parent, f->parent ? std::string_view(f->name) : std::string_view(), facts));
             for (const files::WalkedFolder* sub : f->folders) queue.push_back(sub);
@@ -143,6 +144,7 @@ struct DiskTreeAssembly {
                     if (!walked->countsName(n.folder, name, dev_t(n.device), ino_t(n.inode), nlink_t(n.links))) entry.size = 0;
                 }
                 entry.modifiedMs = n.modifiedMs;
+                entry.unread = 0;
                 entry.flags = quint8((n.regular ? DiskTree::kRegular : 0) | (n.links > 1 ? DiskTree::kSeveralNames : 0) |
                                      (n.credentialName ? DiskTree::kCredentialName : 0));
                 if (n.credentialName) credentialNames[w].push_back(at);
@@ -355,6 +357,7 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
     m_entries[at].size = fresh.size(kRoot);
     m_entries[at].flags = quint8((fresh.m_entries[kRoot].flags & ~kGone) | kFolder);
     m_entries[at].inode = fresh.m_entries[kRoot].inode;
+    m_entries[at].unread = fresh.m_entries[kRoot].unread;
     m_entries[at].deviceSlot = deviceSlotFor(fresh.device(kRoot));
     // What the fresh walk left to judge by its head, or judged so, stays so here.
     const std::unordered_set<Index> freshUnjudged(fresh.m_unjudged.begin(), fresh.m_unjudged.end());
@@ -379,6 +382,7 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
                 e.modifiedMs = facts.modifiedMs;
                 e.inode = facts.inode;
                 e.flags = facts.flags;
+                e.unread = facts.unread;
                 e.deviceSlot = deviceSlotFor(fresh.device(c));
             } else {
                 Entry made = facts;

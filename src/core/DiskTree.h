@@ -161,6 +161,9 @@ private:
         quint16 deviceSlot;
         quint8 nameLength;
         quint8 flags;
+        // A folder's: why the walk could not read its own entries, as it failed then (1 +
+        // HeadFailure); 0 where it read them or recorded no cause. In the record's padding.
+        quint8 unread;
     };
     friend struct DiskTreeAssembly;
 
@@ -190,6 +193,9 @@ private:
     std::optional<HeldCredential> credentialBelow(Index folder) const;
     std::optional<HeldCredential> mountBelow(Index folder) const;
     std::optional<HeldCredential> unreadBelow(Index folder) const;
+    // Why the walk could not read the folder's own entries, as it failed then; none where it
+    // recorded no cause (or found the folder gone).
+    std::optional<platform::files::HeadFailure> unreadBecause(Index folder) const;
     // The mount points of the tree (other volumes, bind mounts), listed when first asked, until
     // the tree next takes a new walk in: few, so a folder's verdict looks through them.
     mutable std::vector<Index> m_mountPoints;

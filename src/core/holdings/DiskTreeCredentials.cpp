@@ -280,12 +280,24 @@ std::optional<HeldCredential> DiskTree::heldCredential(Index folder) const {
     return unreadBelow(folder);
 }
 
+std::optional<platform::files::HeadFailure> DiskTree::unreadBecause(Index folder) const {
+    const quint8 recorded = m_entries[folder].unread;
+    if (recorded == 0) return std::nullopt;
+    const auto why = platform::files::HeadFailure(recorded - 1);
+    // Gone when the walk came to it: whatever is there now was not read, and is asked now.
+    if (why == platform::files::HeadFailure::notAFile) return std::nullopt;
+    return why;
+}
+
 std::optional<HeldCredential> DiskTree::unreadBelow(Index folder) const {
     // What the walk could not read at or below the folder keeps it whole, as the removal's walk
     // keeps it: the first folder by its path whose own entries could not all be read (the mark
-    // rises from where a reading failed), said with why it cannot be read now.
+    // rises from where a reading failed), said with why the walk could not read it (a shortage of
+    // descriptors is over by now, and a folder that opens now was still not read); asked now only
+    // where the walk recorded no cause.
     if (!isPartial(folder)) return std::nullopt;
     std::optional<QByteArray> first;
+    Index firstAt = kNone;
     std::vector<std::pair<Index, QByteArray>> stack{{folder, QByteArray()}};
     while (!stack.empty()) {
         auto [at, relative] = std::move(stack.back());
@@ -296,11 +308,14 @@ std::optional<HeldCredential> DiskTree::unreadBelow(Index folder) const {
             partialBelow = true;
             stack.push_back({child, relative.isEmpty() ? nameBytes(child) : relative + '/' + nameBytes(child)});
         }
-        if (!partialBelow && (!first || relative < *first)) first = std::move(relative);
+        if ((m_entries[at].unread != 0 || !partialBelow) && (!first || relative < *first)) {
+            first = std::move(relative);
+            firstAt = at;
+        }
     }
     if (!first) return std::nullopt;
-    const QByteArray where = first->isEmpty() ? path(folder) : path(folder) + '/' + *first;
-    const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(where);
+    std::optional<platform::files::HeadFailure> why = unreadBecause(firstAt);
+    if (!why) why = platform::files::folderOpenFailure(first->isEmpty() ? path(folder) : path(folder) + '/' + *first);
     if (why == platform::files::HeadFailure::notAFile) return std::nullopt;
     return HeldCredential::unreadFolder(why.value_or(platform::files::HeadFailure::readError), *first);
 }
