@@ -22,14 +22,16 @@
 
 namespace {
 
-// The kind of credential the regular file `name` of the open folder is, judged as the removal's
-// walk judges it, when it is still the file of `inode`; null otherwise. `folderPath` gives the
-// folder's path, read only where the place decides (a program's settings folder).
+// The kind of credential or of the user's data the regular file `name` of the open folder is,
+// judged as the removal's walk judges it (`userData`: what its name and place said when walked),
+// when it is still the file of `inode`; null otherwise. `folderPath` gives the folder's path, read
+// only where the place decides (a program's settings or data folder).
 template <typename FolderPath>
-const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode, FolderPath folderPath) {
+const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode,
+                             const held_user_data::NameVerdict& userData, FolderPath folderPath) {
     const std::optional<qint64> length = platform::walkedFileLengthAt(folderFd, name, inode);
     if (!length) return nullptr;
-    return held_credential::kindOfFileAt(folderFd, name.constData(), *length, [&] {
+    return held_credential::kindOfWalkedFileAt(folderFd, name.constData(), *length, userData, [&] {
         const QByteArray path = folderPath();
         return secret_places::keepsSettings(std::string_view(path.constData(), size_t(path.size())));
     });
@@ -125,7 +127,7 @@ DiskTree::HeadReading DiskTree::headsToRead(Index folder) const {
         const Known& holder = know(m_entries[file].parent);
         // Not below the folder asked about, or it went with a folder above it.
         if (!holder.below || holder.gone) continue;
-        reading.folders[holder.slot].files.push_back({file, inode(file), nameBytes(file)});
+        reading.folders[holder.slot].files.push_back({file, inode(file), nameBytes(file), userDataReadOf(file)});
     }
     return reading;
 }
@@ -225,7 +227,7 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
                             path = reading.folders[reading.folders[up].parent].name + '/' + path;
                         return path;
                     };
-                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, folderPath) != nullptr
+                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, file.userData, folderPath) != nullptr
                                 : why.has_value() && !held_credential::unreadKeepsNothing(file.name.constData()))
                         out.credentials.push_back(file.index);
                     out.read.push_back(file.index);
@@ -348,7 +350,7 @@ std::optional<HeldCredential> DiskTree::mountBelow(Index folder) const {
 }
 
 std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
-    if (m_credentialNames.empty() && m_headCredentials.empty()) return std::nullopt;
+    if (m_credentialNames.empty() && m_headCredentials.empty() && m_userDataNames.empty()) return std::nullopt;
     // The folders on the way are reached through one trail of open folders, moved from one file's
     // folder to the next: the deepest files first, each way read from the top down.
     const TreeFolders folders{*this};
@@ -382,6 +384,7 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
     for (const Index file : m_credentialNames)
         if (m_entries[file].flags & kCredentialName) collect(file);
     for (const Index file : m_headCredentials) collect(file);
+    for (const auto& [file, kind] : m_userDataNames) collect(file);
     std::stable_sort(files.begin(), files.end(), [](const Below& a, const Below& b) { return a.depth > b.depth; });
     std::optional<HeldCredential> first;
     bool shortageOutlasted = false;  // a wait for a descriptor ran out: none is waited for again
@@ -394,6 +397,12 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         // What the file is now: the walk or a head read found it a credential, and the folder's
         // verdict names the kind the removal's walk would name.
         auto known = m_judgedKinds.find(below.file);
+        // The user's data its name and place say needs nothing read; the file's bytes may say more
+        // (a database's schema), read once where it was read for them.
+        if (const auto named = m_userDataNames.find(below.file); named != m_userDataNames.end() &&
+                                                                  known == m_judgedKinds.end() &&
+                                                                  !std::count(m_headCredentials.begin(), m_headCredentials.end(), below.file))
+            known = m_judgedKinds.emplace(below.file, named->second).first;
         if (known == m_judgedKinds.end()) {
             const Index holder = parent(below.file);
             int fd = walked().folderFd(holder);
@@ -415,6 +424,7 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
                     why, shortageOutlasted);
             }
             const char* kind = fd >= 0 ? kindOfWalkedFile(fd, nameBytes(below.file), inode(below.file),
+                                                        userDataReadOf(below.file),
                                                         [&] { return path(parent(below.file)); })
                                : why  ? held_credential::kindOfUnreadFolder(*why)
                                       : nullptr;
