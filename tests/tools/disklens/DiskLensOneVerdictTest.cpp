@@ -343,6 +343,23 @@ struct LensCase {
     bool offered;
 };
 
+// The lens keeps `node` for `keptBy`, its reason saying `holds` on the badge (headed `headline`) and
+// in the stage's refusal, with the removal's own words.
+void expectKeptSaying(LinkedLens& fx, const DiskNode::Ptr& node, InspectorRules::KeptReason keptBy,
+                      const QString& headline, const QString& holds) {
+    const DiskLensViewModel::Verdict verdict = fx.vm->verdictFor(node);
+    EXPECT_EQ(verdict.keptBy, keptBy);
+    EXPECT_TRUE(verdict.whyKept.contains(holds)) << verdict.whyKept.toStdString();
+    EXPECT_EQ(verdict.evaluation.headline, headline);
+    EXPECT_EQ(InspectorRules::safetyBadge(verdict.evaluation).subtitle, verdict.whyKept);
+    fx.toasts.clear();
+    fx.vm->stageItem(node);
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, headline);
+    EXPECT_EQ(fx.toasts[0].message, verdict.whyKept);
+    EXPECT_FALSE(fx.vm->isStaged(node->id));
+}
+
 // In both modes each place is offered and staged, or neither, and asked straight the act refuses
 // what is not offered and nothing of it goes.
 void checkOffered(LinkedLens& fx, std::initializer_list<LensCase> cases) {
@@ -487,16 +504,8 @@ TEST(DiskLensOneVerdict, AFolderHoldingACredentialIsLockedWithWhatItHolds) {
     // The reason is the one the removal's own walk gives, on the badge and in the refusal.
     const auto notesync = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(".cache/notesync"));
     ASSERT_TRUE(notesync);
-    const DiskLensViewModel::Verdict verdict = fx.vm->verdictFor(notesync);
-    EXPECT_EQ(verdict.keptBy, InspectorRules::KeptReason::holdsCredential);
-    EXPECT_TRUE(verdict.whyKept.contains("holds a private key: server.pem")) << verdict.whyKept.toStdString();
-    EXPECT_EQ(verdict.evaluation.headline, "Holds a Credential");
-    EXPECT_EQ(InspectorRules::safetyBadge(verdict.evaluation).subtitle, verdict.whyKept);
-    fx.toasts.clear();
-    fx.vm->stageItem(notesync);
-    ASSERT_EQ(fx.toasts.size(), 1);
-    EXPECT_EQ(fx.toasts[0].title, "Holds a Credential");
-    EXPECT_EQ(fx.toasts[0].message, verdict.whyKept);
+    expectKeptSaying(fx, notesync, InspectorRules::KeptReason::holdsCredential, "Holds a Credential",
+                     "holds a private key: server.pem");
     EXPECT_TRUE(QFileInfo::exists(fx.at(".cache/notesync/server.pem")));
     EXPECT_TRUE(QFileInfo::exists(fx.at("projects/app/.env")));
 
@@ -550,16 +559,7 @@ TEST(DiskLensOneVerdict, AProgramsFolderHoldingTheUsersDataIsLockedWithWhatItHol
         SCOPED_TRACE(r.place);
         const auto node = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(r.place));
         ASSERT_TRUE(node);
-        const DiskLensViewModel::Verdict verdict = fx.vm->verdictFor(node);
-        EXPECT_EQ(verdict.keptBy, InspectorRules::KeptReason::holdsUserData);
-        EXPECT_TRUE(verdict.whyKept.contains(QString(r.holds) + ". ")) << verdict.whyKept.toStdString();
-        EXPECT_EQ(verdict.evaluation.headline, "Holds Your Data");
-        EXPECT_EQ(InspectorRules::safetyBadge(verdict.evaluation).subtitle, verdict.whyKept);
-        fx.toasts.clear();
-        fx.vm->stageItem(node);
-        ASSERT_EQ(fx.toasts.size(), 1);
-        EXPECT_EQ(fx.toasts[0].title, "Holds Your Data");
-        EXPECT_EQ(fx.toasts[0].message, verdict.whyKept);
+        expectKeptSaying(fx, node, InspectorRules::KeptReason::holdsUserData, "Holds Your Data", QString(r.holds) + ". ");
     }
     // Everything shown at once: the program folders holding the user's data are left out.
     fx.vm->zoomInto(DiskTreeEdits::find(fx.vm->rootNode(), fx.at("me/.local/share")));
