@@ -43,12 +43,12 @@ struct DiskTreeAssembly {
         struct alignas(64) WorkerHaul {
             std::vector<WalkedName, platform::LargeArrayAllocator<WalkedName>> met;
             Names names;
-            // Small steps for a small walk, then at once a huge page's worth, then doubling: a large
-            // walk neither copies its haul many times over nor fills it a small page at a time.
             // What the names said of the user's data, by the place of the file in `met`: a mark's
             // kind, and what a file read for it needs of its name's verdict (few of either).
             std::vector<std::pair<size_t, const char*>> userDataMarks;
             std::vector<std::pair<size_t, held_user_data::NameVerdict>> userDataReads;
+            // Small steps for a small walk, then at once a huge page's worth, then doubling: a large
+            // walk neither copies its haul many times over nor fills it a small page at a time.
             void growFor(size_t nameLength) {
                 if (met.size() == met.capacity()) met.reserve(nextCapacity(met.capacity(), sizeof(WalkedName)));
                 if (names.size() + nameLength > names.capacity())
@@ -209,7 +209,8 @@ struct DiskTreeAssembly {
             tree->m_credentialNames.insert(tree->m_credentialNames.end(), list.begin(), list.end());
         for (const auto& list : unjudged) tree->m_unjudged.insert(tree->m_unjudged.end(), list.begin(), list.end());
         for (size_t w = 0; w < hauls.size(); ++w) {
-            for (const auto& [met, kind] : hauls[w].userDataMarks) tree->m_userDataNames.emplace(DiskTree::Index(entryBase[w] + met), kind);
+            for (const auto& [met, kind] : hauls[w].userDataMarks)
+                tree->m_userDataNames.emplace(DiskTree::Index(entryBase[w] + met), kind);
             for (const auto& [met, verdict] : hauls[w].userDataReads)
                 tree->m_userDataReads.emplace(DiskTree::Index(entryBase[w] + met), verdict);
         }
