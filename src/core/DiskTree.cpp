@@ -12,6 +12,7 @@
 #include "core/holdings/HeldStores.h"
 #include "core/holdings/HeldUserData.h"
 #include "core/holdings/SecretPlaces.h"
+#include "core/holdings/UserDataFolders.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/WalkedPlace.h"
@@ -226,6 +227,11 @@ struct DiskTreeAssembly {
             const DiskTree::Index file = tree->childNamed(folderIndex.at(held.folder), held.name);
             if (file != DiskTree::kNone) tree->m_userDataNames.emplace(file, held.kind);
         }
+        // The folders whose shape says what of the user's data they hold (a Maildir), named as a
+        // file is that says it by its name.
+        held_user_data::eachShapedFolder(walked->root(), [&](const char* kind, const files::WalkedFolder* folder) {
+            tree->m_userDataNames.emplace(folderIndex.at(folder), kind);
+        });
         return tree;
     }
 };

@@ -191,8 +191,9 @@ private:
     mutable std::vector<Index> m_headCredentials;
     // What the walk's names said of the user's data: the files their name and place make it (a mark
     // of a program's store; where a program keeps its settings and data, a note, a wallet, a
-    // LevelDB), with the kind; and, for the few files read for it, what their name said that the
-    // reading needs. Judged as the removal's walk judges them (held_user_data, held_stores).
+    // LevelDB) and the folders their shape makes it (a Maildir), with the kind; and, for the few
+    // files read for it, what their name said that the reading needs. Judged as the removal's walk
+    // judges them (held_user_data, held_stores).
     std::unordered_map<Index, const char*> m_userDataNames;
     std::unordered_map<Index, held_user_data::NameVerdict> m_userDataReads;
     held_user_data::NameVerdict userDataReadOf(Index file) const;

@@ -369,9 +369,10 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         size_t depth;  // how many folders lie between it and `folder`
     };
     std::vector<Below> files;
+    // A file, or a folder whose shape says what of the user's data it holds.
     const auto collect = [&](Index file) {
         const Entry& e = m_entries[file];
-        if (!(e.flags & kRegular) || (e.flags & kGone)) return;
+        if (!(e.flags & (kRegular | kFolder)) || (e.flags & kGone)) return;
         size_t depth = 0;
         for (Index at = e.parent; at != kNone; at = m_entries[at].parent, ++depth) {
             if (at == folder) {

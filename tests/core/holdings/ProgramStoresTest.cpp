@@ -110,6 +110,12 @@ TEST_F(ProgramStoresTest, TheLensTreeSaysOfEveryProgramsFolderWhatTheRemovalSays
         file(cached + "/blob-1", 3000);
         folders << folder << cached;
     }
+    // Mail and calendars as their clients lay them out, and a sync client's copy not yet uploaded.
+    ud::thunderbirdProfile(at(".thunderbird/k2x9.default"));
+    ud::evolutionData(at(".local/share"));
+    ud::rcloneCached(at(".cache/rclone"), "report.odt", true);
+    folders << ".thunderbird" << ".thunderbird/k2x9.default" << ".local/share/evolution" << ".local/share/evolution/mail"
+            << ".cache/rclone";
     folders.removeDuplicates();
     const auto tree = DiskTree::walk(QFile::encodeName(home));
     ASSERT_TRUE(tree);
