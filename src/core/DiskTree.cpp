@@ -454,6 +454,9 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
             if (const auto read = fresh.m_userDataReads.find(c); read != fresh.m_userDataReads.end())
                 m_userDataReads.emplace(same, read->second);
             if (freshHeadCredentials.contains(c)) m_headCredentials.push_back(same);
+            m_storeHalves.erase(same);
+            if (const auto half = fresh.m_storeHalves.find(c); half != fresh.m_storeHalves.end())
+                m_storeHalves.emplace(same, half->second);
             m_entries[same].nextSibling = kept;
             kept = same;
             if (fresh.isDirectory(c)) stack.push_back({c, same});

@@ -130,6 +130,8 @@ public:
         quint64 generation = 0;
         std::vector<Index> read;         // every file read (or that could not be reached as walked)
         std::vector<Index> credentials;  // those whose head shows a credential
+        // Those whose head shows half of an encrypted message store, and which half.
+        std::vector<std::pair<Index, const char*>> storeHalves;
     };
     HeadReading headsToRead(Index folder = kRoot) const;
     // Reads the heads on several threads, each folder opened once as the walk saw it; any thread.
@@ -197,6 +199,9 @@ private:
     std::unordered_map<Index, const char*> m_userDataNames;
     std::unordered_map<Index, held_user_data::NameVerdict> m_userDataReads;
     held_user_data::NameVerdict userDataReadOf(Index file) const;
+    // The files whose head showed half of an encrypted message store, and which half: paired by a
+    // folder's verdict as the removal's walk pairs them.
+    mutable std::unordered_map<Index, const char*> m_storeHalves;
     // What heldCredential read from the disk, until the tree next takes a new walk in.
     mutable std::unordered_map<Index, bool> m_toolTreeTops;
     mutable std::unordered_map<Index, const char*> m_judgedKinds;

@@ -28,13 +28,15 @@ namespace {
 // only where the place decides (a program's settings or data folder).
 template <typename FolderPath>
 const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode,
-                             const held_user_data::NameVerdict& userData, FolderPath folderPath) {
+                             const held_user_data::NameVerdict& userData, FolderPath folderPath,
+                             const char** storeHalf = nullptr) {
+    if (storeHalf) *storeHalf = nullptr;
     const std::optional<qint64> length = platform::walkedFileLengthAt(folderFd, name, inode);
     if (!length) return nullptr;
     return held_credential::kindOfWalkedFileAt(folderFd, name.constData(), *length, userData, [&] {
         const QByteArray path = folderPath();
         return secret_places::keepsSettings(std::string_view(path.constData(), size_t(path.size())));
-    });
+    }, storeHalf);
 }
 
 // Why the walked folder at `path` (below the walk's `root`; `identity` as walked, where known)
@@ -227,9 +229,11 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
                             path = reading.folders[reading.folders[up].parent].name + '/' + path;
                         return path;
                     };
-                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, file.userData, folderPath) != nullptr
+                    const char* half = nullptr;
+                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, file.userData, folderPath, &half) != nullptr
                                 : why.has_value() && !held_credential::unreadKeepsNothing(file.name.constData()))
                         out.credentials.push_back(file.index);
+                    if (half) out.storeHalves.emplace_back(file.index, half);
                     out.read.push_back(file.index);
                 }
             }
@@ -247,8 +251,9 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
     }
     readFolders(next, parts[0]);
     for (auto& reader : readers) reader.join();
-    HeadsRead all{reading.generation, {}, {}};
+    HeadsRead all{reading.generation, {}, {}, {}};
     for (const HeadsRead& part : parts) {
+        all.storeHalves.insert(all.storeHalves.end(), part.storeHalves.begin(), part.storeHalves.end());
         all.read.insert(all.read.end(), part.read.begin(), part.read.end());
         all.credentials.insert(all.credentials.end(), part.credentials.begin(), part.credentials.end());
     }
@@ -259,6 +264,7 @@ bool DiskTree::applyHeads(const HeadsRead& read) const {
     if (read.generation != m_generation) return false;
     const std::unordered_set<Index> done(read.read.begin(), read.read.end());
     std::erase_if(m_unjudged, [&](Index file) { return done.contains(file); });
+    for (const auto& [file, half] : read.storeHalves) m_storeHalves[file] = half;
     for (const Index file : read.credentials)
         if (std::find(m_headCredentials.begin(), m_headCredentials.end(), file) == m_headCredentials.end())
             m_headCredentials.push_back(file);
@@ -350,7 +356,8 @@ std::optional<HeldCredential> DiskTree::mountBelow(Index folder) const {
 }
 
 std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
-    if (m_credentialNames.empty() && m_headCredentials.empty() && m_userDataNames.empty()) return std::nullopt;
+    if (m_credentialNames.empty() && m_headCredentials.empty() && m_userDataNames.empty() && m_storeHalves.empty())
+        return std::nullopt;
     // The folders on the way are reached through one trail of open folders, moved from one file's
     // folder to the next: the deepest files first, each way read from the top down.
     const TreeFolders folders{*this};
@@ -369,23 +376,44 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         size_t depth;  // how many folders lie between it and `folder`
     };
     std::vector<Below> files;
+    // How many folders lie between an entry still there and `folder`; none when it is not below it.
+    const auto depthBelow = [&](Index file) -> std::optional<size_t> {
+        if (m_entries[file].flags & kGone) return std::nullopt;
+        size_t depth = 0;
+        for (Index at = m_entries[file].parent; at != kNone; at = m_entries[at].parent, ++depth) {
+            if (at == folder) return depth;
+            if (m_entries[at].flags & kGone) return std::nullopt;  // it went with a folder above it
+        }
+        return std::nullopt;
+    };
     // A file, or a folder whose shape says what of the user's data it holds.
     const auto collect = [&](Index file) {
-        const Entry& e = m_entries[file];
-        if (!(e.flags & (kRegular | kFolder)) || (e.flags & kGone)) return;
-        size_t depth = 0;
-        for (Index at = e.parent; at != kNone; at = m_entries[at].parent, ++depth) {
-            if (at == folder) {
-                files.push_back({file, depth});
-                return;
-            }
-            if (m_entries[at].flags & kGone) return;  // it went with a folder above it
-        }
+        if (!(m_entries[file].flags & (kRegular | kFolder))) return;
+        if (const std::optional<size_t> depth = depthBelow(file)) files.push_back({file, *depth});
     };
     for (const Index file : m_credentialNames)
         if (m_entries[file].flags & kCredentialName) collect(file);
     for (const Index file : m_headCredentials) collect(file);
     for (const auto& [file, kind] : m_userDataNames) collect(file);
+    // The halves of an encrypted message store below the folder: a database with the key to it in
+    // its own folder or one above it (below the folder) is the user's messages, named by the
+    // database; once a pair is made, neither half counts for what it is alone.
+    std::optional<HeldCredential> paired;
+    std::vector<Index> databases, keys;
+    for (const auto& [file, half] : m_storeHalves)
+        if (depthBelow(file)) (std::string_view(half) == held_user_data::kEncryptedDatabase ? databases : keys).push_back(file);
+    for (const Index database : databases) {
+        for (const Index key : keys) {
+            Index at = parent(database);
+            while (at != parent(key) && at != folder) at = parent(at);
+            if (at != parent(key)) continue;
+            QByteArray relative = nameBytes(database);
+            for (Index up = parent(database); up != folder; up = parent(up)) relative = nameBytes(up) + '/' + relative;
+            HeldCredential held{QString::fromLatin1(held_user_data::kMessages), relative};
+            if (!paired || held_credential::namedBefore(held, *paired)) paired = std::move(held);
+        }
+    }
+    if (paired) std::erase_if(files, [&](const Below& below) { return m_storeHalves.contains(below.file); });
     std::stable_sort(files.begin(), files.end(), [](const Below& a, const Below& b) { return a.depth > b.depth; });
     std::optional<HeldCredential> first;
     bool shortageOutlasted = false;  // a wait for a descriptor ran out: none is waited for again
@@ -444,5 +472,6 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         if (first && !held_credential::namedBefore(held, *first)) continue;
         first = std::move(held);
     }
+    if (paired && (!first || held_credential::namedBefore(*paired, *first))) first = std::move(paired);
     return first;
 }

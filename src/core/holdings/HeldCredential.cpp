@@ -587,7 +587,8 @@ secret_signatures::Kinds kindsOfWalkedFile(const NameVerdict& verdict, const hel
 
 const char* kindOfWalkedFileAt(int folderFd, const char* name, qint64 logicalBytes,
                                const held_user_data::NameVerdict& userData,
-                               const std::function<bool()>& folderKeepsSettings) {
+                               const std::function<bool()>& folderKeepsSettings, const char** storeHalf) {
+    if (storeHalf) *storeHalf = nullptr;
     const NameVerdict verdict = judgeName(name, logicalBytes);
     if (verdict.kind) return verdict.kind;
     const QByteArray named = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
@@ -600,7 +601,10 @@ const char* kindOfWalkedFileAt(int folderFd, const char* name, qint64 logicalByt
         return kind && (std::string_view(kind) == held_user_data::kEncryptedDatabase ||
                         std::string_view(kind) == held_user_data::kDatabaseKey);
     };
-    if (half(kinds.anywhere)) kinds = {nullptr, half(kinds.inSettings) ? nullptr : kinds.inSettings};
+    if (half(kinds.anywhere)) {
+        if (storeHalf) *storeHalf = kinds.anywhere;
+        kinds = {nullptr, half(kinds.inSettings) ? nullptr : kinds.inSettings};
+    }
     return kindWhere(kinds, [&] { return folderKeepsSettings && folderKeepsSettings(); });
 }
 

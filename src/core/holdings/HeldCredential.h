@@ -88,11 +88,13 @@ namespace held_credential {
 // Where a program keeps its settings and data (secret_places), a random literal under a key that
 // names a key, password, secret or token is a token file too, and any database is the user's:
 // `folderKeepsSettings` says whether the file's folder is such a place, asked only when that
-// decides. Half of an encrypted message store counts alone only as what it is in such a place.
+// decides. Half of an encrypted message store counts alone only as what it is in such a place;
+// `storeHalf`, when given, says which half the file is (held_user_data::kEncryptedDatabase or
+// kDatabaseKey; null for none), for the caller to pair.
 // The head is read through the bounded reader: no link followed, no FIFO or device opened.
 const char* kindOfWalkedFileAt(int folderFd, const char* name, qint64 logicalBytes,
                                const held_user_data::NameVerdict& userData,
-                               const std::function<bool()>& folderKeepsSettings);
+                               const std::function<bool()>& folderKeepsSettings, const char** storeHalf = nullptr);
 // The same for the file at `path` (exact bytes, any length), `logicalBytes` long.
 const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes);
 

@@ -114,8 +114,11 @@ TEST_F(ProgramStoresTest, TheLensTreeSaysOfEveryProgramsFolderWhatTheRemovalSays
     ud::thunderbirdProfile(at(".thunderbird/k2x9.default"));
     ud::evolutionData(at(".local/share"));
     ud::rcloneCached(at(".cache/rclone"), "report.odt", true);
+    ud::signalConfig(at(".config/Signal"));
+    ud::signalConfig(at(".cache/signal-copy"));
     folders << ".thunderbird" << ".thunderbird/k2x9.default" << ".local/share/evolution" << ".local/share/evolution/mail"
-            << ".cache/rclone";
+            << ".cache/rclone" << ".config/Signal" << ".config/Signal/sql" << ".cache/signal-copy"
+            << ".cache/signal-copy/sql";
     folders.removeDuplicates();
     const auto tree = DiskTree::walk(QFile::encodeName(home));
     ASSERT_TRUE(tree);
