@@ -9,6 +9,10 @@
 #include <unordered_set>
 
 #include "core/holdings/HeldCredential.h"
+#include "core/holdings/HeldStores.h"
+#include "core/holdings/HeldUserData.h"
+#include "core/holdings/SecretPlaces.h"
+#include "core/holdings/UserDataFolders.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/WalkedPlace.h"
@@ -40,6 +44,10 @@ struct DiskTreeAssembly {
         struct alignas(64) WorkerHaul {
             std::vector<WalkedName, platform::LargeArrayAllocator<WalkedName>> met;
             Names names;
+            // What the names said of the user's data, by the place of the file in `met`: a mark's
+            // kind, and what a file read for it needs of its name's verdict (few of either).
+            std::vector<std::pair<size_t, const char*>> userDataMarks;
+            std::vector<std::pair<size_t, held_user_data::NameVerdict>> userDataReads;
             // Small steps for a small walk, then at once a huge page's worth, then doubling: a large
             // walk neither copies its haul many times over nor fills it a small page at a time.
             void growFor(size_t nameLength) {
@@ -55,6 +63,9 @@ struct DiskTreeAssembly {
             }
         };
         auto hauls = std::vector<WorkerHaul>(size_t(workers));
+        // What a name says only where a program keeps its settings and data, judged once the walk
+        // is over (the first of each kind in each folder, a software package's documents left out).
+        held_stores::PlaceHoldings placeHoldings;
         files::TreeWalkOptions options;
         options.folderIdentities = true;
         options.onEntry = [&](const files::WalkedEntry& e) {
@@ -69,7 +80,21 @@ struct DiskTreeAssembly {
             const held_credential::NameVerdict verdict =
                 regular ? held_credential::judgeName(e.name, e.logicalBytes) : held_credential::NameVerdict{};
             const bool credentialName = verdict.kind != nullptr;
-            const bool unjudged = !credentialName && (verdict.headBytes > 0 || verdict.inSettings);
+            bool unjudged = !credentialName && (verdict.headBytes > 0 || verdict.inSettings);
+            // The user's data its name and place say, as the removal's walk asks of a file that is
+            // no credential by its name: the user's own documents by their extension alone are not.
+            if (regular && !credentialName) {
+                constexpr bool documentsCount = false;
+                const held_user_data::NameVerdict userData =
+                    held_user_data::judgeName(e.folder, e.name, e.logicalBytes, documentsCount);
+                const size_t met = haul.met.size();
+                if (userData.kind) haul.userDataMarks.emplace_back(met, userData.kind);
+                if (userData.packageTop) placeHoldings.notePackageTop(e.folder);
+                if (userData.inSettings) placeHoldings.note(userData.inSettings, e.folder, std::string_view(e.name, length));
+                if (userData.headBytes > 0 || userData.rebuilt || userData.syncRecord)
+                    haul.userDataReads.emplace_back(met, userData);
+                unjudged = unjudged || userData.headBytes > 0;
+            }
             haul.met.push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
                                                        quint64(e.inode), quint32(arena.size()), quint32(e.links),
                                                        quint8(length), regular, credentialName, unjudged});
@@ -101,6 +126,7 @@ struct DiskTreeAssembly {
             facts.flags = DiskTree::kFolder | (f->mountPoint ? DiskTree::kMount : 0) |
                           (f->virtualSystem ? DiskTree::kVirtual : 0) | (f->partial ? DiskTree::kPartial : 0);
             facts.deviceSlot = tree->deviceSlotFor(quint64(f->device));
+            facts.unread = f->unreadBecause ? quint8(1 + int(*f->unreadBecause)) : 0;
             const DiskTree::Index parent = f->parent ? folderIndex.at(f->parent) : DiskTree::kNone;
             folderIndex.emplace(f, tree->append(parent, f->parent ? std::string_view(f->name) : std::string_view(), facts));
             for (const files::WalkedFolder* sub : f->folders) queue.push_back(sub);
@@ -143,6 +169,7 @@ struct DiskTreeAssembly {
                     if (!walked->countsName(n.folder, name, dev_t(n.device), ino_t(n.inode), nlink_t(n.links))) entry.size = 0;
                 }
                 entry.modifiedMs = n.modifiedMs;
+                entry.unread = 0;
                 entry.flags = quint8((n.regular ? DiskTree::kRegular : 0) | (n.links > 1 ? DiskTree::kSeveralNames : 0) |
                                      (n.credentialName ? DiskTree::kCredentialName : 0));
                 if (n.credentialName) credentialNames[w].push_back(at);
@@ -182,6 +209,29 @@ struct DiskTreeAssembly {
         for (const auto& list : credentialNames)
             tree->m_credentialNames.insert(tree->m_credentialNames.end(), list.begin(), list.end());
         for (const auto& list : unjudged) tree->m_unjudged.insert(tree->m_unjudged.end(), list.begin(), list.end());
+        for (size_t w = 0; w < hauls.size(); ++w) {
+            for (const auto& [met, kind] : hauls[w].userDataMarks)
+                tree->m_userDataNames.emplace(DiskTree::Index(entryBase[w] + met), kind);
+            for (const auto& [met, verdict] : hauls[w].userDataReads)
+                tree->m_userDataReads.emplace(DiskTree::Index(entryBase[w] + met), verdict);
+        }
+        // The names that count only where a program keeps its settings and data, where their folder
+        // is one: each folder's place read once, only for these few.
+        std::unordered_map<const files::WalkedFolder*, bool> places;
+        const auto keepsSettings = [&](const files::WalkedFolder* folder) {
+            auto known = places.find(folder);
+            if (known == places.end()) known = places.emplace(folder, secret_places::keepsSettings(folder->path())).first;
+            return known->second;
+        };
+        for (const held_stores::PlaceHoldings::Held& held : placeHoldings.found(keepsSettings)) {
+            const DiskTree::Index file = tree->childNamed(folderIndex.at(held.folder), held.name);
+            if (file != DiskTree::kNone) tree->m_userDataNames.emplace(file, held.kind);
+        }
+        // The folders whose shape says what of the user's data they hold (a Maildir), named as a
+        // file is that says it by its name.
+        held_user_data::eachShapedFolder(walked->root(), [&](const char* kind, const files::WalkedFolder* folder) {
+            tree->m_userDataNames.emplace(folderIndex.at(folder), kind);
+        });
         return tree;
     }
 };
@@ -191,7 +241,14 @@ std::shared_ptr<DiskTree> DiskTree::walk(const QByteArray& rootPath) { return Di
 size_t DiskTree::memoryBytes() const {
     return sizeof(*this) + m_entries.capacity() * sizeof(Entry) + m_names.capacity() +
            m_devices.capacity() * sizeof(quint64) +
-           (m_credentialNames.capacity() + m_unjudged.capacity() + m_headCredentials.capacity()) * sizeof(Index);
+           (m_credentialNames.capacity() + m_unjudged.capacity() + m_headCredentials.capacity()) * sizeof(Index) +
+           m_userDataNames.size() * (sizeof(Index) + sizeof(const char*) + 2 * sizeof(void*)) +
+           m_userDataReads.size() * (sizeof(Index) + sizeof(held_user_data::NameVerdict) + 2 * sizeof(void*));
+}
+
+held_user_data::NameVerdict DiskTree::userDataReadOf(Index file) const {
+    const auto found = m_userDataReads.find(file);
+    return found == m_userDataReads.end() ? held_user_data::NameVerdict{} : found->second;
 }
 
 quint16 DiskTree::deviceSlotFor(quint64 device) {
@@ -355,6 +412,7 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
     m_entries[at].size = fresh.size(kRoot);
     m_entries[at].flags = quint8((fresh.m_entries[kRoot].flags & ~kGone) | kFolder);
     m_entries[at].inode = fresh.m_entries[kRoot].inode;
+    m_entries[at].unread = fresh.m_entries[kRoot].unread;
     m_entries[at].deviceSlot = deviceSlotFor(fresh.device(kRoot));
     // What the fresh walk left to judge by its head, or judged so, stays so here.
     const std::unordered_set<Index> freshUnjudged(fresh.m_unjudged.begin(), fresh.m_unjudged.end());
@@ -379,6 +437,7 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
                 e.modifiedMs = facts.modifiedMs;
                 e.inode = facts.inode;
                 e.flags = facts.flags;
+                e.unread = facts.unread;
                 e.deviceSlot = deviceSlotFor(fresh.device(c));
             } else {
                 Entry made = facts;
@@ -388,7 +447,16 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
                 if (facts.flags & kCredentialName) m_credentialNames.push_back(same);
             }
             if (freshUnjudged.contains(c)) m_unjudged.push_back(same);
+            m_userDataNames.erase(same);
+            m_userDataReads.erase(same);
+            if (const auto named = fresh.m_userDataNames.find(c); named != fresh.m_userDataNames.end())
+                m_userDataNames.emplace(same, named->second);
+            if (const auto read = fresh.m_userDataReads.find(c); read != fresh.m_userDataReads.end())
+                m_userDataReads.emplace(same, read->second);
             if (freshHeadCredentials.contains(c)) m_headCredentials.push_back(same);
+            m_storeHalves.erase(same);
+            if (const auto half = fresh.m_storeHalves.find(c); half != fresh.m_storeHalves.end())
+                m_storeHalves.emplace(same, half->second);
             m_entries[same].nextSibling = kept;
             kept = same;
             if (fresh.isDirectory(c)) stack.push_back({c, same});

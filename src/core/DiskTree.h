@@ -85,8 +85,10 @@ public:
     // `path` is not inside the tree.
     Index graft(const QByteArray& path, const DiskTree& fresh);
 
-    // The credential (a private key, a .env file, a key store, a token file) the folder `i` holds,
-    // judged as a walk of that folder just before its removal judges it (held_credential::Spotter):
+    // The credential (a private key, a .env file, a key store, a token file) or the user's data (a
+    // database, notes, a mail store: held_user_data) the folder `i` holds, named first as the
+    // removal's walk names it, judged as a walk of that folder just before its removal judges it
+    // (held_credential::Spotter):
     // the tree's own walk judged every file by its name; a file whose name cannot decide has its
     // head read here, before the first verdict below it is given, each file once. The file is
     // reached as the walk saw it, through its open folder by its exact bytes, at any depth; for the
@@ -106,6 +108,7 @@ public:
         Index index;
         quint64 inode;
         QByteArray name;
+        held_user_data::NameVerdict userData;  // what its name and place said, as walked
     };
     // A folder of the reading: one holding files to read, or one on the way to such a folder from
     // the root (which comes first). Each comes after the folder holding it.
@@ -127,6 +130,8 @@ public:
         quint64 generation = 0;
         std::vector<Index> read;         // every file read (or that could not be reached as walked)
         std::vector<Index> credentials;  // those whose head shows a credential
+        // Those whose head shows half of an encrypted message store, and which half.
+        std::vector<std::pair<Index, const char*>> storeHalves;
     };
     HeadReading headsToRead(Index folder = kRoot) const;
     // Reads the heads on several threads, each folder opened once as the walk saw it; any thread.
@@ -161,6 +166,9 @@ private:
         quint16 deviceSlot;
         quint8 nameLength;
         quint8 flags;
+        // A folder's: why the walk could not read its own entries, as it failed then (1 +
+        // HeadFailure); 0 where it read them or recorded no cause. In the record's padding.
+        quint8 unread;
     };
     friend struct DiskTreeAssembly;
 
@@ -183,6 +191,17 @@ private:
     // reads those below its folder first), and those their head showed to be a credential.
     mutable std::vector<Index> m_unjudged;
     mutable std::vector<Index> m_headCredentials;
+    // What the walk's names said of the user's data: the files their name and place make it (a mark
+    // of a program's store; where a program keeps its settings and data, a note, a wallet, a
+    // LevelDB) and the folders their shape makes it (a Maildir), with the kind; and, for the few
+    // files read for it, what their name said that the reading needs. Judged as the removal's walk
+    // judges them (held_user_data, held_stores).
+    std::unordered_map<Index, const char*> m_userDataNames;
+    std::unordered_map<Index, held_user_data::NameVerdict> m_userDataReads;
+    held_user_data::NameVerdict userDataReadOf(Index file) const;
+    // The files whose head showed half of an encrypted message store, and which half: paired by a
+    // folder's verdict as the removal's walk pairs them.
+    mutable std::unordered_map<Index, const char*> m_storeHalves;
     // What heldCredential read from the disk, until the tree next takes a new walk in.
     mutable std::unordered_map<Index, bool> m_toolTreeTops;
     mutable std::unordered_map<Index, const char*> m_judgedKinds;
@@ -190,6 +209,9 @@ private:
     std::optional<HeldCredential> credentialBelow(Index folder) const;
     std::optional<HeldCredential> mountBelow(Index folder) const;
     std::optional<HeldCredential> unreadBelow(Index folder) const;
+    // Why the walk could not read the folder's own entries, as it failed then; none where it
+    // recorded no cause (or found the folder gone).
+    std::optional<platform::files::HeadFailure> unreadBecause(Index folder) const;
     // The mount points of the tree (other volumes, bind mounts), listed when first asked, until
     // the tree next takes a new walk in: few, so a folder's verdict looks through them.
     mutable std::vector<Index> m_mountPoints;

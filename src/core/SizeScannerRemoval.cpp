@@ -47,9 +47,14 @@ std::optional<QByteArray> firstMountBelow(const files::WalkedFolder* root) {
 // The folder at or below the walked root whose own entries could not all be read (it could not be
 // opened, or an entry of it could not be described) that comes first by its path below the root
 // ("" for the root): what it holds was not seen. None when everything below was read.
-std::optional<QByteArray> firstUnreadFolder(const files::WalkedFolder* root) {
+struct UnreadFolder {
+    QByteArray relative;
+    std::optional<files::HeadFailure> because;  // why, as the walk met it (none: not recorded)
+};
+std::optional<UnreadFolder> firstUnreadFolder(const files::WalkedFolder* root) {
     if (!root->partial) return std::nullopt;
     std::optional<std::string> first;
+    const files::WalkedFolder* firstFolder = nullptr;
     // Only a partial folder leads to one: the mark rises from where a reading failed.
     std::vector<std::pair<const files::WalkedFolder*, std::string>> stack{{root, std::string()}};
     while (!stack.empty()) {
@@ -61,10 +66,13 @@ std::optional<QByteArray> firstUnreadFolder(const files::WalkedFolder* root) {
             partialBelow = true;
             stack.push_back({child, relative.empty() ? child->name : relative + "/" + child->name});
         }
-        if ((!folder->readable || !partialBelow) && (!first || relative < *first)) first = relative;
+        if ((!folder->readable || !partialBelow) && (!first || relative < *first)) {
+            first = relative;
+            firstFolder = folder;
+        }
     }
     if (!first) return std::nullopt;
-    return QByteArray::fromStdString(*first);
+    return UnreadFolder{QByteArray::fromStdString(*first), firstFolder->unreadBecause};
 }
 
 }  // namespace
@@ -112,12 +120,12 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     // a shortage of descriptors is waited out and the folder walked again; one still closed to the
     // walk (no permission, a read error) keeps the folder, said with which and why. A folder that
     // went, or is no folder now, holds nothing.
-    std::optional<QByteArray> unread;
+    std::optional<UnreadFolder> unread;
     std::optional<files::HeadFailure> why;
     for (int walks = 1;; ++walks) {
-        unread = !tree ? std::optional<QByteArray>(QByteArray()) : tree->stopped() ? std::nullopt : firstUnreadFolder(tree->root());
+        unread = !tree ? std::optional<UnreadFolder>(UnreadFolder{}) : tree->stopped() ? std::nullopt : firstUnreadFolder(tree->root());
         if (!unread) break;
-        const QByteArray unreadPath = unread->isEmpty() ? nativePath : nativePath + '/' + *unread;
+        const QByteArray unreadPath = unread->relative.isEmpty() ? nativePath : nativePath + '/' + unread->relative;
         why = files::folderOpenFailure(unreadPath);
         if (why == files::HeadFailure::noDescriptor)
             held_credential::waitOutDescriptorShortage([&] {
@@ -149,8 +157,12 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
     if (!measure.holds)
         if (const std::optional<QByteArray> mount = firstMountBelow(tree->root()))
             measure.holds = HeldCredential::mountedFolder(*mount);
-    if (!measure.holds && unread)
-        measure.holds = HeldCredential::unreadFolder(why.value_or(files::HeadFailure::readError), *unread);
+    // A folder that opens now was still not read: said by why the walk could not read it (the
+    // descriptors ran out while it held many folders open), a read error only where it said none.
+    if (!measure.holds && unread) {
+        if (!why && unread->because != files::HeadFailure::notAFile) why = unread->because;
+        measure.holds = HeldCredential::unreadFolder(why.value_or(files::HeadFailure::readError), unread->relative);
+    }
     // A file or folder marked inside it was named by the spotter; the folder's own mark keeps it
     // only from a user who may not take the mark off.
     if (!measure.holds) measure.holds = HeldCredential::ownRemovalMark(tree->root()->mark, true);

@@ -22,17 +22,21 @@
 
 namespace {
 
-// The kind of credential the regular file `name` of the open folder is, judged as the removal's
-// walk judges it, when it is still the file of `inode`; null otherwise. `folderPath` gives the
-// folder's path, read only where the place decides (a program's settings folder).
+// The kind of credential or of the user's data the regular file `name` of the open folder is,
+// judged as the removal's walk judges it (`userData`: what its name and place said when walked),
+// when it is still the file of `inode`; null otherwise. `folderPath` gives the folder's path, read
+// only where the place decides (a program's settings or data folder).
 template <typename FolderPath>
-const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode, FolderPath folderPath) {
+const char* kindOfWalkedFile(int folderFd, const QByteArray& name, quint64 inode,
+                             const held_user_data::NameVerdict& userData, FolderPath folderPath,
+                             const char** storeHalf = nullptr) {
+    if (storeHalf) *storeHalf = nullptr;
     const std::optional<qint64> length = platform::walkedFileLengthAt(folderFd, name, inode);
     if (!length) return nullptr;
-    return held_credential::kindOfFileAt(folderFd, name.constData(), *length, [&] {
+    return held_credential::kindOfWalkedFileAt(folderFd, name.constData(), *length, userData, [&] {
         const QByteArray path = folderPath();
         return secret_places::keepsSettings(std::string_view(path.constData(), size_t(path.size())));
-    });
+    }, storeHalf);
 }
 
 // Why the walked folder at `path` (below the walk's `root`; `identity` as walked, where known)
@@ -125,7 +129,7 @@ DiskTree::HeadReading DiskTree::headsToRead(Index folder) const {
         const Known& holder = know(m_entries[file].parent);
         // Not below the folder asked about, or it went with a folder above it.
         if (!holder.below || holder.gone) continue;
-        reading.folders[holder.slot].files.push_back({file, inode(file), nameBytes(file)});
+        reading.folders[holder.slot].files.push_back({file, inode(file), nameBytes(file), userDataReadOf(file)});
     }
     return reading;
 }
@@ -225,9 +229,11 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
                             path = reading.folders[reading.folders[up].parent].name + '/' + path;
                         return path;
                     };
-                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, folderPath) != nullptr
+                    const char* half = nullptr;
+                    if (fd >= 0 ? kindOfWalkedFile(fd, file.name, file.inode, file.userData, folderPath, &half) != nullptr
                                 : why.has_value() && !held_credential::unreadKeepsNothing(file.name.constData()))
                         out.credentials.push_back(file.index);
+                    if (half) out.storeHalves.emplace_back(file.index, half);
                     out.read.push_back(file.index);
                 }
             }
@@ -245,8 +251,9 @@ DiskTree::HeadsRead DiskTree::readHeads(const HeadReading& reading) {
     }
     readFolders(next, parts[0]);
     for (auto& reader : readers) reader.join();
-    HeadsRead all{reading.generation, {}, {}};
+    HeadsRead all{reading.generation, {}, {}, {}};
     for (const HeadsRead& part : parts) {
+        all.storeHalves.insert(all.storeHalves.end(), part.storeHalves.begin(), part.storeHalves.end());
         all.read.insert(all.read.end(), part.read.begin(), part.read.end());
         all.credentials.insert(all.credentials.end(), part.credentials.begin(), part.credentials.end());
     }
@@ -257,6 +264,7 @@ bool DiskTree::applyHeads(const HeadsRead& read) const {
     if (read.generation != m_generation) return false;
     const std::unordered_set<Index> done(read.read.begin(), read.read.end());
     std::erase_if(m_unjudged, [&](Index file) { return done.contains(file); });
+    for (const auto& [file, half] : read.storeHalves) m_storeHalves[file] = half;
     for (const Index file : read.credentials)
         if (std::find(m_headCredentials.begin(), m_headCredentials.end(), file) == m_headCredentials.end())
             m_headCredentials.push_back(file);
@@ -280,12 +288,24 @@ std::optional<HeldCredential> DiskTree::heldCredential(Index folder) const {
     return unreadBelow(folder);
 }
 
+std::optional<platform::files::HeadFailure> DiskTree::unreadBecause(Index folder) const {
+    const quint8 recorded = m_entries[folder].unread;
+    if (recorded == 0) return std::nullopt;
+    const auto why = platform::files::HeadFailure(recorded - 1);
+    // Gone when the walk came to it: whatever is there now was not read, and is asked now.
+    if (why == platform::files::HeadFailure::notAFile) return std::nullopt;
+    return why;
+}
+
 std::optional<HeldCredential> DiskTree::unreadBelow(Index folder) const {
     // What the walk could not read at or below the folder keeps it whole, as the removal's walk
     // keeps it: the first folder by its path whose own entries could not all be read (the mark
-    // rises from where a reading failed), said with why it cannot be read now.
+    // rises from where a reading failed), said with why the walk could not read it (a shortage of
+    // descriptors is over by now, and a folder that opens now was still not read); asked now only
+    // where the walk recorded no cause.
     if (!isPartial(folder)) return std::nullopt;
     std::optional<QByteArray> first;
+    Index firstAt = kNone;
     std::vector<std::pair<Index, QByteArray>> stack{{folder, QByteArray()}};
     while (!stack.empty()) {
         auto [at, relative] = std::move(stack.back());
@@ -296,11 +316,14 @@ std::optional<HeldCredential> DiskTree::unreadBelow(Index folder) const {
             partialBelow = true;
             stack.push_back({child, relative.isEmpty() ? nameBytes(child) : relative + '/' + nameBytes(child)});
         }
-        if (!partialBelow && (!first || relative < *first)) first = std::move(relative);
+        if ((m_entries[at].unread != 0 || !partialBelow) && (!first || relative < *first)) {
+            first = std::move(relative);
+            firstAt = at;
+        }
     }
     if (!first) return std::nullopt;
-    const QByteArray where = first->isEmpty() ? path(folder) : path(folder) + '/' + *first;
-    const std::optional<platform::files::HeadFailure> why = platform::files::folderOpenFailure(where);
+    std::optional<platform::files::HeadFailure> why = unreadBecause(firstAt);
+    if (!why) why = platform::files::folderOpenFailure(first->isEmpty() ? path(folder) : path(folder) + '/' + *first);
     if (why == platform::files::HeadFailure::notAFile) return std::nullopt;
     return HeldCredential::unreadFolder(why.value_or(platform::files::HeadFailure::readError), *first);
 }
@@ -333,7 +356,8 @@ std::optional<HeldCredential> DiskTree::mountBelow(Index folder) const {
 }
 
 std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
-    if (m_credentialNames.empty() && m_headCredentials.empty()) return std::nullopt;
+    if (m_credentialNames.empty() && m_headCredentials.empty() && m_userDataNames.empty() && m_storeHalves.empty())
+        return std::nullopt;
     // The folders on the way are reached through one trail of open folders, moved from one file's
     // folder to the next: the deepest files first, each way read from the top down.
     const TreeFolders folders{*this};
@@ -352,21 +376,44 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         size_t depth;  // how many folders lie between it and `folder`
     };
     std::vector<Below> files;
-    const auto collect = [&](Index file) {
-        const Entry& e = m_entries[file];
-        if (!(e.flags & kRegular) || (e.flags & kGone)) return;
+    // How many folders lie between an entry still there and `folder`; none when it is not below it.
+    const auto depthBelow = [&](Index file) -> std::optional<size_t> {
+        if (m_entries[file].flags & kGone) return std::nullopt;
         size_t depth = 0;
-        for (Index at = e.parent; at != kNone; at = m_entries[at].parent, ++depth) {
-            if (at == folder) {
-                files.push_back({file, depth});
-                return;
-            }
-            if (m_entries[at].flags & kGone) return;  // it went with a folder above it
+        for (Index at = m_entries[file].parent; at != kNone; at = m_entries[at].parent, ++depth) {
+            if (at == folder) return depth;
+            if (m_entries[at].flags & kGone) return std::nullopt;  // it went with a folder above it
         }
+        return std::nullopt;
+    };
+    // A file, or a folder whose shape says what of the user's data it holds.
+    const auto collect = [&](Index file) {
+        if (!(m_entries[file].flags & (kRegular | kFolder))) return;
+        if (const std::optional<size_t> depth = depthBelow(file)) files.push_back({file, *depth});
     };
     for (const Index file : m_credentialNames)
         if (m_entries[file].flags & kCredentialName) collect(file);
     for (const Index file : m_headCredentials) collect(file);
+    for (const auto& [file, kind] : m_userDataNames) collect(file);
+    // The halves of an encrypted message store below the folder: a database with the key to it in
+    // its own folder or one above it (below the folder) is the user's messages, named by the
+    // database; once a pair is made, neither half counts for what it is alone.
+    std::optional<HeldCredential> paired;
+    std::vector<Index> databases, keys;
+    for (const auto& [file, half] : m_storeHalves)
+        if (depthBelow(file)) (std::string_view(half) == held_user_data::kEncryptedDatabase ? databases : keys).push_back(file);
+    for (const Index database : databases) {
+        for (const Index key : keys) {
+            Index at = parent(database);
+            while (at != parent(key) && at != folder) at = parent(at);
+            if (at != parent(key)) continue;
+            QByteArray relative = nameBytes(database);
+            for (Index up = parent(database); up != folder; up = parent(up)) relative = nameBytes(up) + '/' + relative;
+            HeldCredential held{QString::fromLatin1(held_user_data::kMessages), relative};
+            if (!paired || held_credential::namedBefore(held, *paired)) paired = std::move(held);
+        }
+    }
+    if (paired) std::erase_if(files, [&](const Below& below) { return m_storeHalves.contains(below.file); });
     std::stable_sort(files.begin(), files.end(), [](const Below& a, const Below& b) { return a.depth > b.depth; });
     std::optional<HeldCredential> first;
     bool shortageOutlasted = false;  // a wait for a descriptor ran out: none is waited for again
@@ -379,6 +426,12 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         // What the file is now: the walk or a head read found it a credential, and the folder's
         // verdict names the kind the removal's walk would name.
         auto known = m_judgedKinds.find(below.file);
+        // The user's data its name and place say needs nothing read; the file's bytes may say more
+        // (a database's schema), read once where it was read for them.
+        if (const auto named = m_userDataNames.find(below.file); named != m_userDataNames.end() &&
+                                                                  known == m_judgedKinds.end() &&
+                                                                  !std::count(m_headCredentials.begin(), m_headCredentials.end(), below.file))
+            known = m_judgedKinds.emplace(below.file, named->second).first;
         if (known == m_judgedKinds.end()) {
             const Index holder = parent(below.file);
             int fd = walked().folderFd(holder);
@@ -400,6 +453,7 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
                     why, shortageOutlasted);
             }
             const char* kind = fd >= 0 ? kindOfWalkedFile(fd, nameBytes(below.file), inode(below.file),
+                                                        userDataReadOf(below.file),
                                                         [&] { return path(parent(below.file)); })
                                : why  ? held_credential::kindOfUnreadFolder(*why)
                                       : nullptr;
@@ -418,5 +472,6 @@ std::optional<HeldCredential> DiskTree::credentialBelow(Index folder) const {
         if (first && !held_credential::namedBefore(held, *first)) continue;
         first = std::move(held);
     }
+    if (paired && (!first || held_credential::namedBefore(*paired, *first))) first = std::move(paired);
     return first;
 }

@@ -335,22 +335,6 @@ std::optional<QByteArray> headAt(int folderFd, const QByteArray& name, qint64 by
         failure, [&] { return platform::files::readOutsideFileHeadAt(folderFd, name, bytes, &failure); });
 }
 
-}  // namespace
-
-const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes,
-                         const std::function<bool()>& folderKeepsSettings) {
-    const NameVerdict verdict = judgeName(name, logicalBytes);
-    if (verdict.kind || (verdict.headBytes <= 0 && !verdict.inSettings)) return verdict.kind;
-    const QByteArray named = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
-    const secret_signatures::Kinds kinds =
-        kindsOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
-            return headAt(folderFd, named, bytes, failure);
-        });
-    return kindWhere(kinds, [&] { return folderKeepsSettings && folderKeepsSettings(); });
-}
-
-namespace {
-
 // The kind of the file at `path`, `logicalBytes` long, judged from `inHand`, the first bytes of it
 // a reader already holds (all of it when it is no longer), and the bytes past them: when
 // `readPast`, read from the file in its folder, reached a name at a time through open folders by
@@ -579,11 +563,20 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
     }
 }
 
-secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
+namespace {
+
+// What a file the walk met is, a credential or the user's data, wherever it lies and in a program's
+// settings or data folder, its bytes read through `readHead` (at most as many as asked, each read
+// from its start; none with why in its failure): the same bytes tell both, read further only where
+// the user's data asks for more. `userData` is what its name and place said while the walk held its
+// folder: the bytes may be read later, once the folder is let go.
+template <typename ReadHead>
+secret_signatures::Kinds kindsOfWalkedFile(const NameVerdict& verdict, const held_user_data::NameVerdict& userData,
+                                           std::string_view name, qint64 logicalBytes, ReadHead readHead) {
     std::optional<QByteArray> head;
     const secret_signatures::Kinds kinds =
-        kindsOfFile(waiting.verdict, waiting.logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
-            head = waiting.file.read(bytes, &failure);
+        kindsOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
+            head = readHead(bytes, failure);
             return head;
         });
     // A database that keeps sign-ins may be a message store as well: that is what it is named by.
@@ -591,18 +584,17 @@ secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
     if (kinds.anywhere && !database) return kinds;
     // Not a credential wherever it lies: the same bytes (read further where the user's data asks for
     // more) tell what of the user's data it is, which counts wherever it lies.
-    const qint64 wanted = std::min(waiting.userData.headBytes, waiting.logicalBytes);
-    if (wanted > 0 && (!head || head->size() < wanted)) head = waiting.file.read(wanted);
+    platform::files::HeadFailure ignored = platform::files::HeadFailure::readError;
+    const qint64 wanted = std::min(userData.headBytes, logicalBytes);
+    if (wanted > 0 && (!head || head->size() < wanted)) head = readHead(wanted, ignored);
     if (!head) return kinds;
     // A database's schema may go on past the bytes read for a credential: read on, within bounds.
     if (const qint64 judged = held_user_data::bytesToJudge(std::string_view(head->constData(), size_t(head->size())),
-                                                            waiting.logicalBytes);
+                                                            logicalBytes);
         judged > head->size())
-        if (std::optional<QByteArray> more = waiting.file.read(judged)) head = std::move(more);
-    // The reader's thread may read it after the walk let its folder go: only what the walk drew
-    // from the folder while it held it is asked.
-    const held_user_data::Kinds data = held_user_data::kindsOfHead(
-        waiting.userData, waiting.name, std::string_view(head->constData(), size_t(head->size())), waiting.logicalBytes);
+        if (std::optional<QByteArray> more = readHead(judged, ignored)) head = std::move(more);
+    const held_user_data::Kinds data =
+        held_user_data::kindsOfHead(userData, name, std::string_view(head->constData(), size_t(head->size())), logicalBytes);
     // A schema that only says sign-ins names nothing more exact than the credential its bytes are,
     // which the lens's tree and a file's own verdict name it by too.
     const bool onlySignIns = data.anywhere && std::string_view(data.anywhere) == held_user_data::kSignIns;
@@ -610,6 +602,40 @@ secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
         return {data.anywhere, kinds.inSettings ? kinds.inSettings : data.inSettings};
     if (data.inSettings && !kinds.inSettings) return {nullptr, data.inSettings};
     return kinds;
+}
+
+}  // namespace
+
+const char* kindOfWalkedFileAt(int folderFd, const char* name, qint64 logicalBytes,
+                               const held_user_data::NameVerdict& userData,
+                               const std::function<bool()>& folderKeepsSettings, const char** storeHalf) {
+    if (storeHalf) *storeHalf = nullptr;
+    const NameVerdict verdict = judgeName(name, logicalBytes);
+    if (verdict.kind) return verdict.kind;
+    const QByteArray named = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
+    secret_signatures::Kinds kinds = kindsOfWalkedFile(
+        verdict, userData, std::string_view(name), logicalBytes,
+        [&](qint64 bytes, platform::files::HeadFailure& failure) { return headAt(folderFd, named, bytes, failure); });
+    // Half of an encrypted message store is the user's data only with its other half, which a
+    // file alone does not show: alone it counts only for what it is in a settings or data place.
+    const auto half = [](const char* kind) {
+        return kind && (std::string_view(kind) == held_user_data::kEncryptedDatabase ||
+                        std::string_view(kind) == held_user_data::kDatabaseKey);
+    };
+    if (half(kinds.anywhere)) {
+        if (storeHalf) *storeHalf = kinds.anywhere;
+        kinds = {nullptr, half(kinds.inSettings) ? nullptr : kinds.inSettings};
+    }
+    return kindWhere(kinds, [&] { return folderKeepsSettings && folderKeepsSettings(); });
+}
+
+secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
+    // The reader's thread may read it after the walk let its folder go: only what the walk drew
+    // from the folder while it held it is asked.
+    return kindsOfWalkedFile(waiting.verdict, waiting.userData, waiting.name, waiting.logicalBytes,
+                             [&](qint64 bytes, platform::files::HeadFailure& failure) {
+                                 return waiting.file.read(bytes, &failure);
+                             });
 }
 
 void Spotter::judgeFirst(std::deque<Waiting>& waiting) {

@@ -80,15 +80,21 @@ namespace held_credential {
 // for "a private key"). A file that went, or is no regular file now, holds nothing.
 // Every walk that judges what a folder holds asks this, on the folder it has open.
 //
-// The kind of credential the regular file `name` in the open folder `folderFd` is ("a private
-// key", "a key store", "a token file", "a .env file", or a file that could not be read, with why),
-// `logicalBytes` long; null for any other. Where a program keeps its settings and data
-// (secret_places), a random literal under a key that names a key, password, secret or token is a
-// token file too: `folderKeepsSettings` says whether the file's folder is such a place, asked only
-// when that decides (none: it is not).
+// What the regular file `name` in the open folder `folderFd`, `logicalBytes` long, is, as the
+// spotter judges a file its walk met: a credential ("a private key", "a key store", "a token file",
+// "a .env file", or a file that could not be read, with why), or the user's data (`userData`: what
+// held_user_data::judgeName said of its name and place while its folder was walked; the user's
+// data its name alone says is the caller's to note), read from the same bytes; null for any other.
+// Where a program keeps its settings and data (secret_places), a random literal under a key that
+// names a key, password, secret or token is a token file too, and any database is the user's:
+// `folderKeepsSettings` says whether the file's folder is such a place, asked only when that
+// decides. Half of an encrypted message store counts alone only as what it is in such a place;
+// `storeHalf`, when given, says which half the file is (held_user_data::kEncryptedDatabase or
+// kDatabaseKey; null for none), for the caller to pair.
 // The head is read through the bounded reader: no link followed, no FIFO or device opened.
-const char* kindOfFileAt(int folderFd, const char* name, qint64 logicalBytes,
-                         const std::function<bool()>& folderKeepsSettings = {});
+const char* kindOfWalkedFileAt(int folderFd, const char* name, qint64 logicalBytes,
+                               const held_user_data::NameVerdict& userData,
+                               const std::function<bool()>& folderKeepsSettings, const char** storeHalf = nullptr);
 // The same for the file at `path` (exact bytes, any length), `logicalBytes` long.
 const char* kindOfFileAtPath(const QByteArray& path, qint64 logicalBytes);
 // The same judged from `head`, the first bytes of the file a reader already holds (all of them when

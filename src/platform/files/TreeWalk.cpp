@@ -248,6 +248,7 @@ struct TreeWalkState {
                         }
                     } else {
                         folder->partial = true;
+                        noteUnread(*folder, errno);
                     }
                     return fd;
                 }
@@ -266,7 +267,9 @@ struct TreeWalkState {
             // Another volume (its date still shown), or a kernel that cannot tell in the open:
             // described by name.
             struct statx sx;
-            if (::statx(parentFd, name, kStatxFlags, kStatxFields, &sx) != 0 || (sx.stx_mode & S_IFMT) != S_IFDIR) {
+            const bool described = ::statx(parentFd, name, kStatxFlags, kStatxFields, &sx) == 0;
+            if (!described || (sx.stx_mode & S_IFMT) != S_IFDIR) {
+                if (described) errno = ENOTDIR;  // no folder now: nothing of it to read
                 folder->mountPoint = otherVolume;
                 return -1;
             }
@@ -284,6 +287,11 @@ struct TreeWalkState {
         return ::openat(parentFd, name, kFolderOpenFlags);
     }
 
+    // Keeps why the folder's entries could not all be read, the first failure met.
+    static void noteUnread(WalkedFolder& folder, int error) {
+        if (!folder.unreadBecause) folder.unreadBecause = headFailureOf(error);
+    }
+
     WalkedFolder& addFolder(Worker& me, WalkedFolder* parent, const char* name) {
         WalkedFolder& child = me.arena->emplace_back();
         child.name = name;
@@ -298,10 +306,14 @@ struct TreeWalkState {
         Worker& me = workers[size_t(self)];
         WalkedFolder* folder = task.folder;
         const int fd = openFolder(task);
+        const int openError = errno;
         task.parent.reset();
         if (fd < 0) {
             folder->readable = false;
-            if (!folder->mountPoint) folder->partial = true;
+            if (!folder->mountPoint) {
+                folder->partial = true;
+                noteUnread(*folder, openError);
+            }
             return;
         }
         auto open = std::make_shared<OpenFolder>(fd);
@@ -330,6 +342,7 @@ struct TreeWalkState {
                     return;
                 }
                 folder->partial = true;
+                noteUnread(*folder, errno);
                 if (keepFiles) folder->files.push_back(WalkedFile{name, EntryKind::Other, false, 0, 0});
                 return;
             }
@@ -371,8 +384,12 @@ struct TreeWalkState {
                                             ino_t(sx.stx_ino), nlink_t(sx.stx_nlink), self, fd, removalMarkOf(sx)});
             }
         });
+        const int listError = errno;  // the failed listing's, when it failed: nothing runs after it
         folder->readable = complete;
-        if (!complete) folder->partial = true;
+        if (!complete) {
+            folder->partial = true;
+            noteUnread(*folder, listError);
+        }
         folder->entries = count;
         if (entries.fetch_add(count, std::memory_order_relaxed) + count > options.maxEntries) stop.store(true);
         if (options.deadline && std::chrono::steady_clock::now() >= *options.deadline) stop.store(true);

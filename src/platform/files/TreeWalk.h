@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/files/EntryFacts.h"
+#include "platform/files/HeadsAhead.h"
 
 namespace platform::files {
 
@@ -59,6 +60,11 @@ struct WalkedFolder {
     bool mountPoint = false;     // the root of another volume: shown, neither entered nor counted
     bool virtualSystem = false;  // /proc, /sys or /dev: shown, never entered
     bool partial = false;        // something below could not be read: the total is a lower bound
+    // Why its own entries could not all be read, as the failed open, listing or description said
+    // it then (the first failure met): a cause that may be gone by the time anyone asks (the
+    // descriptors ran out while the walk held many folders open). None where they were read, or
+    // where the walk stopped before reading it.
+    std::optional<HeadFailure> unreadBecause;
     std::vector<WalkedFolder*> folders;  // its sub-folders, in the order they were read
     std::vector<WalkedFile> files;       // its other entries, kept only for folders near the root
     dev_t device = 0;

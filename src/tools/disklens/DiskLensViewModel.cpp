@@ -585,6 +585,16 @@ SafetyEvaluation keptForTheCredential(const QString& why) {
                                            "credential.")};
 }
 
+// The badge of a folder kept whole because it holds the user's data (a database, notes, mail): the
+// deletion engine's walk refuses it just before it would go, so the lens never offers it.
+SafetyEvaluation keptForTheUserData(const QString& why) {
+    return SafetyEvaluation{SafetyTier::systemLocked, SafetyStatusCategory::personalFile, false, false,
+                            QStringLiteral("Holds Your Data"), why,
+                            QStringLiteral("What a program keeps for you cannot be recreated once it is gone."),
+                            QStringLiteral("Locked: Harborstead never removes a folder whole while it holds your "
+                                           "data.")};
+}
+
 // The badge of a folder kept whole because a file or a folder in it could not be read: it may be
 // or hold a credential.
 SafetyEvaluation keptForTheUnreadFile(const QString& why) {
@@ -664,7 +674,8 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     } else if (const auto held = node->isDirectory && node->tree ? node->tree->heldCredential(node->index) : std::nullopt) {
         // What the removal's own walk would refuse: a folder goes whole or not at all.
         verdict.keptBy = held->isMountedFolder() ? InspectorRules::KeptReason::holdsMount
-                         : held->isUnread()  ? InspectorRules::KeptReason::holdsUnreadFile
+                         : held->isUnread()      ? InspectorRules::KeptReason::holdsUnreadFile
+                         : held->isUserData()    ? InspectorRules::KeptReason::holdsUserData
                                                  : InspectorRules::KeptReason::holdsCredential;
         verdict.whyKept = (held->isMountedFolder()
                                ? QStringLiteral("'%1' %2. A folder with another volume or a bind mount inside is never "
@@ -672,11 +683,15 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
                            : held->isUnread()
                                ? QStringLiteral("'%1' %2. A folder holding what could not be checked for a secret "
                                                 "is never deleted or moved to the Trash whole.")
+                           : held->isUserData()
+                               ? QStringLiteral("'%1' %2. A folder holding your data is never deleted or moved to the "
+                                                "Trash whole.")
                                : QStringLiteral("'%1' %2. A folder holding a credential is never deleted or moved to the "
                                                 "Trash whole."))
                               .arg(name, held->reason());
         verdict.evaluation = held->isMountedFolder() ? keptForTheMount(verdict.whyKept)
-                             : held->isUnread()  ? keptForTheUnreadFile(verdict.whyKept)
+                             : held->isUnread()      ? keptForTheUnreadFile(verdict.whyKept)
+                             : held->isUserData()    ? keptForTheUserData(verdict.whyKept)
                                                      : keptForTheCredential(verdict.whyKept);
         return verdict;
     } else {

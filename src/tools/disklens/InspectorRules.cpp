@@ -165,6 +165,8 @@ RemovalAction keptNotice(KeptReason why) {
             return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds a Credential (Never Removed Whole)"), {}};
         case KeptReason::holdsUnreadFile:
             return {RemovalKind::notice, "key.fill"_sym, QStringLiteral("Holds What Could Not Be Read (Never Removed Whole)"), {}};
+        case KeptReason::holdsUserData:
+            return {RemovalKind::notice, "lock.shield.fill"_sym, QStringLiteral("Holds Your Data (Never Removed Whole)"), {}};
         case KeptReason::holdsMount:
             return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Holds a Mounted Folder (Never Removed)"), {}};
         case KeptReason::beingChecked:
@@ -182,6 +184,7 @@ QString keptTitle(KeptReason why) {
         case KeptReason::otherDrive: return QStringLiteral("Mounted Folder");
         case KeptReason::holdsCredential: return QStringLiteral("Holds a Credential");
         case KeptReason::holdsUnreadFile: return QStringLiteral("Holds What Could Not Be Read");
+        case KeptReason::holdsUserData: return QStringLiteral("Holds Your Data");
         case KeptReason::holdsMount: return QStringLiteral("Holds a Mounted Folder");
         case KeptReason::beingChecked: return QStringLiteral("Still Being Checked");
         case KeptReason::locked: break;

@@ -79,6 +79,7 @@ enum class KeptReason {
     otherDrive,      // a mount point: another volume's, or a folder bound there
     holdsCredential, // a folder holding a private key or another secret: never removed whole
     holdsUnreadFile, // a folder holding a file whose content could not be read: never removed whole
+    holdsUserData,   // a folder holding the user's data (a database, notes, mail): never removed whole
     holdsMount,      // a folder with another volume or a bind mount inside: never removed, whole or in part
     beingChecked,    // a folder whose files are still read for a secret they may be: not yet offered
 };

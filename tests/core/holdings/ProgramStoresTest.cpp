@@ -15,6 +15,7 @@
 #include <map>
 #include <sqlite3.h>
 
+#include "core/DiskTree.h"
 #include "core/EngineHome.h"
 #include "core/SizeScanner.h"
 #include "support/FileChecks.h"
@@ -87,6 +88,47 @@ TEST_F(ProgramStoresTest, EveryProgramsFolderHoldingItsUsersDataIsKeptInBothMode
     }
     printRecall("programs' folders kept at their place", tally);
     EXPECT_GE(ud::programStores().size(), 40);
+}
+
+// The disk lens's tree of the whole home says of every program's folder, at its place and as a
+// cache, what the removal's own walk says of it just before it would go: one verdict, drawn from
+// the names the tree's walk judged and the heads it reads, so the lens never offers what the engine
+// then refuses, nor keeps what the engine would take.
+TEST_F(ProgramStoresTest, TheLensTreeSaysOfEveryProgramsFolderWhatTheRemovalSays) {
+    QStringList folders;
+    for (const ud::ProgramStore& store : ud::programStores()) {
+        const QString folder = store.programFolder();
+        store.writeAt(at(store.place));
+        file(folder + "/settings/window.ini", 120);
+        const QString cached = ".cache/" + store.slug();
+        store.writeAt(at(cached + "/" + store.place.mid(folder.size() + 1)));
+        file(cached + "/blob-1", 3000);
+        folders << folder << cached;
+    }
+    // Mail and calendars as their clients lay them out, and a sync client's copy not yet uploaded.
+    ud::thunderbirdProfile(at(".thunderbird/k2x9.default"));
+    ud::evolutionData(at(".local/share"));
+    ud::rcloneCached(at(".cache/rclone"), "report.odt", true);
+    ud::signalConfig(at(".config/Signal"));
+    ud::signalConfig(at(".cache/signal-copy"));
+    folders << ".thunderbird" << ".thunderbird/k2x9.default" << ".local/share/evolution" << ".local/share/evolution/mail"
+            << ".cache/rclone" << ".config/Signal" << ".config/Signal/sql" << ".cache/signal-copy"
+            << ".cache/signal-copy/sql";
+    folders.removeDuplicates();
+    const auto tree = DiskTree::walk(QFile::encodeName(home));
+    ASSERT_TRUE(tree);
+    int agreeing = 0;
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const DiskTree::Index index = tree->find(QFile::encodeName(at(folder)));
+        ASSERT_NE(index, DiskTree::kNone);
+        const std::optional<HeldCredential> lens = tree->heldCredential(index);
+        const std::optional<QString> said = lens ? std::optional(lens->reason()) : std::nullopt;
+        const std::optional<QString> removal = reasonFor(at(folder));
+        EXPECT_EQ(said, removal);
+        agreeing += said == removal;
+    }
+    std::printf("[ agree    ] the lens and the removal on programs' folders: %d of %d\n", agreeing, int(folders.size()));
 }
 
 // The same files in a cache: a database whose tables say notes or sign-ins and a note program's

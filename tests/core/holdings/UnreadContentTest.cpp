@@ -22,6 +22,7 @@
 #include "core/KilledRemoval.h"
 #include "core/DiskTree.h"
 #include "core/SizeScanner.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/files/HeadsAhead.h"
 #include "support/FileChecks.h"
 #include "support/QtPrinters.h"
@@ -41,8 +42,11 @@ struct Judged {
 
 // Runs `check` in a child process that has used up the descriptors it may open but `left` (its soft
 // limit lowered to at most 1024, every free one below it taken, then the last `left` given back);
-// true when the check returned true.
-bool runWithDescriptorsLeft(int left, const std::function<bool()>& check) {
+// `before` runs first, with descriptors to spare (what must not meet the shortage: the threads a
+// walk starts each take one for their event loop), and `check` is handed a call that gives every
+// one taken back. True when the check returned true.
+bool runWithDescriptorsUsedUp(int left, const std::function<void()>& before,
+                              const std::function<bool(const std::function<void()>& giveBack)>& check) {
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
@@ -51,15 +55,24 @@ bool runWithDescriptorsLeft(int left, const std::function<bool()>& check) {
         if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(3);
         limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 1024);
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(3);
+        if (before) before();
         std::vector<int> taken;
         for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) taken.push_back(fd);
         if (errno != EMFILE || int(taken.size()) < left) ::_exit(1);
         for (int i = 0; i < left; ++i) ::close(taken[taken.size() - 1 - size_t(i)]);
-        ::_exit(check() ? 0 : 1);
+        taken.resize(taken.size() - size_t(left));
+        ::_exit(check([&] {
+            for (const int fd : taken) ::close(fd);
+            taken.clear();
+        }) ? 0 : 1);
     }
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool runWithDescriptorsLeft(int left, const std::function<bool()>& check) {
+    return runWithDescriptorsUsedUp(left, {}, [&](const std::function<void()>&) { return check(); });
 }
 
 class UnreadContentTest : public ::testing::Test, protected testenv::EngineHome {
@@ -301,6 +314,48 @@ TEST_F(UnreadContentTest, AFolderHoldingAKeyIsKeptWithOneDescriptorLeftAndSaidBy
         });
         EXPECT_TRUE(kept);
     }
+}
+
+// The lens's tree of a folder the walk could not read says why the walk could not, even once that
+// is over and the folder opens: the walk ran out of descriptors (a child whose last one the walk's
+// root took, given all back before the question), or the folder was closed to the walk's user and
+// opened again since. A folder that opens now was still not read: never said as a read error.
+TEST_F(UnreadContentTest, AFolderTheWalkCouldNotReadIsSaidByWhyTheWalkCouldNot) {
+    put(".cache/tool/entries/small", "a few bytes");
+    put(".cache/tool/closed/small", "a few bytes");
+    const QByteArray root = QFile::encodeName(at(".cache/tool"));
+    const QByteArray closed = QFile::encodeName(at(".cache/tool/closed"));
+    // Whether the tree says `reasons` of its root and of the closed folder (said when it does not).
+    const auto says = [&](const DiskTree& tree, const QString& reasons) {
+        const auto reasonOf = [&](DiskTree::Index at) {
+            const std::optional<HeldCredential> held = tree.heldCredential(at);
+            return held ? held->reason() : QStringLiteral("-");
+        };
+        const QString both = reasonOf(DiskTree::kRoot) + " | " + reasonOf(tree.find(closed));
+        if (both != reasons) std::fprintf(stderr, "said: %s\n", qPrintable(both));
+        return both == reasons;
+    };
+    // Raised here once, so the child's walk keeps the limit it was left with.
+    platform::raiseDescriptorLimit();
+    const auto startWalkThreads = [&] { (void)DiskTree::walk(root); };
+    EXPECT_TRUE(runWithDescriptorsUsedUp(1, startWalkThreads, [&](const std::function<void()>& giveBack) {
+        const auto tree = DiskTree::walk(root);
+        giveBack();
+        return tree && says(*tree, "holds a folder that could not be read (no file descriptor left): closed | "
+                                   "is a folder that could not be read (no file descriptor left)");
+    }));
+    // The child acts as the folder's owner: it may open the folder again once walked.
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(testenv::handOverToNobody(scratch.path(), home));
+    }
+    ASSERT_EQ(::chmod(closed.constData(), 0), 0);
+    EXPECT_TRUE(testenv::runUnprivileged([&] {
+        const auto tree = DiskTree::walk(root);
+        if (::chmod(closed.constData(), 0700) != 0) return false;
+        return tree && says(*tree, "holds a folder that could not be read (no permission): closed | "
+                                   "is a folder that could not be read (no permission)");
+    }));
+    ::chmod(closed.constData(), 0700);
 }
 
 // What a failed open or read says of the file: only a file that is not there to read holds nothing.

@@ -380,13 +380,17 @@ TEST(TreeWalk, UnreadableFoldersMakeTheTotalPartial) {
     EXPECT_TRUE(testenv::runUnprivileged([&] {
         const auto tree = files::walkTree(QFile::encodeName(fx.root));
         const auto* locked = tree ? sub(tree->root(), "locked") : nullptr;
+        // Why it was not read is kept as the walk met it; a folder read whole has no cause.
         return tree && tree->partial() && tree->totalBytes() == expected && locked && !locked->readable &&
-               locked->partial && !sub(tree->root(), "open")->partial;
+               locked->partial && locked->unreadBecause == files::HeadFailure::noPermission &&
+               !sub(tree->root(), "open")->partial && !sub(tree->root(), "open")->unreadBecause &&
+               !tree->root()->unreadBecause;
     }));
     fx.unlock();
     const auto readable = files::walkTree(QFile::encodeName(fx.root));
     ASSERT_TRUE(readable);
     EXPECT_FALSE(readable->partial());
+    EXPECT_FALSE(sub(readable->root(), "locked")->unreadBecause);
 }
 
 // Another volume inside the walked folder is shown, never entered or counted; a bind mount of

@@ -20,6 +20,7 @@
 #include "support/DeepProtectedLinks.h"
 #include "support/SentenceNames.h"
 #include "support/TestConsent.h"
+#include "support/UserDataStores.h"
 
 using namespace disklenstest;
 
@@ -342,6 +343,23 @@ struct LensCase {
     bool offered;
 };
 
+// The lens keeps `node` for `keptBy`, its reason saying `holds` on the badge (headed `headline`) and
+// in the stage's refusal, with the removal's own words.
+void expectKeptSaying(LinkedLens& fx, const DiskNode::Ptr& node, InspectorRules::KeptReason keptBy,
+                      const QString& headline, const QString& holds) {
+    const DiskLensViewModel::Verdict verdict = fx.vm->verdictFor(node);
+    EXPECT_EQ(verdict.keptBy, keptBy);
+    EXPECT_TRUE(verdict.whyKept.contains(holds)) << verdict.whyKept.toStdString();
+    EXPECT_EQ(verdict.evaluation.headline, headline);
+    EXPECT_EQ(InspectorRules::safetyBadge(verdict.evaluation).subtitle, verdict.whyKept);
+    fx.toasts.clear();
+    fx.vm->stageItem(node);
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, headline);
+    EXPECT_EQ(fx.toasts[0].message, verdict.whyKept);
+    EXPECT_FALSE(fx.vm->isStaged(node->id));
+}
+
 // In both modes each place is offered and staged, or neither, and asked straight the act refuses
 // what is not offered and nothing of it goes.
 void checkOffered(LinkedLens& fx, std::initializer_list<LensCase> cases) {
@@ -486,16 +504,8 @@ TEST(DiskLensOneVerdict, AFolderHoldingACredentialIsLockedWithWhatItHolds) {
     // The reason is the one the removal's own walk gives, on the badge and in the refusal.
     const auto notesync = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(".cache/notesync"));
     ASSERT_TRUE(notesync);
-    const DiskLensViewModel::Verdict verdict = fx.vm->verdictFor(notesync);
-    EXPECT_EQ(verdict.keptBy, InspectorRules::KeptReason::holdsCredential);
-    EXPECT_TRUE(verdict.whyKept.contains("holds a private key: server.pem")) << verdict.whyKept.toStdString();
-    EXPECT_EQ(verdict.evaluation.headline, "Holds a Credential");
-    EXPECT_EQ(InspectorRules::safetyBadge(verdict.evaluation).subtitle, verdict.whyKept);
-    fx.toasts.clear();
-    fx.vm->stageItem(notesync);
-    ASSERT_EQ(fx.toasts.size(), 1);
-    EXPECT_EQ(fx.toasts[0].title, "Holds a Credential");
-    EXPECT_EQ(fx.toasts[0].message, verdict.whyKept);
+    expectKeptSaying(fx, notesync, InspectorRules::KeptReason::holdsCredential, "Holds a Credential",
+                     "holds a private key: server.pem");
     EXPECT_TRUE(QFileInfo::exists(fx.at(".cache/notesync/server.pem")));
     EXPECT_TRUE(QFileInfo::exists(fx.at("projects/app/.env")));
 
@@ -505,6 +515,61 @@ TEST(DiskLensOneVerdict, AFolderHoldingACredentialIsLockedWithWhatItHolds) {
     fx.vm->dropRemovedPaths({QFile::encodeName(fx.at(".cache/notesync/server.pem")),
                              QFile::encodeName(fx.at(".cache/notesync/.env"))});
     EXPECT_TRUE(fx.vm->verdictFor(notesync).removable);
+}
+
+// What a program keeps for its user where it keeps its settings and data is locked before any
+// delete, by the deletion engine's own verdict: a program's data folder holding a database (SQLite
+// by its header, whatever its name) or the user's notes is kept with what it holds named, and so is
+// every folder holding it, on the badge, in the stage's refusal and by select-all; a settings folder
+// holding only its settings, and a plug-in's own documents beside its manifest, stay offered.
+TEST(DiskLensOneVerdict, AProgramsFolderHoldingTheUsersDataIsLockedWithWhatItHolds) {
+    using testenv::userdata::put;
+    LinkedLens fx([](testenv::ScratchDir&, const QString& home) {
+        // A user's home of its own inside the lens's root: places are known by a home's shape.
+        const QString me = home + "/me";
+        testenv::userdata::database(me + "/.local/share/someapp/notes.db",
+                                    "CREATE TABLE entries(id INTEGER PRIMARY KEY, body TEXT);"
+                                    "INSERT INTO entries(body) VALUES ('buy milk');");
+        testenv::userdata::database(me + "/.local/share/ledgerapp/state", "CREATE TABLE runs(id INTEGER, at TEXT);");
+        put(me + "/.local/share/someapp/window.ini", "[Window]\nwidth=800\nheight=600\n");
+        put(me + "/.local/share/jotter/todo.md", "# Today\n- call the plumber about the kitchen tap\n");
+        put(me + "/.config/otherapp/settings.conf", "[General]\ntheme=dark\nfont=Sans 11\nrecent=3\n");
+        put(me + "/.local/share/editor/plugins/spell/package.json", "{\"name\": \"spell\", \"version\": \"1.2.0\"}\n");
+        put(me + "/.local/share/editor/plugins/spell/usage.md", "# Usage\nSelect a word and press F7 to check it.\n");
+        put(me + "/Documents/letter.txt", "Dear Ana, the meeting moved to Thursday at ten.\n");
+        return true;
+    });
+    ASSERT_TRUE(fx.linked);
+    ASSERT_TRUE(fx.loadHome());
+    checkOffered(fx, {{"me/.local/share/someapp", false},
+                      {"me/.local/share/ledgerapp", false},
+                      {"me/.local/share/jotter", false},
+                      {"me/.local", false},
+                      {"me/.config/otherapp", true},
+                      {"me/.local/share/editor", true},
+                      {"me/Documents", true}});
+    const struct {
+        const char* place;
+        const char* holds;
+    } reasons[] = {{"me/.local/share/someapp", "holds a database: notes.db"},
+                   {"me/.local/share/ledgerapp", "holds a database: state"},
+                   {"me/.local/share/jotter", "holds notes and documents: todo.md"},
+                   {"me/.local", "holds notes and documents: share/jotter/todo.md"}};
+    for (const auto& r : reasons) {
+        SCOPED_TRACE(r.place);
+        const auto node = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(r.place));
+        ASSERT_TRUE(node);
+        expectKeptSaying(fx, node, InspectorRules::KeptReason::holdsUserData, "Holds Your Data", QString(r.holds) + ". ");
+    }
+    // Everything shown at once: the program folders holding the user's data are left out.
+    fx.vm->zoomInto(DiskTreeEdits::find(fx.vm->rootNode(), fx.at("me/.local/share")));
+    ASSERT_TRUE(fx.waitIdle());
+    fx.toasts.clear();
+    fx.vm->toggleStageAllShown();
+    EXPECT_EQ(fx.names(fx.vm->stagedForTrash()), QStringList{"editor"});
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Some Items Were Not Added");
+    EXPECT_TRUE(QFileInfo::exists(fx.at("me/.local/share/someapp/notes.db")));
 }
 
 // Names are bytes: a key under a folder named in Latin-1 and a key 2,100 folders down (a path
