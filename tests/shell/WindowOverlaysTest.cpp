@@ -185,7 +185,9 @@ TEST(WindowOverlays, NoToastsCardIsTallerThanTheBandKeptForIt) {
             EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
         }
         EXPECT_EQ(message->isVisible() && message->isElided(), c.cut);
-        if (c.cut) EXPECT_EQ(toast->height(), ToastView::tallestHeight()) << "a cut message takes every line the card has";
+        if (c.cut) {
+            EXPECT_EQ(toast->height(), ToastView::tallestHeight()) << "a cut message takes every line the card has";
+        }
     }
 }
 
