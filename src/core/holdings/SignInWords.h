@@ -7,8 +7,10 @@
 
 namespace sign_in_words {
 
-inline constexpr const char* kKeyStore = "a key store";
-inline constexpr const char* kTokenFile = "a token file";
+// Kinds are told apart by address: each is one array, the same object in every file that names it
+// (a pointer to a literal may point at another copy of the text in each file, unmerged in a debug build).
+inline constexpr char kKeyStore[] = "a key store";
+inline constexpr char kTokenFile[] = "a token file";
 
 // The kind of sign-in a word names, in any case: cookies, tokens, sessions, logins and OAuth a
 // token file; accounts, credentials, passwords, secrets, keys and key stores or rings a key store.
