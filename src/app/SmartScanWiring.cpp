@@ -39,8 +39,9 @@ JunkScanContext standardJunkScanContext() {
     context.baseFolders = platform::atRealPlaces(platform::baseFolders(context.home));
     context.owner = uint(platform::processes::currentUserId());
     context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems,
-                               std::optional<HeldCredential>* unlisted) {
-        return SizeScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems, unlisted);
+                               std::optional<HeldCredential>* unlisted,
+                               const std::function<bool(const QString& path)>& leftOut) {
+        return SizeScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems, unlisted, leftOut);
     };
     // The context serves one scan run: its paths are judged against one snapshot of the guard.
     context.admits = catalogue::AdmissionSource::catalogueRemoval().beginRun();

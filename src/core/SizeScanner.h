@@ -4,6 +4,7 @@
 // offering for cleaning, the user's large files, and the sized tree the disk lens shows.
 // It keeps no state; every call starts from scratch, and any number may run at once.
 
+#include <functional>
 #include <limits>
 #include <QFuture>
 #include <QList>
@@ -71,9 +72,11 @@ public:
                                               qint64 maxItems) const;
     // The same listing on the calling thread. A folder that is there but could not be listed (whole)
     // lists nothing: `unlisted`, when given, then says why ("a folder that could not be read (no
-    // permission)"), so the listing's absence is said, never taken for an empty folder.
+    // permission)"), so the listing's absence is said, never taken for an empty folder. An entry
+    // `leftOut` names (by its path) is left to another list: neither judged nor measured.
     QList<ScannedItem> scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
-                                        qint64 maxItems, std::optional<HeldCredential>* unlisted = nullptr) const;
+                                        qint64 maxItems, std::optional<HeldCredential>* unlisted = nullptr,
+                                        const std::function<bool(const QString& path)>& leftOut = {}) const;
 
     // The paths of the search tool's output, in order, trimmed, empty lines dropped; none when
     // the output is not UTF-8.

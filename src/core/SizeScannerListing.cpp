@@ -42,7 +42,8 @@ QFuture<QList<ScannedItem>> SizeScanner::scanDirectory(const QString& url, ScanC
 }
 
 QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
-                                                 qint64 maxItems, std::optional<HeldCredential>* unlisted) const {
+                                                 qint64 maxItems, std::optional<HeldCredential>* unlisted,
+                                                 const std::function<bool(const QString& path)>& leftOut) const {
     if (unlisted) unlisted->reset();
     QList<ScannedItem> items;
     if (maxItems <= 0) return items;
@@ -56,6 +57,7 @@ QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategor
     std::vector<ScannedItem> kept;
     const auto lastOnTop = [](const ScannedItem& a, const ScannedItem& b) { return comesBefore(a, b); };
     const bool listed = files::visitFolder(url, [&](const files::DirectoryEntry& entry) {
+        if (leftOut && leftOut(entry.path)) return;
         const bool admitted =
             largeFiles ? guard.isUserScannableFile(entry.path, context) : guard.isSafeToDelete(entry.path, context);
         if (!admitted) return;

@@ -195,6 +195,17 @@ TEST(ScanDirectory, EveryEntryIsLookedAtAndTheLargestAreKept) {
     EXPECT_EQ(items.last().name, "e198");
 }
 
+// An entry left to another list takes no place in this one: a cap keeps the largest of the rest.
+TEST(ScanDirectory, AnEntryLeftToAnotherListTakesNoPlaceInIt) {
+    HomeFixture dir;
+    dir.write("elsewhere/blob", 500'000);
+    dir.write("here", 10'000);
+    const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 1, nullptr,
+                                                  [&](const QString& path) { return path == dir / "elsewhere"; });
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().name, "here");
+}
+
 // An entry holding more files than any estimate would look at is still measured whole.
 TEST(ScanDirectory, AnEntryWithManyFilesIsMeasuredWhole) {
     HomeFixture dir;

@@ -30,7 +30,9 @@ std::optional<EntryInfo> entryInfo(const QByteArray& nativePath) {
     }
     info.allocatedSize = qint64(sx.stx_blocks) * 512;
     info.logicalSize = qint64(sx.stx_size);
-    info.modified = QDateTime::fromMSecsSinceEpoch(qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000);
+    // An instant as the kernel gives it: no local time is worked out (and no zone file read) until a
+    // row shows it.
+    info.modified = QDateTime::fromMSecsSinceEpoch(qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000, Qt::UTC);
     info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     info.inode = ino_t(sx.stx_ino);
     info.linkCount = nlink_t(sx.stx_nlink);

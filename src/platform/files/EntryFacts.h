@@ -29,7 +29,7 @@ struct EntryInfo {
     EntryKind kind = EntryKind::Other;
     qint64 allocatedSize = 0;  // blocks actually allocated (st_blocks x 512)
     qint64 logicalSize = 0;    // length in bytes (st_size)
-    std::optional<QDateTime> modified;
+    std::optional<QDateTime> modified;  // an instant, in UTC: made local only where a row shows it
     dev_t device = 0;
     ino_t inode = 0;
     nlink_t linkCount = 1;

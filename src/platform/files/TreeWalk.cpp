@@ -334,6 +334,7 @@ struct TreeWalkState {
                 push(self, Task{open, &child, false});
                 return;
             }
+            if (options.describes && type != DT_UNKNOWN && type != DT_DIR && !options.describes(*folder, name)) return;
             struct statx sx;  // filled by the call; left uninitialised on purpose (one per entry)
             if (::statx(fd, name, kStatxFlags, kStatxFields, &sx) != 0) {
                 // An entry gone since its name was read is not one left unread.

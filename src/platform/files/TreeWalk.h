@@ -118,6 +118,11 @@ struct TreeWalkOptions {
     // described: a caller's search needs no names kept. Entries that could not be described are
     // not handed over (their folder is `partial`).
     std::function<void(const WalkedEntry& entry)> onEntry;
+    // Which entries that are not folders are described (a statx each) and handed over, asked with
+    // the folder and the name of each whose kind the folder's listing already gave: a search for
+    // a few names describes only those. An entry left undescribed counts among its folder's
+    // entries, not in its bytes. None describes every entry.
+    std::function<bool(const WalkedFolder& folder, const char* name)> describes;
     // When open, the root is the entry of this folder named by the walk's root (one name), opened
     // without following a link: a caller that reached the folder safely walks below it.
     int rootParentFd = -1;

@@ -75,7 +75,7 @@ EntryInfo infoOf(const struct statx& sx) {
     info.kind = kindOf(sx.stx_mode);
     info.allocatedSize = qint64(sx.stx_blocks) * 512;
     info.logicalSize = qint64(sx.stx_size);
-    info.modified = QDateTime::fromMSecsSinceEpoch(millis(sx.stx_mtime));
+    info.modified = QDateTime::fromMSecsSinceEpoch(millis(sx.stx_mtime), Qt::UTC);  // local only when shown
     info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     info.inode = ino_t(sx.stx_ino);
     info.linkCount = nlink_t(sx.stx_nlink);

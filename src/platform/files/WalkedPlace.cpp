@@ -135,7 +135,7 @@ std::optional<EntryNow> walkedEntryNow(const QByteArray& path, const WalkedPlace
     now.allocatedSize = qint64(st.st_blocks) * 512;
     now.logicalSize = qint64(st.st_size);
     now.links = quint64(st.st_nlink);
-    now.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    now.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
     if (S_ISLNK(st.st_mode)) {
         QByteArray text(PATH_MAX, '\0');
         const ssize_t length = ::readlinkat(reached.folder.get(), reached.name.constData(), text.data(), size_t(text.size()));

@@ -132,8 +132,9 @@ bool isOriginalNote(const QString& note) { return note.contains("Original"); }
 QString modifiedLine(const std::optional<QDateTime>& modified) {
     if (!modified) return {};
     const QLocale locale;
-    return "Modified: " + locale.toString(modified->date(), QLocale::ShortFormat) + " " +
-           locale.toString(modified->time(), QLocale::ShortFormat);
+    const QDateTime local = modified->toLocalTime();
+    return "Modified: " + locale.toString(local.date(), QLocale::ShortFormat) + " " +
+           locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 QString keptNote(const ScannedItem& item) {
@@ -207,7 +208,7 @@ QString largeFilesCleanTitle(DeletionMode mode) {
 
 QString largeFilesDate(const std::optional<QDateTime>& modified) {
     if (!modified) return {};
-    return QLocale().toString(modified->date(), QLocale::ShortFormat);
+    return QLocale().toString(modified->toLocalTime().date(), QLocale::ShortFormat);
 }
 
 }  // namespace FilesScreenRules

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/PathText.h"
 #include "platform/Locations.h"
@@ -80,8 +85,11 @@ QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& pl
     }
 
     std::optional<HeldCredential> unread;
-    QList<ScannedItem> items =
-        context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes, kEntriesPerJunkFolder, &unread);
+    // What another catalogue lists is its to measure: never walked here as well. (An entry left to
+    // another target of this scan is measured: what it holds decides what may go below it.)
+    const auto listedElsewhere = [&](const QString& path) { return overlapsAny(path, context.placesListedElsewhere); };
+    QList<ScannedItem> items = context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes,
+                                                     kEntriesPerJunkFolder, &unread, listedElsewhere);
     if (unread) unlisted.add(folder, *unread);
     const auto leftToOthers = [&](const QString& name, const QString& path) {
         if (excludedName(name, place.excludedNames)) return true;
@@ -123,30 +131,84 @@ bool overlapsAny(const QString& path, const QStringList& places) {
 QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const catalogue::Admission& admits,
                                 catalogue::KeptWholePlaces* unlisted) {
     using namespace platform::files;
+    // Every entry is read (hidden ones too): a log past any budget would go unlisted unsaid. Only
+    // the logs are described: the folder's listing already says what every other entry is.
+    struct Log {
+        const WalkedFolder* folder;
+        std::string name;
+        qint64 bytes;
+        qint64 modifiedMs;
+        RemovalMark mark;
+    };
+    std::mutex lock;
+    std::vector<Log> logs;
+    std::set<const WalkedFolder*> projects;
+    TreeWalkOptions options;
+    // A project's logs are the developer's own output, not junk: a folder below the root holding
+    // ".git" is one, and its repository is not read.
+    options.leaveOut = [&](const WalkedFolder& parent, const char* name) {
+        if (std::strcmp(name, ".git") != 0) return false;
+        if (parent.parent) {
+            const std::lock_guard held(lock);
+            projects.insert(&parent);
+        }
+        return true;
+    };
+    const auto isLogName = [](const char* name) {
+        const size_t length = std::strlen(name);
+        return length >= 4 && std::memcmp(name + length - 4, ".log", 4) == 0;
+    };
+    options.describes = [&](const WalkedFolder&, const char* name) { return isLogName(name); };
+    options.onEntry = [&](const WalkedEntry& entry) {
+        if (entry.kind != EntryKind::RegularFile || !isLogName(entry.name) || entry.allocatedBytes < minimumBytes) return;
+        const std::lock_guard held(lock);
+        logs.push_back(Log{entry.folder, entry.name, entry.allocatedBytes, entry.modifiedMs, entry.mark});
+    };
+    const auto tree = walkTree(PathText::exactBytes(folder), options);
+    if (!tree) {
+        // A folder whose listing could not be made is said, never taken for one holding no logs.
+        if (unlisted) unlisted->addUnlisted(folder);
+        return {};
+    }
+    const auto inProject = [&](const WalkedFolder* at) {
+        for (; at; at = at->parent)
+            if (projects.count(at)) return true;
+        return false;
+    };
+    std::sort(logs.begin(), logs.end(), [](const Log& a, const Log& b) {
+        return a.folder != b.folder ? a.folder->path() < b.folder->path() : a.name < b.name;
+    });
     QList<ScannedItem> items;
-    // Every entry is read (hidden ones too): a log past any budget would go unlisted unsaid.
-    const OrderedWalkResult walked = walkInOrder(PathText::exactBytes(folder), OrderedWalkOptions{}, [&](const DirectoryEntry& entry) {
-        // A project's logs are the developer's own output, not junk.
-        if (entry.info && entry.info->isDirectory() && platform::files::entryInfo(entry.path + "/.git"))
-            return WalkStep::SkipChildren;
-        if (!entry.info || !entry.info->isRegularFile() || !entry.name.endsWith(".log")) return WalkStep::Continue;
-        if (entry.info->allocatedSize < minimumBytes || !admits(entry.path)) return WalkStep::Continue;
-        ScannedItem item(entry.path, entry.info->allocatedSize, false, entry.info->modified,
+    for (const Log& log : logs) {
+        if (inProject(log.folder)) continue;
+        const QByteArray native = QByteArray::fromStdString(log.folder->path() + '/' + log.name);
+        const QString path = PathText::exactText(native);
+        if (!admits(path)) continue;
+        ScannedItem item(path, log.bytes, false, QDateTime::fromMSecsSinceEpoch(log.modifiedMs, Qt::UTC),
                          ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        item.nativePath = native;
         // A log marked immutable or append-only (a logger's own) that this user may not unmark
         // cannot go: listed, never ticked, saying why.
-        if (const std::optional<HeldCredential> kept = HeldCredential::ownRemovalMark(entry.info->mark, false)) {
+        if (const std::optional<HeldCredential> kept = HeldCredential::ownRemovalMark(log.mark, false)) {
             item.heldCredential = kept->reason();
             item.safetyLevel = SafetyLevel::danger;
             item.isSelected = false;
         }
         items << item;
-        return WalkStep::Continue;
-    });
-    // A folder whose listing could not be made is said, never taken for one holding no logs.
+    }
+    // A folder below whose entries could not be read is said, never taken for one holding no logs.
     if (unlisted) {
-        if (!walked.rootReadable) unlisted->addUnlisted(folder);
-        for (const QByteArray& path : walked.unentered) unlisted->addUnlisted(PathText::exactText(path));
+        std::vector<std::string> unread;
+        std::vector<const WalkedFolder*> stack{tree->root()};
+        while (!stack.empty()) {
+            const WalkedFolder* at = stack.back();
+            stack.pop_back();
+            if (projects.count(at)) continue;
+            if (!at->readable && !at->mountPoint && !at->virtualSystem) unread.push_back(at->path());
+            for (const WalkedFolder* child : at->folders) stack.push_back(child);
+        }
+        std::sort(unread.begin(), unread.end());
+        for (const std::string& path : unread) unlisted->addUnlisted(PathText::exactText(QByteArray::fromStdString(path)));
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });

@@ -55,9 +55,11 @@ struct JunkScanContext {
     QString systemRoot = "/";  // prefixed to the absolute places (a fixture root in tests)
     uint owner = 0;            // the user id whose entries `ownEntries` keeps
     // The size scanner's folder listing (guard-checked, sized, largest first); a folder that is there
-    // but could not be listed sets `unlisted` to why (SizeScanner::scanDirectoryNow).
+    // but could not be listed sets `unlisted` to why, and an entry `leftOut` names is neither judged
+    // nor measured (SizeScanner::scanDirectoryNow).
     std::function<QList<ScannedItem>(const QString& folder, ScanCategoryID category, qint64 minimumBytes,
-                                      qint64 maxItems, std::optional<HeldCredential>* unlisted)>
+                                      qint64 maxItems, std::optional<HeldCredential>* unlisted,
+                                      const std::function<bool(const QString& path)>& leftOut)>
         scanDirectory;
     catalogue::Admission admits;  // the deletion engine's admission for a catalogue clean
     // Places other catalogues list (AI model stores, developer caches), as paths: they are left to

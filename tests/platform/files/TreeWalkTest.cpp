@@ -27,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace files = platform::files;
 
@@ -273,6 +274,32 @@ TEST(TreeWalk, EachFolderIsNotedOnceAfterItsParentAndBeforeItsEntries) {
         EXPECT_EQ(misplaced.load(), 0);
         EXPECT_EQ(unnoted.load(), 0);
     }
+}
+
+// A search for a few names describes only those: every folder is still read below, every other
+// entry is counted without its bytes, and only the named ones are handed over, with their sizes.
+TEST(TreeWalk, ASearchForSomeNamesDescribesOnlyThose) {
+    testenv::ScratchDir scratch;
+    scratch.writeFile("tree/a.log", 5000);
+    scratch.writeFile("tree/a.txt", 5000);
+    scratch.writeFile("tree/deep/er/b.log", 9000);
+    scratch.writeFile("tree/deep/er/b.dat", 9000);
+    files::TreeWalkOptions options;
+    std::mutex lock;
+    std::map<std::string, qint64> handed;
+    options.describes = [](const files::WalkedFolder&, const char* name) { return std::string_view(name).ends_with(".log"); };
+    options.onEntry = [&](const files::WalkedEntry& e) {
+        const std::lock_guard held(lock);
+        handed[e.folder->path() + "/" + e.name] = e.allocatedBytes;
+    };
+    const QByteArray root = QFile::encodeName(scratch / "tree");
+    const auto tree = files::walkTree(root, options);
+    ASSERT_TRUE(tree);
+    const std::string top = root.toStdString();
+    EXPECT_EQ(handed, (std::map<std::string, qint64>{{top + "/a.log", allocatedBytes(scratch / "tree/a.log")},
+                                                     {top + "/deep/er/b.log", allocatedBytes(scratch / "tree/deep/er/b.log")}}));
+    EXPECT_EQ(tree->entries(), 6);  // four files and two folders
+    EXPECT_LT(tree->totalBytes(), files::walkTree(root)->totalBytes());
 }
 
 TEST(TreeWalk, LinksAreNeverFollowedAndRootsThatAreNotFoldersGiveNothing) {

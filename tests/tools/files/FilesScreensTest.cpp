@@ -180,6 +180,22 @@ TEST(FilesScreenRules, LargeFilesListHeader) {
     EXPECT_TRUE(R::largeFilesDate(std::nullopt).isEmpty());
 }
 
+// A walk keeps a file's date as the instant the kernel gave (in UTC); a row draws it in local time.
+TEST(FilesScreenRules, AnInstantIsDrawnInLocalTime) {
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "UTC-14");  // fourteen hours east: the local day is the next one here
+    const QDateTime instant(QDate(2026, 1, 2), QTime(13, 4), Qt::UTC);
+    const QLocale locale;
+    EXPECT_EQ(R::modifiedLine(instant), "Modified: " + locale.toString(QDate(2026, 1, 3), QLocale::ShortFormat) + " " +
+                                            locale.toString(QTime(3, 4), QLocale::ShortFormat));
+    EXPECT_EQ(R::largeFilesDate(instant), locale.toString(QDate(2026, 1, 3), QLocale::ShortFormat));
+    if (hadZone)
+        qputenv("TZ", previous);
+    else
+        qunsetenv("TZ");
+}
+
 namespace {
 
 QByteArray bytes(qint64 length, quint32 seed) {
