@@ -9,6 +9,7 @@
 
 #include "shell/AppState.h"
 #include "shell/NavigationSection.h"
+#include "shell/tools/ToolViewModel.h"
 #include "style/Formatters.h"
 
 namespace {
@@ -40,8 +41,39 @@ bool ScreenTour::showsBusyIndicator(const QWidget& window) {
 }
 
 void ScreenTour::step() {
-    const auto& sections = NavigationSections::allCases();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_phase == Phase::visiting) {
+        visit(now);
+        return;
+    }
+    const qint64 shownFor = now - m_shownAtMs;
+    const bool busy = showsBusyIndicator(m_window);
+    const bool patient = shownFor < m_patience.count();
+    if (m_phase == Phase::scanning) {
+        // The key cleans once the scan ended with something ticked.
+        const ToolViewModel* scan = m_state.viewModel(NavigationSection::smartScan);
+        const bool ready = scan && scan->canRun(ToolViewModel::Command::primaryAction) && !busy;
+        if (shownFor < kLeastDwellMs || (!ready && patient)) return;
+        if (!ready) {
+            say(busy ? QStringLiteral("scan still running") : QStringLiteral("nothing to clean"));
+            finish();
+            return;
+        }
+        m_phase = Phase::cleaning;
+        m_shownAtMs = now;
+        connect(&m_state, &AppState::currentToastChanged, this, [this] { m_cleanAnnounced = true; });
+        m_state.handlePrimaryAction();
+        return;
+    }
+    if ((!m_cleanAnnounced || busy) && patient) return;
+    const auto toast = m_state.currentToast();
+    say(m_cleanAnnounced ? "clean announced: " + (toast ? toast->title : QStringLiteral("(gone)"))
+                         : QStringLiteral("clean still running"));
+    finish();
+}
+
+void ScreenTour::visit(qint64 now) {
+    const auto& sections = NavigationSections::allCases();
     if (m_next > 0) {
         const qint64 shownFor = now - m_shownAtMs;
         if (shownFor < kLeastDwellMs) return;
@@ -60,10 +92,21 @@ void ScreenTour::step() {
         m_shownAtMs = now;
         return;
     }
-    m_timer->stop();
     say("visited " + Formatters::counted(sections.size(), QStringLiteral("screen"), QStringLiteral("screens")));
     say(m_stillBusy == 0 ? QStringLiteral("every scan ended")
                          : Formatters::counted(m_stillBusy, QStringLiteral("screen"), QStringLiteral("screens")) +
                                " still scanning");
+    if (!m_cleans) {
+        finish();
+        return;
+    }
+    m_phase = Phase::scanning;
+    m_state.navigateTo(NavigationSection::smartScan);
+    m_shownAtMs = now;
+    m_state.handlePrimaryAction();  // before a scan the key starts one
+}
+
+void ScreenTour::finish() {
+    m_timer->stop();
     if (m_done) m_done(m_stillBusy == 0);
 }

@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
     // prints one line on the main window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1
     // then opens every section once, each until its scans ended (a line per section says so, or
     // that it was still scanning after HARBORSTEAD_SCAN_PATIENCE_MS, 60 s by default), and stays
-    // until it is ended, so its resident memory can be read; with HARBORSTEAD_QUIT_AFTER_TOUR=1 it
-    // then quits as the window's Quit does. HARBORSTEAD_HOLD_A_WORKER=1 keeps one worker asleep for
+    // until it is ended, so its resident memory can be read; with HARBORSTEAD_CLEAN_AFTER_TOUR=1 it
+    // first runs a smart scan and cleans what it ticks; with HARBORSTEAD_QUIT_AFTER_TOUR=1 it then
+    // quits as the window's Quit does. HARBORSTEAD_HOLD_A_WORKER=1 keeps one worker asleep for
     // an hour, as a scan blocked in the kernel would be, which the quit must not wait for.
     // Connected first, so the line marks the expose and not the work started after it.
     if (qEnvironmentVariableIsSet("HARBORSTEAD_REPORT_FIRST_EXPOSE") || qEnvironmentVariableIsSet("HARBORSTEAD_VISIT_ALL_SCREENS")) {
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
                                             AppStartup::triggerQuit(window);
                                         },
                                         &state);
+            if (qEnvironmentVariableIsSet("HARBORSTEAD_CLEAN_AFTER_TOUR")) tour->cleanAfterVisit();
             tour->start();
         });
     }

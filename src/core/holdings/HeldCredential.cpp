@@ -553,7 +553,13 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
             if (const char* kind = kindOfUnread(verdict, failure)) note(kind, entry.folder, entry.name);
         return;
     }
-    Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict, userData};
+    Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict, userData,
+                 platform::KeptDescriptors::take(platform::DescriptorBudget::shared())};
+    if (!item.kept.held()) {
+        // No descriptor left to keep it waiting: read now and closed, without the disk's overlap.
+        noteKinds(kindsOfWaiting(item), item.folder, item.name.c_str());
+        return;
+    }
     if (Reader* reader = m_reader.load(std::memory_order_acquire); reader && reader->take(item)) return;
     item.file.askFor(item.askedBytes());
     waiting.push_back(std::move(item));

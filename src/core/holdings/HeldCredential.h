@@ -21,6 +21,7 @@
 #include "core/holdings/HeldStores.h"
 #include "core/holdings/HeldUserData.h"
 #include "core/holdings/SecretSignatures.h"
+#include "platform/DescriptorBudget.h"
 #include "platform/files/HeadsAhead.h"
 
 namespace platform::files {
@@ -176,6 +177,7 @@ private:
         qint64 logicalBytes;
         NameVerdict verdict;
         held_user_data::NameVerdict userData;  // how much of it tells what of the user's data it is
+        platform::KeptDescriptors kept;         // its descriptor, of the budget, while it waits
 
         qint64 askedBytes() const { return std::max(verdict.headBytes, userData.headBytes); }
     };

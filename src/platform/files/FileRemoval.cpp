@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/DescriptorBudget.h"
 #include "platform/NameText.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
@@ -64,28 +65,43 @@ std::optional<mode_t> openUpOwnFolder(int parentFd, const char* name, const stru
     return former;
 }
 
-// Removes everything inside the open folder `fd` (which this function closes).
-void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFolders readOnly,
+// The folder `below` was let go while its sub-folder `child` was emptied: it is opened again as
+// ".." of the sub-folder when that is still the folder it was (`folder`); false when it is not.
+bool reachAgain(OwnedFd& below, const OwnedFd& child, const struct stat& folder) {
+    if (!child.isOpen()) return false;
+    OwnedFd up(::openat(child.get(), "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat now {};
+    if (!up.isOpen() || ::fstat(up.get(), &now) != 0 || now.st_dev != folder.st_dev || now.st_ino != folder.st_ino)
+        return false;
+    below = std::move(up);
+    return true;
+}
+
+// Removes everything inside the open folder `folder`. While a sub-folder is emptied the folder
+// stays open only with a descriptor of the budget; refused, it is closed and taken back as ".." of
+// the sub-folder, checked to be the same folder, so a deep tree never holds the descriptors the
+// process needs. `folder` is closed on return only where it could not be taken back.
+void removeContents(OwnedFd& folderOwned, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFolders readOnly,
                     RemovalProgress* progress) {
-    DIR* dir = ::fdopendir(fd);
+    // Names are gathered first, through a descriptor of their own, so removing entries cannot
+    // disturb the listing.
+    DIR* dir = ::fdopendir(::openat(folderOwned.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir) {
         tally.stayed(errno);
-        ::close(fd);
         return;
     }
-    // Names are gathered first so removing entries cannot disturb the listing.
     std::vector<QByteArray> names;
     while (dirent* entry = ::readdir(dir)) {
         if (!isDotOrDotDot(entry->d_name)) names.emplace_back(entry->d_name);
     }
-    const int folderFd = ::dirfd(dir);
+    ::closedir(dir);
     struct stat folder {};
-    if (::fstat(folderFd, &folder) != 0) {
+    if (::fstat(folderOwned.get(), &folder) != 0) {
         tally.stayed(errno);
-        ::closedir(dir);
         return;
     }
     for (const QByteArray& name : names) {
+        const int folderFd = folderOwned.get();
         // The program is quitting: the rest stays, and what went is reported.
         if (files::walksEnd()) {
             tally.left = true;
@@ -103,23 +119,31 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
             }
             const std::optional<mode_t> former = openUpOwnFolder(folderFd, name.constData(), st, readOnly);
             const auto giveModeBack = [&] {
-                if (former) setFolderModeAt(folderFd, name.constData(), st, *former);
+                if (former) setFolderModeAt(folderOwned.get(), name.constData(), st, *former);
             };
-            const int child = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child < 0) {
+            OwnedFd child(::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!child.isOpen()) {
                 const int cause = errno;
                 giveModeBack();
                 tally.stayed(cause);
                 continue;
             }
             struct stat opened {};
-            if (::fstat(child, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
-                ::close(child);
+            if (::fstat(child.get(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
                 tally.left = true;
                 continue;
             }
-            removeContents(child, ledger, tally, readOnly, progress);
-            if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0) {
+            {
+                KeptDescriptors kept = KeptDescriptors::take(DescriptorBudget::shared());
+                if (!kept.held()) folderOwned.reset();
+                removeContents(child, ledger, tally, readOnly, progress);
+                if (!folderOwned.isOpen() && !reachAgain(folderOwned, child, folder)) {
+                    // The folder moved while its sub-folder was emptied: nothing more is reached through it.
+                    tally.left = true;
+                    return;
+                }
+            }
+            if (::unlinkat(folderOwned.get(), name.constData(), AT_REMOVEDIR) == 0) {
                 const qint64 bytes = ledger.nameTaken(opened);  // its own blocks, as it was reached
                 tally.bytes += bytes;
                 ++tally.entries;
@@ -139,7 +163,6 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
             tally.stayed(errno);
         }
     }
-    ::closedir(dir);
 }
 
 }  // namespace
@@ -237,7 +260,10 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
         return report;
     }
     Tally tally;
-    removeContents(fd, ledger, tally, readOnly, progress);
+    {
+        OwnedFd emptied(fd);
+        removeContents(emptied, ledger, tally, readOnly, progress);
+    }
     const bool folderGone = ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0;
     if (folderGone) {
         const qint64 bytes = ledger.nameTaken(opened);  // its own blocks, as it was reached

@@ -15,6 +15,7 @@
 #include <linux/magic.h>
 #include <linux/openat2.h>
 
+#include "platform/DescriptorBudget.h"
 #include "platform/DescriptorLimit.h"
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/PathResolution.h"
@@ -83,8 +84,14 @@ int openFolderOnSameVolume(int parent, const char* name) {
     return int(fd);
 }
 
-// An open folder shared by the sub-folders still to be opened from it.
-using OpenFolder = OwnedFd;
+// An open folder shared by the sub-folders still to be opened from it, kept past its own reading
+// only with a descriptor of the budget.
+struct OpenFolder {
+    explicit OpenFolder(int fd) : fd(fd) {}
+    int get() const { return fd.get(); }
+    OwnedFd fd;
+    KeptDescriptors kept;
+};
 
 bool isVirtualSystemName(const WalkedFolder* parent, const char* name) {
     // Only directly below "/": the kernel's own trees.
@@ -101,7 +108,9 @@ QThreadPool& helperPool() {
     std::lock_guard lock(mutex);
     if (!pool || owner != ::getpid()) {
         pool = new QThreadPool;  // lives as long as the process
-        pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 31));
+        // A low limit of open files walks with fewer threads: each reads with descriptors of its own.
+        pool->setMaxThreadCount(
+            std::clamp(std::min(QThread::idealThreadCount(), DescriptorBudget::shared().walkThreads()) - 1, 1, 31));
         pool->setExpiryTimeout(2000);
         owner = ::getpid();
     }
@@ -109,7 +118,9 @@ QThreadPool& helperPool() {
 }
 
 struct Task {
-    std::shared_ptr<OpenFolder> parent;  // none for the root, which is opened by its path
+    // None for the root, which is opened by its path, and for a folder whose parent the budget let
+    // no walk keep open: that folder is reached again from the root.
+    std::shared_ptr<OpenFolder> parent;
     WalkedFolder* folder;
     bool described = true;  // false: known as a folder by its entry type only, not yet by statx
 };
@@ -139,7 +150,8 @@ struct TreeWalkState {
     };
 
     TreeWalkState(WalkedTree& tree, const TreeWalkOptions& options, int workerCount)
-        : tree(tree), options(options), workers(size_t(workerCount)) {
+        : tree(tree), options(options), budget(options.budget ? *options.budget : DescriptorBudget::shared()),
+          workers(size_t(workerCount)) {
         for (auto& w : workers) {
             tree.m_arenas.push_back(std::make_unique<std::deque<WalkedFolder>>());
             w.arena = tree.m_arenas.back().get();
@@ -148,6 +160,7 @@ struct TreeWalkState {
 
     WalkedTree& tree;
     const TreeWalkOptions options;
+    DescriptorBudget& budget;
     std::vector<Worker> workers;
     std::atomic<qint64> outstanding{0};  // folders queued or being read
     std::atomic<qint64> entries{0};
@@ -219,13 +232,18 @@ struct TreeWalkState {
     // found on the way is shown as one, anything else as unreadable).
     int openFolder(const Task& task) {
         WalkedFolder* folder = task.folder;
-        if (!task.parent) {
+        if (!folder->parent) {
             const int fd = ::openat(options.rootParentFd >= 0 ? options.rootParentFd : AT_FDCWD, folder->name.c_str(),
                                     kFolderOpenFlags);
             if (fd >= 0) fillsBatches = fillsEveryBatch(fd);
             return fd;
         }
-        const int parentFd = task.parent->get();
+        OwnedFd reached;
+        if (!task.parent) {
+            reached = reachAgain(folder->parent);
+            if (!reached.isOpen()) return -1;
+        }
+        const int parentFd = task.parent ? task.parent->get() : reached.get();
         const char* name = folder->name.c_str();
         if (!task.described) {
             bool otherVolume = false;
@@ -241,7 +259,7 @@ struct TreeWalkState {
                                 &sx) == 0) {
                         folder->ownBytes += qint64(sx.stx_blocks) * 512;
                         folder->mark = removalMarkOf(sx);
-                        if (options.folderIdentities || dates) folder->inode = ino_t(sx.stx_ino);
+                        folder->inode = ino_t(sx.stx_ino);  // also what reaching it again checks
                         if (dates) {
                             folder->modifiedMs = millis(sx.stx_mtime);
                             folder->dated = true;
@@ -287,6 +305,31 @@ struct TreeWalkState {
         return ::openat(parentFd, name, kFolderOpenFlags);
     }
 
+    // The folder `target`, read before and let go, opened again from the root one name at a time
+    // (no link followed, no other volume entered), each folder on the way checked to be the one
+    // walked; closed, with errno set, when any is not (ESTALE) or cannot be opened.
+    OwnedFd reachAgain(const WalkedFolder* target) const {
+        std::vector<const WalkedFolder*> chain;
+        for (const WalkedFolder* at = target; at; at = at->parent) chain.push_back(at);
+        const WalkedFolder* root = chain.back();
+        OwnedFd fd(::openat(options.rootParentFd >= 0 ? options.rootParentFd : AT_FDCWD, root->name.c_str(),
+                            kFolderOpenFlags));
+        for (auto at = chain.rbegin(); fd.isOpen(); ++at) {
+            struct statx sx;
+            if (::statx(fd.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0) return OwnedFd();
+            if (makedev(sx.stx_dev_major, sx.stx_dev_minor) != (*at)->device || ino_t(sx.stx_ino) != (*at)->inode) {
+                errno = ESTALE;
+                return OwnedFd();
+            }
+            if (*at == target) return fd;
+            const char* name = (*(at + 1))->name.c_str();
+            const int next = sameVolumeOpenWorks.load(std::memory_order_relaxed) ? openFolderOnSameVolume(fd.get(), name)
+                                                                                 : ::openat(fd.get(), name, kFolderOpenFlags);
+            fd.reset(next);
+        }
+        return fd;
+    }
+
     // Keeps why the folder's entries could not all be read, the first failure met.
     static void noteUnread(WalkedFolder& folder, int error) {
         if (!folder.unreadBecause) folder.unreadBecause = headFailureOf(error);
@@ -318,6 +361,19 @@ struct TreeWalkState {
         }
         auto open = std::make_shared<OpenFolder>(fd);
         if (options.onFolder) options.onFolder(*folder, fd);
+        // Its sub-folders are opened from it while it stays open for them, which takes a
+        // descriptor of the budget; refused, they are reached again from the root once this
+        // folder is read and closed, so a deep tree never holds the descriptors the process needs.
+        bool keepingAsked = false;
+        std::vector<Task> reachedLater;
+        const auto queue = [&](WalkedFolder* child, bool described) {
+            if (!keepingAsked) {
+                keepingAsked = true;
+                open->kept = KeptDescriptors::take(budget);
+            }
+            if (open->kept.held()) push(self, Task{open, child, described});
+            else reachedLater.push_back(Task{nullptr, child, described});
+        };
         const bool keepFiles = folder->depth < options.keepFilesAboveDepth;
         qint64 count = 0;
         // Sub-folders past the depth asked for are shown, not read.
@@ -331,7 +387,7 @@ struct TreeWalkState {
                 // the root of another volume.
                 WalkedFolder& child = addFolder(me, folder, name);
                 child.readable = true;  // until its own reading says otherwise
-                push(self, Task{open, &child, false});
+                queue(&child, false);
                 return;
             }
             if (options.describes && type != DT_UNKNOWN && type != DT_DIR && !options.describes(*folder, name)) return;
@@ -362,7 +418,7 @@ struct TreeWalkState {
                     child.ownBytes = qint64(sx.stx_blocks) * 512;  // described here, not when opened
                     if (readsBelow) {
                         child.readable = true;  // until its own reading says otherwise
-                        push(self, Task{open, &child});
+                        queue(&child, true);
                     }
                 }
                 return;
@@ -386,6 +442,8 @@ struct TreeWalkState {
             }
         });
         const int listError = errno;  // the failed listing's, when it failed: nothing runs after it
+        open.reset();
+        for (Task& later : reachedLater) push(self, std::move(later));
         folder->readable = complete;
         if (!complete) {
             folder->partial = true;

@@ -32,6 +32,10 @@
 #include "platform/files/EntryFacts.h"
 #include "platform/files/HeadsAhead.h"
 
+namespace platform {
+class DescriptorBudget;
+}
+
 namespace platform::files {
 
 // An entry of a walked folder that is not a folder walked in turn (a file, a link, a socket...).
@@ -68,7 +72,7 @@ struct WalkedFolder {
     std::vector<WalkedFolder*> folders;  // its sub-folders, in the order they were read
     std::vector<WalkedFile> files;       // its other entries, kept only for folders near the root
     dev_t device = 0;
-    ino_t inode = 0;  // read only when the walk is asked for folders' identities (0 otherwise)
+    ino_t inode = 0;  // 0 where the walk did not open it
     RemovalMark mark = RemovalMark::none;  // its own mark, from the statx that describes it
     // What the walk's caller noted of the folder in `onFolder` (0 until then): its verdict on the
     // folder, read back as each entry of it is handed over.
@@ -129,6 +133,9 @@ struct TreeWalkOptions {
     // Each folder's inode is read (one statx of the open folder): a caller that acts on the walked
     // folders later checks it is still the same folder.
     bool folderIdentities = false;
+    // The descriptors the walk may keep open for later (folders whose sub-folders wait); none: the
+    // process's own.
+    DescriptorBudget* budget = nullptr;
 };
 
 // A file the walk met under several names: how many names it has, and how many the walk met.
@@ -217,6 +224,9 @@ struct OrderedWalkOptions {
     int maxDepth = INT_MAX;  // folders at this depth are visited but not entered
     // The walk stops after visiting this many entries and says it was cut.
     qint64 maxEntries = std::numeric_limits<qint64>::max();
+    // The descriptors the walk may keep open for later (the folders below the one it reads); none:
+    // the process's own.
+    DescriptorBudget* budget = nullptr;
 };
 
 struct OrderedWalkResult {

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/DescriptorBudget.h"
 #include "platform/files/TreeWalkReading.h"
 #include "platform/files/TrustedPath.h"
 
@@ -94,6 +95,13 @@ DirectoryEntry makeEntry(const std::string& path, const RawEntry& raw, int depth
     return e;
 }
 
+// The identity of the open folder `fd`: its device and inode.
+std::optional<std::pair<dev_t, ino_t>> identityOf(int fd) {
+    struct statx self {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &self) != 0) return std::nullopt;
+    return std::make_pair(makedev(self.stx_dev_major, self.stx_dev_minor), ino_t(self.stx_ino));
+}
+
 }  // namespace
 
 OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOptions& options,
@@ -101,36 +109,60 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
     OrderedWalkResult result;
     const std::string root = trimmed(rootBytes);
     if (root.empty() || isVirtualSystemPath(root)) return result;
+    // A folder below the one being read stays open for it only with a descriptor of the budget;
+    // refused, it is closed and opened again from the one being read ("..") when its turn comes
+    // back, checked to be the same folder, so a deep tree never holds the descriptors the process
+    // needs.
     struct Frame {
         std::string path;
-        std::shared_ptr<OwnedFd> folder;
+        OwnedFd folder;
         dev_t device = 0;
+        ino_t inode = 0;
         std::vector<std::string> names;
         size_t next = 0;
         int depth = 0;
+        KeptDescriptors kept;
     };
+    DescriptorBudget& budget = options.budget ? *options.budget : DescriptorBudget::shared();
     std::vector<Frame> stack;
     {
-        auto fd = std::make_shared<OwnedFd>(::open(root.c_str(), kFolderOpenFlags));
-        if (fd->get() < 0) return result;
-        const std::optional<dev_t> device = deviceOf(fd->get());
-        if (!device) return result;
-        Frame first{root, fd, *device, {}, 0, 0};
-        if (!readNamesAt(fd->get(), first.names, options.withHidden)) return result;
+        OwnedFd fd(::open(root.c_str(), kFolderOpenFlags));
+        if (!fd.isOpen()) return result;
+        const auto identity = identityOf(fd.get());
+        if (!identity) return result;
+        Frame first{root, std::move(fd), identity->first, identity->second, {}, 0, 0, {}};
+        if (!readNamesAt(first.folder.get(), first.names, options.withHidden)) return result;
         stack.push_back(std::move(first));
     }
     result.rootReadable = true;
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next == top.names.size()) {
+            OwnedFd up;
+            if (stack.size() > 1 && !stack[stack.size() - 2].folder.isOpen())
+                up.reset(::openat(top.folder.get(), "..", kFolderOpenFlags));
             stack.pop_back();
+            // A folder let go is taken back only where ".." is still that folder; one that moved
+            // meanwhile is not read further, nor the folders let go below it.
+            while (!stack.empty() && !stack.back().folder.isOpen()) {
+                Frame& below = stack.back();
+                const auto identity = up.isOpen() ? identityOf(up.get()) : std::nullopt;
+                if (identity && identity->first == below.device && identity->second == below.inode) {
+                    below.folder = std::move(up);
+                    break;
+                }
+                up.reset();
+                result.unentered << QByteArray::fromStdString(below.path);
+                stack.pop_back();
+            }
+            if (!stack.empty()) stack.back().kept.giveBack();  // read again now, no longer kept for later
             continue;
         }
         if (result.visited >= options.maxEntries || walksEnd()) {
             result.cut = true;
             break;
         }
-        const RawEntry entry = describe(top.folder->get(), std::move(top.names[top.next++]), top.device);
+        const RawEntry entry = describe(top.folder.get(), std::move(top.names[top.next++]), top.device);
         ++result.visited;
         std::string path = childPath(top.path, entry.name);
         const int depth = top.depth + 1;
@@ -139,14 +171,21 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
         if (step != WalkStep::Continue || !entry.isDirectory() || entry.mountRoot || isVirtualSystemPath(path) ||
             depth >= options.maxDepth)
             continue;
-        auto fd = std::make_shared<OwnedFd>(::openat(top.folder->get(), entry.name.c_str(), kFolderOpenFlags));
-        const std::optional<dev_t> device = fd->get() < 0 ? std::nullopt : deviceOf(fd->get());
-        Frame child{std::move(path), fd, device.value_or(0), {}, 0, depth};
-        // `top` may dangle after the push; it is not used again in this round.
-        if (device && readNamesAt(fd->get(), child.names, options.withHidden))
-            stack.push_back(std::move(child));
-        else
+        OwnedFd fd(::openat(top.folder.get(), entry.name.c_str(), kFolderOpenFlags));
+        const auto identity = fd.isOpen() ? identityOf(fd.get()) : std::nullopt;
+        Frame child{std::move(path), std::move(fd), identity ? identity->first : 0,
+                    identity ? identity->second : 0, {}, 0, depth, {}};
+        if (!identity || !readNamesAt(child.folder.get(), child.names, options.withHidden)) {
             result.unentered << QByteArray::fromStdString(child.path);
+            continue;
+        }
+        // The folder being read waits for its sub-folder: kept open with the budget's leave, else
+        // closed until the sub-folder was read (the root always stays open).
+        if (stack.size() > 1) {
+            top.kept = KeptDescriptors::take(budget);
+            if (!top.kept.held()) top.folder.reset();
+        }
+        stack.push_back(std::move(child));
     }
     return result;
 }

@@ -13,7 +13,20 @@
 
 namespace platform::processes {
 
-ProcessTableReader::ProcessTableReader(QString procRoot) : m_root(std::move(procRoot)) {}
+ProcessTableReader::ProcessTableReader(QString procRoot, DescriptorBudget& budget)
+    : m_root(std::move(procRoot)), m_budget(budget) {}
+
+bool ProcessTableReader::mayKeepOne() {
+    if (m_openFiles >= std::min<qint64>(kMaxOpenFiles, m_budget.longLivedShare()) || !m_budget.take(1)) return false;
+    ++m_openFiles;
+    return true;
+}
+
+void ProcessTableReader::closeKept(int fd) {
+    ::close(fd);
+    --m_openFiles;
+    m_budget.give(1);
+}
 
 ProcessTableReader::~ProcessTableReader() {
     for (Known& known : m_known) forget(known);
@@ -22,9 +35,8 @@ ProcessTableReader::~ProcessTableReader() {
 void ProcessTableReader::forget(Known& known) {
     for (int* fd : {&known.statFd, &known.statmFd}) {
         if (*fd < 0) continue;
-        ::close(*fd);
+        closeKept(*fd);
         *fd = -1;
-        --m_openFiles;
     }
 }
 
@@ -34,9 +46,8 @@ std::optional<ResidentSizes> ProcessTableReader::residentSizes(Known& known, int
     if (known.statmFd >= 0) {
         n = ::pread(known.statmFd, buffer, sizeof buffer - 1, 0);
         if (n <= 0) {
-            ::close(known.statmFd);
+            closeKept(known.statmFd);
             known.statmFd = -1;
-            --m_openFiles;
         }
     }
     if (n <= 0) {
@@ -45,9 +56,8 @@ std::optional<ResidentSizes> ProcessTableReader::residentSizes(Known& known, int
         const int fd = ::openat(rootFd, path, O_RDONLY | O_CLOEXEC);
         if (fd < 0) return std::nullopt;
         n = ::read(fd, buffer, sizeof buffer - 1);
-        if (n > 0 && m_openFiles < kMaxOpenFiles) {
+        if (n > 0 && mayKeepOne()) {
             known.statmFd = fd;
-            ++m_openFiles;
         } else {
             ::close(fd);
         }
@@ -196,18 +206,14 @@ QList<ProcessInfo> ProcessTableReader::read() {
             const int fd = ::openat(rootFd, path, O_RDONLY | O_CLOEXEC);
             if (fd < 0) continue;
             n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0 && m_openFiles < kMaxOpenFiles) {
+            if (n > 0 && mayKeepOne()) {
                 keptFd = fd;
-                ++m_openFiles;
             } else {
                 ::close(fd);
             }
         }
         if (n <= 0) {
-            if (keptFd >= 0 && (known == m_known.end() || known->statFd != keptFd)) {
-                ::close(keptFd);
-                --m_openFiles;
-            }
+            if (keptFd >= 0 && (known == m_known.end() || known->statFd != keptFd)) closeKept(keptFd);
             continue;
         }
         const auto stat = scanStat(buffer, qsizetype(n));
@@ -215,8 +221,7 @@ QList<ProcessInfo> ProcessTableReader::read() {
         if (!stat || stat->pid != pid) {
             if (keptFd >= 0) {
                 if (!fresh) known->statFd = -1;
-                ::close(keptFd);
-                --m_openFiles;
+                closeKept(keptFd);
             }
             continue;
         }

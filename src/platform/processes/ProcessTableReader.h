@@ -5,9 +5,10 @@
 // show; the one in `stat` can lag behind it), since its executable and owner stay
 // with its start time and kernel name (a process that runs another program is read afresh);
 // kernel threads are recognised once and then skipped, their ids checked again every few passes.
-// The `stat` and `statm` files of a process seen before stay open and are read again with pread (a few hundred
-// at most, so a busy machine never runs the program out of descriptors); a file of a process that
-// ended answers nothing and is closed. What it answers matches readAllProcesses() less the kernel
+// The `stat` and `statm` files of a process seen before stay open and are read again with pread, as
+// many as the descriptor budget's share for a long-lived holder allows (a few hundred at most): past
+// it files are opened afresh each pass, so a busy machine under a low limit never runs the program out
+// of descriptors. A file of a process that ended answers nothing and is closed. What it answers matches readAllProcesses() less the kernel
 // threads. Safe to call from one thread at a time.
 
 #include <QHash>
@@ -16,13 +17,14 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/DescriptorBudget.h"
 #include "platform/processes/ProcessTable.h"
 
 namespace platform::processes {
 
 class ProcessTableReader {
 public:
-    explicit ProcessTableReader(QString procRoot = kProcRoot);
+    explicit ProcessTableReader(QString procRoot = kProcRoot, DescriptorBudget& budget = DescriptorBudget::shared());
     ~ProcessTableReader();
     ProcessTableReader(const ProcessTableReader&) = delete;
     ProcessTableReader& operator=(const ProcessTableReader&) = delete;
@@ -36,7 +38,7 @@ public:
 
     static constexpr quint64 kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
     static constexpr int kKernelThreadRecheckPasses = 12;
-    static constexpr int kMaxOpenFiles = 384;  // not a cut: files past it are opened afresh
+    static constexpr qint64 kMaxOpenFiles = 384;  // not a cut: files past it are opened afresh
 
 private:
     struct Known {
@@ -48,10 +50,15 @@ private:
         ProcessInfo info;
     };
     void forget(Known& known);
+    // Whether one more file may stay open for the next pass (taken from the budget when it may).
+    bool mayKeepOne();
+    // Closes a file kept open and gives its descriptor back to the budget.
+    void closeKept(int fd);
     // The resident and anonymous bytes `statm` gives now, through the file kept open in `known`
     // (opened when it is not); nothing when the process is gone.
     std::optional<ResidentSizes> residentSizes(Known& known, int rootFd, qint32 pid, qint64 pageSize);
     QString m_root;
+    DescriptorBudget& m_budget;
     QHash<qint32, Known> m_known;
     quint64 m_pass = 0;
     int m_openFiles = 0;
