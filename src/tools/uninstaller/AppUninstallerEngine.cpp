@@ -16,6 +16,7 @@
 #include "platform/apps/AppIconLookup.h"
 #include "platform/apps/BundleInfo.h"
 #include "platform/apps/LauncherPackages.h"
+#include "platform/apps/PackageLogs.h"
 #include "platform/apps/FlatpakInstallations.h"
 #include "platform/apps/PackageNames.h"
 #include "platform/apps/UserPackages.h"
@@ -759,9 +760,9 @@ RemovedSoftware AppUninstallerEngine::removedSoftware(const InstalledSoftware& i
     removed.packages = states.configFilesOnly;
     if (!states.installed.isEmpty()) {
         // Without dpkg's states nothing tells which logged removals were installed again.
-        if (const auto log = platform::files::readOutsideFile(m_env.dpkgLog, platform::files::OutsideKind::packageRecords))
-            for (const QString& name : pa::parseDpkgLogRemovals(*log))
-                if (!states.installed.contains(name) && !removed.packages.contains(name)) removed.packages << name;
+        // The logs logrotate kept too: a program removed before this month's rotation.
+        for (const QString& name : pa::parseDpkgLogRemovals(platform::apps::readPackageLogs(m_env.dpkgLog)))
+            if (!states.installed.contains(name) && !removed.packages.contains(name)) removed.packages << name;
     }
 
     // The data folders named as such software is, of none installed now.
