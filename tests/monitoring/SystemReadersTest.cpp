@@ -81,19 +81,58 @@ TEST(SystemReaders, VolumeNamesKindsAndFileSystemsAreLinuxOnes) {
     root.label = "Fedora";
     EXPECT_EQ(mountedVolumesFrom({root})[0].name, "Fedora");
 
-    // The home folder's volume: the listed volume with the longest mount path above it.
-    const QList<MountedDiskVolumeInfo> listed = mountedVolumesFrom({root, share, stick});
+    // The home folder's volume: the volume with the longest mount path above it.
     struct Case {
         const char* home;
         const char* name;
     };
-    for (const Case& c : {Case{"/home/ana", "Fedora"}, Case{"/mnt/nas/users/ana", "nas"}, Case{"/mnt/nasty", "Fedora"}}) {
-        const HomeVolume h = homeVolumeFrom(listed, c.home, "btrfs", VolumeEncryption::dmCrypt);
+    for (const Case& c : {Case{"/home/ana", "Fedora"}, Case{"/mnt/nas/users/ana", "Home Disk"}, Case{"/mnt/nasty", "Fedora"}}) {
+        const HomeVolume h = homeVolumeFrom({root, share, stick}, c.home, "btrfs", VolumeEncryption::dmCrypt);
         EXPECT_EQ(h.name, c.name) << c.home;
         EXPECT_EQ(h.encryption, DiskEncryption::dmCrypt);
         EXPECT_EQ(h.fileSystemType, "btrfs");
     }
     EXPECT_EQ(homeVolumeFrom({}, "/home/ana", "", VolumeEncryption::unknown).name, "System Disk");
+}
+
+// A home on an unlabelled volume of its own is never called by the root volume's name: not in the
+// list of volumes, not where the home's volume is named, whatever the volume's size.
+TEST(SystemReaders, AHomeOnAVolumeOfItsOwnIsNeverTheSystemDisk) {
+    using platform::machine::MountedVolume;
+    using platform::machine::VolumeEncryption;
+    constexpr qint64 MiB = 1LL << 20;
+    const MountedVolume root{"/", "", VolumeCapacity{500'000 * MiB, 100'000 * MiB}, true, false, "ext4", false, {}};
+    struct Case {
+        const char* what;
+        MountedVolume home;
+        const char* homeName;
+    };
+    const Case cases[] = {
+        {"a partition at /home", {"/home", "", VolumeCapacity{200'000 * MiB, 50'000 * MiB}, true, false, "ext4", false, {}},
+         "Home Disk"},
+        {"a small volume, too small to be listed", {"/home/ana", "", VolumeCapacity{64 * MiB, 32 * MiB}, false, true, "ext4", false, {}},
+         "Home Disk"},
+        {"a labelled one", {"/home", "people", VolumeCapacity{200'000 * MiB, 50'000 * MiB}, true, false, "xfs", false, {}},
+         "people"},
+        {"a placeholder label", {"/home", "+", VolumeCapacity{200'000 * MiB, 50'000 * MiB}, true, false, "xfs", false, {}},
+         "Home Disk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = "/home/ana";
+        const QList<MountedDiskVolumeInfo> listed = mountedVolumesFrom({root, c.home}, home);
+        const HomeVolume volume = homeVolumeFrom({root, c.home}, home, "ext4", VolumeEncryption::none);
+        EXPECT_EQ(volume.name, c.homeName);
+        QStringList names;
+        for (const MountedDiskVolumeInfo& v : listed) {
+            names << v.name;
+            if (v.id == c.home.path) {
+                EXPECT_EQ(v.name, volume.name) << "one name on every screen";
+            }
+        }
+        EXPECT_EQ(names.count("System Disk"), 1) << names.join(", ").toStdString();
+        EXPECT_NE(volume.name, "System Disk");
+    }
 }
 
 TEST(SystemReaders, MemoryUsedIsWhatProgramsHoldNeverTheCache) {

@@ -108,8 +108,8 @@ TEST(OneFigureEverywhere, EveryFigureTwoScreensShowReadsTheSameOnBoth) {
     data.path = "/mnt";
     data.capacity = platform::machine::VolumeCapacity{2'000'000'000'000, 900'000'000'000, 1'050'000'000'000};
     data.fileSystemType = "ext4";
-    m.mountedVolumes = SystemReaders::mountedVolumesFrom({system, data});
-    m.diskName = SystemReaders::homeVolumeFrom(m.mountedVolumes, "/mnt/home/u", "ext4",
+    m.mountedVolumes = SystemReaders::mountedVolumesFrom({system, data}, "/mnt/home/u");
+    m.diskName = SystemReaders::homeVolumeFrom({system, data}, "/mnt/home/u", "ext4",
                                                platform::machine::VolumeEncryption::none)
                      .name;
     QString listedName;
@@ -159,7 +159,7 @@ TEST(OneFigureEverywhere, EveryFigureTwoScreensShowReadsTheSameOnBoth) {
         ASSERT_GE(row.texts.size(), 2);
         for (const QString& text : row.texts) EXPECT_EQ(text, row.texts.first()) << row.texts.join(" | ").toStdString();
     }
-    EXPECT_EQ(listedName, "mnt") << "an unlabelled volume is called by its folder, on every screen";
+    EXPECT_EQ(listedName, "Home Disk") << "an unlabelled volume of the home's own is the home disk, on every screen";
     // The Memory by App ring's slices divide what they are shares of: they fill it, never overflow.
     EXPECT_NEAR(appShares, 1.0, 1e-9);
 

@@ -98,7 +98,8 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     std::unique_lock guard(m_lock);
 
     const SystemReaders::DiskFigures disk = SystemReaders::fetchDiskMetrics(homePath(), root);
-    const QList<MountedDiskVolumeInfo> volumes = SystemReaders::mountedVolumesFrom(m_volumesReader.volumes());
+    const QList<platform::machine::MountedVolume> mounts = m_volumesReader.volumes();
+    const QList<MountedDiskVolumeInfo> volumes = SystemReaders::mountedVolumesFrom(mounts, homePath());
     const SystemReaders::RamFigures ram = SystemReaders::fetchRamMetrics(root);
     const CpuResult cpu = fetchCpuMetrics();
     const QString chipModel = SystemReaders::fetchChipModel(root);
@@ -110,7 +111,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     const std::optional<double> temperature = heat.highestCelsius;
     const QString home = homePath();
     const SystemReaders::HomeVolume homeVolume = SystemReaders::homeVolumeFrom(
-        volumes, home, m_volumesReader.fileSystemTypeOfPath(home), m_volumesReader.encryptionOfPath(home));
+        mounts, home, m_volumesReader.fileSystemTypeOfPath(home), m_volumesReader.encryptionOfPath(home));
     const NetworkResult network = fetchNetworkMetrics();
     const DiskIoResult diskIo = fetchDiskIOMetrics();
     const SystemReaders::CoreCounts cores = SystemReaders::fetchCoreCounts(root);

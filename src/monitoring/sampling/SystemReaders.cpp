@@ -32,15 +32,32 @@ DiskFigures fetchDiskMetrics(const QString& home, const QString& root) {
     return diskFiguresFrom({homeCapacity, volumeCapacity(joinRoot(root, "/"))}, homeCapacity);
 }
 
-QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& mounts) {
+namespace {
+
+// Whether the mount at `mountPath` holds the folder `path` (the root holds every one).
+bool holds(const QString& mountPath, const QString& path) {
+    return mountPath == QLatin1String("/") || path == mountPath || path.startsWith(mountPath + QLatin1Char('/'));
+}
+
+}  // namespace
+
+QString volumeName(const QString& mountPath, const QString& label, const QString& home) {
+    const QString labelled = label.trimmed();
+    if (!labelled.isEmpty() && labelled != QLatin1String("+")) return labelled;
+    if (mountPath == QLatin1String("/")) return QStringLiteral("System Disk");
+    if (!home.isEmpty() && holds(mountPath, home)) return QStringLiteral("Home Disk");
+    const QString folder = QFileInfo(mountPath).fileName();
+    return folder.isEmpty() ? QStringLiteral("Storage Drive") : folder;
+}
+
+QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& mounts, const QString& home) {
     constexpr qint64 minimumBytes = 104'857'600;
     QList<MountedDiskVolumeInfo> kept;
     QSet<QString> seen;
     for (const MountedVolume& m : mounts) {
         if (seen.contains(m.path)) continue;
         seen.insert(m.path);
-        QString name = m.path == "/" ? QString() : QFileInfo(m.path).fileName();
-        if (!m.label.trimmed().isEmpty() && m.label != "+") name = m.label;
+        const QString name = volumeName(m.path, m.label, home);
         const qint64 total = m.capacity ? qMax<qint64>(0, m.capacity->totalBytes) : 0;
         const qint64 available = m.capacity ? qMax<qint64>(0, m.capacity->availableBytes) : 0;
         const qint64 used = m.capacity ? m.capacity->usedBytes : 0;
@@ -51,7 +68,6 @@ QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& moun
             removable = !m.isNetwork && m.isRemovable.value_or(!internal);
         }
         if (total < minimumBytes) continue;
-        if (name.isEmpty()) name = m.path == "/" ? QStringLiteral("System Disk") : QStringLiteral("Storage Drive");
         kept.append(MountedDiskVolumeInfo{m.path, name, total, available, internal, removable, used, m.fileSystemType,
                                           m.isNetwork, diskEncryptionFrom(m.encryption)});
     }
@@ -60,8 +76,8 @@ QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& moun
     return kept;
 }
 
-QList<MountedDiskVolumeInfo> fetchMountedVolumes(const QString& root) {
-    return mountedVolumesFrom(listMountedVolumes(root));
+QList<MountedDiskVolumeInfo> fetchMountedVolumes(const QString& home, const QString& root) {
+    return mountedVolumesFrom(listMountedVolumes(root), home);
 }
 
 DiskEncryption diskEncryptionFrom(VolumeEncryption encryption) {
@@ -74,24 +90,23 @@ DiskEncryption diskEncryptionFrom(VolumeEncryption encryption) {
     return DiskEncryption::unknown;
 }
 
-HomeVolume homeVolumeFrom(const QList<MountedDiskVolumeInfo>& volumes, const QString& home, const QString& fileSystemType,
+HomeVolume homeVolumeFrom(const QList<MountedVolume>& mounts, const QString& home, const QString& fileSystemType,
                           VolumeEncryption encryption) {
     HomeVolume result;
     result.fileSystemType = fileSystemType;
     result.encryption = diskEncryptionFrom(encryption);
     qsizetype best = -1;
-    for (const MountedDiskVolumeInfo& v : volumes) {
-        const bool above = v.id == "/" || home == v.id || home.startsWith(v.id + '/');
-        if (above && v.id.size() > best) {
-            best = v.id.size();
-            result.name = v.name;
+    for (const MountedVolume& m : mounts) {
+        if (holds(m.path, home) && m.path.size() > best) {
+            best = m.path.size();
+            result.name = volumeName(m.path, m.label, home);
         }
     }
     return result;
 }
 
-HomeVolume fetchHomeVolume(const QList<MountedDiskVolumeInfo>& volumes, const QString& home, const QString& root) {
-    return homeVolumeFrom(volumes, home, fileSystemTypeOfPath(home, root), encryptionOfPath(home, root));
+HomeVolume fetchHomeVolume(const QString& home, const QString& root) {
+    return homeVolumeFrom(listMountedVolumes(root), home, fileSystemTypeOfPath(home, root), encryptionOfPath(home, root));
 }
 
 QString encryptionStatusWord(DiskEncryption encryption) {

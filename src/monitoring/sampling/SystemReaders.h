@@ -30,27 +30,31 @@ DiskFigures diskFiguresFrom(const QList<std::optional<platform::machine::VolumeC
 // Asks the home folder's file system, then "/", below `root`.
 DiskFigures fetchDiskMetrics(const QString& home, const QString& root = "/");
 
-// Volumes of at least 100 MiB, each path once, largest first. A volume is named by its
-// file-system label; without one (or with the placeholder label "+") the root volume is "System Disk", another volume takes its
-// folder's name ("Storage Drive" when it has none).
-QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<platform::machine::MountedVolume>& mounts);
-QList<MountedDiskVolumeInfo> fetchMountedVolumes(const QString& root = "/");
+// The one name a volume is shown by, on every screen: its file-system label; without one (or
+// with the placeholder label "+"), "System Disk" for the root volume, "Home Disk" for a volume of
+// its own that holds the home folder `home`, else its folder's name ("Storage Drive" when it has
+// none). Two volumes are never both the system disk.
+QString volumeName(const QString& mountPath, const QString& label, const QString& home);
+
+// Volumes of at least 100 MiB, each path once, largest first, named by volumeName.
+QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<platform::machine::MountedVolume>& mounts,
+                                                const QString& home = {});
+QList<MountedDiskVolumeInfo> fetchMountedVolumes(const QString& home, const QString& root = "/");
 
 DiskEncryption diskEncryptionFrom(platform::machine::VolumeEncryption encryption);
 
 // The volume holding the home folder, as the screens name it.
 struct HomeVolume {
-    QString name = QStringLiteral("System Disk");  // its label, else "System Disk"
+    QString name = QStringLiteral("System Disk");  // as volumeName names it
     QString fileSystemType;                        // empty when unknown
     DiskEncryption encryption = DiskEncryption::unknown;
     bool operator==(const HomeVolume&) const = default;
 };
-// The name is that of the listed volume with the longest mount path above `home` (a volume
-// listed without a label of its own is the system disk: the root's name, or its folder's name
-// for a separate home partition).
-HomeVolume homeVolumeFrom(const QList<MountedDiskVolumeInfo>& volumes, const QString& home, const QString& fileSystemType,
-                          platform::machine::VolumeEncryption encryption);
-HomeVolume fetchHomeVolume(const QList<MountedDiskVolumeInfo>& volumes, const QString& home, const QString& root = "/");
+// The volume of `mounts` with the longest mount path above `home`, whatever its size, named by
+// volumeName: a home on a volume of its own is never called by the root volume's name.
+HomeVolume homeVolumeFrom(const QList<platform::machine::MountedVolume>& mounts, const QString& home,
+                          const QString& fileSystemType, platform::machine::VolumeEncryption encryption);
+HomeVolume fetchHomeVolume(const QString& home, const QString& root = "/");
 // "On", "Off" or "N/A": the encryption word the saved figures use.
 QString encryptionStatusWord(DiskEncryption encryption);
 
