@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QPointer>
 #include <QTimer>
 
@@ -35,6 +36,15 @@ void checkNotificationServer(QObject* context, std::function<void(bool)> answer)
         w->deleteLater();
         if (guard) answer(!reply.isError() && reply.value());
     });
+}
+
+void watchNotificationServer(QObject* context, std::function<void()> changed) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    auto* watcher = new QDBusServiceWatcher(QStringLiteral("org.freedesktop.Notifications"), bus,
+                                            QDBusServiceWatcher::WatchForOwnerChange, context);
+    QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, context,
+                     [changed = std::move(changed)] { changed(); });
 }
 
 void openPermissionSettingsPane(const QString&) {}

@@ -77,6 +77,14 @@ void AppState::notify(const QString& title, const QString& message, bool isSucce
     if (m_env.notifyDesktop) m_env.notifyDesktop(title, message);
 }
 
+void AppState::judgeThresholds() {
+    QStringList over;
+    for (const ThresholdWarnings::Warning& w :
+         m_thresholdWarnings.update(m_metrics.metrics(), lowDiskWarningThresholdGB(), trashReminderGB(), &over))
+        notify(w.title, w.message, false);
+    for (const QString& title : over) m_toasts.withdraw(title);
+}
+
 void AppState::forwardSignals() {
     connect(&m_navigation, &NavigationHistory::currentSectionChanged, this, &AppState::currentSectionChanged);
     connect(&m_navigation, &NavigationHistory::historyChanged, this, &AppState::historyChanged);
@@ -90,11 +98,9 @@ void AppState::forwardSignals() {
     connect(&m_settings, &ToolSettings::ignorePathsChanged, this, &AppState::customIgnorePathsChanged);
     connect(&m_toasts, &Toasts::currentChanged, this, &AppState::currentToastChanged);
     connect(&m_metrics, &MetricsRefresher::metricsChanged, this, &AppState::systemMetricsChanged);
-    connect(&m_metrics, &MetricsRefresher::metricsChanged, this, [this] {
-        for (const ThresholdWarnings::Warning& w :
-             m_thresholdWarnings.update(m_metrics.metrics(), lowDiskWarningThresholdGB(), trashReminderGB()))
-            notify(w.title, w.message, false);
-    });
+    connect(&m_metrics, &MetricsRefresher::metricsChanged, this, &AppState::judgeThresholds);
+    connect(&m_settings, &ToolSettings::lowDiskWarningThresholdGBChanged, this, &AppState::judgeThresholds);
+    connect(&m_settings, &ToolSettings::trashReminderGBChanged, this, &AppState::judgeThresholds);
     connect(&m_foundCaches, &FoundCaches::changed, this, &AppState::foundCachesChanged);
     // Every tool's cleanup reaches the ledger, whoever records it: the one place that makes what
     // the scans found stale.

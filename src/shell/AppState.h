@@ -160,6 +160,8 @@ public:
         m_toasts.show(title, message, isSuccess);
     }
     void dismissToast() { m_toasts.dismiss(); }
+    // Takes away a standing notice titled `title` once what it warned of is over.
+    void withdrawToast(const QString& title) { m_toasts.withdraw(title); }
     // A notice shown in the window and as a desktop notification (a threshold's warning).
     void notify(const QString& title, const QString& message, bool isSuccess);
 
@@ -216,6 +218,9 @@ signals:
 private:
     void createViewModels();
     void forwardSignals();
+    // The thresholds' warnings judged again on the latest figures: raised as they cross, taken
+    // away once the figure is back on the right side.
+    void judgeThresholds();
     void play(Theme::SoundName sound);
     void runPrimaryAction(NavigationSection section);
     ToolViewModel* toolOnScreen() const { return viewModel(currentSection()); }

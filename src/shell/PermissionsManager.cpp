@@ -24,6 +24,10 @@ PermissionsManager::Environment PermissionsManager::Environment::standard() {
     env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
         AppState::shared().showToast(title, message, isSuccess);
     };
+    env.withdrawToast = [](const QString& title) { AppState::shared().withdrawToast(title); };
+    env.watchNotifications = [](QObject* context, std::function<void()> changed) {
+        platform::watchNotificationServer(context, std::move(changed));
+    };
     env.settings = &platform::SettingsStore::shared();
     return env;
 }
@@ -42,6 +46,8 @@ PermissionsManager::PermissionsManager(Environment environment, QObject* parent)
     });
 
     checkAllPermissions();
+    // A service started later (or stopped) is known at once, not only at the next look.
+    if (m_env.watchNotifications) m_env.watchNotifications(this, [this] { checkNotificationPermission(); });
 
     const bool completed =
         m_env.settings && m_env.settings->boolValue(QString::fromLatin1(hasCompletedOnboardingKey)).value_or(false);
@@ -77,7 +83,10 @@ void PermissionsManager::checkNotificationPermission() {
     if (!m_env.notificationsAllowed) return;
     QPointer<PermissionsManager> self(this);
     m_env.notificationsAllowed(this, [self](bool granted) {
-        if (!self || granted == self->m_notifications) return;
+        if (!self) return;
+        // Whatever this manager knew before: the notice that no service runs goes once one does.
+        if (granted) self->withdrawMissingService();
+        if (granted == self->m_notifications) return;
         self->m_notifications = granted;
         emit self->hasNotificationAccessChanged();
         if (granted) self->play(Theme::SoundName::pop);
@@ -141,6 +150,7 @@ void PermissionsManager::requestNotificationPermission() {
         self->m_notifications = granted;
         if (changed) emit self->hasNotificationAccessChanged();
         if (granted) {
+            self->withdrawMissingService();
             self->play(Theme::SoundName::complete);
             self->tell(AppPermissionType::notifications, notificationsEnabledTitle(), notificationsEnabledMessage(),
                        true);
@@ -175,6 +185,10 @@ void PermissionsManager::requestAutomationPermission() {
 void PermissionsManager::tell(AppPermissionType type, const QString& title, const QString& message, bool isSuccess) {
     emit answered(type, title, message, isSuccess);
     if (m_env.showToast) m_env.showToast(title, message, isSuccess);
+}
+
+void PermissionsManager::withdrawMissingService() {
+    if (m_env.withdrawToast) m_env.withdrawToast(cannotGrantTitle(notificationsLink));
 }
 
 QString PermissionsManager::cannotGrantTitle(const char* link) {

@@ -36,6 +36,10 @@ public:
         std::function<void(const QString& link)> openSettingsPane;
         std::function<void(Theme::SoundName)> playSound;
         std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+        // Takes away the standing notice of that title (what it said is no longer so).
+        std::function<void(const QString& title)> withdrawToast;
+        // Calls `changed` on the context's thread whenever the notification service starts or stops.
+        std::function<void(QObject* context, std::function<void()> changed)> watchNotifications;
         platform::SettingsStore* settings = nullptr;
         int pollIntervalMs = 1000;
         int pollFirings = 20;
@@ -118,6 +122,8 @@ private:
     void openPane(const char* link);
     void tell(AppPermissionType type, const QString& title, const QString& message, bool isSuccess);
     void setShowingOnboarding(bool showing);
+    // Takes away the notice that no notification service runs: one does now.
+    void withdrawMissingService();
 
     Environment m_env;
     bool m_fullDiskAccess = false;

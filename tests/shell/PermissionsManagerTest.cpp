@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/PermissionsManager.h"
 #include "shell/ShellFakes.h"
+#include "shell/state/Toasts.h"
 #include "support/NoticeRecorder.h"
 
 namespace {
@@ -187,6 +188,40 @@ TEST(PermissionsManager, WithoutAGateAskingDoesNothingAndNotificationsKeepTheirC
     EXPECT_FALSE(asking.needsNoPermission(T::fullDiskAccess));
     asking.authorizePermission(T::fullDiskAccess);
     EXPECT_EQ(gated.panes, QStringList{PermissionsManager::fullDiskAccessLink});
+}
+
+// The notice that no notification service runs goes once one does: when its bus name gets an
+// owner, or at the next look; the window's other notices stay.
+TEST(PermissionsManager, TheMissingServiceNoticeGoesOnceAServiceRuns) {
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "the bus says the service started" : "the next look finds it");
+        Desk desk;
+        Toasts toasts(10000);
+        auto env = desk.environment();
+        env.hasSettingsPanes = false;
+        env.showToast = [&toasts](const QString& title, const QString& message, bool ok) { toasts.show(title, message, ok); };
+        env.withdrawToast = [&toasts](const QString& title) { toasts.withdraw(title); };
+        std::function<void()> serviceChanged;
+        env.watchNotifications = [&](QObject*, std::function<void()> changed) { serviceChanged = std::move(changed); };
+        PermissionsManager manager(env);
+        ASSERT_TRUE(serviceChanged);
+        manager.requestNotificationPermission();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.current().has_value(); }, 5000));
+        EXPECT_EQ(toasts.current()->title, "No Notification Service");
+
+        desk.notify = true;  // the desktop's notification service starts
+        if (watched) serviceChanged();
+        else manager.checkAllPermissions();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.current().has_value(); }, 5000));
+        EXPECT_TRUE(manager.hasNotificationAccess());
+
+        // Another notice is no business of the service's.
+        toasts.show("Could Not Clean", "Something stayed.", false);
+        serviceChanged();
+        QTest::qWait(50);
+        ASSERT_TRUE(toasts.current().has_value());
+        EXPECT_EQ(toasts.current()->title, "Could Not Clean");
+    }
 }
 
 }  // namespace

@@ -223,6 +223,60 @@ TEST(AppStateMetrics, ARefreshThatCrossesAThresholdWarnsOncePerCrossing) {
     EXPECT_TRUE(desktop.isEmpty());
 }
 
+// A warning says what is so now: Low Free Space goes once space was freed past the threshold (even
+// within the margin that re-arms it), the Trash's once the Trash was emptied, and a threshold the
+// user moves is judged at once against the figure shown, not at the next refresh.
+TEST(AppStateMetrics, AWarningGoesOnceItsFigureIsBackAndFollowsItsThreshold) {
+    Fixture fx;
+    auto env = fx.environment();
+    std::atomic<qint64> freeBytes{14'000'000'000}, trashBytes{0};
+    env.fetchMetrics = [&] {
+        SystemMetrics m = SystemMetrics::placeholder();
+        m.totalDiskBytes = 500'000'000'000;
+        m.freeDiskBytes = freeBytes;
+        m.usedDiskBytes = m.totalDiskBytes - freeBytes;
+        m.realTrashBytes = trashBytes;
+        return m;
+    };
+    env.refreshMetricsFromStart = false;
+    AppState state(env);
+    state.setLowDiskWarningThresholdGB(15);
+    state.setTrashReminderGB(10);
+    QSignalSpy refreshed(&state, &AppState::systemMetricsChanged);
+    const auto refresh = [&] {
+        const qsizetype before = refreshed.count();
+        state.refreshMetrics();
+        return QTest::qWaitFor([&] { return refreshed.count() > before; }, 5000);
+    };
+    const auto shown = [&] { return state.currentToast() ? state.currentToast()->title : QString(); };
+
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(shown(), "Low Free Space");
+    freeBytes = 15'400'000'000;  // space freed: above the threshold, within the margin
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(shown(), "") << "the warning stayed after space was freed";
+
+    trashBytes = 11'000'000'000;
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(shown(), "Trash Is Getting Large");
+    trashBytes = 0;  // emptied
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(shown(), "");
+
+    // The user raises the threshold past the free space shown: warned now; lowers it: it goes.
+    freeBytes = 40'000'000'000;
+    ASSERT_TRUE(refresh());
+    state.setLowDiskWarningThresholdGB(50);
+    EXPECT_EQ(shown(), "Low Free Space");
+    state.setLowDiskWarningThresholdGB(20);
+    EXPECT_EQ(shown(), "");
+
+    // A notice of something else is left alone when a figure is fine.
+    state.showToast("Could Not Clean", "Something stayed.", false);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(shown(), "Could Not Clean");
+}
+
 // The Notify call as it goes on the session bus: the freedesktop service, the application's name
 // and icon (by name and by its pixels), the texts, no actions, the server's own timeout.
 TEST(DesktopNotifications, TheNotifyCallCarriesTheApplicationsIcon) {

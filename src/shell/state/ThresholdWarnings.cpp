@@ -27,14 +27,16 @@ qint64 ThresholdWarnings::rearmMarginBytes(int thresholdGB) {
     return std::max<qint64>(qint64(thresholdGB) * kGigabyte / 10, kGigabyte);
 }
 
-QList<ThresholdWarnings::Warning> ThresholdWarnings::update(const SystemMetrics& m, int lowDiskGB, int trashGB) {
+QList<ThresholdWarnings::Warning> ThresholdWarnings::update(const SystemMetrics& m, int lowDiskGB, int trashGB,
+                                                           QStringList* over) {
     QList<Warning> raised;
     const DiskSpace disk = m.diskSpace();
     if (disk.known()) {
         const bool low = system_health::isBelowFreeSpaceThreshold(disk.freeBytes, lowDiskGB);
         const bool clear = lowDiskGB <= 0 || disk.freeBytes >= qint64(lowDiskGB) * kGigabyte + rearmMarginBytes(lowDiskGB);
+        if (!low && over) *over << QString::fromLatin1(kLowDiskTitle);
         if (warnOnce(m_lowDiskWarned, low, clear)) {
-            raised << Warning{QStringLiteral("Low Free Space"),
+            raised << Warning{QString::fromLatin1(kLowDiskTitle),
                               "Only " + Formatters::formatBytes(disk.freeBytes) + " is free on " + m.shownDiskName() +
                                   ", below your " + QString::number(lowDiskGB) + " GB threshold."};
         }
@@ -42,8 +44,9 @@ QList<ThresholdWarnings::Warning> ThresholdWarnings::update(const SystemMetrics&
 
     const bool big = system_health::isOverTrashThreshold(m.realTrashBytes, trashGB);
     const bool small = trashGB <= 0 || m.realTrashBytes <= qint64(trashGB) * kGigabyte - rearmMarginBytes(trashGB);
+    if (!big && over) *over << QString::fromLatin1(kTrashTitle);
     if (warnOnce(m_trashWarned, big, small)) {
-        raised << Warning{QStringLiteral("Trash Is Getting Large"),
+        raised << Warning{QString::fromLatin1(kTrashTitle),
                           "The Trash holds " + Formatters::formatBytes(m.realTrashBytes) + ", over your " +
                               QString::number(trashGB) + " GB reminder. Emptying it frees that space."};
     }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "monitoring/SystemMetrics.h"
 
@@ -23,8 +24,12 @@ public:
     static qint64 rearmMarginBytes(int thresholdGB);
 
     // The warnings this refresh raises (thresholds in gigabytes, 0: off). A disk of unknown size
-    // crosses nothing and re-arms nothing.
-    QList<Warning> update(const SystemMetrics& metrics, int lowDiskGB, int trashGB);
+    // crosses nothing and re-arms nothing. `over`, when given, receives the titles of the warnings
+    // whose figure is back on the right side of its threshold (or whose threshold is off): what
+    // they said is no longer so, whether or not they may be raised again yet.
+    QList<Warning> update(const SystemMetrics& metrics, int lowDiskGB, int trashGB, QStringList* over = nullptr);
+    static constexpr const char* kLowDiskTitle = "Low Free Space";
+    static constexpr const char* kTrashTitle = "Trash Is Getting Large";
 
 private:
     bool m_lowDiskWarned = false;

@@ -30,6 +30,12 @@ void Toasts::dismiss() {
     emit currentChanged();
 }
 
+void Toasts::withdraw(const QString& title) {
+    if (!m_toast || m_toast->isSuccess || m_toast->title != platform::names::shownSentence(title)) return;
+    m_toast.reset();
+    emit currentChanged();
+}
+
 void Toasts::receiveCoreNotices() {
     QPointer<Toasts> self(this);
     CoreLinks::setShowToast([self](const QString& title, const QString& message, bool isSuccess) {

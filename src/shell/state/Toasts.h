@@ -19,6 +19,9 @@ public:
     void show(const QString& title, const QString& message, bool isSuccess);
     // The user has seen the current notice.
     void dismiss();
+    // The current notice, when it is a standing one (not a success) titled `title`, goes: what it
+    // said is no longer so (the free space it warned of came back, the service it missed started).
+    void withdraw(const QString& title);
     // Routes the core's notices here; the core may report from any thread, the notice is always
     // raised on the main one.
     void receiveCoreNotices();
