@@ -22,15 +22,18 @@ struct InstalledName {
 struct ChannelReading {
     QList<InstalledName> names;
     // Records that are there but could not be read: what they name is not known, so whatever the
-    // channel could claim is treated as claimed.
+    // channel could claim is treated as claimed. Each place once, in its canonical form (a PATH
+    // that names a folder twice, or by a link and by its real place, names one place).
     QStringList unreadPlaces;
     bool readWhole() const { return unreadPlaces.isEmpty(); }
+    // Notes `place` as unread, unless it is noted already.
+    void noteUnread(const QString& place);
     // The entries of `folder`, its hidden ones only with `withHidden`: an absent folder holds none,
     // one that is there but cannot be listed is noted as unread.
     QFileInfoList list(const QString& folder, bool withHidden = false);
     void add(const ChannelReading& other) {
         names += other.names;
-        unreadPlaces += other.unreadPlaces;
+        for (const QString& place : other.unreadPlaces) noteUnread(place);
     }
 };
 

@@ -29,7 +29,7 @@ void readInstallation(const QString& installation, ChannelReading& reading) {
     if (files::isAbsent(installation) || files::isAbsent(apps)) return;
     const files::TextListing listing = files::listTextEntries(apps, false);
     if (!listing.readable) {
-        reading.unreadPlaces << apps;
+        reading.noteUnread(apps);
         return;
     }
     for (const QFileInfo& entry : listing.entries)
@@ -63,17 +63,17 @@ ChannelReading readFlatpakInstallations(const QStringList& installations, const 
     QStringList all = installations;
     if (!configFolder.isEmpty() && !files::isAbsent(configFolder)) {
         const files::TextListing confs = files::listTextEntries(configFolder, false);
-        if (!confs.readable) reading.unreadPlaces << configFolder;
+        if (!confs.readable) reading.noteUnread(configFolder);
         for (const QFileInfo& conf : confs.entries) {
             if (conf.suffix() != QLatin1String("conf")) continue;
             const auto text = files::readOutsideFile(conf.filePath(), files::OutsideKind::keyFile, files::FinalLink::resolved);
             if (!text) {
-                reading.unreadPlaces << conf.filePath();
+                reading.noteUnread(conf.filePath());
                 continue;
             }
             for (const QString& path : parseFlatpakInstallationPaths(*text)) {
                 // An installation named but not there (a card not mounted) holds what is not known.
-                if (files::isAbsent(path)) reading.unreadPlaces << path;
+                if (files::isAbsent(path)) reading.noteUnread(path);
                 else if (!all.contains(path)) all << path;
             }
         }

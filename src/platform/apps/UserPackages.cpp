@@ -27,7 +27,7 @@ void readSitePackages(const QString& sitePackages, const QString& environment, C
         if (files::isAbsent(entryPoints)) continue;
         const auto text = files::readOutsideFile(entryPoints, files::OutsideKind::keyFile);
         if (!text) {
-            reading.unreadPlaces << entryPoints;
+            reading.noteUnread(entryPoints);
             continue;
         }
         for (const QString& script : parseEntryPointScripts(*text))
@@ -165,7 +165,7 @@ ChannelReading readNpmGlobalModules(const QString& userConfig, const QString& de
         const auto text = files::readOutsideFile(userConfig, files::OutsideKind::keyFile, files::FinalLink::resolved);
         if (!text) {
             ChannelReading unread;
-            unread.unreadPlaces << userConfig;
+            unread.noteUnread(userConfig);
             return unread;
         }
         if (const auto set = parseNpmPrefix(*text, home)) prefix = *set;
@@ -179,7 +179,7 @@ ChannelReading readCargoInstalls(const QString& cratesToml) {
     if (cratesToml.isEmpty() || files::isAbsent(cratesToml)) return reading;
     const auto text = files::readOutsideFile(cratesToml, files::OutsideKind::packageRecords);
     if (!text) {
-        reading.unreadPlaces << cratesToml;
+        reading.noteUnread(cratesToml);
         return reading;
     }
     for (const CargoInstall& install : parseCratesToml(*text)) {

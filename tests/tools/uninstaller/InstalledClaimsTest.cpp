@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -138,6 +140,23 @@ TEST(UninstallerClaims, AChannelThatCannotBeReadOffersNothingItCouldClaim) {
     QString note;
     AppUninstallerEngine(whole.environment()).scanOrphanedLeftovers(&note);
     EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+}
+
+// A PATH that names an unreadable folder several times (again, with a trailing slash, through a
+// link) names one place: the note says it once.
+TEST(UninstallerClaims, AnUnreadFolderThePathNamesTwiceIsSaidOnce) {
+    InstalledClaimsMachine m;
+    const QString bin = m.inHome("bin");
+    QDir(bin).removeRecursively();
+    m.file(bin, 10);  // there, and no folder to list
+    ASSERT_TRUE(QFile::link(bin, m.inHome("bin-link")));
+    UninstallerEnvironment env = m.environment();
+    env.programSearchFolders = {bin, bin + "/", m.home() + "//bin", m.inHome("bin-link"), bin};
+    QString note;
+    AppUninstallerEngine(env).scanOrphanedLeftovers(&note);
+    ASSERT_TRUE(note.contains("your PATH")) << note.toStdString();
+    EXPECT_EQ(note.count(QFileInfo(bin).canonicalFilePath()), 1) << note.toStdString();
+    EXPECT_FALSE(note.contains("bin-link")) << note.toStdString();
 }
 
 }  // namespace
