@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/apps/UserPackages.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "platform/files/FolderListing.h"
 #include "platform/files/OutsideFile.h"
@@ -109,6 +113,45 @@ QList<CargoInstall> parseCratesToml(const QByteArray& text) {
     return installs;
 }
 
+QList<CargoInstall> parseCrates2Json(const QByteArray& text) {
+    QList<CargoInstall> installs;
+    const QJsonObject all = QJsonDocument::fromJson(text).object().value(QLatin1String("installs")).toObject();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        // "ripgrep 14.1.0 (registry+https://github.com/rust-lang/crates.io-index)": {"bins": ["rg"], ...}
+        const QString crate = it.key().section(' ', 0, 0);
+        if (crate.isEmpty()) continue;
+        CargoInstall install{crate, {}};
+        for (const QJsonValue& bin : it.value().toObject().value(QLatin1String("bins")).toArray())
+            if (!bin.toString().isEmpty()) install.programs << bin.toString();
+        installs << install;
+    }
+    return installs;
+}
+
+std::optional<QString> parseCargoInstallRoot(const QByteArray& text) {
+    std::optional<QString> root;
+    QString table;
+    for (const QString& line : textLines(text)) {
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            table = line.mid(1, line.indexOf(']') - 1).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0) continue;
+        const QString key = line.left(equals).trimmed();
+        if (!((table == QLatin1String("install") && key == QLatin1String("root")) ||
+              (table.isEmpty() && key == QLatin1String("install.root"))))
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        const QChar quote = value.isEmpty() ? QChar() : value[0];
+        if (quote != '"' && quote != '\'') continue;
+        const qsizetype end = value.indexOf(quote, 1);
+        if (end > 1) root = value.mid(1, end - 1);
+    }
+    return root;
+}
+
 std::optional<QString> parseNpmPrefix(const QByteArray& text, const QString& home) {
     std::optional<QString> prefix;
     for (const QString& line : textLines(text)) {
@@ -147,7 +190,8 @@ ChannelReading readNodeModules(const QStringList& moduleFolders) {
     ChannelReading reading;
     for (const QString& folder : moduleFolders) {
         for (const QFileInfo& entry : reading.list(folder)) {
-            if (!entry.isDir()) continue;
+            // pnpm links each package into its store: the link names the package whatever it leads to.
+            if (!entry.isDir() && !entry.isSymLink()) continue;
             if (!entry.fileName().startsWith('@')) {
                 reading.names << InstalledName{entry.fileName(), entry.filePath(), {}};
                 continue;
@@ -174,18 +218,62 @@ ChannelReading readNpmGlobalModules(const QString& userConfig, const QString& de
     return readNodeModules({prefix + QStringLiteral("/lib/node_modules")});
 }
 
-ChannelReading readCargoInstalls(const QString& cratesToml) {
+ChannelReading readCargoInstalls(const CargoPlaces& places) {
     ChannelReading reading;
-    if (cratesToml.isEmpty() || files::isAbsent(cratesToml)) return reading;
-    const auto text = files::readOutsideFile(cratesToml, files::OutsideKind::packageRecords);
-    if (!text) {
-        reading.noteUnread(cratesToml);
-        return reading;
+    QStringList roots = places.roots;
+    for (const QString& config : places.configFiles) {
+        if (config.isEmpty() || files::isAbsent(config)) continue;
+        const auto text = files::readOutsideFile(config, files::OutsideKind::keyFile, files::FinalLink::resolved);
+        if (!text) {
+            reading.noteUnread(config);  // its root is not known: what it installed may be anywhere
+            continue;
+        }
+        if (const auto root = parseCargoInstallRoot(*text); root && !root->isEmpty())
+            roots << (QDir::isAbsolutePath(*root) ? *root : QFileInfo(config).dir().absoluteFilePath(QStringLiteral("../") + *root));
     }
-    for (const CargoInstall& install : parseCratesToml(*text)) {
-        reading.names << InstalledName{install.crate, cratesToml, {}};
-        for (const QString& program : install.programs) reading.names << InstalledName{program, cratesToml, install.crate};
+    QStringList seen;
+    for (const QString& root : roots) {
+        const QString clean = QDir::cleanPath(root);
+        if (root.isEmpty() || seen.contains(clean)) continue;
+        seen << clean;
+        for (const auto& [name, parse] : {std::pair{QStringLiteral("/.crates.toml"), &parseCratesToml},
+                                          std::pair{QStringLiteral("/.crates2.json"), &parseCrates2Json}}) {
+            const QString record = clean + name;
+            if (files::isAbsent(record)) continue;
+            const auto text = files::readOutsideFile(record, files::OutsideKind::packageRecords);
+            if (!text) {
+                reading.noteUnread(record);
+                continue;
+            }
+            for (const CargoInstall& install : parse(*text)) {
+                reading.names << InstalledName{install.crate, record, {}};
+                for (const QString& program : install.programs) reading.names << InstalledName{program, record, install.crate};
+            }
+        }
     }
+    return reading;
+}
+
+ChannelReading readPnpmGlobalModules(const QStringList& pnpmHomes) {
+    ChannelReading reading;
+    QStringList moduleFolders;
+    for (const QString& home : pnpmHomes) {
+        if (home.isEmpty()) continue;
+        // pnpm 8 to 10 keep one `global/5/node_modules`; later ones a folder per group of packages
+        // added together, `global/v11/<group>/node_modules`, beside links naming each group again.
+        for (const QFileInfo& layout : reading.list(home + QStringLiteral("/global"))) {
+            if (!layout.isDir() || layout.isSymLink()) continue;
+            const QString direct = layout.filePath() + QStringLiteral("/node_modules");
+            if (!files::isAbsent(direct)) {
+                moduleFolders << direct;
+                continue;
+            }
+            for (const QFileInfo& group : reading.list(layout.filePath()))
+                if (group.isDir() && !group.isSymLink() && !files::isAbsent(group.filePath() + QStringLiteral("/node_modules")))
+                    moduleFolders << group.filePath() + QStringLiteral("/node_modules");
+        }
+    }
+    reading.add(readNodeModules(moduleFolders));
     return reading;
 }
 

@@ -3,7 +3,7 @@
 // What the user's own package managers installed, read from their records on disk without starting
 // them: pip's distributions in the user's site-packages and in pipx's (and uv's) tool
 // environments with their scripts, npm's global modules, cargo's installed crates with their
-// programs, and the programs in the user's own program folders.
+// programs, pnpm's global packages, and the programs in the user's own program folders.
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +29,11 @@ struct CargoInstall {
 };
 // cargo's `.crates.toml`: each crate of its [v1] table with the programs it installed.
 QList<CargoInstall> parseCratesToml(const QByteArray& text);
+// cargo's `.crates2.json`: each crate of its "installs" with the programs ("bins") it installed.
+QList<CargoInstall> parseCrates2Json(const QByteArray& text);
+// The install root a cargo configuration sets (`[install]` `root = "…"`, or `install.root`), as
+// written; nothing when it sets none.
+std::optional<QString> parseCargoInstallRoot(const QByteArray& text);
 
 // An `.npmrc`: its `prefix`, a leading "~" and "${HOME}" taken as `home`; nothing when it sets none.
 std::optional<QString> parseNpmPrefix(const QByteArray& text, const QString& home);
@@ -44,8 +49,19 @@ ChannelReading readNodeModules(const QStringList& moduleFolders);
 // The packages of npm's global folder: `<prefix>/lib/node_modules`, the prefix the user's
 // `.npmrc` sets (an unreadable one leaves the folder unknown: unread), else `defaultPrefix`.
 ChannelReading readNpmGlobalModules(const QString& userConfig, const QString& defaultPrefix, const QString& home);
-// The crates cargo records as installed in the `.crates.toml` given, with their programs.
-ChannelReading readCargoInstalls(const QString& cratesToml);
+// Where cargo may have installed crates: install roots (its home, `--root` and
+// CARGO_INSTALL_ROOT's folders), and its configuration files, whose `install.root` is one more
+// (a relative one taken from the folder above the configuration's own).
+struct CargoPlaces {
+    QStringList roots;
+    QStringList configFiles;
+};
+// The crates cargo records as installed in each root's `.crates.toml` and `.crates2.json`, with
+// their programs.
+ChannelReading readCargoInstalls(const CargoPlaces& places);
+// The packages of pnpm's global folders below each pnpm home given (`global/5/node_modules`, and
+// the later layout's `global/v11/<group>/node_modules`).
+ChannelReading readPnpmGlobalModules(const QStringList& pnpmHomes);
 // The names of the programs in each folder given (links included).
 ChannelReading readProgramNames(const QStringList& folders);
 

@@ -136,6 +136,8 @@ qint64 outsideFileLimit(OutsideKind kind) {
     case OutsideKind::removalJournal: return 64 << 20;  // not a cut: its writer stops short of it
     // A whole desktop's font configuration is a few hundred kilobytes over some fifty files.
     case OutsideKind::fontConfiguration: return 4 << 20;  // not a cut: a larger file is not a real one
+    // A profile is a few kilobytes; a tool's script sourced from it (nvm's) a few hundred.
+    case OutsideKind::sessionSettings: return 1 << 20;  // not a cut: a larger file is not a real profile
     }
     return 0;
 }

@@ -25,6 +25,7 @@ enum class OutsideKind {
     ownSettings,     // this program's own settings file (and its lock), checked before Qt opens it
     removalJournal,  // this program's own record of removals, which its writer keeps within this kind's limit
     fontConfiguration,  // a file of the user's font configuration, checked before fontconfig reads it
+    sessionSettings,    // a login shell's profile, what it sources, and environment.d's files
 };
 
 // What a link at the path's last component means.

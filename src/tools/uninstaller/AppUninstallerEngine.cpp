@@ -725,13 +725,34 @@ InstalledSoftware AppUninstallerEngine::installedSoftware() const {
     installed.pythonPackages = pa::readPythonPackages(m_env.pythonLibFolders);
     installed.pythonTools = pa::readPythonToolEnvironments(m_env.pythonToolEnvironments);
     installed.nodeModules = pa::readNpmGlobalModules(m_env.npmUserConfig, m_env.npmPrefix, m_env.home);
-    installed.cargoCrates = pa::readCargoInstalls(m_env.cargoInstalls);
+    // The PATH as the desktop session sets it, beside this program's own: a folder the user's
+    // profile puts on it holds programs as much as one this program was started with.
+    const pa::SessionVariables session = pa::readSessionVariables(m_env.sessionFiles, m_env.home, m_env.sessionStart);
+    QStringList pathFolders;
+    for (const QString& folder : m_env.programSearchFolders + session.pathFolders)
+        if (!pathFolders.contains(folder)) pathFolders << folder;  // a PATH may name a folder twice
+    installed.pathLinesUnread = session.unparsedLines;
+    const auto sessionValue = [&](const char* name) {
+        const QString value = session.values.value(QLatin1String(name));
+        return value.contains(pa::SessionVariables::kUnknownPart) ? QString() : value;
+    };
+    // cargo installs into its home, CARGO_INSTALL_ROOT, its configuration's root, and any folder
+    // named with --root, whose bin folder is put on the PATH: its record lies beside that.
+    pa::CargoPlaces cargo = m_env.cargoPlaces;
+    for (const char* name : {"CARGO_HOME", "CARGO_INSTALL_ROOT"}) cargo.roots << sessionValue(name);
+    for (const QString& folder : pathFolders) cargo.roots << QFileInfo(folder).path();
+    QStringList pnpmHomes = m_env.pnpmHomes;
+    pnpmHomes << sessionValue("PNPM_HOME");
+    installed.pnpmModules = pa::readPnpmGlobalModules(pnpmHomes);
+    installed.cargoCrates = pa::readCargoInstalls(cargo);
     installed.userPrograms = pa::readProgramNames(m_env.userProgramFolders);
     installed.versionManagers = pa::readVersionManagers(m_env.versionManagers);
-    installed.pathPrograms = pa::readPathPrograms(m_env.programSearchFolders, m_env.home, m_env.optFolders);
+    installed.pathPrograms = pa::readPathPrograms(pathFolders, m_env.home, m_env.optFolders);
+    for (const QString& file : session.unreadFiles) installed.pathPrograms.noteUnread(file);
     noteUnread(QStringLiteral("pip"), installed.pythonPackages);
     noteUnread(QStringLiteral("pipx"), installed.pythonTools);
     noteUnread(QStringLiteral("npm"), installed.nodeModules);
+    noteUnread(QStringLiteral("pnpm"), installed.pnpmModules);
     noteUnread(QStringLiteral("cargo"), installed.cargoCrates);
     noteUnread(QStringLiteral("your program folders"), installed.userPrograms);
     noteUnread(QStringLiteral("version managers"), installed.versionManagers);
@@ -847,6 +868,7 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledSoftware& ins
     std::stable_sort(orphans.begin(), orphans.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     if (note) {
         QStringList sentences{UninstallerTexts::unreadChannelsNote(installed.unread),
+                              UninstallerTexts::unreadPathLinesNote(installed.pathLinesUnread),
                               catalogue::notOfferedSentence(unlisted.notes(m_env.home))};
         sentences.removeAll(QString());
         *note = sentences.join(u' ');

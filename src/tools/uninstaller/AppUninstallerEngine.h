@@ -22,6 +22,8 @@
 #include "platform/Consent.h"
 #include "platform/Locations.h"
 #include "platform/apps/PackageTools.h"
+#include "platform/apps/SessionVariables.h"
+#include "platform/apps/UserPackages.h"
 #include "platform/apps/VersionManagers.h"
 #include "platform/processes/DesktopEntries.h"
 #include "toolkit/AdmissionSource.h"
@@ -54,6 +56,10 @@ struct UninstallerEnvironment {
     QStringList appImageFolders;        // where AppImages are kept
     QStringList bundleRoots;            // where ".app" bundles may be
     QStringList programSearchFolders;   // PATH
+    // Where the desktop session sets its PATH (environment.d, the login shell's profiles) and the
+    // variables it starts from (this program's own environment): the session's programs claim too.
+    platform::apps::SessionFiles sessionFiles;
+    QHash<QString, QString> sessionStart;
     // Where the other channels software comes by keep their records, read for what is installed;
     // a place left empty is not read.
     QStringList flatpakInstallations;    // the user's and the system's Flatpak installation folders
@@ -62,7 +68,10 @@ struct UninstallerEnvironment {
     QStringList pythonToolEnvironments;  // pipx's venvs and uv's tools, one environment per tool
     QString npmUserConfig;               // ~/.npmrc, which may set npm's global prefix
     QString npmPrefix;                   // npm's global prefix where the user's configuration sets none
-    QString cargoInstalls;               // cargo's .crates.toml
+    // cargo's install roots (its home, CARGO_INSTALL_ROOT) and configuration files; the folder
+    // above each folder on the session's PATH is read as a root too (`cargo install --root`).
+    platform::apps::CargoPlaces cargoPlaces;
+    QStringList pnpmHomes;               // pnpm's home (PNPM_HOME), whose global folder it installs into
     QStringList userProgramFolders;      // ~/.local/bin, ~/.cargo/bin, ~/go/bin
     QList<platform::apps::VersionManager> versionManagers;  // nvm, pyenv, conda, Homebrew, gem... and their places
     QStringList optFolders;              // where tarballs are unpacked (~/opt, /opt), linked onto the PATH

@@ -100,6 +100,7 @@ InstalledClaims claimsOf(const InstalledSoftware& installed, bool namingClaimant
     addChannel(claims, installed.pythonPackages, QStringLiteral("pip"), QStringLiteral("the pip package "), pythonNames);
     addChannel(claims, installed.pythonTools, QStringLiteral("pipx"), QStringLiteral("the pipx application "), pythonNames);
     addChannel(claims, installed.nodeModules, QStringLiteral("npm"), QStringLiteral("the npm package "), asIs);
+    addChannel(claims, installed.pnpmModules, QStringLiteral("pnpm"), QStringLiteral("the pnpm package "), asIs);
     addChannel(claims, installed.cargoCrates, QStringLiteral("cargo"), QStringLiteral("the cargo crate "), asIs);
     for (const pa::InstalledName& installs : installed.versionManagers.names) {
         const int who = claims.addClaimant("manager", installs.owner + ':' + installs.name,

@@ -4,8 +4,9 @@
 // every launcher entry (hidden ones too), the AppImages and ".app" bundles with or without a
 // launcher, the Flatpaks (their installations' folders, and flatpak's list where it runs), the
 // snaps, the Debian packages with or without a launcher, and what the user's own package managers
-// installed: pip's and pipx's Python packages with their scripts, npm's global modules, cargo's
-// crates, and the programs in the user's program folders. Both orphan searches and every
+// installed: pip's and pipx's Python packages with their scripts, npm's and pnpm's global modules,
+// cargo's crates wherever it installed them, and the programs in the user's program folders and on
+// the PATH the desktop session sets. Both orphan searches and every
 // application's own leftovers take their claims from it, so a folder an installed application
 // keeps is offered as orphaned by neither, and is no other application's leftover.
 
@@ -43,10 +44,14 @@ struct InstalledSoftware {
     platform::apps::ChannelReading pythonPackages;  // pip's distributions and scripts in the user's site-packages
     platform::apps::ChannelReading pythonTools;     // pipx's (and uv's) tool environments
     platform::apps::ChannelReading nodeModules;     // npm's global modules
+    platform::apps::ChannelReading pnpmModules;     // pnpm's global packages
     platform::apps::ChannelReading cargoCrates;     // cargo's installed crates and their programs
     platform::apps::ChannelReading userPrograms;    // the programs in the user's program folders
     platform::apps::ChannelReading versionManagers; // what nvm, pyenv, conda, Homebrew, gem... installed
     platform::apps::ChannelReading pathPrograms;    // the user's own programs on the session's PATH
+    // The lines of the session's files whose PATH folders could not be read without running
+    // something ("~/.profile:12"): the programs there claim nothing, and the note says so.
+    QStringList pathLinesUnread;
     // The channels that could not be read: nothing they could claim is offered as orphaned.
     QList<UnreadChannel> unread;
 

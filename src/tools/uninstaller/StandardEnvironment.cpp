@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <algorithm>
 
@@ -94,7 +95,24 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     env.npmUserConfig = env.npmPrefix.isEmpty() ? variable("NPM_CONFIG_USERCONFIG", env.home + "/.npmrc") : QString();
     if (env.npmPrefix.isEmpty()) env.npmPrefix = QStringLiteral("/usr/local");
     const QString cargoHome = variable("CARGO_HOME", env.home + "/.cargo");
-    env.cargoInstalls = cargoHome + "/.crates.toml";
+    env.cargoPlaces.roots = {cargoHome, qEnvironmentVariable("CARGO_INSTALL_ROOT")};
+    env.cargoPlaces.configFiles = {cargoHome + "/config.toml", cargoHome + "/config"};
+    env.pnpmHomes = {variable("PNPM_HOME", dataHome + "/pnpm")};
+    // The session's PATH: environment.d's folders (the user's first, each masking the next) and
+    // the login shells' profiles, read from this program's own environment on.
+    env.sessionFiles.environmentFolders = {env.baseFolders.config + "/environment.d", QStringLiteral("/etc/environment.d"),
+                                           QStringLiteral("/run/environment.d"), QStringLiteral("/usr/local/lib/environment.d"),
+                                           QStringLiteral("/usr/lib/environment.d")};
+    env.sessionFiles.profiles = {env.home + "/.profile", env.home + "/.bash_profile", env.home + "/.bash_login",
+                                 env.home + "/.zprofile"};
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : own.keys()) env.sessionStart.insert(name, own.value(name));
+    env.sessionStart.insert(QStringLiteral("PATH"), env.programSearchFolders.join(u':'));
+    // The base folders as this program settled them, whatever the environment held.
+    for (const auto& [name, folder] : {std::pair{"XDG_CONFIG_HOME", env.baseFolders.config},
+                                       std::pair{"XDG_DATA_HOME", env.baseFolders.data},
+                                       std::pair{"XDG_CACHE_HOME", env.baseFolders.cache}})
+        env.sessionStart.insert(QLatin1String(name), folder);
     const QString goPath = variable("GOPATH", env.home + "/go").section(':', 0, 0);
     env.userProgramFolders = {env.home + "/.local/bin", cargoHome + "/bin", variable("GOBIN", goPath + "/bin")};
     env.versionManagers = versionManagerTable(env.baseFolders, [](const char* name) { return qEnvironmentVariable(name); });

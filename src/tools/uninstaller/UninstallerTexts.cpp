@@ -226,6 +226,13 @@ QString unreadChannelsNote(const QList<UnreadChannel>& unread) {
            through + QStringLiteral(" could not be read (") + places.join(QStringLiteral("; ")) + QStringLiteral(").");
 }
 
+QString unreadPathLinesNote(const QStringList& lines) {
+    if (lines.isEmpty()) return {};
+    return QStringLiteral("What ") + PathText::inSentence(lines.join(QStringLiteral(", "))) +
+           Formatters::nounFor(lines.size(), QStringLiteral(" puts"), QStringLiteral(" put")) +
+           QStringLiteral(" on your PATH could not be read without running it, so the programs there claim no folder.");
+}
+
 QString heldBackLines(const QList<HeldBackLeftover>& heldBack) {
     QStringList lines{QStringLiteral("Kept, since other installed software may keep its data there:")};
     for (const HeldBackLeftover& held : heldBack)

@@ -94,6 +94,9 @@ namespace UninstallerTexts {
 // What a search for orphaned leftovers did not offer because a channel of installed software
 // could not be read, naming each with where; empty when every channel was read.
 QString unreadChannelsNote(const QList<UnreadChannel>& unread);
+// What the lines of the session's files that set the PATH in a way read only by running them
+// ("~/.profile:12") leave out: empty for none.
+QString unreadPathLinesNote(const QStringList& lines);
 // The folders an uninstall holds back because other installed software claims them, for its
 // question: a heading, then one line each ("• /home/me/.config/Logseq (the AppImage ...)").
 QString heldBackLines(const QList<HeldBackLeftover>& heldBack);

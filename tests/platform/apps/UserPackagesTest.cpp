@@ -55,6 +55,20 @@ TEST(UserPackages, RecordsParseToWhatTheyInstalled) {
                                        {"cargo-example-tools", {"cargo-first", "cargo-second"}},
                                        {"treewalk", {}}}));
 
+    // cargo's newer record of the same installs, as `cargo install --root` wrote it.
+    EXPECT_EQ(pa::parseCrates2Json(recorded("crates2.json")), (QList<pa::CargoInstall>{{"tidyfetch", {"tfetch"}}}));
+    const struct {
+        const char* config;
+        std::optional<QString> root;
+    } configs[] = {
+        {"[install]\nroot = \"/opt/crates\"  # shared\n", QString("/opt/crates")},
+        {"[build]\njobs = 4\n[install]\nroot = 'tools'\n", QString("tools")},
+        {"install.root = \"/srv/rust\"\n", QString("/srv/rust")},
+        {"[build]\nroot = \"/not/install\"\n", std::nullopt},
+        {"[net]\noffline = true\n", std::nullopt},
+    };
+    for (const auto& c : configs) EXPECT_EQ(pa::parseCargoInstallRoot(c.config), c.root) << c.config;
+
     const struct {
         const char* npmrc;
         std::optional<QString> prefix;
@@ -136,6 +150,46 @@ TEST(UserPackages, ToolEnvironmentsOwnWhatTheyHold) {
     for (const pa::InstalledName& installed : user.names)
         EXPECT_EQ(installed.installedBy(), installed.name.startsWith("notetaker_") ? "notetaker_markdown" : "notetaker")
             << installed.name.toStdString();
+}
+
+// cargo's installs are read from every root: its home, a --root folder's `.crates2.json` alone,
+// and the root its configuration sets, a relative one taken from the folder above the
+// configuration's own. A record that is there but cannot be read is unread.
+TEST(UserPackages, CargoInstallsAreReadFromEveryRoot) {
+    testenv::ScratchDir root;
+    const auto put = [&](const QString& relative, const QByteArray& text) {
+        QFile f(root.writeFile(relative, 0));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    put(".cargo/.crates.toml", recorded("crates.toml"));
+    put("tools/.crates2.json", recorded("crates2.json"));
+    put(".cargo/config.toml", "[install]\nroot = \"configured\"\n");
+    put("configured/.crates.toml", "[v1]\n\"sieve 0.9.3 (registry+https://github.com/rust-lang/crates.io-index)\" = [\"sv\"]\n");
+    const pa::ChannelReading read = pa::readCargoInstalls(
+        {{root / ".cargo", root / "tools", root / "absent", root / "tools/"}, {root / ".cargo/config.toml", root / ".cargo/config"}});
+    EXPECT_TRUE(read.readWhole()) << read.unreadPlaces.join(", ").toStdString();
+    EXPECT_EQ(namesOf(read), (QStringList{"cargo-example-tools", "cargo-first", "cargo-second", "rg", "ripgrep", "sieve",
+                                          "sv", "tfetch", "tidyfetch", "treewalk"}));
+
+    QDir().mkpath(root / "broken/.crates2.json");
+    const pa::ChannelReading unread = pa::readCargoInstalls({{root / "broken"}, {}});
+    EXPECT_EQ(unread.unreadPlaces, (QStringList{root / "broken/.crates2.json"}));
+}
+
+// pnpm's global packages in its older layout (`global/5/node_modules`) and its later one (a folder
+// per group, each package a link into pnpm's store, beside links naming the groups again).
+TEST(UserPackages, PnpmGlobalPackagesAreReadInBothLayouts) {
+    testenv::ScratchDir root;
+    root.writeFile("old/global/5/node_modules/skein/package.json", 10);
+    root.writeFile("old/global/5/node_modules/@scope/knot/package.json", 10);
+    root.makeDir("new/global/v11/496f-18f20e2520430305-0/node_modules/.pnpm");
+    QFile::link("../../../../store/v11/links/@/semver/7.8.6/e59e97/node_modules/semver",
+                root / "new/global/v11/496f-18f20e2520430305-0/node_modules/semver");
+    QFile::link("496f-18f20e2520430305-0", root / "new/global/v11/e331f1ad685c6598");
+    const pa::ChannelReading read = pa::readPnpmGlobalModules({root / "old", root / "new", root / "absent"});
+    EXPECT_TRUE(read.readWhole()) << read.unreadPlaces.join(", ").toStdString();
+    EXPECT_EQ(namesOf(read), (QStringList{"knot", "semver", "skein"}));
 }
 
 }  // namespace

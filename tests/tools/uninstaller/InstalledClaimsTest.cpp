@@ -115,11 +115,21 @@ TEST(UninstallerClaims, AChannelThatCannotBeReadOffersNothingItCouldClaim) {
          {".var/app/org.example.Gone"}},
         {"your program folders", [&](InstalledClaimsMachine& m) { replaceByFile(m, m.inHome("go/bin")); return m.inHome("go/bin"); },
          {".var/app/org.example.Gone"}},
+        {"pnpm", [&](InstalledClaimsMachine& m) {
+             const QString global = m.inHome(".local/share/pnpm/global");
+             replaceByFile(m, global);
+             return global;
+         },
+         {".var/app/org.example.Gone"}},
+        // The login profile that sets the PATH cannot be read: what it may put there is unknown.
+        {"your PATH", [&](InstalledClaimsMachine& m) { replaceByFolder(m.inHome(".profile")); return m.inHome(".profile"); },
+         {".var/app/org.example.Gone"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.channel);
         InstalledClaimsMachine m;
         const QString place = c.breakIt(m);
+        ASSERT_FALSE(place.isEmpty());
         const AppUninstallerEngine engine(m.environment());
         QString withListNote, aloneNote;
         const QStringList withList = offeredPaths(engine.scanOrphanedLeftovers(engine.scanInstalledApps(), &withListNote));
@@ -157,6 +167,25 @@ TEST(UninstallerClaims, AnUnreadFolderThePathNamesTwiceIsSaidOnce) {
     ASSERT_TRUE(note.contains("your PATH")) << note.toStdString();
     EXPECT_EQ(note.count(QFileInfo(bin).canonicalFilePath()), 1) << note.toStdString();
     EXPECT_FALSE(note.contains("bin-link")) << note.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A profile line whose PATH folder only running a command would tell is left out and named: the
+// folders of the other lines still claim, and the note says which line claims nothing.
+TEST(UninstallerClaims, APathLineThatCannotBeReadIsNamedNotGuessed) {
+    InstalledClaimsMachine m;
+    QFile profile(m.inHome(".profile"));
+    ASSERT_TRUE(profile.open(QIODevice::Append));
+    profile.write("export PATH=\"$(brew --prefix)/bin:$PATH\"\n");
+    profile.close();
+    const AppUninstallerEngine engine(m.environment());
+    QString note;
+    const QStringList offered = offeredPaths(engine.scanOrphanedLeftovers(&note));
+    for (const QString& path : m.claimed()) EXPECT_FALSE(offered.contains(path)) << path.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("~/.profile:33")) && note.contains(QStringLiteral("PATH"))) << note.toStdString();
 }
 
 }  // namespace

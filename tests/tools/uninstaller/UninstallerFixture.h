@@ -190,7 +190,11 @@ public:
         env.pythonToolEnvironments = {home() + "/.local/share/pipx/venvs"};
         env.npmUserConfig = home() + "/.npmrc";
         env.npmPrefix = root / "usr/local";
-        env.cargoInstalls = home() + "/.cargo/.crates.toml";
+        env.cargoPlaces = {{home() + "/.cargo"}, {home() + "/.cargo/config.toml", home() + "/.cargo/config"}};
+        env.pnpmHomes = {home() + "/.local/share/pnpm"};
+        env.sessionFiles = {{home() + "/.config/environment.d", root / "etc/environment.d"},
+                            {home() + "/.profile", home() + "/.bash_profile", home() + "/.bash_login", home() + "/.zprofile"}};
+        env.sessionStart = {{"PATH", root / "usr/bin"}, {"HOME", home()}};
         env.userProgramFolders = {home() + "/.local/bin", home() + "/.cargo/bin", home() + "/go/bin"};
         // The managers' own places below this home; none of their variables is set here.
         env.versionManagers = versionManagerTable(platform::BaseFolders::under(home()), [](const char*) { return QString(); });
