@@ -53,6 +53,11 @@ struct ScannedItem {
     std::optional<QString> keptBecause;
     // Listed but never removed: never ticked, counted in no figure, its note saying why.
     bool isKept() const { return heldCredential || keptBecause; }
+    // What the file is when it is a store of the user's own that looks like any other big file
+    // ("A database", "A disk image"), said on its row; empty for none.
+    QString heldKind;
+    // Such a file is picked knowingly, by hand: Select All and a category's toggle leave it.
+    bool leftForHandPick() const { return !heldKind.isEmpty(); }
     // The user picked this very entry by hand where it is shown by its own name (the disk lens):
     // a file that is itself a credential then goes as they chose. An entry a tool found and ticked
     // for them (a duplicate copy, a leftover, a log) is held to what it is.

@@ -3,9 +3,24 @@
 
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "style/Formatters.h"
 
 namespace IrreversibleQuestions {
+
+QString entryLines(QList<QuestionEntry> entries, int most) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const QuestionEntry& a, const QuestionEntry& b) { return a.bytes > b.bytes; });
+    QStringList lines;
+    for (qsizetype i = 0; i < entries.size() && i < most; ++i) {
+        const QuestionEntry& entry = entries[i];
+        lines << QStringLiteral("\u2022 ") + PathText::inSentence(entry.name) + QStringLiteral(" (") +
+                     Formatters::formatBytes(entry.bytes) + u')' +
+                     (entry.holds.isEmpty() ? QString() : QStringLiteral(": ") + entry.holds);
+    }
+    if (entries.size() > most) lines << QStringLiteral("and %1 more").arg(entries.size() - most);
+    return lines.join(u'\n');
+}
 
 IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items, qint64 itemsOnOtherDrives) {
     QString what = items > 0 ? QStringLiteral("The ") + Formatters::counted(items, QStringLiteral("item"), QStringLiteral("items")) +

@@ -3,11 +3,25 @@
 // The words of the questions several screens ask through the irreversible gate, so emptying the
 // Trash or quitting an application reads the same wherever it is asked.
 
+#include <QList>
 #include <QString>
 
 #include "toolkit/IrreversibleGate.h"
 
 namespace IrreversibleQuestions {
+
+// One entry a permanent question names: what goes, what its removal takes, and what it holds in one
+// line ("A database and settings: 2 files, largest chat.db (300 KB)"; empty when nothing is known).
+struct QuestionEntry {
+    QString name;
+    qint64 bytes = 0;
+    QString holds;
+};
+
+// The lines naming the `most` largest of `entries`, each with its size and what it holds
+// ("• Documents (1.2 GB): Notes and documents: 45 files, largest plan.md (4 KB)"), and a last
+// line for the rest ("and 3 more"); empty for none.
+QString entryLines(QList<QuestionEntry> entries, int most = 5);
 
 // "Empty the Trash?": says what goes (as last measured; 0 = not measured yet) and the space that
 // frees (a file with another name outside the Trash frees nothing), that the Trash folders of

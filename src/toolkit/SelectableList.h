@@ -22,6 +22,15 @@ bool tickable(const Row& row) {
     else return true;
 }
 
+// Whether Select All (and a category's toggle) ticks the row: one it may tick, unless what the row
+// is must be picked knowingly, by hand (a row that says `leftForHandPick()`: a database, a disk
+// image, a mailbox among large files).
+template <class Row>
+bool tickedByAll(const Row& row) {
+    if constexpr (requires { row.leftForHandPick(); }) return tickable(row) && !row.leftForHandPick();
+    else return tickable(row);
+}
+
 // Flips the mark of the row `id` (a kept row stays unticked); false when no row has it.
 template <class Row>
 bool toggle(QList<Row>& rows, const QString& id) {
@@ -33,15 +42,18 @@ bool toggle(QList<Row>& rows, const QString& id) {
     return false;
 }
 
-// Marks (or clears) the rows also found in `shown`; the others keep their mark. True when any changed.
+// Marks the rows also found in `shown` that Select All ticks (a row picked by hand stays so), or
+// clears them all; the others keep their mark. True when any changed.
 template <class Row>
 bool setShown(QList<Row>& rows, const QList<Row>& shown, bool select) {
     QSet<QString> ids;
     for (const Row& row : shown) ids.insert(row.id);
     bool any = false;
     for (Row& row : rows) {
-        if (!ids.contains(row.id) || row.isSelected == (select && tickable(row))) continue;
-        row.isSelected = select && tickable(row);
+        if (!ids.contains(row.id)) continue;
+        const bool marked = select ? (tickedByAll(row) || (row.isSelected && tickable(row))) : false;
+        if (row.isSelected == marked) continue;
+        row.isSelected = marked;
         any = true;
     }
     return any;
@@ -73,15 +85,21 @@ QList<Row> offered(const QList<Row>& rows) {
 // list's select-all control and of the shell's Select All command. A list of kept rows alone has none.
 template <class Row>
 bool canSelectAny(const QList<Row>& rows) {
-    return std::any_of(rows.begin(), rows.end(), [](const Row& row) { return tickable(row); });
+    return std::any_of(rows.begin(), rows.end(), [](const Row& row) { return tickedByAll(row); });
 }
 
-// Whether every row that may be ticked is marked; never for no such rows.
+// Whether every row Select All ticks is marked, so that the control offers to clear them: judged
+// over those rows alone, since a row it never ticks (a kept one, one left for a pick by hand)
+// would otherwise keep it at "Select All" for good, pressed to no effect. Never for no such rows.
 template <class Row>
 bool allSelected(const QList<Row>& rows) {
-    const QList<Row> tickables = offered(rows);
-    return !tickables.isEmpty() &&
-           std::all_of(tickables.begin(), tickables.end(), [](const Row& row) { return row.isSelected; });
+    bool any = false;
+    for (const Row& row : rows) {
+        if (!tickedByAll(row)) continue;
+        if (!row.isSelected) return false;
+        any = true;
+    }
+    return any;
 }
 
 // Drops every row that is, or lies below, one of `paths` (texts, or exact bytes as announced);

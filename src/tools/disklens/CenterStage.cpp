@@ -485,7 +485,8 @@ void CenterStage::rebuildDrawer() {
                                   if (!vm) return;
                                   if (vm->deletionMode() != DeletionMode::permanentDelete) return vm->cleanStagedItems();
                                   IrreversibleGate::ask(window(), R::stagePermanentQuestion(vm->stagedCount(),
-                                                                                            vm->stagedTotalBytes()),
+                                                                                            vm->stagedTotalBytes(),
+                                                                                            vm->stagedEntries()),
                                                         [vm](const platform::Consent& yes, int) {
                                                             if (vm) vm->cleanStagedItems(yes);
                                                         });

@@ -96,12 +96,16 @@ QString drawerButtonTitle(qint64 totalBytes, bool permanent) {
            Formatters::formatBytes(totalBytes) + u')';
 }
 
-IrreversibleGate::Question stagePermanentQuestion(int count, qint64 totalBytes) {
+IrreversibleGate::Question stagePermanentQuestion(int count, qint64 totalBytes,
+                                                  const QList<IrreversibleQuestions::QuestionEntry>& named) {
     const QString items = Formatters::counted(count, QStringLiteral("item"), QStringLiteral("items"));
-    return {platform::IrreversibleAct::permanentDelete, QStringLiteral("Permanently Delete ") + items + u'?',
+    return {platform::IrreversibleAct::permanentDelete,
+            QStringLiteral("Permanently Delete ") + items + u'?',
             QStringLiteral("The ") + items + QStringLiteral(" staged for cleanup (") + Formatters::formatBytes(totalBytes) +
                 QStringLiteral(") will be deleted permanently, not moved to the Trash. This cannot be undone."),
-            drawerButtonTitle(totalBytes, true)};
+            drawerButtonTitle(totalBytes, true),
+            {},
+            IrreversibleQuestions::entryLines(named)};
 }
 
 QString drawerIcon(bool permanent) { return permanent ? "bolt.slash.fill"_sym : "trash.fill"_sym; }

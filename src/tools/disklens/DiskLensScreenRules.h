@@ -10,6 +10,7 @@
 #include "core/DiskFileType.h"
 #include "core/DiskNode.h"
 #include "toolkit/IrreversibleGate.h"
+#include "toolkit/IrreversibleQuestions.h"
 #include "tools/disklens/DiskLensModes.h"
 #include "tools/disklens/InspectorRules.h"
 
@@ -50,8 +51,10 @@ QString drawerCountText(int count);                         // "3 items staged f
 QString drawerSummary(qint64 totalBytes, bool permanent);   // "Total: 1.2 GB • Move to Trash"
 QString drawerButtonTitle(qint64 totalBytes, bool permanent);
 QString drawerIcon(bool permanent);
-// The question before the drawer deletes what is staged for good.
-IrreversibleGate::Question stagePermanentQuestion(int count, qint64 totalBytes);
+// The question before the drawer deletes what is staged for good, naming the largest of `named`
+// (each with what it holds).
+IrreversibleGate::Question stagePermanentQuestion(int count, qint64 totalBytes,
+                                                  const QList<IrreversibleQuestions::QuestionEntry>& named = {});
 
 // --- Folder card ----------------------------------------------------------------------------
 // A size as shown: "at least 1.2 GB" when some folders below could not be read or the walk

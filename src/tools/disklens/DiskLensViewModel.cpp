@@ -2,10 +2,16 @@
 #include "tools/disklens/DiskLensViewModel.h"
 #include "style/Formatters.h"
 
+#include <QDir>
+
 #include "core/CleanOutcome.h"
+#include "core/DiskTree.h"
+#include "core/holdings/ContentKinds.h"
 #include "core/RemovalAnnouncer.h"
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
+#include "platform/Locations.h"
+#include "platform/files/PathResolution.h"
 #include "platform/machine/MemoryPressure.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensScreenRules.h"
@@ -773,12 +779,29 @@ void DiskLensViewModel::clearStage() {
     emit stagedChanged();
 }
 
+QSet<QString> DiskLensViewModel::userFoldersNow() const {
+    QSet<QString> folders;
+    const QString home = m_env.homeDirectory ? m_env.homeDirectory() : QString();
+    if (home.isEmpty()) return folders;
+    for (const QString& folder : platform::everyUserFolder(home)) {
+        folders.insert(QDir::cleanPath(folder));
+        if (const QString real = platform::resolvedPath(folder); !real.isEmpty()) folders.insert(real);
+    }
+    return folders;
+}
+
+bool DiskLensViewModel::leftForHandPick(const DiskNode::Ptr& node, const QSet<QString>& userFolders) const {
+    return (node->isDirectory && userFolders.contains(QDir::cleanPath(node->url))) || holdsWhatIsTheirs(node);
+}
+
 bool DiskLensViewModel::allShownStaged() const {
     // Entries that can never be staged (a protected place, another volume), or never all at once
-    // (what holds the user's data or a sign-in), do not keep the rest from counting as all staged.
+    // (a user folder, what holds the user's data or a sign-in), do not keep the rest from counting
+    // as all staged.
     bool any = false;
+    const QSet<QString> userFolders = userFoldersNow();
     for (const auto& node : m_filtered) {
-        if (!removalVerdict(node).removable || (!isStaged(node->id) && holdsWhatIsTheirs(node))) continue;
+        if (!removalVerdict(node).removable || (!isStaged(node->id) && leftForHandPick(node, userFolders))) continue;
         if (!isStaged(node->id)) return false;
         any = true;
     }
@@ -793,10 +816,12 @@ void DiskLensViewModel::toggleStageAllShown() {
         int kept = 0;
         int theirs = 0;  // left for the user to pick one by one
         bool added = false;
+        const QSet<QString> userFolders = userFoldersNow();
         for (const auto& node : shown) {
             if (isStaged(node->id)) continue;
-            // Everything shown at once is no pick of what holds the user's data or a sign-in.
-            if (removalVerdict(node).removable && holdsWhatIsTheirs(node)) ++theirs;
+            // Everything shown at once is no pick of a user folder, nor of what holds the user's
+            // data or a sign-in.
+            if (removalVerdict(node).removable && leftForHandPick(node, userFolders)) ++theirs;
             else if (stageIfRemovable(node, /*byHand=*/false)) added = true;
             else ++kept;
         }
@@ -867,6 +892,51 @@ void DiskLensViewModel::rescanCurrentFolder() {
 int DiskLensViewModel::stagedCount() const { return int(DiskTreeEdits::outermost(m_staged).size()); }
 
 qint64 DiskLensViewModel::stagedTotalBytes() const { return DiskTreeEdits::freedSize(m_staged); }
+
+namespace {
+
+// A folder's files by kind as the tree of every entry names them, a folder named for a kind giving
+// it to everything below; none past `budget` entries, since a tally that stopped would say less
+// than the folder holds.
+std::optional<content_kinds::Summary> contentsInTree(const DiskTree& tree, DiskTree::Index folder, qint64 budget) {
+    content_kinds::Summary summary;
+    struct Pending {
+        DiskTree::Index index;
+        std::optional<content_kinds::Kind> given;
+    };
+    std::vector<Pending> pending{{folder, std::nullopt}};
+    while (!pending.empty()) {
+        const Pending at = pending.back();
+        pending.pop_back();
+        for (const DiskTree::Index child : tree.children(at.index)) {
+            if (--budget < 0) return std::nullopt;
+            const std::string_view name = tree.name(child);
+            if (tree.isDirectory(child)) {
+                const std::optional<content_kinds::Kind> named = content_kinds::kindOfFolder(name);
+                pending.push_back({child, named ? named : at.given});
+            } else if (tree.isRegularFile(child)) {
+                summary.addFile(at.given.value_or(content_kinds::kindOfName(name)), name, tree.size(child));
+            }
+        }
+    }
+    return summary;
+}
+
+}  // namespace
+
+QList<IrreversibleQuestions::QuestionEntry> DiskLensViewModel::stagedEntries() const {
+    // A question is asked on the main thread: a folder of more entries than this is named without
+    // its kinds rather than held up.
+    constexpr qint64 kTalliedEntries = 1'000'000;  // not a cut: past it the line names no kinds, never fewer
+    QList<IrreversibleQuestions::QuestionEntry> entries;
+    for (const DiskNode::Ptr& node : DiskTreeEdits::outermost(m_staged)) {
+        IrreversibleQuestions::QuestionEntry entry{node->displayName(), node->size, {}};
+        if (node->isDirectory && node->tree && node->index != DiskTree::kNone)
+            if (const auto contents = contentsInTree(*node->tree, node->index, kTalliedEntries)) entry.holds = contents->sentence();
+        entries << entry;
+    }
+    return entries;
+}
 
 // --- Cleanup -------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "core/DiskNode.h"
 #include "platform/Consent.h"
 #include "shell/tools/ToolViewModel.h"
+#include "toolkit/IrreversibleQuestions.h"
 #include "tools/disklens/DiskLensEnvironment.h"
 #include "tools/disklens/DiskLensMediaSearch.h"
 #include "tools/disklens/DiskLensModes.h"
@@ -135,6 +136,9 @@ public:
     void toggleStageAllShown();
     // Staged items counted once when a staged folder holds another staged item.
     int stagedCount() const;
+    // The staged items as a permanent question names them: each with its size and what it holds by
+    // kind, told from the names in the lens's own tree (nothing is read again).
+    QList<IrreversibleQuestions::QuestionEntry> stagedEntries() const;
     // What removing the staged items frees (DiskTreeEdits::freedSize).
     qint64 stagedTotalBytes() const;
     // Removes one item, or everything staged, in the deletion mode of the moment. In permanent mode
@@ -201,6 +205,12 @@ private:
     // verdict, a file by the judgement the deletion engine applies to it. A select-all never
     // stages such an item; only a pick by hand does.
     bool holdsWhatIsTheirs(const DiskNode::Ptr& node) const;
+    // The user's own folders (every folder `user-dirs.dirs` names, Documents, Downloads...), as set
+    // and where they lead: a select-all never stages one, whatever its tree's verdict.
+    QSet<QString> userFoldersNow() const;
+    // Whether a select-all leaves the item for a pick by hand: it holds what is the user's, or is
+    // one of `userFolders`.
+    bool leftForHandPick(const DiskNode::Ptr& node, const QSet<QString>& userFolders) const;
 
     DiskLensEnvironment m_env;
     DiskNode::Ptr m_root;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/files/DuplicateFinderView.h"
 
+#include "toolkit/SelectableList.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -80,7 +82,11 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
     QPointer<DuplicateFinderViewModel> vm = m_vm;
     FilesWidgets::askBeforePermanentClean(
         this, m_vm, m_confirmation,
-        [this] { return R::permanentDeletionMessage(m_vm->totalDuplicatesCount(), m_vm->totalReclaimableBytes()); },
+        [this] {
+            QList<ScannedItem> ticked;
+            for (const DuplicateGroup& group : m_vm->filteredGroups()) ticked += selection::selected(group.files);
+            return R::permanentDeletionMessage(m_vm->totalDuplicatesCount(), m_vm->totalReclaimableBytes(), ticked);
+        },
         [vm](const platform::Consent& yes) {
             if (vm) vm->cleanSelectedDuplicatesConfirmed(yes);
         });

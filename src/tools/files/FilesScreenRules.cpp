@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/files/FilesScreenRules.h"
 
+#include "toolkit/IrreversibleQuestions.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <QStringList>
@@ -154,18 +156,26 @@ QString duplicateDetailLine(const ScannedItem& file) {
 QString largeFileNote(const ScannedItem& item) {
     if (item.detailNote) return *item.detailNote;
     if (item.isKept()) return keptNote(item);
-    return item.freedNote();
+    const QString freed = item.freedNote();
+    if (item.heldKind.isEmpty() || freed.isEmpty()) return item.heldKind.isEmpty() ? freed : item.heldKind;
+    return item.heldKind + QStringLiteral(" \u2022 ") + freed;
 }
 
 bool showsBottomBar(int selectedFiles) { return selectedFiles >= 1; }
 
 QString permanentDeletionTitle() { return QStringLiteral("Confirm Permanent Deletion"); }
 QString permanentDeletionButton() { return QStringLiteral("Delete Permanently"); }
-QString permanentDeletionMessage(int files, qint64 bytes) {
+QString permanentDeletionMessage(int files, qint64 bytes, const QList<ScannedItem>& named) {
     // The sentence after the count agrees with it: "1 file ... It does not go", "3 files ... They do not go".
-    return QStringLiteral("%1 (%2) will be deleted permanently. %3 not go to the Trash and cannot be restored.")
-        .arg(Formatters::counted(files, QStringLiteral("file"), QStringLiteral("files")), Formatters::formatBytes(bytes),
-             Formatters::nounFor(files, QStringLiteral("It does"), QStringLiteral("They do")));
+    const QString said = QStringLiteral("%1 (%2) will be deleted permanently. %3 not go to the Trash and cannot be restored.")
+                             .arg(Formatters::counted(files, QStringLiteral("file"), QStringLiteral("files")),
+                                  Formatters::formatBytes(bytes),
+                                  Formatters::nounFor(files, QStringLiteral("It does"), QStringLiteral("They do")));
+    QList<IrreversibleQuestions::QuestionEntry> entries;
+    for (const ScannedItem& item : named)
+        entries << IrreversibleQuestions::QuestionEntry{item.name, item.freedBytes(), item.heldKind};
+    const QString lines = IrreversibleQuestions::entryLines(entries);
+    return lines.isEmpty() ? said : said + QStringLiteral("\n\n") + lines;
 }
 
 QString largeFilesEmptyTitle(bool hasSearched, bool someNotListed) {
@@ -187,8 +197,6 @@ QString largeFilesSubtitle(const std::optional<QDateTime>& lastScanned) {
 QString largeFilesCount(int ticked, int shown, qint64 selectedBytes) {
     return QString("%1 of %2 selected (%3)").arg(ticked).arg(shown).arg(Formatters::formatBytes(selectedBytes));
 }
-
-bool allTicked(int ticked, int shown) { return shown > 0 && ticked == shown; }
 
 QString selectAllTitle(bool all) { return all ? "Deselect All" : "Select All"; }
 

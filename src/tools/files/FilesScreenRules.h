@@ -61,8 +61,9 @@ QString keptNote(const ScannedItem& item);
 // when it was modified, and why its removal frees less than its size when it does; empty when
 // none is known.
 QString duplicateDetailLine(const ScannedItem& file);
-// The note beside a large file's name: why its clean keeps it, else why its removal frees less
-// than its size; empty when neither.
+// The note beside a large file's name: why its clean keeps it, else what the file is when it is
+// the user's own store ("A database") and why its removal frees less than its size; empty when
+// none of these.
 QString largeFileNote(const ScannedItem& item);
 // A removal bar shows while a file is ticked, also one whose removal frees nothing.
 bool showsBottomBar(int selectedFiles);
@@ -70,7 +71,8 @@ bool showsBottomBar(int selectedFiles);
 // The question before a permanent deletion of the user's own files.
 QString permanentDeletionTitle();
 QString permanentDeletionButton();
-QString permanentDeletionMessage(int files, qint64 bytes);
+// What a permanent clean of `files` (`bytes`) does, naming the largest of `named` with what each is.
+QString permanentDeletionMessage(int files, qint64 bytes, const QList<ScannedItem>& named = {});
 
 // Large files.
 enum class LargeFilesContent { loading, empty, noMatch, list };
@@ -81,7 +83,6 @@ LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilte
 QString largeFilesEmptyTitle(bool hasSearched, bool someNotListed = false);
 QString largeFilesSubtitle(const std::optional<QDateTime>& lastScanned);
 QString largeFilesCount(int ticked, int shown, qint64 selectedBytes);
-bool allTicked(int ticked, int shown);
 QString selectAllTitle(bool allTicked);
 QString selectAllIcon(bool allTicked, qint64 selectedBytes);
 QString largeFilesDeletionNote(DeletionMode mode);

@@ -15,6 +15,7 @@
 #include "platform/files/WalkedPlace.h"
 #include "style/Formatters.h"
 #include "tools/files/FinderScope.h"
+#include "tools/files/LargeFileKinds.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural
                      .arg(grouped(limits.entryBudget));
     found.partialNote = Formatters::sentences(notes);
+    // What a listed file is when it is the user's own store, read for the rows listed alone.
+    for (ScannedItem& item : found.items) item.heldKind = large_file_kinds::sentence(large_file_kinds::ofFile(item.path));
     if (limits.maximumItems > 0) {
         // Only the rows listed keep their other names.
         QSet<QByteArray> listed;
@@ -168,6 +171,7 @@ std::optional<ScannedItem> survivingName(const ScannedItem& gone, const QList<QB
         item.nativePath = name;
         item.walked = gone.walked;
         item.takeLinkCount(now->links);
+        item.heldKind = gone.heldKind;  // the same file, whatever its other name says
         return item;
     }
     return std::nullopt;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/files/LargeFilesView.h"
 
+#include "toolkit/SelectableList.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +90,8 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
     // A permanent clean, from the button or the shortcut, asks here first.
     FilesWidgets::askBeforePermanentClean(
         this, m_vm, m_confirmation,
-        [this] { return R::permanentDeletionMessage(m_vm->selectedFilteredCount(), m_vm->totalSelectedBytes()); },
+        [this] { return R::permanentDeletionMessage(m_vm->selectedFilteredCount(), m_vm->totalSelectedBytes(),
+                                                      selection::selected(m_vm->filteredItems())); },
         [vm](const platform::Consent& yes) {
             if (vm) vm->cleanSelectedConfirmed(yes);
         });
@@ -188,7 +191,7 @@ QWidget* LargeFilesView::buildListHeader(int ticked, int shown) {
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(28, 8, 28, 8);
     const qint64 bytes = m_vm->totalSelectedBytes();
-    const bool all = R::allTicked(ticked, shown);
+    const bool all = m_vm->isAllFilteredSelected();
     QPushButton* selectAll = plainButton(R::selectAllIcon(all, bytes), R::selectAllTitle(all),
                                          Typography::system(11, QFont::DemiBold), primaryText(),
                                          pick(QColor::fromRgbF(0.18, 0.18, 0.18), QColor::fromRgbF(0.94, 0.94, 0.94)),

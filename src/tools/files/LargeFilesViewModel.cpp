@@ -140,6 +140,8 @@ qint64 LargeFilesViewModel::totalSelectedBytes() const {
 
 int LargeFilesViewModel::selectedFilteredCount() const { return selection::countSelected(filteredItems()); }
 
+bool LargeFilesViewModel::isAllFilteredSelected() const { return selection::allSelected(filteredItems()); }
+
 void LargeFilesViewModel::selectAllFiltered(bool selected) {
     if (selection::setShown(m_allItems, filteredItems(), selected)) changed();
 }

@@ -81,6 +81,8 @@ public:
     QList<ScannedItem> filteredItems() const;
     qint64 totalSelectedBytes() const;
     int selectedFilteredCount() const;
+    // Whether every shown row Select All ticks is ticked: its control then offers Deselect All.
+    bool isAllFilteredSelected() const;
 
     void selectAllFiltered(bool selected);
     void toggleItemSelection(const QString& id);

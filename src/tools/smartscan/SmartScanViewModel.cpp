@@ -293,8 +293,7 @@ void SmartScanViewModel::finishScan() {
 
 void SmartScanViewModel::selectAllGlobal(bool selected) {
     if (m_results.isEmpty()) return;
-    for (CategoryScanResult& result : m_results)
-        for (ScannedItem& item : result.items) item.isSelected = selected && !item.isKept();
+    for (CategoryScanResult& result : m_results) selection::setShown(result.items, result.items, selected);
     emit categoryResultsChanged();
 }
 
@@ -313,7 +312,7 @@ void SmartScanViewModel::toggleItemSelection(ScanCategoryID category, const QStr
 void SmartScanViewModel::toggleCategoryAll(ScanCategoryID category, bool select) {
     auto result = m_results.find(category);
     if (result == m_results.end()) return;
-    for (ScannedItem& item : result->items) item.isSelected = select && !item.isKept();
+    selection::setShown(result->items, result->items, select);
     emit categoryResultsChanged();
 }
 

@@ -12,6 +12,7 @@
 #include "core/MainThreadHandoff.h"
 #include "core/PathText.h"
 #include "toolkit/RecordedRemoval.h"
+#include "toolkit/SelectableList.h"
 #include "tools/uninstaller/UninstallerTexts.h"
 
 namespace {
@@ -314,7 +315,7 @@ void UninstallerViewModel::selectAllApps(bool selected) {
 
 void UninstallerViewModel::selectAllOrphans(bool selected) {
     // One holding a credential is never ticked: removing it whole would take the credential.
-    for (ScannedItem& item : m_orphans) item.isSelected = selected && !item.isKept();
+    selection::setShown(m_orphans, m_orphans, selected);
     emit listChanged();
 }
 

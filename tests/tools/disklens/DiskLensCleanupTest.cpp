@@ -24,6 +24,7 @@
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
 #include "style/Formatters.h"
+#include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
 #include "support/SentenceNames.h"
 
@@ -99,10 +100,28 @@ TEST(DiskLensStaging, SelectAllStagesTheShownEntriesAndTogglesBack) {
     EXPECT_FALSE(fx.vm->allShownStaged());
     fx.vm->toggleStageAllShown();
     EXPECT_TRUE(fx.vm->allShownStaged());
-    EXPECT_EQ(fx.vm->stagedForTrash().size(), 4);
+    // Pictures is a user folder: left for a pick by hand, as Music was picked.
+    EXPECT_EQ(fx.names(fx.vm->stagedForTrash()), (QStringList{"notes.txt", "Music", "big.bin"}));
     fx.vm->toggleStageAllShown();
     ASSERT_EQ(fx.vm->stagedForTrash().size(), 1);
     EXPECT_EQ(fx.vm->stagedForTrash().front()->name, "notes.txt");
+}
+
+// The question before a permanent delete names what goes, largest first, each folder with what it
+// holds by kind as the lens's tree names its files.
+TEST(DiskLensStaging, APermanentQuestionNamesWhatGoesWithWhatItHolds) {
+    Fixture fx;
+    ASSERT_TRUE(fx.loadHome());
+    fx.vm->stageItem(fx.child(fx.vm->rootNode(), "Documents"));
+    fx.vm->stageItem(fx.child(fx.vm->rootNode(), "big.bin"));
+    const IrreversibleGate::Question question =
+        DiskLensScreenRules::stagePermanentQuestion(fx.vm->stagedCount(), fx.vm->stagedTotalBytes(), fx.vm->stagedEntries());
+    const QString documents = QStringLiteral("\u2022 \u2068Documents\u2069 (") +
+                              Formatters::formatBytes(fx.child(fx.vm->rootNode(), "Documents")->size) +
+                              QStringLiteral("): Notes and documents: 4 files, largest report.pdf (");
+    const QString big = QStringLiteral("\u2022 \u2068big.bin\u2069 (") + Formatters::formatBytes(fx.alloc("big.bin")) + u')';
+    EXPECT_TRUE(question.detail.contains(documents)) << question.detail.toStdString();
+    EXPECT_TRUE(question.detail.contains(big + u'\n')) << question.detail.toStdString();  // largest first, no kinds for a file
 }
 
 TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {

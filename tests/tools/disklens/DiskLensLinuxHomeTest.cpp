@@ -256,13 +256,35 @@ TEST(DiskLensLinuxHome, RescanWalksTheFolderOnViewAndStaysThere) {
     EXPECT_EQ(fx.child(docs, "Deep")->depth, 2);
 }
 
+// Select All stages what it may of the entries shown, and never a user folder: the usual ones
+// (Documents, Pictures, Music) and one `user-dirs.dirs` names by another name are left for a pick
+// by hand, said so, and keep nothing from counting as all staged; a protected entry neither.
 TEST(DiskLensLinuxHome, SelectAllWorksWhenSomeShownEntriesCannotBeStaged) {
     Fixture fx;
+    fx.scratch.writeFile("home/Notebooks/plan.md", 4000);
+    fx.scratch.writeFile("home/Projects/build.log", 4000);
+    fx.scratch.writeFile("home/Attic/old.bin", 4000);
+    QFile userDirs(fx.scratch.writeFile("home/.config/user-dirs.dirs", 0));
+    ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Notebooks\"\n");
+    userDirs.close();
     ASSERT_TRUE(fx.loadHome());
-    fx.protectedPaths << fx.at("Music");
+    fx.protectedPaths << fx.at("Attic");
     EXPECT_FALSE(fx.vm->allShownStaged());
+    fx.toasts.clear();
     fx.vm->toggleStageAllShown();
-    EXPECT_EQ(fx.vm->stagedForTrash().size(), 3);
+    const QStringList staged = fx.names(fx.vm->stagedForTrash());
+    for (const char* offered : {"Projects", "big.bin"}) EXPECT_TRUE(staged.contains(offered)) << offered;
+    for (const char* left : {"Documents", "Pictures", "Music", "Notebooks", "Attic"})
+        EXPECT_FALSE(staged.contains(left)) << left;
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_TRUE(fx.toasts[0].message.startsWith("1 item shown is protected and never deleted. ")) << fx.toasts[0].message.toStdString();
+    EXPECT_TRUE(fx.toasts[0].message.contains(" shown hold your data or a sign-in: stage each by itself to remove them."))
+        << fx.toasts[0].message.toStdString();
+    EXPECT_TRUE(fx.vm->allShownStaged());
+    // A user folder still goes when the user picks it by hand.
+    fx.vm->stageItem(DiskTreeEdits::find(fx.vm->rootNode(), fx.at("Notebooks")));
+    EXPECT_TRUE(fx.names(fx.vm->stagedForTrash()).contains("Notebooks"));
     EXPECT_TRUE(fx.vm->allShownStaged());
     fx.vm->toggleStageAllShown();
     EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());

@@ -156,6 +156,16 @@ TEST(FilesScreenRules, PermanentDeletionAndEmptyLargeFilesTexts) {
               "1 file (7.3 GB) will be deleted permanently. It does not go to the Trash and cannot be restored.");
     EXPECT_EQ(R::permanentDeletionMessage(3, 1000),
               "3 files (1 KB) will be deleted permanently. They do not go to the Trash and cannot be restored.");
+    // The files that go are named, largest first, each with what it is when it is the user's own store.
+    ScannedItem ledger = file("/h/Documents/ledger", 200'000);
+    ledger.heldKind = QStringLiteral("A database");
+    QList<ScannedItem> named{ledger, file("/h/Videos/trip.mkv", 900'000'000)};
+    for (int i = 0; i < 5; ++i) named << file(QStringLiteral("/h/clip%1.mp4").arg(i), 1000 + i);
+    EXPECT_EQ(R::permanentDeletionMessage(7, 900'205'010, named),
+              "7 files (900.2 MB) will be deleted permanently. They do not go to the Trash and cannot be restored.\n\n"
+              "\u2022 \u2068trip.mkv\u2069 (900 MB)\n\u2022 \u2068ledger\u2069 (200 KB): A database\n"
+              "\u2022 \u2068clip4.mp4\u2069 (1 KB)\n\u2022 \u2068clip3.mp4\u2069 (1 KB)\n\u2022 \u2068clip2.mp4\u2069 (1 KB)\n"
+              "and 2 more");
     // After a search or a clean that took the last file, the page never asks for a first scan.
     EXPECT_EQ(R::largeFilesEmptyTitle(false), "Ready to Scan for Large Files");
     EXPECT_EQ(R::largeFilesEmptyTitle(true), "No Large Files Left in Your Home Folder");
@@ -167,15 +177,14 @@ TEST(FilesScreenRules, PermanentDeletionAndEmptyLargeFilesTexts) {
 TEST(FilesScreenRules, LargeFilesListHeader) {
     EXPECT_EQ(R::largeFilesCount(1, 3, 60'000'000), "1 of 3 selected (60 MB)");
     struct Case {
-        int ticked, shown;
+        bool all;
         qint64 bytes;
         QString title, icon;
     };
-    for (const Case& c : {Case{1, 3, 5, "Select All", "minus.square.fill"}, Case{3, 3, 9, "Deselect All", "checkmark.square.fill"},
-                          Case{0, 3, 0, "Select All", "square"}, Case{0, 0, 0, "Select All", "square"}}) {
-        const bool all = R::allTicked(c.ticked, c.shown);
-        EXPECT_EQ(R::selectAllTitle(all), c.title) << c.ticked << "/" << c.shown;
-        EXPECT_EQ(R::selectAllIcon(all, c.bytes), c.icon) << c.ticked << "/" << c.shown;
+    for (const Case& c : {Case{false, 5, "Select All", "minus.square.fill"}, Case{true, 9, "Deselect All", "checkmark.square.fill"},
+                          Case{false, 0, "Select All", "square"}}) {
+        EXPECT_EQ(R::selectAllTitle(c.all), c.title) << c.all << " " << c.bytes;
+        EXPECT_EQ(R::selectAllIcon(c.all, c.bytes), c.icon) << c.all << " " << c.bytes;
     }
     EXPECT_TRUE(R::largeFilesDate(std::nullopt).isEmpty());
 }
@@ -464,6 +473,60 @@ TEST(LargeFilesScreen, AFileWhoseDataKeepsAnotherNameSaysSoAndStaysRemovable) {
         saysNothing = saysNothing || (label->isVisible() && label->text() == "Zero KB selected");
     EXPECT_TRUE(saysNothing);
     saveShot(screen, "files-large-other-name");
+}
+
+// Select All is judged over the rows it ticks: with a row kept from the clean and a database the
+// user picks by hand beside two videos, it ticks the videos and turns into Deselect All, which
+// clears them; pressed again it ticks them again, and the database ticked by hand stays ticked.
+TEST(LargeFilesScreen, SelectAllIsJudgedOverTheRowsItTicks) {
+    FixtureDesk desk;
+    const QString home = desk.dir.path();
+    const auto written = [&](const QString& relative, const QByteArray& head) {
+        return writeAt(home + "/" + relative, head + QByteArray(200'000, 'v'));
+    };
+    const QString trip = written("Videos/trip.mkv", {});
+    const QString film = written("Videos/film.mp4", {});
+    const QString ledger = written("Documents/ledger", QByteArray("SQLite format 3\0", 16));
+    LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
+        LargeFilesFound found = searchLargeFiles({home}, {64 * 1024, 100, 100'000}, desk.guard);
+        // Shown past the screen's least size filter without writing that much.
+        for (ScannedItem& item : found.items) item.size += 60'000'000;
+        ScannedItem kept = file(home + "/Downloads/held.iso", 90'000'000);
+        kept.keptBecause = QStringLiteral("it is on your ignore list");
+        found.items << kept;
+        return found;
+    }));
+    const WorkersDrained drained;
+    LargeFilesView screen(&vm);
+    ASSERT_TRUE(showAt(screen, QSize(1024, 700)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 4 && !vm.isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 3; }, 2000));
+    const auto ticked = [&] {
+        QStringList paths;
+        for (const ScannedItem& item : vm.allItems())
+            if (item.isSelected) paths << item.path;
+        paths.sort();
+        return paths;
+    };
+    const auto press = [&](const QString& expectedTitle) {
+        QPushButton* button = named(screen, "selectAll");
+        if (!button || button->text() != expectedTitle) return false;
+        button->click();
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "selectAll") != nullptr; }, 2000));
+    ASSERT_TRUE(press("Select All"));
+    EXPECT_EQ(ticked(), (QStringList{film, trip}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "selectAll")->text() == "Deselect All"; }, 2000));
+    ASSERT_TRUE(press("Deselect All"));
+    EXPECT_TRUE(ticked().isEmpty());
+
+    vm.toggleItemSelection(ledger);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "selectAll")->text() == "Select All"; }, 2000));
+    ASSERT_TRUE(press("Select All"));
+    EXPECT_EQ(ticked(), (QStringList{ledger, film, trip}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "selectAll")->text() == "Deselect All"; }, 2000));
+    saveShot(screen, "files-large-select-all-by-ticked-rows");
 }
 
 TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {

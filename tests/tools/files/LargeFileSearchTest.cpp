@@ -284,3 +284,64 @@ TEST(LargeFileSearch, AFileTheUserMayNotUnmarkIsListedKeptWithWhy) {
     });
     EXPECT_TRUE(keptAndSaid);
 }
+
+namespace {
+
+// Writes `head` at the start of a file of `bytes` (past the search's least size) and the rest after it.
+QString putWithHead(const QString& path, const QByteArray& head, qint64 bytes = 2 * kMin) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head);
+    f.write(QByteArray(bytes - head.size(), 'x'));
+    return path;
+}
+
+}  // namespace
+
+// A large file that is the user's own store is said so on its row and left out of Select All: by
+// its name, by the first bytes where its name tells nothing, by its backup repository's own marks
+// where neither does. A file of a telling kind (a video, a text) is never read for it.
+TEST(LargeFileSearch, AUsersOwnStoreSaysWhatItIsAndIsLeftForAPickByHand) {
+    Home h;
+    const QString hash(64, u'3');
+    const QByteArray vdi = QByteArray("<<< Oracle VM VirtualBox Disk Image >>>\n").leftJustified(0x40, '\0') +
+                           QByteArray("\x7f\x10\xda\xbe", 4);
+    const struct {
+        QString relative;
+        QByteArray head;
+        QString kind;
+    } cases[] = {
+        {"Videos/trip.mp4", "SQLite format 3", ""},  // a video by its name: its bytes are not read
+        {"Documents/ledger.sqlite", "", "A database"},
+        {".local/share/tracker/store", QByteArray("SQLite format 3\0", 16), "A database"},
+        {".local/share/chat/data.mdb", "", "A database"},
+        {"vms/win11.qcow2", "", "A disk image"},
+        {"vms/scratch", "QFI\xfb", "A disk image"},
+        {"vms/legacy", vdi, "A disk image"},
+        {"Downloads/debian-12.iso", "", "A disk image"},
+        {".thunderbird/a1b2.default/Mail/Local Folders/Inbox",
+         "From - Tue Mar 12 10:00:00 2024\nX-Mozilla-Status: 0001\n", "A mailbox"},
+        {"Documents/letter", "From the desk of the treasurer, with thanks\n", ""},
+        {"Backups/restic/data/33/" + hash, "", "A backup repository's pack"},
+        {"Elsewhere/data/33/" + hash, "", ""},  // no repository's config and keys beside it
+        {"Backups/borg/data/0/17", "BORG_SEG", "A backup repository's pack"},
+        {"Backups/kopia/p0a/p0a1b2c3d4e5f60718293a4b5c6d7e8f9-s1f2e3d4c5b6a798.f", "", "A backup repository's pack"},
+    };
+    h.dir.writeFile("home/Backups/restic/config", 200);
+    h.dir.makeDir("home/Backups/restic/keys");
+    h.dir.writeFile("home/Backups/kopia/kopia.repository.f", 200);
+    for (const auto& c : cases) putWithHead(h.home + "/" + c.relative, c.head);
+    const LargeFilesFound found = h.search();
+    ASSERT_EQ(found.items.size(), qsizetype(std::size(cases)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.relative.toStdString());
+        const auto row = std::find_if(found.items.begin(), found.items.end(),
+                                      [&](const ScannedItem& item) { return item.path == h.home + "/" + c.relative; });
+        ASSERT_NE(row, found.items.end());
+        EXPECT_EQ(row->heldKind, c.kind);
+        EXPECT_EQ(FilesScreenRules::largeFileNote(*row), c.kind);
+        EXPECT_TRUE(selection::tickable(*row));
+        EXPECT_EQ(selection::tickedByAll(*row), c.kind.isEmpty());
+    }
+}
