@@ -17,6 +17,7 @@ void CleanOutcome::merge(const CleanOutcome& other) {
     countedBeforeBytes += other.countedBeforeBytes;
     for (auto it = other.freedInPart.begin(); it != other.freedInPart.end(); ++it) freedInPart[it.key()] += it.value();
     keptWhole.insert(other.keptWhole);
+    heldInside.insert(other.heldInside);
     reasons.insert(other.reasons);
     errors.insert(other.errors);
 }
@@ -46,7 +47,7 @@ CleanItemResult CleanOutcome::leftItem(const QString& path) const {
     // Refused with no reason of its own: the safety rules kept it.
     else if (item.status == CleanItemStatus::refused && item.reason == CleanItemReason::none)
         item.reason = CleanItemReason::notAdmitted;
-    item.heldCredential = keptWhole.value(path);
+    item.heldCredential = keptWhole.value(path, heldInside.value(path));
     item.error = errors.value(path);
     return item;
 }
@@ -57,6 +58,8 @@ void CleanOutcome::keepWhy(const CleanItemResult& item) {
     if (item.status == CleanItemStatus::refused && !item.heldCredential.isEmpty())
         keptWhole.insert(item.path, item.heldCredential);
     if (item.status == CleanItemStatus::failed && item.error != 0) errors.insert(item.path, item.error);
+    if (item.status == CleanItemStatus::failed && !item.heldCredential.isEmpty())
+        heldInside.insert(item.path, item.heldCredential);
 }
 
 void CleanOutcome::take(const QStringList& attempted, const CleanResult& result) {

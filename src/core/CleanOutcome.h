@@ -33,6 +33,9 @@ struct CleanOutcome {
     // freedBytes counted when they went in: the ledger holds them already.
     int countedBeforeCount = 0;
     qint64 countedBeforeBytes = 0;
+    // Of the failed, what the walk found keeping part of them in place ("holds a file marked
+    // immutable: cache/lock"), by path: said over the system's bare error.
+    QHash<QString, QString> heldInside;
     // Why each item left in place stayed, as the engine said it, by path.
     QHash<QString, CleanItemReason> reasons;
     // The system's error that kept a failed item in place (EACCES, EROFS...), by path, where the

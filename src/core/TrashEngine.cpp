@@ -20,6 +20,7 @@
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "core/SizeScanner.h"
+#include "core/holdings/HeldCredential.h"
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
@@ -123,6 +124,26 @@ CleanItemStatus statusOf(const platform::RemovalReport& report) {
     return report.isRefusal() ? CleanItemStatus::refused : CleanItemStatus::failed;
 }
 
+// What the walk found keeping part of the entry: an entry inside marked immutable or append-only,
+// which no removal takes off ("holds a file marked immutable: stuck/locked.bin"); empty otherwise.
+QString markedInsideOf(const platform::RemovalReport& report) {
+    if (report.markedInside == platform::files::RemovalMark::none) return {};
+    return HeldCredential::removalMark(report.markedInside, report.markedIsFolder, report.markedPath).reason();
+}
+
+// The engine's answer for one entry from the removal's report.
+void takeReport(CleanItemResult& item, const platform::RemovalReport& report) {
+    item.status = statusOf(report);
+    item.reason = reasonOf(report);
+    if (item.status == CleanItemStatus::failed) item.error = report.error;
+    item.freedBytes = report.freedBytes;
+    // The walk's own cause is said over the system's bare EPERM.
+    if (const QString marked = markedInsideOf(report); !marked.isEmpty() && item.status == CleanItemStatus::failed) {
+        item.reason = CleanItemReason::markedImmutable;
+        item.heldCredential = marked;
+    }
+}
+
 // The record (info/NAME.trashinfo) of a Trash entry (files/NAME), by exact bytes; empty when the
 // path is no Trash entry.
 QByteArray recordOf(const QByteArray& entry) {
@@ -157,9 +178,8 @@ EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
     emptied.countedBeforeCount = report.countedEntries;
     emptied.countedBeforeBytes = report.countedBytes;
     for (const platform::TrashEmptyReport::Stayed& entry : report.stayed) {
-        CleanItemResult item{PathText::exactText(entry.path), statusOf(entry.removal), reasonOf(entry.removal),
-                             entry.removal.freedBytes};
-        item.error = entry.removal.error;
+        CleanItemResult item{PathText::exactText(entry.path)};
+        takeReport(item, entry.removal);
         emptied.stayed << item;
     }
     return emptied;
@@ -405,10 +425,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                         QMutexLocker lock(&tally);
                         gone << recordGone;
                     }
-                    outcome.status = statusOf(report);
-                    outcome.reason = reasonOf(report);
-                    if (outcome.status == CleanItemStatus::failed) outcome.error = report.error;
-                    outcome.freedBytes = report.freedBytes;
+                    takeReport(outcome, report);
                     outcome.countedBefore = report.countedBefore;
                     outcome.countedBeforeBytes = report.countedBeforeBytes;
                 }

@@ -154,15 +154,15 @@ int usedPercent(const SystemMetrics& m) {
     return m.diskUsedPercent();
 }
 
-QString trashText(qint64 trashBytes, qint64 items, qint64 stayed) {
+QString trashText(qint64 trashBytes, qint64 items, qint64 kept) {
     if (trashBytes < 1) return QStringLiteral("Trash is currently empty");
-    // What the last emptying could not remove is still there: emptying again meets it again.
-    const qint64 stuck = items < 1 ? stayed : std::min(stayed, items);
+    // What an emptying would leave (whichever screen emptied it last) is never "ready to empty".
+    const qint64 stuck = items < 1 ? kept : std::min(kept, items);
     const QString status = stuck < 1 ? QStringLiteral("Ready to empty")
                            : items >= 1 && stuck < items
-                               ? QString::number(stuck) + QStringLiteral(" could not be removed last time")
-                               : QStringLiteral("Not emptied: ") + (stuck == 1 ? QStringLiteral("it") : QStringLiteral("they")) +
-                                     QStringLiteral(" could not be removed");
+                               ? QString::number(stuck) + QStringLiteral(" cannot be removed")
+                               : QStringLiteral("Cannot be emptied: ") + (stuck == 1 ? QStringLiteral("it") : QStringLiteral("they")) +
+                                     QStringLiteral(" cannot be removed");
     if (items < 1) return bytes(trashBytes) + QStringLiteral(" in Trash \u00B7 ") + status;
     return QString::number(items) + QStringLiteral(" item") + (items == 1 ? QString() : QStringLiteral("s")) +
            QStringLiteral(" (") + bytes(trashBytes) + QStringLiteral(") \u00B7 ") + status;
@@ -177,7 +177,7 @@ Hero storageHero(const SystemMetrics& m) {
             QStringLiteral("38BDF8"), QStringLiteral("internaldrive.fill")};
 }
 
-QList<ItemRow> storageRows(const SystemMetrics& m, qint64 trashStayed) {
+QList<ItemRow> storageRows(const SystemMetrics& m) {
     // Every bar is a share of the space df's share is of, so the parts sit on one scale.
     const DiskSpace disk = m.diskSpace();
     // The applications' figure is of this volume; the Trash's is of every volume's Trash, so it is no
@@ -220,7 +220,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m, qint64 trashStayed) {
     trash.id = QStringLiteral("disk_trash");
     trash.systemIcon = QStringLiteral("trash.fill");
     trash.title = QStringLiteral("Trash Bin");
-    trash.subtitle = trashText(m.realTrashBytes, m.trashItemsCount, trashStayed);
+    trash.subtitle = trashText(m.realTrashBytes, m.trashItemsCount, m.trashKeptCount);
     trash.progress = disk.shareOf(m.realTrashBytes);
     trash.metric = bytes(m.realTrashBytes);
     trash.tintHex = QStringLiteral("FF3B30");

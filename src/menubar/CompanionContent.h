@@ -65,10 +65,11 @@ QList<ItemRow> memoryRows(const QList<AggregatedAppProcessInfo>& apps);
 
 int usedPercent(const SystemMetrics& m);
 // What the Trash row says: its items and bytes and whether emptying takes them, from what is there
-// and what the last emptying could not remove (`stayed`): "Ready to empty" only where it can.
-QString trashText(qint64 bytes, qint64 items, qint64 stayed = 0);
+// and what an emptying would leave (`kept`, SystemMetrics::trashKeptCount): "Ready to empty" only
+// where it can.
+QString trashText(qint64 bytes, qint64 items, qint64 kept = 0);
 Hero storageHero(const SystemMetrics& m);
-QList<ItemRow> storageRows(const SystemMetrics& m, qint64 trashStayed = 0);
+QList<ItemRow> storageRows(const SystemMetrics& m);
 
 QString loopbackAddress(int port);  // "http://localhost:5173"
 // What "Visit in browser" says when no browser opened the address: its title and its sentence.

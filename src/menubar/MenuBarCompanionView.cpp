@@ -333,8 +333,7 @@ void MenuBarCompanionView::emptyTrash(const platform::Consent& yes) {
     // The quit waits until the ledger holds what went.
     runRemoval(
         this, [empty, yes] { return empty ? empty(yes) : EmptiedTrash{}; },
-        [state, self = QPointer<MenuBarCompanionView>(this)](EmptiedTrash emptied) {
-            if (self) self->m_trashStayed = emptied.failedCount;
+        [state](EmptiedTrash emptied) {
             if (!state) return;
             StatsTrackerService::shared().recordTrashEmptied(emptied);
             // What stayed in the Trash is said, in the failure look.
@@ -540,7 +539,7 @@ QString MenuBarCompanionView::contentShape() const {
             break;
         case MenuBarTab::cpu: shape += rowsShape(companion::cpuRows(apps)); break;
         case MenuBarTab::memory: shape += rowsShape(companion::memoryRows(apps)); break;
-        case MenuBarTab::disk: shape += rowsShape(companion::storageRows(m, m_trashStayed)); break;
+        case MenuBarTab::disk: shape += rowsShape(companion::storageRows(m)); break;
         case MenuBarTab::developer:
             shape += rowsShape(companion::serverOrPortRows(m)) + QLatin1Char('|') +
                      rowsShape(companion::containerRows(m_containers.listing().containers));
@@ -591,7 +590,7 @@ QWidget* MenuBarCompanionView::tabContent() {
             break;
         case MenuBarTab::disk:
             column->addWidget(heroCard([metrics] { return companion::storageHero(metrics()); }, m_updates));
-            column->addWidget(rowList([metrics, this] { return companion::storageRows(metrics(), m_trashStayed); }));
+            column->addWidget(rowList([metrics] { return companion::storageRows(metrics()); }));
             break;
         case MenuBarTab::developer: {
             const auto& containers = m_containers.listing().containers;

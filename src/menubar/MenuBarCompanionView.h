@@ -103,8 +103,6 @@ private:
     QPointer<QWidget> m_content;
     QString m_shape;
     QList<std::function<void()>> m_updates;  // of the content on screen
-    // The Trash entries the last emptying from here could not remove: the Storage row says so.
-    qint64 m_trashStayed = 0;
     bool m_frameStale = true;
     int m_contentBuilds = 0;
     bool m_behind = false;

@@ -182,6 +182,10 @@ struct SystemMetrics {
     qint64 trashFreeableBytes = 0;
     // Of trashItemsCount, the entries in the Trash folders of other mounted volumes.
     qint64 trashItemsOnOtherVolumes = 0;
+    // Of trashItemsCount, the entries an emptying would leave (a marked file inside, a Trash this
+    // user may not take entries out of), read from the Trash as it is: after any screen's emptying,
+    // what it left.
+    qint64 trashKeptCount = 0;
 
     // The home volume's figures as every screen shows them.
     DiskSpace diskSpace() const;

@@ -21,6 +21,30 @@ QList<CleanItemResult> leftItems(const CleanOutcome& outcome, const QStringList&
     return items;
 }
 
+// " ⁨a⁩ was kept: it holds a private key: server.pem." for one folder kept whole; for several, one
+// sentence grouped by what they hold: " 3 folders were kept whole: ⁨a⁩ and ⁨b⁩, each because it
+// holds a private key; ⁨c⁩ because it holds mail." (each row names its own file).
+QString keptWholeSentence(const CleanOutcome& outcome) {
+    // In the order the clean was given them.
+    QStringList kept;
+    for (const QString& path : outcome.refused + outcome.changed + outcome.failed + outcome.ignored)
+        if (outcome.keptWhole.contains(path) && !kept.contains(path)) kept << path;
+    for (auto it = outcome.keptWhole.cbegin(); it != outcome.keptWhole.cend(); ++it)
+        if (!kept.contains(it.key())) kept << it.key();
+    if (kept.isEmpty()) return {};
+    if (kept.size() == 1)
+        return " " + PathText::inSentence(PathText::lastComponent(kept[0])) + " was kept: it " + outcome.keptWhole.value(kept[0]) + ".";
+    QList<KeptItem> items;
+    for (const QString& path : kept) {
+        // "holds a private key: server.pem" is grouped by "holds a private key".
+        const QString held = outcome.keptWhole.value(path);
+        const qsizetype detail = held.indexOf(QStringLiteral(": "));
+        items << KeptItem(PathText::lastComponent(path), "it " + (detail > 0 ? held.left(detail) : held));
+    }
+    return " " + Formatters::counted(int(kept.size()), QStringLiteral("folder"), QStringLiteral("folders")) +
+           " were kept whole: " + namedWithCauses(items) + ".";
+}
+
 }  // namespace
 
 QString leftBehindSentence(const CleanOutcome& outcome, LeftRows rows) {
@@ -30,9 +54,8 @@ QString leftBehindSentence(const CleanOutcome& outcome, LeftRows rows) {
     if (ignored > 0)
         said += " " + Formatters::counted(ignored, QStringLiteral("item"), QStringLiteral("items")) + " on your ignore list " +
                 Formatters::nounFor(ignored, QStringLiteral("was"), QStringLiteral("were")) + " kept.";
-    // A folder holding a credential is kept whole: said with what it holds.
-    for (auto it = outcome.keptWhole.cbegin(); it != outcome.keptWhole.cend(); ++it)
-        said += " " + PathText::inSentence(PathText::lastComponent(it.key())) + " was kept: it " + it.value() + ".";
+    // A folder holding a credential is kept whole: said with what it holds, one sentence for all.
+    said += keptWholeSentence(outcome);
     QStringList others;
     for (const QString& path : outcome.refused + outcome.changed + outcome.failed)
         if (!outcome.keptWhole.contains(path)) others << path;
@@ -49,21 +72,23 @@ QString leftBehindSentence(const CleanOutcome& outcome, LeftRows rows) {
 }
 
 QString leftInPlaceSentence(const CleanOutcome& outcome) {
-    const QString named = namedWithCauses(leftItems(outcome, outcome.ignored + outcome.refused + outcome.changed + outcome.failed));
+    const QString named = namedLeft(outcome);
     return named.isEmpty() ? QString() : QStringLiteral(" Left in place: ") + named + u'.';
 }
 
-QString namedWithCauses(const QList<CleanItemResult>& items) {
-    // Grouped by cause, in the order the causes were first met; each group names its first two
-    // items and counts the rest, and the causes past the first few are counted too.
+namespace {
+
+// Names grouped by cause, in the order the causes were first met; each group names its first two
+// items and counts the rest, and the causes past the first few are counted too. A name with no
+// cause (empty) is named alone.
+QString groupedByCause(const QList<std::pair<QString, QString>>& named) {
     constexpr int kNamesPerCause = 2;
     constexpr int kCausesNamed = 3;
     QStringList causes;
     QHash<QString, QStringList> names;
-    for (const CleanItemResult& item : items) {
-        const QString cause = saysWhy(item) ? keptBecause(item) : QString();
+    for (const auto& [name, cause] : named) {
         if (!names.contains(cause)) causes << cause;
-        names[cause] << PathText::inSentence(PathText::exactBytes(PathText::lastComponent(item.path)));
+        names[cause] << name;
     }
     QStringList said;
     int otherwise = 0;
@@ -82,6 +107,30 @@ QString namedWithCauses(const QList<CleanItemResult>& items) {
     }
     if (otherwise > 0) said << QStringLiteral("%1 more for other reasons").arg(otherwise);
     return said.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+QString namedWithCauses(const QList<CleanItemResult>& items) {
+    QList<std::pair<QString, QString>> named;
+    for (const CleanItemResult& item : items)
+        named.append({PathText::inSentence(PathText::exactBytes(PathText::lastComponent(item.path))),
+                      saysWhy(item) ? keptBecause(item) : QString()});
+    return groupedByCause(named);
+}
+
+QString namedWithCauses(const QList<KeptItem>& items) {
+    QList<std::pair<QString, QString>> named;
+    for (const KeptItem& item : items) named.append({PathText::inSentence(PathText::exactBytes(item.name())), item.cause()});
+    return groupedByCause(named);
+}
+
+QString namedLeft(const CleanOutcome& outcome) {
+    return namedWithCauses(leftItems(outcome, outcome.ignored + outcome.refused + outcome.changed + outcome.failed));
+}
+
+KeptItem keptItemOf(const CleanItemResult& item) {
+    return KeptItem(PathText::lastComponent(item.path), saysWhy(item) ? keptBecause(item) : QString());
 }
 
 QString keptBecause(CleanItemReason reason) {
@@ -125,7 +174,11 @@ QString failureCause(int error) {
         case EIO: return QStringLiteral("the disk reported an error while removing it");
         default: break;
     }
-    // The system's own words for the rest, as a clause.
+    return systemAnswered(error);
+}
+
+QString systemAnswered(int error) {
+    // The system's own words, as a clause.
     QString words = qt_error_string(error);
     if (!words.isEmpty()) words[0] = words[0].toLower();
     return QStringLiteral("the system answered: ") + words;
@@ -144,6 +197,18 @@ QString trashRefusal(int error) {
         default: break;
     }
     return QStringLiteral("the Trash of its disk could not take it: ") + failureCause(error);
+}
+
+QString trashEmptyingRefusal(int error) {
+    switch (error) {
+        case EROFS: return QStringLiteral("this Trash is on a disk mounted read-only");
+        case EACCES:
+            return QStringLiteral("you may not take entries out of this Trash (it belongs to another user, or its "
+                                  "permissions keep you out)");
+        case EPERM: return QStringLiteral("this Trash's folders are marked immutable or append-only (chattr)");
+        default: break;
+    }
+    return QStringLiteral("this Trash cannot be emptied: ") + systemAnswered(error);
 }
 
 QString keptBecause(const CleanItemResult& item) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "core/CleanOutcome.h"
+#include "core/KeptItem.h"
 
 // What a clean did with the bytes it freed, in its mode's words: "Moved 4.5 MB of build
 // artifacts to Trash." (they are still on the disk, in the Trash) or "Permanently deleted 4.5 MB
@@ -33,6 +34,13 @@ QString leftInPlaceSentence(const CleanOutcome& outcome);
 // <cause>; 3 more for other reasons", grouped by cause (keptBecause) in the order met, each name
 // isolated; an item whose cause is not known is named alone. Empty for no items.
 QString namedWithCauses(const QList<CleanItemResult>& items);
+// The same for what any act left, each item with its cause (a KeptItem's name is its exact text).
+QString namedWithCauses(const QList<KeptItem>& items);
+// Every item a clean left in place (the ignore list's, the refused, the changed, the failed),
+// named with its cause as above; empty when nothing was left.
+QString namedLeft(const CleanOutcome& outcome);
+// What the clean said of one item it left, as a kept item: its last component and why.
+KeptItem keptItemOf(const CleanItemResult& item);
 
 // Why a clean keeps an item, as a clause: "the safety rules keep it", "it is reached through a
 // symbolic link", "it changed since it was listed" (only for a real change), ... The one wording
@@ -45,10 +53,16 @@ QString keptBecause(const CleanItemResult& item);
 // Why the Trash of an item's disk did not take it, from the system's error (0: there is none of this
 // user's there).
 QString trashRefusal(int error);
+// Why the entries of a Trash cannot be taken out of it, from the system's error
+// (platform::trashKeepsEntries): "this Trash is on a disk mounted read-only".
+QString trashEmptyingRefusal(int error);
 // Whether the item's result knows more than that it could not be removed.
 bool saysWhy(const CleanItemResult& item);
 // What a system error (errno) that kept an item says, as a clause; empty for 0.
 QString failureCause(int error);
+// The system's own words for an error (errno) of any act, as a clause: "the system answered: no
+// space left on device".
+QString systemAnswered(int error);
 // Why a clean keeps each path it refused for good (CleanOutcome::refusedForGood), by path, as a
 // kept row says it: "it holds a mounted folder: data", "it is on your ignore list".
 QHash<QString, QString> keptReasons(const CleanOutcome& outcome);

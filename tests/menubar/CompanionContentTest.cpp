@@ -3,7 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <linux/fs.h>
+
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "monitoring/sampling/TrashScan.h"
+#include "platform/SettingsStore.h"
 #include "support/AppRecords.h"
+#include "support/AttributeMark.h"
+#include "support/TestConsent.h"
+#include "support/TestEnvironment.h"
 #include "tools/vitals/VitalsScreenRules.h"
 
 #include "menubar/CompanionContent.h"
@@ -167,6 +177,45 @@ TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
     EXPECT_EQ(memoryHero(m).subtitle, "1.5 GB Free & Reclaimable RAM");
 }
 
+// Another screen empties the Trash and an entry stays (it holds a file marked immutable): the
+// Storage row reads what stays from the Trash itself, as every screen does, and never says
+// "Ready to empty".
+TEST(CompanionStorage, WhatAnotherScreensEmptyingLeftIsNeverReadyToEmpty) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const QString trash = home + "/.local/share/Trash";
+    const QString locked = scratch.writeFile("home/me/.local/share/Trash/files/stuck/locked.bin", 8192, 'l');
+    scratch.writeFile("home/me/.local/share/Trash/files/gone.bin", 8192, 'g');
+    for (const char* name : {"stuck", "gone.bin"}) {
+        QFile record(scratch.writeFile(QStringLiteral("home/me/.local/share/Trash/info/%1.trashinfo").arg(name)));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write(QStringLiteral("[Trash Info]\nPath=/x/%1\n").arg(name).toUtf8());
+    }
+    const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or this user may not set them";
+    const auto row = [&] {
+        const TrashScan::TrashTotals totals = TrashScan::measureTrashFolders({trash});
+        SystemMetrics m;
+        m.totalDiskBytes = 1000;
+        m.realTrashBytes = totals.bytes;
+        m.trashItemsCount = totals.count;
+        m.trashKeptCount = totals.keptCount;
+        return storageRows(m)[3].subtitle;
+    };
+    EXPECT_EQ(row(), "2 items (" + Formatters::formatBytes(TrashScan::measureTrashFolders({trash}).bytes) +
+                         ") \u00B7 1 cannot be removed");
+
+    platform::SettingsStore settings(scratch / "settings.conf");
+    SafetyGuard guard(home, &settings);
+    TrashEngine engine(guard, trash);
+    const EmptiedTrash emptied = engine.emptyTrashFolders({{trash, home, "/"}}, yesToEmptyTrash());
+    ASSERT_EQ(emptied.removedCount, 1);
+    ASSERT_EQ(emptied.failedCount, 1);
+    EXPECT_TRUE(row().endsWith("1 item (" + Formatters::formatBytes(TrashScan::measureTrashFolders({trash}).bytes) +
+                               ") \u00B7 Cannot be emptied: it cannot be removed"))
+        << row().toStdString();
+}
+
 TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     SystemMetrics m;
     m.totalDiskBytes = 1000;
@@ -204,17 +253,17 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     struct Case {
         qint64 bytes, items;
         QString text;
-        qint64 stayed = 0;  // entries the last emptying could not remove
+        qint64 stayed = 0;  // entries an emptying would leave
     } cases[] = {
         {0, 3, "Trash is currently empty"},
         {5'000'000, 0, "5 MB in Trash \u00B7 Ready to empty"},
         {5'000'000, 1, "1 item (5 MB) \u00B7 Ready to empty"},
         {5'000'000, 3, "3 items (5 MB) \u00B7 Ready to empty"},
-        // What an emptying could not remove is never "ready to empty".
-        {5'000'000, 3, "3 items (5 MB) \u00B7 Not emptied: they could not be removed", 3},
-        {5'000'000, 1, "1 item (5 MB) \u00B7 Not emptied: it could not be removed", 1},
-        {5'000'000, 5, "5 items (5 MB) \u00B7 2 could not be removed last time", 2},
-        {5'000'000, 0, "5 MB in Trash \u00B7 Not emptied: they could not be removed", 2},
+        // What an emptying cannot remove is never "ready to empty".
+        {5'000'000, 3, "3 items (5 MB) \u00B7 Cannot be emptied: they cannot be removed", 3},
+        {5'000'000, 1, "1 item (5 MB) \u00B7 Cannot be emptied: it cannot be removed", 1},
+        {5'000'000, 5, "5 items (5 MB) \u00B7 2 cannot be removed", 2},
+        {5'000'000, 0, "5 MB in Trash \u00B7 Cannot be emptied: they cannot be removed", 2},
         {0, 0, "Trash is currently empty", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(trashText(c.bytes, c.items, c.stayed), c.text);

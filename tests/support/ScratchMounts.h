@@ -49,6 +49,11 @@ public:
         return add(target, ::mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(),
                                    nullptr, MS_BIND, nullptr));
     }
+    // A bind mount that may not be written through (a read-only view of `source`).
+    bool bindReadOnly(const QString& source, const QString& target) {
+        return bind(source, target) && ::mount(nullptr, QFile::encodeName(target).constData(), nullptr,
+                                               MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     bool tmpfs(const QString& target) {
         return add(target, ::mount("tmpfs", QFile::encodeName(target).constData(), "tmpfs", 0, "size=4m"));
     }

@@ -140,6 +140,22 @@ TEST(KeptReasons, WhatStayedIsNamedWithItsCauseGroupedAndCounted) {
     }
 }
 
+// Folders kept whole for the same kind of holding are one sentence, grouped by what they hold in
+// the order the clean was given them, so a toast's few lines keep room for the later causes.
+TEST(KeptReasons, FoldersKeptWholeForOneKindAreOneGroupedSentence) {
+    CleanOutcome outcome;
+    for (const auto& [name, held] : {std::pair{"a", "holds a private key: id_rsa"}, std::pair{"b", "holds mail: Inbox"},
+                                     std::pair{"c", "holds a private key: server.pem"}}) {
+        const QString path = QStringLiteral("/home/me/.cache/") + name;
+        outcome.refused << path;
+        outcome.keptWhole.insert(path, held);
+    }
+    EXPECT_EQ(leftBehindSentence(outcome).toStdString(),
+              (" 3 folders were kept whole: " + testenv::named("a") + " and " + testenv::named("c") +
+               ", each because it holds a private key; " + testenv::named("b") + " because it holds mail.")
+                  .toStdString());
+}
+
 // The file tools say every item they left in place by name, with its cause.
 TEST(KeptReasons, TheFileToolsNameWhatTheyLeftInPlace) {
     CleanOutcome outcome;

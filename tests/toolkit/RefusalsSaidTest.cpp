@@ -88,7 +88,7 @@ TEST_F(RefusalsSaid, ATrashThisUserMayNotWriteIsNamedAsTheCauseAndTheRowUnticked
 }
 
 // An entry of the Trash that holds a file marked immutable cannot be emptied: the notice names the
-// entry and what the system answered, beside what did go.
+// entry and the marked file the removal's walk met in it, beside what did go.
 TEST_F(RefusalsSaid, TheTrashNoticeNamesWhatStayedAndWhy) {
     scratch.writeFile("home/me/.local/share/Trash/files/gone.bin", 4096);
     scratch.makeDir("home/me/.local/share/Trash/info");
@@ -107,9 +107,9 @@ TEST_F(RefusalsSaid, TheTrashNoticeNamesWhatStayedAndWhy) {
     EXPECT_EQ(emptied.stayed[0].error, EPERM);
     const TrashEmptiedNotice notice = trashEmptiedNotice(emptied);
     EXPECT_EQ(notice.title, "Trash Not Fully Emptied");
+    // The walk's own cause, not a guess from the system's EPERM.
     EXPECT_TRUE(notice.message.endsWith("1 item could not be removed and is still in the Trash: " + testenv::named("stuck") +
-                                        " because the system does not permit removing it (a folder holding it is marked "
-                                        "immutable or append-only, or keeps it for its owner)."))
+                                        " because it holds a file marked immutable: locked.bin."))
         << notice.message.toStdString();
     EXPECT_TRUE(QFileInfo::exists(inner));
 }

@@ -148,6 +148,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     const qint64 trashCount = m_cachedTrashCount;
     const qint64 trashFreeable = m_cachedTrashFreeableBytes;
     const qint64 trashOnOtherVolumes = m_cachedTrashOnOtherVolumes;
+    const qint64 trashKept = m_cachedTrashKept;
 
     const QList<double> cpuHistory = m_cpuHistoryBuffer;
     const QList<double> ramHistory = m_ramHistoryBuffer;
@@ -182,6 +183,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     };
     metrics.trashFreeableBytes = trashFreeable;
     metrics.trashItemsOnOtherVolumes = trashOnOtherVolumes;
+    metrics.trashKeptCount = trashKept;
     return metrics;
 }
 
@@ -431,6 +433,7 @@ void SystemMonitorService::runTrashScan() {
     m_cachedRealTrashBytes = totals.bytes;
     m_cachedTrashCount = totals.count;
     m_cachedTrashOnOtherVolumes = totals.otherVolumesCount;
+    m_cachedTrashKept = totals.keptCount;
     m_cachedTrashFreeableBytes = totals.freeableBytes;
     std::lock_guard gateGuard(m_gateLock);
     --m_trashGate.running;

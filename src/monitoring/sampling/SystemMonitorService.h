@@ -161,6 +161,7 @@ private:
     qint64 m_cachedTrashCount = 0;
     qint64 m_cachedTrashFreeableBytes = 0;
     qint64 m_cachedTrashOnOtherVolumes = 0;
+    qint64 m_cachedTrashKept = 0;
     qint64 m_cachedInstalledAppsBytes = 0;
     QList<NvidiaSmi::Reading> m_cachedVendorGraphics;
     // Ports scans started so far, and the processes whose ports were forgotten, each with the

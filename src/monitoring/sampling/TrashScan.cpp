@@ -19,6 +19,7 @@ TrashTotals measureTrashFolders(const QStringList& trashFolders) {
         const platform::TrashContents contents = platform::readTrash(trashFolders[i], QString(), false);
         totals.bytes += contents.bytes;
         totals.count += contents.count;
+        totals.keptCount += contents.keptCount;
         if (i > 0) totals.otherVolumesCount += contents.count;
         totals.freeableBytes += contents.freeableBytes;
     }

@@ -13,6 +13,7 @@ struct TrashTotals {
     qint64 count = 0;
     qint64 freeableBytes = 0;  // what emptying frees: a file counts once its last name goes
     qint64 otherVolumesCount = 0;  // of count, the entries in the Trash folders of other volumes
+    qint64 keptCount = 0;          // of count, the entries an emptying would leave (TrashContents::keptCount)
     bool operator==(const TrashTotals&) const = default;
 };
 

@@ -31,10 +31,34 @@ struct Tally {
     bool mountBelow = false; // a mount point was found and left alone
     int error = 0;           // the system's error for the first thing that stayed, where known
 
+    // The first entry kept by its own mark, by its path below the removed entry.
+    files::RemovalMark marked = files::RemovalMark::none;
+    QByteArray markedPath;
+    bool markedIsFolder = false;
+    // The path below the removed entry of the folder being emptied ("" at its top).
+    QByteArray below;
+
     // Something stayed, for the system's error `cause` (0: none known).
     void stayed(int cause) {
         left = true;
         if (error == 0) error = cause;
+    }
+    // The entry `name` of `folderFd` stayed for `cause`: when the system refused (EPERM) and the
+    // entry carries a mark, the mark is why, and the walk says so.
+    void stayedAt(int folderFd, const QByteArray& name, int cause, bool folder) {
+        stayed(cause);
+        if (cause != EPERM || marked != files::RemovalMark::none) return;
+        marked = removalMarkAt(folderFd, name);
+        if (marked != files::RemovalMark::none) {
+            markedPath = below.isEmpty() ? name : below + '/' + name;
+            markedIsFolder = folder;
+            return;
+        }
+        // A marked folder lets nothing in it go: the folder is why.
+        if (below.isEmpty()) return;
+        marked = removalMarkAt(folderFd, {});
+        markedPath = below;
+        markedIsFolder = true;
     }
 };
 
@@ -136,7 +160,10 @@ void removeContents(OwnedFd& folderOwned, HardLinkLedger& ledger, Tally& tally, 
             {
                 KeptDescriptors kept = KeptDescriptors::take(DescriptorBudget::shared());
                 if (!kept.held()) folderOwned.reset();
+                const QByteArray above = tally.below;
+                tally.below = above.isEmpty() ? name : above + '/' + name;
                 removeContents(child, ledger, tally, readOnly, progress);
+                tally.below = above;
                 if (!folderOwned.isOpen() && !reachAgain(folderOwned, child, folder)) {
                     // The folder moved while its sub-folder was emptied: nothing more is reached through it.
                     tally.left = true;
@@ -152,7 +179,8 @@ void removeContents(OwnedFd& folderOwned, HardLinkLedger& ledger, Tally& tally, 
                 const int cause = errno;
                 giveModeBack();
                 // A folder left because something in it stayed says why that stayed.
-                tally.stayed(cause == ENOTEMPTY || cause == EEXIST ? 0 : cause);
+                if (cause == ENOTEMPTY || cause == EEXIST) tally.stayed(0);
+                else tally.stayedAt(folderOwned.get(), name, cause, true);
             }
         } else if (::unlinkat(folderFd, name.constData(), 0) == 0) {
             const qint64 bytes = ledger.nameTaken(st);
@@ -160,7 +188,7 @@ void removeContents(OwnedFd& folderOwned, HardLinkLedger& ledger, Tally& tally, 
             ++tally.entries;
             if (progress) progress->took(bytes);
         } else if (errno != ENOENT) {
-            tally.stayed(errno);
+            tally.stayedAt(folderFd, name, errno, false);
         }
     }
 }
@@ -277,6 +305,9 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
         giveMarksBack();
     }
     report.error = tally.error;
+    report.markedInside = tally.marked;
+    report.markedPath = tally.markedPath;
+    report.markedIsFolder = tally.markedIsFolder;
     report.freedBytes = tally.bytes;
     report.removedEntries = tally.entries;
     if (folderGone && !tally.left) report.outcome = RemovalOutcome::removed;
@@ -344,6 +375,14 @@ int openFolderWithoutLinks(const QString& path, bool pathOnly) {
 static_assert(FS_IMMUTABLE_FL == 0x00000010, "the header's default mask is FS_IMMUTABLE_FL");
 
 static_assert(kRemovalMarks == (FS_IMMUTABLE_FL | FS_APPEND_FL), "the header's removal marks");
+
+files::RemovalMark removalMarkAt(int folderFd, const QByteArray& name) {
+    struct statx sx {};
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC | (name.isEmpty() ? AT_EMPTY_PATH : 0);
+    if (::statx(folderFd, name.isEmpty() ? "" : name.constData(), flags, 0, &sx) != 0)
+        return files::RemovalMark::none;
+    return files::removalMarkOf(sx.stx_attributes_mask, sx.stx_attributes);
+}
 
 ClearedMarks clearRemovalMarksAt(int folderFd, const QByteArray& name, const struct stat& seen) {
     ClearedMarks cleared;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "platform/files/EntryFacts.h"
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/RemovalProgress.h"
 #include "platform/files/TrustedPath.h"
@@ -44,6 +45,12 @@ struct RemovalReport {
     // The system's error that kept the entry (or the first part of it that stayed) in place, where
     // one is known (ENOSPC: no room for the Trash's record of it; EACCES, EROFS...); 0 otherwise.
     int error = 0;
+    // What the walk found keeping something inside in place, when that was an entry's own mark:
+    // the first such entry, by its path below the removed one (empty: the entry itself), the mark
+    // and whether it is a folder. The system's EPERM alone cannot tell this from other refusals.
+    files::RemovalMark markedInside = files::RemovalMark::none;
+    QByteArray markedPath;
+    bool markedIsFolder = false;
 
     bool isRemoved() const { return outcome == RemovalOutcome::removed; }
     // True when nothing was done because the place may not be touched this way.
@@ -100,6 +107,10 @@ bool splitResolvedParent(const QString& path, QString* parent, QByteArray* name)
 // The attribute flags that keep an entry from being removed or renamed, by its owner or by root:
 // immutable (FS_IMMUTABLE_FL) and append-only (FS_APPEND_FL).
 inline constexpr int kRemovalMarks = 0x00000010 | 0x00000020;
+
+// The removal mark of the entry `name` of `folderFd` itself (never a link's target; an empty name:
+// the folder `folderFd` itself), as statx reports it; none when it cannot be described.
+files::RemovalMark removalMarkAt(int folderFd, const QByteArray& name);
 
 // What taking an entry's removal marks off did.
 struct ClearedMarks {

@@ -177,6 +177,17 @@ QByteArray trashInfoRecord(const QString& originalPath, const QString& deletionD
 namespace {
 
 // Moves the entry whose folder has been reached into its Trash (see moveItemToTrash).
+// Why the open folder `folderFd` lets no entry of it go, as the system's error: EROFS on a disk
+// mounted read-only, EACCES when this user may not write to it, EPERM when it is marked immutable
+// or append-only; 0 when it lets them go.
+int folderKeepsEntries(int folderFd) {
+    if (removalMarkAt(folderFd, {}) != files::RemovalMark::none) return EPERM;
+    // The folder as its descriptor holds it; a disk mounted read-only answers EROFS, root too.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folderFd);
+    if (::access(self.constData(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS)) return errno;
+    return 0;
+}
+
 RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, const QByteArray& trustedRoot,
                           const QString& homeTrash, HardLinkLedger& ledger) {
     RemovalReport report;
@@ -298,6 +309,11 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
     }
     if (!moved) {
         if (savedFlags) restoreFlagsAt(parentFd, name, *savedFlags);
+        // The kernel tells a move across mounts (a bind mount of the same disk) before it looks at
+        // the folders: when the item's own folder keeps it in place anyway, that is what decides.
+        if (report.error == EXDEV) {
+            if (const int kept = folderKeepsEntries(parentFd); kept != 0) report.error = kept;
+        }
         return report;
     }
     report.outcome = RemovalOutcome::removed;
@@ -318,6 +334,15 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
 }
 
 }  // namespace
+
+int trashKeepsEntries(const QString& trash) {
+    for (const char* part : {"/files", "/info"}) {
+        const OwnedFd folder(openFolderWithoutLinks(trash + QLatin1String(part), true));
+        if (!folder.isOpen()) continue;  // none there: nothing to keep
+        if (const int kept = folderKeepsEntries(folder.get()); kept != 0) return kept;
+    }
+    return 0;
+}
 
 RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedRoot, const QString& homeTrash,
                               HardLinkLedger& ledger) {

@@ -57,6 +57,12 @@ QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deleti
 RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, const std::optional<EntryIdentity>& expected,
                                HardLinkLedger& ledger, QByteArray* recordRemoved, RemovalProgress* progress = nullptr);
 
+// Why the entries of `trash` (its files/ and info/ folders) cannot be taken out of it by this
+// user, as the system's error: EROFS (a disk mounted read-only), EACCES (no write permission),
+// EPERM (a folder marked immutable or append-only); 0 when they can, or when there is no such
+// Trash to say anything of.
+int trashKeepsEntries(const QString& trash);
+
 struct TrashEmptyReport {
     bool opened = false;     // the Trash could be reached without passing through a link
     bool unopened = false;   // its files/ folder is there (links followed) but could not be opened so

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FreedesktopTrash.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/TreeWalk.h"
 
@@ -110,6 +112,34 @@ std::vector<QByteArray> unrecordedTrashEntries(const QString& trash) {
     return names;
 }
 
+namespace {
+
+// An entry with a removal mark, by the entry of files/ it lies in and its path below that entry
+// (empty: the entry itself).
+struct MarkedName {
+    std::string entry;
+    QByteArray relative;
+    files::RemovalMark mark = files::RemovalMark::none;
+    bool folder = false;
+};
+
+// The entry `name` of the walked `folder` (the root being files/ itself) as a marked name.
+MarkedName markedNameOf(const files::WalkedFolder* folder, const char* name, files::RemovalMark mark, bool isFolder) {
+    MarkedName marked{{}, {}, mark, isFolder};
+    if (!folder || !folder->parent) {
+        marked.entry = name;  // an entry of files/ itself
+        return marked;
+    }
+    QByteArray below = name;
+    const files::WalkedFolder* top = folder;
+    for (; top->parent && top->parent->parent; top = top->parent) below.prepend(QByteArray::fromStdString(top->name) + '/');
+    marked.entry = top->name;
+    marked.relative = below;
+    return marked;
+}
+
+}  // namespace
+
 TrashContents readTrash(const QString& trash, const QString& volumeTop, bool listEntries) {
     TrashContents contents;
     const QByteArray trashBytes = QFile::encodeName(trash);
@@ -127,7 +157,10 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
         qint64 bytes;
     };
     std::vector<std::vector<LinkedName>> linkedNames(static_cast<size_t>(files::treeWalkThreads()));
-    options.onEntry = [&linkedNames](const files::WalkedEntry& e) {
+    // Entries that carry a removal mark, each with the entry of files/ it lies in.
+    std::vector<std::vector<MarkedName>> markedNames(static_cast<size_t>(files::treeWalkThreads()));
+    options.onEntry = [&linkedNames, &markedNames](const files::WalkedEntry& e) {
+        if (e.mark != files::RemovalMark::none) markedNames[size_t(e.worker)].push_back(markedNameOf(e.folder, e.name, e.mark, false));
         if (e.links <= 1) return;
         const files::WalkedFolder* top = e.folder;
         while (top->parent && top->parent->parent) top = top->parent;
@@ -152,6 +185,34 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
             keptByEntry[n.entry] += n.bytes;
         }
 
+    // By the entry of files/ it lies in, the first marked entry below it by path (marked folders
+    // too), else the entry's own mark: one below decides, as the emptying never takes it off.
+    std::map<std::string, MarkedName> markedByEntry;
+    const auto noteMarked = [&markedByEntry](MarkedName marked) {
+        const auto found = markedByEntry.find(marked.entry);
+        const auto rank = [](const MarkedName& m) { return std::pair(m.relative.isEmpty(), m.relative); };
+        if (found == markedByEntry.end() || rank(marked) < rank(found->second)) markedByEntry[marked.entry] = std::move(marked);
+    };
+    for (const auto& perWorker : markedNames)
+        for (const MarkedName& marked : perWorker) noteMarked(marked);
+    std::vector<const files::WalkedFolder*> folders(root->folders.begin(), root->folders.end());
+    while (!folders.empty()) {
+        const files::WalkedFolder* folder = folders.back();
+        folders.pop_back();
+        if (folder->mark != files::RemovalMark::none)
+            noteMarked(markedNameOf(folder->parent, folder->name.c_str(), folder->mark, true));
+        folders.insert(folders.end(), folder->folders.begin(), folder->folders.end());
+    }
+
+    // What an emptying would leave, as its removal meets it: every entry when the Trash keeps its
+    // entries, else those a mark keeps.
+    const bool keepsAll = trashKeepsEntries(trash) != 0;
+    const bool unmarksOwn = mayTakeOffRemovalMarks();
+    const auto keptByMark = [&](const std::string& name) {
+        const auto marked = markedByEntry.find(name);
+        return marked != markedByEntry.end() && (!marked->second.relative.isEmpty() || !unmarksOwn);
+    };
+
     const int infoFd = ::open((trashBytes + "/info").constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const auto take = [&](const std::string& name, qint64 bytes, bool folder, qint64 modifiedMs) {
         const QByteArray internalName = QByteArray::fromStdString(name);
@@ -162,6 +223,7 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
         const auto stays = keptByEntry.find(name);
         const qint64 freeable = std::max<qint64>(0, bytes - (stays == keptByEntry.end() ? 0 : stays->second));
         ++contents.count;
+        if (keepsAll || keptByMark(name)) ++contents.keptCount;
         contents.bytes += bytes;
         contents.freeableBytes += freeable;
         if (!listEntries) return;
@@ -173,6 +235,11 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
         entry.freeableBytes = freeable;
         entry.isFolder = folder;
         entry.modifiedMs = modifiedMs;
+        if (const auto marked = markedByEntry.find(name); marked != markedByEntry.end()) {
+            entry.mark = marked->second.mark;
+            entry.markedPath = marked->second.relative;
+            entry.markedIsFolder = marked->second.folder;
+        }
         contents.entries.push_back(std::move(entry));
     };
     for (const files::WalkedFile& file : root->files) take(file.name, file.countedBytes, false, file.modifiedMs);

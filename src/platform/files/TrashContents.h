@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files/EntryFacts.h"
+
 namespace platform {
 
 // The original path a `.trashinfo` record names, percent-decoded, exact bytes: absolute, or joined
@@ -27,6 +29,13 @@ struct TrashEntry {
     qint64 freeableBytes = 0;
     bool isFolder = false;
     qint64 modifiedMs = 0;
+    // An entry marked immutable or append-only (chattr) that the walk met in it, the first by
+    // path: its path below this entry (empty: the entry itself), its mark and whether it is a
+    // folder. Emptying takes off only the entry's own mark (where this user may): one below keeps
+    // the entry in the Trash.
+    files::RemovalMark mark = files::RemovalMark::none;
+    QByteArray markedPath;
+    bool markedIsFolder = false;
 
     // The name the user gave it: the last component of the original path, else the internal name.
     QString displayName() const;
@@ -41,6 +50,10 @@ struct TrashContents {
     qint64 freeableBytes = 0;  // of those, what emptying it frees (each file once its last name goes)
     qint64 count = 0;       // recorded entries directly inside files/
     bool partial = false;   // something below could not be read: the bytes are a lower bound
+    // Of count, the entries an emptying by this user would leave: each holding an entry marked
+    // immutable or append-only, or marked itself where this user may not take the mark off; every
+    // entry where the Trash does not let this user take entries out (trashKeepsEntries).
+    qint64 keptCount = 0;
     std::vector<TrashEntry> entries;  // filled only when asked for
     std::vector<QByteArray> unrecorded;  // names of the entries of files/ without a record
 };

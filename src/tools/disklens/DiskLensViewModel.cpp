@@ -106,8 +106,9 @@ QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
             return QStringLiteral("'%1' was left in place: its disk is full, with no room for the Trash's record of it.")
                 .arg(name);
         case CleanItemReason::markedImmutable:
-            return QStringLiteral("'%1' was left in place: it is marked immutable or append-only (chattr), a mark only an "
-                                  "administrator can take off.").arg(name);
+            // Its own mark, or one the walk found on an entry inside it.
+            return QStringLiteral("'%1' was left in place: %2.")
+                .arg(name, item ? keptBecause(*item) : keptBecause(CleanItemReason::markedImmutable));
         default:
             // What the system answered, in the words every clean says it in.
             if (item && saysWhy(*item)) return QStringLiteral("'%1' was left in place: %2.").arg(name, keptBecause(*item));

@@ -14,9 +14,11 @@
 
 #include "core/PathText.h"
 #include "platform/Locations.h"
+#include "platform/files/FreedesktopTrash.h"
 #include "platform/files/TrashContents.h"
 #include "platform/files/TreeWalk.h"
 #include "toolkit/CatalogueSupport.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/NestedPaths.h"
 #include "tools/smartscan/KeptFoldersAbove.h"
 #include "tools/smartscan/SmartScanTexts.h"
@@ -242,11 +244,18 @@ QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* l
     return all;
 }
 
+std::optional<HeldCredential> trashEntryMark(const platform::TrashEntry& entry) {
+    if (entry.mark == platform::files::RemovalMark::none) return std::nullopt;
+    if (entry.markedPath.isEmpty()) return HeldCredential::ownRemovalMark(entry.mark, entry.isFolder);
+    return HeldCredential::removalMark(entry.mark, entry.markedIsFolder, entry.markedPath);
+}
+
 QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes, const JunkScanContext& context,
                                     QStringList* leftOut) {
     QList<ScannedItem> all;
     // What is held back is recorded with why, never dropped unsaid.
     catalogue::RefusedPlaces refused;
+    QStringList unemptied;
     for (const platform::TrashFolder& trash : trashes) {
         const platform::TrashContents contents = platform::readTrash(trash.path, trash.volumeTop, true);
         // A volume's own Trash ($top/.Trash/$uid, $top/.Trash-$uid), not the user's: its rows say which.
@@ -254,6 +263,12 @@ QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes,
             !trash.volumeTop.isEmpty() && platform::trashDirectoriesOnMount(trash.volumeTop).contains(trash.path)
                 ? std::optional(QStringLiteral("In the Trash of the volume at ") + PathText::inSentence(trash.volumeTop))
                 : std::nullopt;
+        // A Trash whose entries this user cannot take out is said at the listing, on its rows and
+        // once in the card's note, never first after a failed clean.
+        const int trashKeeps = contents.entries.empty() ? 0 : platform::trashKeepsEntries(trash.path);
+        if (trashKeeps != 0)
+            unemptied << PathText::visibleName(PathText::belowHome(trash.path, context.home)) + QStringLiteral(" (") +
+                             trashEmptyingRefusal(trashKeeps) + u')';
         for (const platform::TrashEntry& entry : contents.entries) {
             const QString path = PathText::exactText(entry.nativePath);
             if (context.admits && !refused.admits(context.admits, path)) continue;
@@ -267,11 +282,25 @@ QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes,
             item.nativePath = entry.nativePath;
             if (entry.freeableBytes < entry.allocatedBytes) item.freeableBytes = entry.freeableBytes;
             item.detailNote = onVolume;
+            // What the emptying would refuse is listed kept, with why, and counted in no figure: an
+            // entry holding a marked file (the emptying takes off only the entry's own mark, where
+            // this user may), and every entry of a Trash this user cannot take entries out of.
+            if (const std::optional<HeldCredential> marked = trashEntryMark(entry)) {
+                item.heldCredential = marked->reason();
+                item.detailNote = SmartScanTexts::keptWhole(*item.heldCredential);
+            } else if (trashKeeps != 0) {
+                item.keptBecause = trashEmptyingRefusal(trashKeeps);
+                item.detailNote = QStringLiteral("Left in place: ") + *item.keptBecause;
+            }
+            if (item.isKept()) {
+                item.safetyLevel = SafetyLevel::danger;
+                item.isSelected = false;
+            }
             all << item;
         }
     }
     std::stable_sort(all.begin(), all.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
-    if (leftOut) *leftOut = refused.notes(context.home);
+    if (leftOut) *leftOut = unemptied + refused.notes(context.home);
     return all;
 }
 

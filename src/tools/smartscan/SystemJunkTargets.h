@@ -14,6 +14,7 @@
 #include "core/holdings/HeldCredential.h"
 #include "core/ScannedItem.h"
 #include "platform/Locations.h"
+#include "platform/files/TrashContents.h"
 #include "platform/files/TrashFolders.h"
 #include "toolkit/AdmissionVerdict.h"
 #include "toolkit/CatalogueSupport.h"
@@ -88,10 +89,17 @@ QList<ScannedItem> scanSystemJunk(const JunkScanContext& context, QStringList* l
 QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const catalogue::Admission& admits,
                                 catalogue::KeptWholePlaces* unlisted = nullptr);
 
+// What keeps a Trash entry in the Trash when it is emptied, said as a kept row says it: a file or
+// folder in it marked immutable or append-only ("holds a file marked immutable: a/lock"), or its
+// own mark when this user may not take it off; none when nothing does.
+std::optional<HeldCredential> trashEntryMark(const platform::TrashEntry& entry);
+
 // Every entry of each Trash's files/ folder (dot-named ones included, whatever its size), largest
 // first, named by the original name its record keeps and sized as the tree walk sizes it; those
 // the clean's admission refuses (the ignore list, the link search's bound) are left out, and when
-// `leftOut` is given it receives those this home's setup keeps, as scanSystemJunk's.
+// `leftOut` is given it receives those this home's setup keeps, as scanSystemJunk's. An entry the
+// emptying would refuse (one holding a marked file, every entry of a Trash this user may not take
+// entries out of) is listed kept with why, and the Trash named once in `leftOut`.
 QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes, const JunkScanContext& context,
                                     QStringList* leftOut = nullptr);
 

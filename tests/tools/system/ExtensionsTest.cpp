@@ -27,6 +27,7 @@
 #include "core/TrashEngine.h"
 #include "core/WorkerPool.h"
 #include "support/AttributeMark.h"
+#include "support/ScratchMounts.h"
 #include "support/NoticeRecorder.h"
 #include "support/SecretFiles.h"
 #include "support/TestConsent.h"
@@ -423,6 +424,27 @@ TEST(ExtensionsRemoval, AScriptTheFileSystemKeepsIsNamedWithWhatTheSystemAnswere
             << message.toStdString();
         EXPECT_FALSE(message.contains("it could not be removed")) << message.toStdString();
     }
+}
+
+// A script in a folder the user mounted read-only from elsewhere on the same disk: the move to the
+// Trash first meets the mount boundary (EXDEV), but what keeps it is the read-only folder, and the
+// toast says that, through the real engine.
+TEST(ExtensionsRemoval, AScriptInAReadOnlyFolderIsNamedWithTheDecisiveCause) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    dir.writeFile("elsewhere/scripts/Resize Photos.sh", 10);
+    const QString folder = dir.makeDir("home/.local/share/nautilus/scripts");
+    testenv::ScratchMounts mounts;
+    if (const auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+    ASSERT_TRUE(mounts.bindReadOnly(dir / "elsewhere/scripts", folder));
+    const QString script = folder + "/Resize Photos.sh";
+    const testenv::Toast toast = removeThroughEngine(home, home + "/.local/share/Trash",
+                                                     {item("Resize Photos", K::userScripts, true, script)}, script,
+                                                     DeletionMode::moveToTrash);
+    EXPECT_TRUE(QFileInfo::exists(script));
+    EXPECT_TRUE(toast.message.endsWith(PathText::inSentence(QStringLiteral("Resize Photos")) +
+                                       " could not be removed: its disk is mounted read-only."))
+        << toast.message.toStdString();
 }
 
 // A script whose name is not UTF-8 is listed, shown as it is, and removed by its own bytes through
