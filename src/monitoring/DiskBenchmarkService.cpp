@@ -4,6 +4,7 @@
 #include <QUuid>
 #include <QtConcurrent>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -92,7 +93,7 @@ BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHand
     // Removed when it goes out of scope, whatever happens in between. Made empty first: where it
     // lies (a disk, or memory) is named even when the run does not go on.
     const std::unique_ptr<platform::storage::ScratchFile> file =
-        platform::storage::ScratchFile::create(folder + '/' + scratchFileName());
+        platform::storage::ScratchFile::create(folder + '/' + scratchFileName(), &result.error);
     if (!file) return result;
     result.inMemory = file->inMemory();
     // Nothing is written unless the file and the margin fit: a run never fills the disk.
@@ -112,6 +113,7 @@ BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHand
     for (int i = 0; i < blocks; ++i) {
         const qint64 n = file->write(block.data(), kBlockBytes);
         if (n > 0) written += n;
+        else if (n < 0 && result.error == 0) result.error = errno;
         if (report) {
             const double speed = megabytesPerSecond(written, clockSeconds() - start);
             report(speedText("Write: ", speed), double(i) / double(blocks) * 0.4 + 0.1);
@@ -129,6 +131,7 @@ BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHand
     for (int j = 0; j < blocks; ++j) {
         const qint64 n = file->read(block.data(), kBlockBytes);
         if (n > 0) readBytes += n;
+        else if (n < 0 && result.error == 0) result.error = errno;
         if (report) {
             const double speed = megabytesPerSecond(readBytes, clockSeconds() - readStart);
             report(speedText("Read: ", speed), double(j) / double(blocks) * 0.45 + 0.55);

@@ -28,6 +28,9 @@ struct BenchmarkResult {
     // Why the run did not start, when it did not for a reason the user can act on (too little free
     // space: the run never fills a disk); empty otherwise.
     QString notRunReason;
+    // The system's error that kept the scratch file from being made, written or read (errno), where
+    // one was met; 0 otherwise.
+    int error = 0;
 
     bool operator==(const BenchmarkResult&) const = default;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/FolderEntries.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -14,17 +15,19 @@
 namespace platform {
 namespace {
 
+// What failed and what the system answered, as a clause that follows the entry's name: "it cannot
+// be rewritten: Permission denied".
 QString describe(const QString& what, int code) { return what + ": " + QString::fromLocal8Bit(std::strerror(code)); }
 
 // Opens the folder holding `path` without following links; -1 with *error set on failure.
 int openParent(const QString& path, QByteArray* name, QString* error) {
     QString parent;
     if (!splitResolvedParent(path, &parent, name)) {
-        if (error) *error = "The folder of " + path + " cannot be found.";
+        if (error) *error = QStringLiteral("its folder cannot be found");
         return -1;
     }
     const int fd = openFolderWithoutLinks(parent, true);
-    if (fd < 0 && error) *error = describe("The folder " + parent + " cannot be opened", errno);
+    if (fd < 0 && error) *error = describe("its folder " + parent + " cannot be opened", errno);
     return fd;
 }
 
@@ -53,8 +56,8 @@ bool renameInFolder(const QString& path, const QString& newName, QString* error)
     const int code = errno;
     ::close(fd);
     if (!ok && error) {
-        *error = code == EEXIST ? "\"" + newName + "\" already exists in that folder."
-                                : describe("\"" + names::exactText(name) + "\" cannot be renamed", code);
+        *error = code == EEXIST ? "\"" + newName + "\" already exists in its folder"
+                                : describe(QStringLiteral("it cannot be renamed"), target.contains('/') ? EINVAL : code);
     }
     return ok;
 }
@@ -67,14 +70,15 @@ bool createFileExclusively(const QString& path, const QByteArray& contents, QStr
     const int code = errno;
     if (fd < 0) {
         ::close(dirFd);
-        if (error) *error = code == EEXIST ? path + " already exists." : describe(path + " cannot be created", code);
+        if (error) *error = code == EEXIST ? QStringLiteral("a file of its name already exists") : describe(QStringLiteral("it cannot be created"), code);
         return false;
     }
     const bool ok = writeAll(fd, contents);
+    const int writeError = errno;
     ::close(fd);
     if (!ok) {
         ::unlinkat(dirFd, name.constData(), 0);
-        if (error) *error = path + " cannot be written.";
+        if (error) *error = describe(QStringLiteral("it cannot be written"), writeError);
     }
     ::close(dirFd);
     return ok;
@@ -89,7 +93,7 @@ int openParentOfRegularFile(const QString& path, QByteArray* name, struct stat* 
     if (dirFd < 0) return -1;
     if (::fstatat(dirFd, name->constData(), st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st->st_mode)) {
         ::close(dirFd);
-        if (error) *error = path + " is not a regular file.";
+        if (error) *error = QStringLiteral("it is not a regular file");
         return -1;
     }
     return dirFd;
@@ -107,11 +111,16 @@ bool replaceFileContents(const QString& path, const QByteArray& contents, QStrin
     const int fd = ::openat(dirFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             st.st_mode & 07777);
     bool ok = fd >= 0 && writeAll(fd, contents);
+    // The error of the call that failed: the new copy's creation, its writing or its renaming.
+    int code = errno;
     if (fd >= 0) ::close(fd);
-    ok = ok && ::renameat(dirFd, temporary.constData(), dirFd, name.constData()) == 0;
+    if (ok) {
+        ok = ::renameat(dirFd, temporary.constData(), dirFd, name.constData()) == 0;
+        code = errno;
+    }
     if (!ok) {
         ::unlinkat(dirFd, temporary.constData(), 0);
-        if (error) *error = path + " cannot be rewritten.";
+        if (error) *error = describe(QStringLiteral("it cannot be rewritten"), code);
     }
     ::close(dirFd);
     return ok;
@@ -125,8 +134,33 @@ bool removeRegularFile(const QString& path, QString* error) {
     const bool ok = ::unlinkat(dirFd, name.constData(), 0) == 0;
     const int code = errno;
     ::close(dirFd);
-    if (!ok && error) *error = describe(path + " cannot be removed", code);
+    if (!ok && error) *error = describe(QStringLiteral("it cannot be removed"), code);
     return ok;
+}
+
+bool makeFolders(const QString& path, QString* error) {
+    const QByteArray bytes = names::exactBytes(QDir::cleanPath(path));
+    if (!bytes.startsWith('/')) {
+        if (error) *error = QStringLiteral("it is not an absolute path");
+        return false;
+    }
+    for (qsizetype end = bytes.indexOf('/', 1); ; end = bytes.indexOf('/', end + 1)) {
+        const QByteArray prefix = end < 0 ? bytes : bytes.left(end);
+        struct stat st {};
+        if (::mkdir(prefix.constData(), 0777) != 0) {
+            const int code = errno;
+            if (code != EEXIST) {
+                if (error) *error = describe(QStringLiteral("it cannot be created"), code);
+                return false;
+            }
+            if (::stat(prefix.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                if (error) *error = prefix == bytes ? QStringLiteral("it is a file, not a folder")
+                                                    : describe(QStringLiteral("it cannot be created"), ENOTDIR);
+                return false;
+            }
+        }
+        if (end < 0) return true;
+    }
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 #pragma once
 // Small edits of single entries in one folder, reached without following links: renaming an entry
 // in place without ever replacing another, creating a file only where nothing exists, replacing a
-// regular file's contents in one step, and removing a regular file. Failures come back as readable messages.
+// regular file's contents in one step, and removing a regular file. A failure comes back as a clause
+// about the entry that keeps what the system answered ("it cannot be rewritten: Permission
+// denied"), for a sentence that names the entry first.
 
 #include <QByteArray>
 #include <QString>
@@ -21,5 +23,10 @@ bool replaceFileContents(const QString& path, const QByteArray& contents, QStrin
 
 // Removes the regular file `path` (never a link, a folder or anything else).
 bool removeRegularFile(const QString& path, QString* error);
+
+// Makes the folder at the absolute `path` and those above it that are missing (as mkdir -p), with
+// the error clause of the first that could not be made ("it cannot be created: Permission denied",
+// "it is a file, not a folder").
+bool makeFolders(const QString& path, QString* error);
 
 }  // namespace platform

@@ -33,6 +33,8 @@ namespace platform {
 namespace {
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// A failure with nothing but the system's answer, as a sentence of its own.
+QString systemAnswer(int error) { return QStringLiteral("The system answered: %1.").arg(errorText(error)); }
 
 QString reachFailureText(ReachFailure failure) {
     switch (failure) {
@@ -187,6 +189,21 @@ bool overwriteOpenFile(int fd, qint64 size, const ShredRequest& request, QString
 
 namespace {
 
+// Why the entry `name` of `folderFd` could not be changed or removed: its own mark where the system
+// refused (EPERM) and it carries one, else what the system answered.
+QString failureAt(int folderFd, const QByteArray& name, int error) {
+    if (error == EPERM) {
+        switch (removalMarkAt(folderFd, name)) {
+            case files::RemovalMark::immutable:
+                return QStringLiteral("It is marked immutable (chattr +i), which keeps it from being changed or removed.");
+            case files::RemovalMark::appendOnly:
+                return QStringLiteral("It is marked append-only (chattr +a), which keeps it from being overwritten or removed.");
+            case files::RemovalMark::none: break;
+        }
+    }
+    return systemAnswer(error);
+}
+
 ShredReport report(const QByteArray& path, ShredOutcome outcome, qint64 bytes = 0, const QString& reason = {}) {
     return ShredReport{path, outcome, bytes, reason, {}};
 }
@@ -196,7 +213,7 @@ ShredReport unlinkOnly(int folderFd, const QByteArray& name, const QByteArray& p
                        qint64 bytes, const QString& reason) {
     if (::unlinkat(folderFd, name.constData(), 0) == 0) return report(path, outcome, bytes, reason);
     if (errno == ENOENT) return report(path, ShredOutcome::alreadyGone);
-    return report(path, ShredOutcome::failed, 0, errorText(errno));
+    return report(path, ShredOutcome::failed, 0, failureAt(folderFd, name, errno));
 }
 
 // Removes a pipe, socket or device node: it holds no data of its own to overwrite.
@@ -262,7 +279,7 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
                           QStringLiteral("It could not be opened for writing, so it was removed without overwriting."));
     }
     struct stat now {};
-    if (::fstat(fd.get(), &now) != 0) return report(path, ShredOutcome::failed, 0, errorText(errno));
+    if (::fstat(fd.get(), &now) != 0) return report(path, ShredOutcome::failed, 0, systemAnswer(errno));
     if (now.st_dev != seen.st_dev || now.st_ino != seen.st_ino)
         return report(path, ShredOutcome::failed, 0, QStringLiteral("It changed while it was being shredded."));
     if (!S_ISREG(now.st_mode)) {
@@ -496,7 +513,7 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
         }
         OwnedFd folder(::openat(parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder.isOpen()) {
-            shred.add(report(path, ShredOutcome::failed, 0, errorText(errno)));
+            shred.add(report(path, ShredOutcome::failed, 0, systemAnswer(errno)));
             return std::move(shred.reports);
         }
         std::vector<Entry> entries;

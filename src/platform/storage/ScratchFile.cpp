@@ -28,10 +28,13 @@ bool isMemoryFileSystem(long magic) {
     return magic == tmpfsMagic || magic == ramfsMagic;
 }
 
-std::unique_ptr<ScratchFile> ScratchFile::create(const QString& path) {
+std::unique_ptr<ScratchFile> ScratchFile::create(const QString& path, int* error) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        if (error) *error = errno;
+        return nullptr;
+    }
     // Direct I/O is switched on after creation: a file system that refuses it (tmpfs, some
     // network and overlay file systems) still gets a plain file, and the caller is told.
     bool direct = false;

@@ -31,8 +31,9 @@ bool isMemoryFileSystem(long fileSystemMagic);
 
 class ScratchFile {
 public:
-    // Creates the file at `path`; nothing when it exists already, is a link, or cannot be made.
-    static std::unique_ptr<ScratchFile> create(const QString& path);
+    // Creates the file at `path`; nothing when it exists already, is a link, or cannot be made,
+    // with the system's error in `error` where one is asked for.
+    static std::unique_ptr<ScratchFile> create(const QString& path, int* error = nullptr);
     ~ScratchFile();
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;

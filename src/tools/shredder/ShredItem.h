@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include "core/KeptItem.h"
 #include "platform/machine/Volumes.h"
 #include "tools/shredder/ShredMethod.h"
 
@@ -60,7 +62,9 @@ struct ShredCompletionSummary {
     int removedWithoutOverwrite = 0;  // files removed whose data could not be overwritten
     int withOtherNames = 0;           // of them, names of files with other names (hard links), only unlinked
     int specialFilesRemoved = 0;      // pipes, sockets and device nodes removed (they hold no data)
-    int leftCount = 0;                // items still in place after the run (they stay listed)
+    int leftCount = 0;                // items still in place after the run and still listed
+    QStringList leftIds;              // their rows (one the user removes from the list goes here too)
+    QList<KeptItem> notErased;        // every entry of the run that was not erased, with why
     ShredMethod method = ShredMethod::dod5220;
     // What on the shredded items' volumes may keep their earlier contents, over every item.
     platform::machine::OldBlockKeeping oldBlocks;

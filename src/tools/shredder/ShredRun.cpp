@@ -6,8 +6,8 @@
 #include "core/PathText.h"
 #include "tools/shredder/ShredderService.h"
 
-QString shredProblemLine(const platform::ShredReport& r) {
-    return PathText::visibleName(r.path.mid(r.path.lastIndexOf('/') + 1)) + QStringLiteral(": ") + r.reason;
+KeptItem shredProblem(const platform::ShredReport& r) {
+    return KeptItem(PathText::exactText(r.path.mid(r.path.lastIndexOf('/') + 1)), KeptItem::clauseOf(r.reason));
 }
 
 void ShredRun::took(int item, const std::vector<platform::ShredReport>& reports) {
@@ -15,7 +15,7 @@ void ShredRun::took(int item, const std::vector<platform::ShredReport>& reports)
     for (const platform::ShredReport& r : reports) {
         if (r.file.inode == 0) continue;
         if (r.outcome == platform::ShredOutcome::removedWithoutOverwrite) {
-            m_waiting.removedUnwritten(r.file, {item, shredProblemLine(r)});
+            m_waiting.removedUnwritten(r.file, {item, shredProblem(r)});
         } else if (r.outcome == platform::ShredOutcome::overwritten) {
             for (WaitingName& name : m_waiting.overwritten(r.file))
                 if (name.item != item) m_settled.push_back(std::move(name));

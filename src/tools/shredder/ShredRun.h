@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/KeptItem.h"
 #include "platform/shred/SecureOverwrite.h"
 
 struct ShredItemResult;
 
-// The line a result says of an entry that was not erased: "name: reason".
-QString shredProblemLine(const platform::ShredReport& report);
+// What a result says of an entry that was not erased: its name and why.
+KeptItem shredProblem(const platform::ShredReport& report);
 
 class ShredRun {
 public:
@@ -29,7 +30,7 @@ public:
 private:
     struct WaitingName {
         int item;
-        QString problem;  // its line in the item's result
+        KeptItem problem;  // what the item's result says of it
     };
     mutable std::mutex m_mutex;  // items are taken on the worker, the run settled on the main thread
     platform::NamesAwaitingLast<WaitingName> m_waiting;

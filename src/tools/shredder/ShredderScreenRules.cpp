@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/PathText.h"
+#include "toolkit/CleanSentences.h"
 #include "style/Formatters.h"
 
 namespace ShredderScreenRules {
@@ -173,10 +174,20 @@ QString completionExplanation(const ShredCompletionSummary& s) {
                          "shredded, or files that could not be opened for writing); their data may still be "
                          "recoverable.";
     if (s.specialFilesRemoved > 0) sentences << specialFilesSentence(s.specialFilesRemoved);
-    if (s.leftCount > 0)
-        sentences << Formatters::counted(s.leftCount, QStringLiteral("item"), QStringLiteral("items")) +
-                         " could not be erased and stay in the list.";
+    if (const QString notErased = notErasedSentence(s); !notErased.isEmpty()) sentences << notErased;
     return Formatters::sentences(sentences);
+}
+
+QString notErasedSentence(const ShredCompletionSummary& s) {
+    const int notErased = s.attemptedCount - s.itemsCount;
+    if (notErased <= 0) return {};
+    const QString named = namedWithCauses(s.notErased);
+    const QString listed = Formatters::nounFor(s.leftCount, QStringLiteral("stays listed"), QStringLiteral("stay listed"));
+    const QString stays = s.leftCount <= 0          ? QString()
+                          : s.leftCount >= notErased ? " and " + listed
+                                                     : QStringLiteral(", %1 of them ").arg(s.leftCount) + listed;
+    return Formatters::counted(notErased, QStringLiteral("item"), QStringLiteral("items")) + " could not be fully erased" +
+           stays + (named.isEmpty() ? QStringLiteral(".") : ": " + named + ".");
 }
 
 QString securityStandardValue(const ShredCompletionSummary& s) {

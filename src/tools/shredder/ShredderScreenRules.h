@@ -42,6 +42,10 @@ QString completionTitle(const ShredCompletionSummary& summary);
 // card's own title, so the two never tell different stories.
 QString toastTitle(const ShredCompletionSummary& summary);
 QString completionExplanation(const ShredCompletionSummary& summary);
+// What the run could not erase, each entry named with why: "1 item could not be fully erased and
+// stays listed: ⁨key⁩ because it is marked immutable ..."; "and stays listed" only while its row is
+// still in the list. Empty when every item was erased.
+QString notErasedSentence(const ShredCompletionSummary& summary);
 QString securityStandardValue(const ShredCompletionSummary& summary);
 QString filesErasedValue(int itemsCount);
 // How many times a method overwrites each block: "once", "3 times".

@@ -64,15 +64,15 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
         ShredItemResult refused;
         refused.refused = 1;
         refused.stillPresent = true;
-        refused.problems << QStringLiteral("Shredding was not confirmed, so it was left untouched.");
+        refused.problems << KeptItem(PathText::lastComponent(path), QStringLiteral("shredding it was not confirmed"));
         return refused;
     }
     if (nativePath.isEmpty()) {
         ShredItemResult refused;
         refused.refused = 1;
         refused.stillPresent = true;
-        refused.problems << QStringLiteral(
-            "Its name cannot be told apart from another file's name, so it was left untouched.");
+        refused.problems << KeptItem(PathText::lastComponent(path),
+                                     QStringLiteral("its name cannot be told apart from another file's name"));
         return refused;
     }
     platform::ShredRequest request;
@@ -126,15 +126,15 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
                 ++result.removedWithoutOverwrite;
                 if (r.file.inode != 0) ++result.withOtherNames;  // its data stays with the file's other names
                 result.freedBytes += r.bytes;
-                result.problems << shredProblemLine(r);
+                result.problems << shredProblem(r);
                 break;
             case platform::ShredOutcome::refused:
                 ++result.refused;
-                result.problems << shredProblemLine(r);
+                result.problems << shredProblem(r);
                 break;
             case platform::ShredOutcome::failed:
                 ++result.failed;
-                result.problems << shredProblemLine(r);
+                result.problems << shredProblem(r);
                 break;
         }
     }

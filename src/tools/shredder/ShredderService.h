@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/KeptItem.h"
 #include "platform/Consent.h"
 #include "platform/machine/Volumes.h"
 #include "tools/shredder/ShredMethod.h"
@@ -38,7 +39,7 @@ struct ShredItemResult {
     int specialFilesRemoved = 0;      // pipes, sockets and device nodes removed (no data to overwrite)
     int refused = 0;
     int failed = 0;
-    QStringList problems;     // "name: reason" for every entry that was not erased
+    QList<KeptItem> problems;  // every entry that was not erased, with why
     bool stillPresent = false;  // something is still at the item's path after the run
     // What on the item's volume may keep the earlier contents of its blocks, read before it went.
     platform::machine::OldBlockKeeping oldBlocks;

@@ -218,7 +218,13 @@ void ShredderViewModel::measureForQuestion(std::function<void()> then) {
 void ShredderViewModel::removeItem(const QString& id) {
     const qsizetype before = m_items.size();
     m_items.removeIf([&](const ShredItem& item) { return item.id == id; });
-    if (m_items.size() != before) emit itemsChanged();
+    if (m_items.size() == before) return;
+    emit itemsChanged();
+    // A row the run left that the user takes off the list no longer stays in it: the card says so.
+    if (m_summary && m_summary->leftIds.removeAll(id) > 0) {
+        m_summary->leftCount = int(m_summary->leftIds.size());
+        emit summaryChanged();
+    }
 }
 
 void ShredderViewModel::clearAll() {
@@ -318,8 +324,15 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
         summary.oldBlocks.solidState |= result.oldBlocks.solidState;
         if (result.erased) ++summary.itemsCount;
         if (result.stillPresent && i < snapshot.size()) stillThere.insert(snapshot[i].id);
+        // Each entry not erased is named with why; one the service could not name by its path is
+        // named as its row is.
+        for (const KeptItem& problem : result.problems)
+            summary.notErased << (problem.name().isEmpty() && i < snapshot.size() ? KeptItem(snapshot[i].name, problem.cause())
+                                                                                   : problem);
     }
-    summary.leftCount = int(stillThere.size());
+    for (const ShredItem& item : snapshot)
+        if (stillThere.contains(item.id)) summary.leftIds << item.id;
+    summary.leftCount = int(summary.leftIds.size());
     const int erased = summary.itemsCount;
     const int leftBehind = summary.attemptedCount - erased;
     const qint64 freedBytes = summary.bytesFreed;
@@ -347,10 +360,7 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
         m_env.services.toast(title, message, true);
         m_env.services.play(Theme::SoundName::complete);
     } else {
-        if (leftBehind > 0)
-            message = Formatters::withSentences(
-                message, {Formatters::counted(leftBehind, QStringLiteral("item"), QStringLiteral("items")) +
-                          " could not be fully erased" + (stillThere.isEmpty() ? QString() : QStringLiteral(" and stay listed"))});
+        if (leftBehind > 0) message = Formatters::withSentences(message, {ShredderScreenRules::notErasedSentence(summary)});
         m_env.services.toast(title, message, false);
         m_env.services.play(Theme::SoundName::error);
     }

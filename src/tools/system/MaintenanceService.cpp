@@ -239,10 +239,11 @@ MaintenanceOutcome MaintenanceService::clearThumbnails(DeletionMode mode) {
     const int left = removal.leftCount();
     if (left > 0)
         return {false,
-                Formatters::withSentences(cleared, {QString("%1 of %2 could not be removed")
+                Formatters::withSentences(cleared, {QString("%1 of %2 could not be removed: %3")
                                                         .arg(left)
                                                         .arg(Formatters::counted(items.size(), "thumbnail folder",
-                                                                                 "thumbnail folders"))}),
+                                                                                 "thumbnail folders"),
+                                                             namedLeft(removal))}),
                 removal};
     return {true, cleared, removal};
 }

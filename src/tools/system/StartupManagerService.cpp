@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "platform/NameText.h"
 #include "platform/PropertyList.h"
 #include "platform/files/EntryFacts.h"
@@ -47,9 +48,20 @@ QByteArray readSmallFile(const QString& path) {
     return pf::readOutsideFile(path, pf::OutsideKind::keyFile, pf::FinalLink::resolved).value_or(QByteArray());
 }
 
-StartupSwitchError fileError(const QString& message) { return {0, message}; }
+// A switch that failed on a file or a tool, said of the entry: `cause` as a clause.
+StartupSwitchError fileError(const StartupItem& item, const QString& cause) {
+    return {0, KeptItem(item.name, KeptItem::clauseOf(cause))};
+}
+
+// Why an application's own login item is not switched here.
+QString appOwnEntry() { return QStringLiteral("it is the application's own, switched in the application's settings"); }
 
 }  // namespace
+
+QString StartupSwitchError::message() const {
+    const QString lead = code == 1 ? QStringLiteral("Authorization failed for ") : QStringLiteral("Could not modify the autostart entry ");
+    return lead + PathText::inSentence(entry.name()) + QStringLiteral(": ") + entry.cause() + u'.';
+}
 
 StartupManagerService::StartupManagerService(Environment environment) : m_env(std::move(environment)) {}
 
@@ -241,13 +253,15 @@ std::optional<StartupSwitchError> StartupManagerService::toggleStartupItem(const
     switch (item.origin) {
     case O::xdgAutostart: return switchAutostart(item, enable);
     case O::systemdUnit: return switchSystemdUnit(item, enable);
-    case O::appBundle: return StartupSwitchError{2, "Could not modify the autostart entry"};
+    case O::appBundle: return StartupSwitchError{2, KeptItem(item.name, appOwnEntry())};
     case O::launchd: break;
     }
     if (item.type == T::userAgent) return switchUserAgent(item, enable);
-    if (item.type == T::loginItem) return StartupSwitchError{2, "Could not modify the autostart entry"};
+    if (item.type == T::loginItem) return StartupSwitchError{2, KeptItem(item.name, appOwnEntry())};
     // Machine-wide agents and daemons need administrator rights, which this program never takes.
-    return StartupSwitchError{1, "Authorization failed"};
+    return StartupSwitchError{
+        1, KeptItem(item.name, QStringLiteral("it starts for every user of this computer, and switching it needs "
+                                              "administrator rights, which this program never takes"))};
 }
 
 std::optional<StartupSwitchError> StartupManagerService::switchUserAgent(const StartupItem& item, bool enable) const {
@@ -258,7 +272,7 @@ std::optional<StartupSwitchError> StartupManagerService::switchUserAgent(const S
         const QString target = StartupRules::switchedOnName(info.fileName());
         QString loaded = item.path;
         if (target != info.fileName()) {
-            if (!platform::renameInFolder(item.path, target, &error)) return fileError(error);
+            if (!platform::renameInFolder(item.path, target, &error)) return fileError(item, error);
             loaded = info.absolutePath() + "/" + target;
         }
         run(launchctl, {"load", "-w", loaded});  // its answer is not read: launchd may be absent
@@ -266,7 +280,7 @@ std::optional<StartupSwitchError> StartupManagerService::switchUserAgent(const S
     }
     run(launchctl, {"unload", "-w", item.path});
     if (item.path.endsWith(".disabled")) return std::nullopt;
-    if (!platform::renameInFolder(item.path, info.fileName() + ".disabled", &error)) return fileError(error);
+    if (!platform::renameInFolder(item.path, info.fileName() + ".disabled", &error)) return fileError(item, error);
     return std::nullopt;
 }
 
@@ -274,16 +288,16 @@ std::optional<StartupSwitchError> StartupManagerService::switchAutostart(const S
     // The switch acts on the files as they are now, not as the list last saw them: a list not yet
     // rescanned may name a file that has been renamed or copied since.
     const QString id = item.bundleID.value_or(QString());
-    if (id.isEmpty() || id.contains('/') || id.startsWith('.')) return fileError("\"" + id + "\" is not an autostart entry.");
+    if (id.isEmpty() || id.contains('/') || id.startsWith('.')) return fileError(item, "\"" + id + "\" is not the name of an autostart entry");
     const AutostartFiles files = autostartFiles(id);
     QString error;
-    if (isLinkAt(files.user)) return fileError(StartupRules::linkedEntryReason(platform::linkDestination(files.user)));
+    if (isLinkAt(files.user)) return fileError(item, StartupRules::linkedEntryReason(platform::linkDestination(files.user)));
     if (entryAt(files.user)) {
         // The user's file is the one the session reads: its keys are the switch. Renaming it away
         // would bring back a system entry of the same name.
         const QByteArray text = readSmallFile(files.user);
         const auto entry = platform::autostart::parseAutostartEntry(text);
-        if (!entry) return fileError(files.user + " cannot be read as an autostart entry.");
+        if (!entry) return fileError(item, "its file " + files.user + " cannot be read as an autostart entry");
         if (enable && !files.system.isEmpty()) {
             // The copy this program wrote to switch a system entry goes again, so the system entry
             // (and every later package change of it) is the one the session reads. A marked copy
@@ -292,58 +306,58 @@ std::optional<StartupSwitchError> StartupManagerService::switchAutostart(const S
             const QByteArray system = readSmallFile(files.system);
             const auto systemEntry = platform::autostart::parseAutostartEntry(system);
             if (systemEntry && StartupRules::isMarkedSwitchCopy(text)) {
-                if (!platform::removeRegularFile(files.user, &error)) return fileError(error);
+                if (!platform::removeRegularFile(files.user, &error)) return fileError(item, error);
                 return switchAutostart(item, true);
             }
             if (systemEntry && !systemEntry->hidden && systemEntry->gnomeAutostartEnabled &&
                 StartupRules::isSwitchCopyOf(text, system)) {
-                if (!platform::removeRegularFile(files.user, &error)) return fileError(error);
+                if (!platform::removeRegularFile(files.user, &error)) return fileError(item, error);
                 return std::nullopt;
             }
         }
         QByteArray updated = StartupRules::withDesktopEntryKey(text, "Hidden", enable ? "false" : "true");
         if (enable && !entry->gnomeAutostartEnabled)
             updated = StartupRules::withDesktopEntryKey(updated, "X-GNOME-Autostart-enabled", "true");
-        if (updated != text && !platform::replaceFileContents(files.user, updated, &error)) return fileError(error);
+        if (updated != text && !platform::replaceFileContents(files.user, updated, &error)) return fileError(item, error);
         return std::nullopt;
     }
     const bool switchedOffCopy = entryAt(files.userSwitchedOff).has_value();
     if (enable && switchedOffCopy) {
-        if (!platform::renameInFolder(files.userSwitchedOff, id + ".desktop", &error)) return fileError(error);
+        if (!platform::renameInFolder(files.userSwitchedOff, id + ".desktop", &error)) return fileError(item, error);
         return switchAutostart(item, true);  // its own keys may keep it off
     }
     if (!files.system.isEmpty()) {
         // A system entry is switched for this user by a copy of it in the user's folder.
         const QByteArray text = readSmallFile(files.system);
         const auto entry = platform::autostart::parseAutostartEntry(text);
-        if (!entry) return fileError(files.system + " cannot be read as an autostart entry.");
+        if (!entry) return fileError(item, "the system's file " + files.system + " cannot be read as an autostart entry");
         if (enable && !entry->hidden && entry->gnomeAutostartEnabled) return std::nullopt;
         QByteArray copy = StartupRules::withDesktopEntryKey(StartupRules::markedAsSwitchCopy(text), "Hidden",
                                                             enable ? "false" : "true");
         if (enable) copy = StartupRules::withDesktopEntryKey(copy, "X-GNOME-Autostart-enabled", "true");
-        if (!QDir().mkpath(m_env.userAutostartFolder))
-            return fileError(m_env.userAutostartFolder + " cannot be created.");
-        if (!platform::createFileExclusively(files.user, copy, &error)) return fileError(error);
+        if (!platform::makeFolders(m_env.userAutostartFolder, &error))
+            return fileError(item, "your autostart folder " + PathText::belowHome(m_env.userAutostartFolder, m_env.home) + ": " + error);
+        if (!platform::createFileExclusively(files.user, copy, &error)) return fileError(item, error);
         return std::nullopt;
     }
     if (!enable && switchedOffCopy) return std::nullopt;
-    return fileError(id + ".desktop no longer exists.");
+    return fileError(item, "its file " + id + ".desktop no longer exists");
 }
 
 std::optional<StartupSwitchError> StartupManagerService::switchSystemdUnit(const StartupItem& item, bool enable) const {
     const QString unit = item.bundleID.value_or(QString());
-    if (!StartupRules::isValidUnitName(unit)) return fileError("\"" + unit + "\" is not a unit name.");
+    if (!StartupRules::isValidUnitName(unit)) return fileError(item, "\"" + unit + "\" is not a unit name");
     if (!enable && StartupRules::isSessionUnit(unit))
-        return fileError(unit + " is a part of the session and stays on.");
+        return fileError(item, "it is a part of the session and stays on");
     const QString tool = systemctl();
-    if (tool.isEmpty()) return fileError("systemctl is not installed.");
+    if (tool.isEmpty()) return fileError(item, "systemctl is not installed.");
     auto systemctlRun = [&](const QString& verb) { return run(tool, {"--user", verb, "--", unit}); };
     auto stateNow = [&] {
         return QString::fromUtf8(systemctlRun("is-enabled").output).split('\n').value(0).trimmed();
     };
     auto failure = [&](const platform::CommandResult& result) {
         const QString output = QString::fromUtf8(result.errorOutput + result.output).simplified();
-        return fileError(output.isEmpty() ? QString("systemctl could not switch %1.").arg(unit) : output);
+        return fileError(item, output.isEmpty() ? QStringLiteral("systemctl could not switch it") : "systemctl answered: " + output);
     };
     // A unit of the system's folders may be switched on for every user (its wants link lies in
     // the system's folders), where `disable` does nothing: this user's own off switch is `mask`.
@@ -354,16 +368,16 @@ std::optional<StartupSwitchError> StartupManagerService::switchSystemdUnit(const
     } else {
         if (systemUnit && stateNow() == "masked") {
             result = systemctlRun("unmask");
-            if (!result.started) return fileError("systemctl could not be started.");
+            if (!result.started) return fileError(item, "systemctl could not be started.");
             if (result.exitCode != 0) return failure(result);
         }
         result = StartupRules::isEnabledState(stateNow()) ? platform::CommandResult{true, false, 0, {}, {}}
                                                           : systemctlRun("enable");
     }
-    if (!result.started) return fileError("systemctl could not be started.");
+    if (!result.started) return fileError(item, "systemctl could not be started.");
     if (result.exitCode != 0) return failure(result);
     // systemctl may succeed without effect: the state it reports afterwards decides.
     const QString state = stateNow();
     if (StartupRules::isEnabledState(state) == enable) return std::nullopt;
-    return fileError(QString("%1 is still %2.").arg(unit, state.isEmpty() ? QStringLiteral("unchanged") : state));
+    return fileError(item, "systemctl left it " + (state.isEmpty() ? QStringLiteral("unchanged") : state));
 }

@@ -10,14 +10,20 @@
 #include <functional>
 #include <optional>
 
+#include "core/KeptItem.h"
 #include "platform/CommandRunner.h"
 #include "tools/system/StartupItem.h"
 
-// Why a switch did not happen. Code 1: the entry belongs to the whole system (administrator
-// rights); code 2: a login item could not be changed; code 0: a file could not be changed.
+// Why a switch did not happen, for the entry it was asked of. Code 1: the entry belongs to the
+// whole system (administrator rights); code 2: a login item could not be changed; code 0: a file
+// could not be changed.
 struct StartupSwitchError {
     int code = 0;
-    QString message;
+    KeptItem entry;  // the entry's name and why it was not switched
+    // "Could not modify the autostart entry ⁨Name⁩: it cannot be rewritten: Permission denied.";
+    // "Authorization failed for ⁨Name⁩: ..." for code 1. The entry's name comes first, before
+    // any path the cause holds.
+    QString message() const;
     bool operator==(const StartupSwitchError&) const = default;
 };
 

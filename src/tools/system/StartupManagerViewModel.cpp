@@ -98,7 +98,7 @@ void StartupManagerViewModel::toggleItem(const StartupItem& item) {
         },
         [this, item, wasEnabled](Outcome outcome) {
             if (outcome.error) {
-                m_deps.services.announce("Permission / Action Failed", outcome.error->message, false);
+                m_deps.services.announce("Permission / Action Failed", outcome.error->message(), false);
                 emit toggleFinished();
                 return;
             }

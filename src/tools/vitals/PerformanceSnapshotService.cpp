@@ -12,6 +12,7 @@
 #include "tools/vitals/SnapshotCardContent.h"
 #include "tools/vitals/SnapshotCardPainter.h"
 #include "core/PathText.h"
+#include "platform/files/FolderEntries.h"
 #include "platform/Locations.h"
 
 PerformanceSnapshotService& PerformanceSnapshotService::shared() {
@@ -88,11 +89,7 @@ SnapshotOutcome PerformanceSnapshotService::saveSnapshotToFolder(const QString& 
     }
     const QString shownFolder = PathText::inSentence(folder);
     // A desktop without the folder yet (no user-dirs setup) gets it, as the file manager would.
-    if (!QDir().mkpath(folder)) {
-        const QFileInfo there(folder);
-        return failed(there.exists() && !there.isDir() ? shownFolder + " is a file, not a folder."
-                                                       : shownFolder + " could not be created.");
-    }
+    if (QString why; !platform::makeFolders(folder, &why)) return failed(shownFolder + ": " + why + ".");
     const QString path = QDir(folder).filePath(fileName(now));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

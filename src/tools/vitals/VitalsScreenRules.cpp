@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/PathText.h"
+#include "toolkit/CleanSentences.h"
 #include "style/Formatters.h"
 #include "toolkit/SignalQuestions.h"
 
@@ -156,8 +157,10 @@ std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<B
 std::optional<QString> benchmarkFailure(const std::optional<BenchmarkResult>& result) {
     if (!result || result->succeeded) return std::nullopt;
     if (!result->notRunReason.isEmpty()) return result->notRunReason;
+    // What the system answered where it said something, else what fell short.
     return QStringLiteral("Benchmark failed: the test file could not be written and read back in ") +
-           (result->folder.isEmpty() ? QStringLiteral("the home folder") : PathText::inSentence(result->folder));
+           (result->folder.isEmpty() ? QStringLiteral("the home folder") : PathText::inSentence(result->folder)) +
+           (result->error != 0 ? QStringLiteral(": ") + systemAnswered(result->error) : QString());
 }
 
 std::optional<QString> benchmarkCacheNote(const std::optional<BenchmarkResult>& result) {

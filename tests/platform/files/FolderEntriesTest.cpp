@@ -21,7 +21,7 @@ TEST(FolderEntries, RenameNeverReplaces) {
     dir.writeFile("b.desktop", 3, 'b');
     QString error;
     EXPECT_FALSE(platform::renameInFolder(a, "b.desktop", &error));
-    EXPECT_EQ(error, "\"b.desktop\" already exists in that folder.");
+    EXPECT_EQ(error, "\"b.desktop\" already exists in its folder");
     EXPECT_EQ(testenv::contents(dir / "b.desktop"), "bbb");
     EXPECT_FALSE(platform::renameInFolder(a, "../escape", &error));
     EXPECT_TRUE(platform::renameInFolder(a, "a.desktop.disabled", &error));

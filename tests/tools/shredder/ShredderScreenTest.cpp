@@ -182,10 +182,10 @@ TEST(ShredderScreenRules, TheCompletionCardTellsWhatTheRunReallyDid) {
         {"only unlinked", run(1, 0, 0, 1, 0), "Nothing Was Shredded", "Incomplete",
          {"No file was overwritten.", "1 file removed without being overwritten"}},
         {"refused and kept", run(2, 0, 0, 0, 2), "Nothing Was Shredded", "Incomplete",
-         {"2 items could not be erased and stay in the list."}},
+         {"2 items could not be fully erased and stay listed."}},
         {"part", run(3, 1, 4, 1, 1), "Shredding Incomplete", "Incomplete",
          {"1 of 3 items overwritten once using Quick Overwrite (1-Pass Zeroing) and removed.",
-          "1 file removed without being overwritten", "1 item could not be erased"}},
+          "1 file removed without being overwritten", "2 items could not be fully erased, 1 of them stays listed."}},
         {"files of a folder overwritten, folder kept", run(1, 0, 2, 0, 1), "Shredding Incomplete", "Incomplete",
          {"2 files overwritten once", "no item was erased completely"}},
     };

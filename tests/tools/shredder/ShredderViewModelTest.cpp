@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/fs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,11 +23,13 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include "support/AttributeMark.h"
 #include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
 #include "support/ScratchMounts.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/CleanSentences.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredItemListModel.h"
 #include "tools/shredder/ShredderScreenRules.h"
@@ -197,7 +200,11 @@ TEST_F(ShredderVM, ItemsThatCouldNotBeErasedStayListedAndAreNotCounted) {
     EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 1 item overwritten and removed.");
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_TRUE(rec.toasts[0].line().startsWith("Shredding Incomplete | ")) << rec.toasts[0].line().toStdString();
-    EXPECT_TRUE(rec.toasts[0].line().endsWith("1 item could not be fully erased and stay listed. | failed"));
+    // The entry that stayed is named with why, in the toast and on the card.
+    const QString named = "1 item could not be fully erased and stays listed: " + testenv::named("protected-key") +
+                          " because it is a protected location.";
+    EXPECT_TRUE(rec.toasts[0].line().endsWith(named + " | failed")) << rec.toasts[0].line().toStdString();
+    EXPECT_TRUE(ShredderScreenRules::completionExplanation(*vm.lastCompletionSummary()).endsWith(named));
     ASSERT_EQ(rec.records.size(), 1);
     EXPECT_EQ(std::get<1>(rec.records[0]), 1);  // only the item that was erased
     EXPECT_EQ(rec.sounds.last(), Theme::SoundName::error);
@@ -205,6 +212,29 @@ TEST_F(ShredderVM, ItemsThatCouldNotBeErasedStayListedAndAreNotCounted) {
     EXPECT_FALSE(vm.lastResults()[1].erased);
     EXPECT_EQ(vm.lastResults()[1].overwrittenFiles, 1);
     EXPECT_EQ(vm.lastResults()[1].refused, 1);
+}
+
+// A file marked immutable cannot be shredded, by root either: the toast and the card name it with
+// the mark that keeps it, not the system's bare "Operation not permitted"; once the user takes its
+// row off the list, the card no longer says it stays listed.
+TEST_F(ShredderVM, AMarkedFileIsNamedWithItsMarkAndTheCardFollowsTheList) {
+    const QString locked = dir.writeFile("locked.txt", 4096, 'l');
+    const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or this user may not set them";
+    ASSERT_TRUE(add({locked}));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(testenv::contents(locked), QByteArray(4096, 'l'));
+    const QString why = testenv::named("locked.txt") +
+                        " because it is marked immutable (chattr +i), which keeps it from being changed or removed.";
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_TRUE(rec.toasts[0].message.endsWith("1 item could not be fully erased and stays listed: " + why))
+        << rec.toasts[0].message.toStdString();
+    ASSERT_EQ(vm.items().size(), 1);
+    vm.removeItem(vm.items()[0].id);
+    ASSERT_TRUE(vm.lastCompletionSummary().has_value());
+    const QString card = ShredderScreenRules::completionExplanation(*vm.lastCompletionSummary());
+    EXPECT_TRUE(card.endsWith("1 item could not be fully erased: " + why)) << card.toStdString();
+    EXPECT_FALSE(card.contains("listed")) << card.toStdString();
 }
 
 // A file with a second name elsewhere only loses this name: nothing was overwritten, so the summary
@@ -229,9 +259,10 @@ TEST_F(ShredderVM, ARunThatOnlyUnlinkedIsNotReportedAsShredded) {
     EXPECT_EQ(rec.toasts[0].title, "Nothing Was Shredded");
     EXPECT_FALSE(rec.toasts[0].success);
     // It says what happened: the name went, nothing was overwritten.
-    EXPECT_EQ(rec.toasts[0].message,
-              "1 file had other names (hard links), so it was only unlinked, not overwritten: the data stays under those "
-              "names. 1 item could not be fully erased.");
+    EXPECT_TRUE(rec.toasts[0].message.startsWith(
+        "1 file had other names (hard links), so it was only unlinked, not overwritten: the data stays under those "
+        "names. 1 item could not be fully erased: " + testenv::named("linked.bin") + " because "))
+        << rec.toasts[0].message.toStdString();
     EXPECT_TRUE(rec.records.isEmpty());
 }
 
@@ -369,7 +400,7 @@ TEST_F(ShredderVM, AFileWhoseNamesAreAllItemsOfTheRunIsErasedThroughItsLastName)
                   kept ? QString("Nothing Was Shredded") : QString("Files Overwritten & Removed"));
         for (const ShredItemResult& result : shredder.lastResults()) {
             EXPECT_EQ(result.erased, !kept) << result.path.toStdString();
-            EXPECT_EQ(result.problems.isEmpty(), !kept) << result.problems.join(" / ").toStdString();
+            EXPECT_EQ(result.problems.isEmpty(), !kept) << namedWithCauses(result.problems).toStdString();
         }
         if (kept) {
             EXPECT_EQ(testenv::contents(scratch / c.names.last()), QByteArray(12'000, 'p'));  // the data lives on there

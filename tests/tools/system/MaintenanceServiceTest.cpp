@@ -8,12 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <linux/fs.h>
 #include <future>
 #include <thread>
 
 #include "RecordedRunner.h"
 #include "platform/Locations.h"
 #include "style/Formatters.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "support/AttributeMark.h"
+#include "support/SentenceNames.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 
@@ -232,8 +237,33 @@ TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngineInTheUsersMode) {
     fx.thumbnailResult.refusedItems = {fx.home / ".cache/thumbnails/large"};
     const MaintenanceOutcome partly = service.executeTask(M::clearQuickLook, DeletionMode::permanentDelete);
     EXPECT_EQ(partly.result(), MaintenanceResult::partlyDone);
-    EXPECT_EQ(partly.text, "Permanently deleted 16 KB of preview thumbnails. 1 of 2 thumbnail folders could not be removed.");
+    EXPECT_EQ(partly.text, "Permanently deleted 16 KB of preview thumbnails. 1 of 2 thumbnail folders could not be removed: " +
+                               testenv::named("large") + " because the safety rules keep it or something it holds.");
     EXPECT_EQ(fx.thumbnailModes, (QList<DeletionMode>{DeletionMode::moveToTrash, DeletionMode::permanentDelete}));
+}
+
+// Through the real guard and engine: a thumbnail folder holding a file marked immutable stays, and
+// the routine names that folder with what the removal's walk met in it, not a bare count.
+TEST(MaintenanceService, AThumbnailFolderThatStaysIsNamedWithWhatKeptIt) {
+    Fixture fx;
+    fx.home.writeFile(".cache/thumbnails/normal/a.png", 4096);
+    const QString locked = fx.home.writeFile(".cache/thumbnails/large/b.png", 4096);
+    const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or this user may not set them";
+    SafetyGuard guard(fx.home.path());
+    TrashEngine engine(guard, fx.home / ".local/share/Trash");
+    MaintenanceService::Environment env = fx.environment();
+    env.deleteThumbnails = [&engine](const QList<ScannedItem>& items, DeletionMode mode) {
+        return engine.cleanItems(items, mode, true, false);
+    };
+    MaintenanceService service(env);
+    const MaintenanceOutcome partly = service.executeTask(M::clearQuickLook, DeletionMode::permanentDelete);
+    EXPECT_EQ(partly.result(), MaintenanceResult::partlyDone);
+    EXPECT_TRUE(partly.text.endsWith("1 of 2 thumbnail folders could not be removed: " + testenv::named("large") +
+                                     " because it holds a file marked immutable: b.png."))
+        << partly.text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(locked));
+    EXPECT_FALSE(QFileInfo::exists(fx.home / ".cache/thumbnails/normal"));
 }
 
 TEST(MaintenanceService, ARoutineAlreadyRunningIsNotStartedTwice) {

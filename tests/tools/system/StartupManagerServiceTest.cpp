@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <linux/fs.h>
+
+#include "support/AttributeMark.h"
+#include "support/SentenceNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -225,14 +232,54 @@ TEST(StartupSwitch, MachineWideAndLoginItemsReportTheirErrors) {
     Fixture fx;
     StartupManagerService service(fx.environment());
     const StartupItem daemon("D", "/Library/LaunchDaemons/a.plist", T::daemon, true, QString("a"), true, std::nullopt);
-    EXPECT_EQ(service.toggleStartupItem(daemon, false), (StartupSwitchError{1, "Authorization failed"}));
+    const auto refused = service.toggleStartupItem(daemon, false);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, 1);
+    EXPECT_EQ(refused->message(), "Authorization failed for " + testenv::named("D") +
+                                      ": it starts for every user of this computer, and switching it needs administrator "
+                                      "rights, which this program never takes.");
     const StartupItem agent("A", "/Library/LaunchAgents/b.plist.bak", T::systemAgent, false, QString("b"), true,
                             std::nullopt);
     EXPECT_EQ(service.toggleStartupItem(agent, true)->code, 1);
     const StartupItem app("Helper", "/Applications/Helper.app", T::loginItem, true, std::nullopt, true,
                           QString("/Applications/Helper.app"), O::appBundle);
-    EXPECT_EQ(service.disableStartupItem(app), (StartupSwitchError{2, "Could not modify the autostart entry"}));
+    EXPECT_EQ(service.disableStartupItem(app)->message(),
+              "Could not modify the autostart entry " + testenv::named("Helper") +
+                  ": it is the application's own, switched in the application's settings.");
     EXPECT_TRUE(fx.runner.commandLines().isEmpty());
+}
+
+// A switch the file system refuses, for real: the message names the entry first and keeps what the
+// system answered for the step that failed (rewriting the user's copy, or making a copy of a system
+// entry in a folder that is a file), never a path cut short.
+TEST(StartupSwitch, AFailedSwitchNamesTheEntryAndWhatTheSystemAnswered) {
+    Fixture fx;
+    ASSERT_TRUE(fx.write("home/.config/autostart/notes.desktop", desktopEntry("Notes")));
+    const QString user = fx.dir / "home/.config/autostart/notes.desktop";
+    const testenv::AttributeMark mark(user, FS_IMMUTABLE_FL);
+    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or this user may not set them";
+    StartupManagerService service(fx.environment());
+    const QList<StartupItem> listed = service.scanStartupItems();
+    const StartupItem* notes = fx.find(listed, "Notes");
+    ASSERT_TRUE(notes);
+    const auto refused = service.toggleStartupItem(*notes, false);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), "Could not modify the autostart entry " + testenv::named("Notes") +
+                                      ": it cannot be rewritten: " + QString::fromLocal8Bit(std::strerror(EPERM)) + ".");
+    EXPECT_EQ(testenv::contents(user), desktopEntry("Notes"));
+
+    Fixture system;
+    ASSERT_TRUE(system.write("etc/xdg/autostart/sync.desktop", desktopEntry("Sync")));
+    ASSERT_TRUE(system.write("home/.config", "not a folder"));
+    StartupManagerService systemService(system.environment());
+    const QList<StartupItem> systemListed = systemService.scanStartupItems();
+    const StartupItem* sync = system.find(systemListed, "Sync");
+    ASSERT_TRUE(sync);
+    const auto uncopied = systemService.toggleStartupItem(*sync, false);
+    ASSERT_TRUE(uncopied);
+    EXPECT_TRUE(uncopied->message().startsWith("Could not modify the autostart entry " + testenv::named("Sync") +
+                                               ": your autostart folder ~/.config/autostart: it cannot be created: "))
+        << uncopied->message().toStdString();
 }
 
 TEST(StartupSwitch, AutostartEntriesTheFreedesktopWay) {
@@ -379,8 +426,8 @@ TEST(StartupScan, AnEntryThatIsALinkSaysWhereItsFileLivesAndIsNeverSwitchedThrou
     for (const bool enable : {false, true}) {
         const auto error = service.toggleStartupItem(*notes, enable);
         ASSERT_TRUE(error.has_value());
-        EXPECT_TRUE(error->message.contains(target)) << error->message.toStdString();
-        EXPECT_FALSE(error->message.contains("not a regular file")) << error->message.toStdString();
+        EXPECT_TRUE(error->message().contains(target)) << error->message().toStdString();
+        EXPECT_FALSE(error->message().contains("not a regular file")) << error->message().toStdString();
     }
     EXPECT_TRUE(QFileInfo(user + "/notes.desktop").isSymLink());
     EXPECT_EQ(testenv::contents(target), desktopEntry("Notes"));
@@ -407,7 +454,7 @@ TEST(StartupScan, ALinkedEntryNamesTheFileItsLinkReachesThroughALinkedConfigFold
     EXPECT_FALSE(fx.find(listed, "Decoy"));
     const auto error = service.toggleStartupItem(*linked, false);
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->message.contains(real)) << error->message.toStdString();
+    EXPECT_TRUE(error->message().contains(real)) << error->message().toStdString();
     // A link that reaches nothing is named where it would lie, found the same way.
     EXPECT_EQ(platform::linkDestination(fx.dir / "home/.config/autostart/gone.desktop"),
               QFileInfo(fx.dir / "home/dotfiles").canonicalFilePath() + "/gone.desktop");
@@ -597,7 +644,7 @@ TEST(StartupSwitch, SystemdUnitsThroughSystemctlAndCheckedAfterwards) {
     const StartupItem missing("X", "/nowhere/x.service", T::userAgent, false, QString("x.service"), true, std::nullopt,
                               O::systemdUnit);
     EXPECT_EQ(service.toggleStartupItem(missing, true),
-              (StartupSwitchError{0, "Failed to enable unit: Unit file x.service does not exist."}));
+              (StartupSwitchError{0, KeptItem("X", "systemctl answered: Failed to enable unit: Unit file x.service does not exist")}));
 
     const int before = int(fx.runner.commandLines().size());
     for (const QString bad : {"--global.service", "-x.service", "a@b@c.service", "x;y.service", ""}) {

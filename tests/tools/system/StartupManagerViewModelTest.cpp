@@ -112,11 +112,13 @@ TEST(StartupViewModel, AFailedSwitchChangesNothing) {
     ASSERT_TRUE(loaded(vm));
     const auto before = vm.items();
     const auto scannedAt = vm.lastScannedDate();
-    rec.error = StartupSwitchError{1, "Authorization failed"};
+    rec.error = StartupSwitchError{1, KeptItem(vm.items()[0].name, "it needs administrator rights")};
     rec.sounds.clear();
     vm.toggleItem(vm.items()[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(rec.lines(), QStringList{"Permission / Action Failed | Authorization failed | failed"});
+    // The entry is named before the cause.
+    EXPECT_EQ(rec.lines(), QStringList{"Permission / Action Failed | Authorization failed for " +
+                                       testenv::named(vm.items()[0].name) + ": it needs administrator rights. | failed"});
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::error});
     EXPECT_EQ(vm.items(), before);
     EXPECT_EQ(vm.lastScannedDate(), scannedAt);

@@ -205,7 +205,7 @@ TEST(StartupScreen, SwitchesAndSystemRequiredEntries) {
     std::atomic<int> toggles{0};
     deps.toggle = [&](const StartupItem&, bool) -> std::optional<StartupSwitchError> {
         ++toggles;
-        return StartupSwitchError{1, "Authorization failed"};
+        return StartupSwitchError{1, KeptItem("Sync", "it needs administrator rights")};
     };
     deps.services.showToast = [](const QString&, const QString&, bool) {};
     deps.services.playSound = [](Theme::SoundName) {};

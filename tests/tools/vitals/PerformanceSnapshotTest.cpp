@@ -179,7 +179,7 @@ TEST(PerformanceSnapshot, SavesAtomicallyIntoTheFolderAndReplacesTheSameSecond) 
     const SnapshotOutcome blocked = service.saveSnapshotToFolder(blocker, sample(), {}, SnapshotColorScheme::dark, kNow);
     EXPECT_FALSE(blocked.succeeded());
     EXPECT_TRUE(blocked.path.isEmpty());
-    EXPECT_EQ(blocked.problem, testenv::named(blocker) + " is a file, not a folder.");
+    EXPECT_EQ(blocked.problem, testenv::named(blocker) + ": it is a file, not a folder.");
     const QString readOnly = dir.makeDir("read-only");
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
     const SnapshotOutcome refused = service.saveSnapshotToFolder(readOnly, sample(), {}, SnapshotColorScheme::dark, kNow);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "support/TestEnvironment.h"
+
 #include "core/PathText.h"
 #include "tools/vitals/VitalsScreenRules.h"
 #include "tools/vitals/VitalsTabContent.h"
@@ -156,4 +160,14 @@ TEST(VitalsMachineTexts, BenchmarkSaysWhetherItMeasuredTheDisk) {
     // The folder is a name in the sentence: isolated, so a long one is shortened in its middle.
     EXPECT_EQ(vitals_rules::benchmarkFailure(failed),
               "Benchmark failed: the test file could not be written and read back in " + PathText::inSentence(QStringLiteral("/home/ada")));
+
+    // A run that failed for real says what the system answered for the test file.
+    testenv::ScratchDir dir;
+    const BenchmarkResult missing = DiskBenchmarkService::measure(8, {}, dir / "gone");
+    EXPECT_FALSE(missing.succeeded);
+    EXPECT_EQ(missing.error, ENOENT);
+    EXPECT_EQ(vitals_rules::benchmarkFailure(missing),
+              "Benchmark failed: the test file could not be written and read back in " +
+                  PathText::inSentence(dir / "gone") + ": the system answered: " +
+                  qt_error_string(ENOENT).replace(0, 1, qt_error_string(ENOENT).left(1).toLower()));
 }

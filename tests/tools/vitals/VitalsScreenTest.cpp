@@ -587,7 +587,7 @@ TEST(VitalsScreen, SnapshotSheetSavesAPngAndClosingClearsTheFlag) {
     }
     EXPECT_FALSE(sheet->saveToDownloads().has_value());
     EXPECT_FALSE(sheet->problemLabel()->isHidden());
-    EXPECT_EQ(sheet->problemLabel()->text(), "The card could not be saved. " + testenv::named(downloads) + " is a file, not a folder.");
+    EXPECT_EQ(sheet->problemLabel()->text(), "The card could not be saved. " + testenv::named(downloads) + ": it is a file, not a folder.");
     ASSERT_TRUE(QFile::remove(downloads));
     if (hadFolder) {
         ASSERT_TRUE(QDir().rename(aside, downloads));
