@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/uninstaller/UninstallerViewModel.h"
+
+#include "toolkit/CleanSentences.h"
 #include "style/Formatters.h"
 
 #include <QHash>
@@ -167,6 +169,13 @@ QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) c
     }
     const int orphans = int(std::count_if(m_orphans.begin(), m_orphans.end(), [](const ScannedItem& i) { return i.isSelected; }));
     QString message = UninstallerTexts::batchMessage(plans, orphans, m_deps.services.mode());
+    // What goes is said by what it holds, as the single question says it: the applications'
+    // ticked leftovers (as last seen) and the ticked orphans.
+    QList<ScannedItem> leftovers;
+    for (const InstalledAppInfo& app : selectedRemovals()) leftovers += asListedNow(app).leftovers;
+    leftovers += m_orphans;
+    if (const QString holds = UninstallerTexts::tickedLeftoverLines(leftovers); !holds.isEmpty())
+        message += QStringLiteral("\n\n") + holds;
     if (!refused.isEmpty()) {
         QStringList lines{QString(), QStringLiteral("Not uninstalled, since their removal cannot go ahead:")};
         for (const QString& line : refused) lines << QStringLiteral("\u2022 ") + line;
@@ -436,11 +445,18 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
         const int selected = int(orphans.size());
         runRemovalPart(
             this, batch->removal, [remove = m_deps.removeOrphans, orphans, mode = batch->mode] { return remove(orphans, mode); },
-            [this, batch, selected](CleanResult result) {
+            [this, batch, selected, orphans](CleanResult result) {
                 batch->freed += result.freedBytes;
                 batch->orphansRemoved = result.deletedCount;
                 batch->removed.leftovers = batch->removed.leftovers || result.deletedCount > 0;
                 batch->keptLeftovers += selected - result.deletedCount;
+                // Each leftover file that stayed is named with why, as an application's are.
+                CleanOutcome outcome;
+                QStringList paths;
+                for (const ScannedItem& orphan : orphans) paths << orphan.path;
+                outcome.take(paths, result);
+                if (const QString named = namedLeft(outcome); !named.isEmpty())
+                    batch->notes << "Leftover files kept: " + named;
                 finishBatch(batch);
             });
         return;

@@ -259,6 +259,14 @@ TEST(UninstallerEndToEnd, EveryLeftoverSaysWhatItHoldsAndSelectAllLeavesTheUsers
     EXPECT_TRUE(e.vm->uninstallQuestion(*obsidian)
                     .message.endsWith("The ticked leftover holds:\n\u2022 " + e.h(".local/share/Obsidian") + ": " + holds))
         << e.vm->uninstallQuestion(*obsidian).message.toStdString();
+    // The batch question says it as the single one does, for the ticked orphans too.
+    e.vm->toggleAppSelection(obsidian->id);
+    const QString batch = e.vm->batchQuestionMessage();
+    EXPECT_TRUE(batch.contains("The ticked leftovers hold:\n")) << batch.toStdString();
+    EXPECT_TRUE(batch.contains("\u2022 " + e.h(".local/share/Obsidian") + ": " + holds)) << batch.toStdString();
+    EXPECT_TRUE(batch.contains("\u2022 " + e.h(".config/com.removed.Editor") + ": Another file: state ("))
+        << batch.toStdString();
+    EXPECT_FALSE(batch.contains(chat + ": ")) << "what is not ticked is not said to go";
     AppInspectorPane pane(e.vm.get(), {});
     pane.setApp(*obsidian);
     e.vm->setActiveInspectorTab(AppInspectorTab::files);
