@@ -369,7 +369,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
                 return panel && panel->isVisible();
             }, 5000));
             // Each run as the fake decides it: what the sentence says, and the words its last line
-            // ends with (a path in it may give up folders in its middle, never its end).
+            // ends with (the failure's cause, after the folder).
             struct Run {
                 bool refuse;
                 QString says;
@@ -379,7 +379,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             const Run runs[] = {
                 {true, QStringLiteral("and the disk has only 629.1 MB free."), QStringLiteral("629.1 MB free."), "refused"},
                 {false, QStringLiteral("Benchmark failed: the test file could not be written and read back in "),
-                 QStringLiteral("/not-made-yet"), "failed"},
+                 QStringLiteral("no such file or directory"), "failed"},
             };
             for (const Run& run : runs) {
                 SCOPED_TRACE(run.says.toStdString());
@@ -410,6 +410,10 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
                 QString last = sentence->shownLines().value(sentence->shownLines().size() - 1);
                 last.remove(QChar(0x2068)).remove(QChar(0x2069));  // the marks that keep a name apart
                 EXPECT_TRUE(last.endsWith(run.endsWith)) << sentence->shownLines().join(" / ").toStdString();
+                // A path in it gives up folders in its middle, never its end.
+                if (!run.refuse)
+                    EXPECT_TRUE(sentence->shownLines().join(u' ').remove(QChar(0x2069)).contains("/not-made-yet: "))
+                        << sentence->shownLines().join(" / ").toStdString();
                 // The sentence widens nothing: the page keeps the window's width, its right side in view.
                 auto* panel = screen->findChild<QWidget*>("diskBenchmarkPanel");
                 EXPECT_LE(panel->mapTo(fx.window.get(), QPoint(panel->width(), 0)).x(), fx.window->width());

@@ -17,6 +17,7 @@
 #include "support/AttributeMark.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
+#include "tools/smartscan/SmartScanHost.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/smartscan/SystemJunkTargets.h"
 
@@ -64,7 +65,7 @@ TEST_F(TrashRowsKept, AnEntryHoldingAMarkedFileIsListedKeptAndNeverCounted) {
     d.scanDeveloperCaches = [](QString*) { return QList<DeveloperCacheGroup>{}; };
     d.scanOrphanedLeftovers = [](QString*) { return QList<ScannedItem>{}; };
     d.scanTrash = [this](QStringList* leftOut) { return listed(leftOut); };
-    d.services.playSound = [](Theme::SoundName) {};
+    d.services = quietSmartScanServices();
     SmartScanViewModel vm(d);
     for (int scan = 0; scan < 2; ++scan) {  // a rescan offers it no more than the first scan
         SCOPED_TRACE(scan);
