@@ -411,9 +411,10 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
                 last.remove(QChar(0x2068)).remove(QChar(0x2069));  // the marks that keep a name apart
                 EXPECT_TRUE(last.endsWith(run.endsWith)) << sentence->shownLines().join(" / ").toStdString();
                 // A path in it gives up folders in its middle, never its end.
-                if (!run.refuse)
+                if (!run.refuse) {
                     EXPECT_TRUE(sentence->shownLines().join(u' ').remove(QChar(0x2069)).contains("/not-made-yet: "))
                         << sentence->shownLines().join(" / ").toStdString();
+                }
                 // The sentence widens nothing: the page keeps the window's width, its right side in view.
                 auto* panel = screen->findChild<QWidget*>("diskBenchmarkPanel");
                 EXPECT_LE(panel->mapTo(fx.window.get(), QPoint(panel->width(), 0)).x(), fx.window->width());

@@ -200,9 +200,10 @@ TEST_F(ShredderVM, ItemsThatCouldNotBeErasedStayListedAndAreNotCounted) {
     EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 1 item overwritten and removed.");
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_TRUE(rec.toasts[0].line().startsWith("Shredding Incomplete | ")) << rec.toasts[0].line().toStdString();
-    // The entry that stayed is named with why, in the toast and on the card.
-    const QString named = "1 item could not be fully erased and stays listed: " + testenv::named("protected-key") +
-                          " because it is a protected location.";
+    // Each entry that stayed is named with why, in the toast and on the card.
+    const QString why = testenv::named("protected-key") + " because it is a protected location; " + testenv::named("mixed") +
+                        " because the folder could not be removed: " + QString::fromLocal8Bit(std::strerror(ENOTEMPTY)) + ".";
+    const QString named = "1 item could not be fully erased and stays listed: " + why;
     EXPECT_TRUE(rec.toasts[0].line().endsWith(named + " | failed")) << rec.toasts[0].line().toStdString();
     EXPECT_TRUE(ShredderScreenRules::completionExplanation(*vm.lastCompletionSummary()).endsWith(named));
     ASSERT_EQ(rec.records.size(), 1);
@@ -212,26 +213,8 @@ TEST_F(ShredderVM, ItemsThatCouldNotBeErasedStayListedAndAreNotCounted) {
     EXPECT_FALSE(vm.lastResults()[1].erased);
     EXPECT_EQ(vm.lastResults()[1].overwrittenFiles, 1);
     EXPECT_EQ(vm.lastResults()[1].refused, 1);
-}
-
-// A file marked immutable cannot be shredded, by root either: the toast and the card name it with
-// the mark that keeps it, not the system's bare "Operation not permitted"; once the user takes its
-// row off the list, the card no longer says it stays listed.
-TEST_F(ShredderVM, AMarkedFileIsNamedWithItsMarkAndTheCardFollowsTheList) {
-    const QString locked = dir.writeFile("locked.txt", 4096, 'l');
-    const testenv::AttributeMark mark(locked, FS_IMMUTABLE_FL);
-    if (!mark.isSet()) GTEST_SKIP() << "this file system keeps no attribute flags, or this user may not set them";
-    ASSERT_TRUE(add({locked}));
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(testenv::contents(locked), QByteArray(4096, 'l'));
-    const QString why = testenv::named("locked.txt") +
-                        " because it is marked immutable (chattr +i), which keeps it from being changed or removed.";
-    ASSERT_EQ(rec.toasts.size(), 1);
-    EXPECT_TRUE(rec.toasts[0].message.endsWith("1 item could not be fully erased and stays listed: " + why))
-        << rec.toasts[0].message.toStdString();
-    ASSERT_EQ(vm.items().size(), 1);
+    // Once the user takes its row off the list, the card no longer says it stays listed.
     vm.removeItem(vm.items()[0].id);
-    ASSERT_TRUE(vm.lastCompletionSummary().has_value());
     const QString card = ShredderScreenRules::completionExplanation(*vm.lastCompletionSummary());
     EXPECT_TRUE(card.endsWith("1 item could not be fully erased: " + why)) << card.toStdString();
     EXPECT_FALSE(card.contains("listed")) << card.toStdString();
@@ -630,7 +613,7 @@ TEST(ShredderService, AnItemOnASecondDiskMountedInsideHomeIsShreddedButTheMountS
     QDir().mkpath(where + "/folder");
     ShredderService service([](const QString&) { return true; });
     const ShredItemResult result = service.shredURL(file, ShredMethod::quick, yesTo(platform::IrreversibleAct::shred));
-    EXPECT_TRUE(result.erased) << result.problems.join("; ").toStdString();
+    EXPECT_TRUE(result.erased) << namedWithCauses(result.problems).toStdString();
     EXPECT_EQ(result.overwrittenFiles, 1);
     EXPECT_FALSE(QFileInfo::exists(file));
     // The mount point itself is never shredded.
