@@ -22,7 +22,8 @@ struct SignInFile {
     QString recorded;   // below tests/core/holdings/fixtures/sign-ins: "gh/hosts.yml"
     QString kind;       // "a token file"
     // How the file is known: by its bytes, in any folder and under any name; by its own name (a
-    // password store whose bytes are a database's or encrypted); by its bytes only in the
+    // password store whose bytes are a database's or encrypted), with the structure its bytes must
+    // hold where it has one (a wrapped passphrase, a login's two lines); by its bytes only in the
     // program's own settings or data folder (a random literal under a key such as "key", a short
     // password), while a cache holding the same is cleaned; or by its own name only there (a VNC
     // server's "passwd", a sync tool's "session").
@@ -237,6 +238,24 @@ inline const QList<SignInFile>& signInFiles() {
         // Written by LevelDB itself (Snappy-compressed blocks), in the form Chromium's web storage
         // keeps a page's values once its log is compacted into a table.
         {"Slack (desktop)", "chat client", ".config/Slack/Local Storage/leveldb/000005.ldb", "slack-desktop/000005.ldb", "a token file"},
+        // Written by each program itself: FileZilla's recent servers (a quick connection), Lynx's
+        // cookies (no heading), eCryptfs's wrapped passphrase, age's encrypted entries as passage
+        // and gopass keep them, Enpass's vault as SQLCipher writes it.
+        {"FileZilla (recent servers)", "file transfer", ".config/filezilla/recentservers.xml", "filezilla-recent/recentservers.xml", "a token file"},
+        {"Lynx", "web browser", ".lynx_cookies", "lynx/.lynx_cookies", "a token file"},
+        {"eCryptfs (wrapped passphrase)", "encryption tool", ".ecryptfs/wrapped-passphrase", "ecryptfs/wrapped-passphrase", "a key store", SignInFile::KnownBy::name},
+        {"passage (password store)", "password manager", ".passage/store/work.age", "passage-store/work.age", "a token file"},
+        {"gopass (age store, armoured)", "password manager", ".local/share/gopass/stores/root/mail.age", "gopass/mail.age", "a token file"},
+        {"Enpass", "password manager", "Documents/Enpass/Vaults/primary/vault.enpassdb", "enpass/vault.enpassdb", "a key store", SignInFile::KnownBy::name},
+        // From each program's documentation, with made-up values: a Lua table's password, a short
+        // shell export, OpenVPN's two-line file and its inline form, a keypair as 64 bytes, TDLib's
+        // session.
+        {"imapfilter", "mail filter", ".imapfilter/config.lua", "imapfilter/config.lua", "a token file"},
+        {"direnv (a project's .envrc)", "shell environment", "code/site/.envrc (in a project)", "direnv/.envrc", "a token file"},
+        {"OpenVPN (auth-user-pass file)", "VPN", ".config/openvpn/auth.txt", "openvpn/auth.txt", "a token file", SignInFile::KnownBy::name},
+        {"OpenVPN (inline auth-user-pass)", "VPN", ".config/openvpn/work.ovpn", "openvpn-inline/work.ovpn", "a token file"},
+        {"Solana CLI", "wallet", ".config/solana/id.json", "solana/id.json", "a private key"},
+        {"Telegrand (TDLib's session)", "chat client", ".local/share/telegrand/db0/td.binlog", "telegrand/td.binlog", "a token file", SignInFile::KnownBy::name},
     };
     return files;
 }

@@ -18,6 +18,7 @@
 #include "core/holdings/SecretPlaces.h"
 #include "core/holdings/SecretSignatures.h"
 #include "core/holdings/SqliteSchema.h"
+#include "core/holdings/StorePages.h"
 #include "platform/files/EntryFacts.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/HeadsAhead.h"
@@ -60,11 +61,6 @@ constexpr UnreadKinds kUnreadFile{"a file that could not be read (no permission)
 constexpr UnreadKinds kUnreadFolder{"a folder that could not be read (no permission)",
                                     "a folder that could not be read (no file descriptor left)",
                                     "a folder that could not be read (read error)"};
-
-// The files whose name cannot decide that are read: no key and no file a tool writes its token or
-// password in fits in fewer bytes (the tests' table of sign-in files asserts it). How much of one
-// is read is the signatures' rule (its whole when small, else its head).
-constexpr qint64 kSmallestCredentialBytes = 32;
 
 // How many files a walk thread asks of the disk before reading the first of them: enough to keep
 // a disk busy, few enough that a wide walk's eight threads stay far below the descriptor limit.
@@ -239,17 +235,35 @@ QString HeldCredential::reason() const {
 
 namespace held_credential {
 
+namespace {
+
+// The kind of credential a name's verdict says.
+const char* kindNamed(secret_names::Says says) {
+    switch (says) {
+    case secret_names::Says::privateKey: return kPrivateKey;
+    case secret_names::Says::keyStore: return kKeyStore;
+    case secret_names::Says::tokenFile: return kTokenFile;
+    case secret_names::Says::envFile: return kEnvFile;
+    case secret_names::Says::readIt:
+    case secret_names::Says::credentialInSettings:
+    case secret_names::Says::publicHalf: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 NameVerdict judgeName(const char* name, qint64 logicalBytes) {
     if (const std::optional<secret_names::Says> says = secret_names::saysOf(name)) {
         switch (*says) {
-        case secret_names::Says::privateKey: return {kPrivateKey};
-        case secret_names::Says::keyStore: return {kKeyStore};
-        case secret_names::Says::tokenFile: return {kTokenFile};
-        case secret_names::Says::envFile: return {kEnvFile};
+        case secret_names::Says::privateKey:
+        case secret_names::Says::keyStore:
+        case secret_names::Says::tokenFile: return {kindNamed(*says)};
+        case secret_names::Says::envFile: return {kindNamed(*says)};
         // What it holds decides, whatever its size.
         case secret_names::Says::readIt: return {nullptr, secret_signatures::firstRead(logicalBytes), true};
         case secret_names::Says::credentialInSettings: {
-            NameVerdict verdict{nullptr, logicalBytes < kSmallestCredentialBytes ? 0 : secret_signatures::firstRead(logicalBytes)};
+            NameVerdict verdict{nullptr, std::max<qint64>(secret_signatures::firstRead(logicalBytes), 0)};
             verdict.inSettings = kTokenFile;
             return verdict;
         }
@@ -258,8 +272,16 @@ NameVerdict judgeName(const char* name, qint64 logicalBytes) {
     } else if (nameSaysOtherContent(name)) {
         return {};
     }
-    // A name that cannot decide: the file's first bytes tell.
-    if (logicalBytes < kSmallestCredentialBytes) return {};
+    // A name that cannot decide: the file's first bytes tell, however few (a password's line is
+    // often shorter than any key). How much of it is read is the signatures' rule (its whole when
+    // small, else its head).
+    if (logicalBytes <= 0) return {};
+    if (const std::optional<secret_names::NamedStructure> named = secret_names::structureNamed(name)) {
+        NameVerdict verdict{nullptr, secret_signatures::firstRead(logicalBytes)};
+        verdict.structureKind = kindNamed(named->says);
+        verdict.structure = named->holds;
+        return verdict;
+    }
     if (nameSaysLevelDbTable(name) && logicalBytes <= secret_signatures::kLateBytes) return {nullptr, logicalBytes};
     if (nameSaysDatabase(name)) {
         NameVerdict verdict{nullptr, secret_signatures::firstRead(logicalBytes)};
@@ -305,6 +327,8 @@ secret_signatures::Kinds kindsOfBytes(const NameVerdict& verdict, qint64 logical
     const secret_signatures::Kinds kinds = kindsOfHead(*head, logicalBytes);
     if (kinds.anywhere) return kinds;
     const std::string_view first(head->constData(), size_t(head->size()));
+    // A file named for its credential is that credential where its bytes hold its structure.
+    if (verdict.structure && verdict.structure(first, logicalBytes)) return both(verdict.structureKind);
     if (head->size() < verdict.headBytes || logicalBytes <= verdict.headBytes ||
         !secret_signatures::mayCarryLater(first))
         return kinds;
@@ -574,11 +598,13 @@ namespace {
 // What a file the walk met is, a credential or the user's data, wherever it lies and in a program's
 // settings or data folder, its bytes read through `readHead` (at most as many as asked, each read
 // from its start; none with why in its failure): the same bytes tell both, read further only where
-// the user's data asks for more. `userData` is what its name and place said while the walk held its
-// folder: the bytes may be read later, once the folder is let go.
-template <typename ReadHead>
+// the user's data asks for more, and a store's pages past them through `readAt` (at most as many
+// as asked from an offset), where its tree leads. `userData` is what its name and place said while
+// the walk held its folder: the bytes may be read later, once the folder is let go.
+template <typename ReadHead, typename ReadAt>
 secret_signatures::Kinds kindsOfWalkedFile(const NameVerdict& verdict, const held_user_data::NameVerdict& userData,
-                                           std::string_view name, qint64 logicalBytes, ReadHead readHead) {
+                                           std::string_view name, qint64 logicalBytes, ReadHead readHead,
+                                           ReadAt readAt) {
     std::optional<QByteArray> head;
     const secret_signatures::Kinds kinds =
         kindsOfFile(verdict, logicalBytes, [&](qint64 bytes, platform::files::HeadFailure& failure) {
@@ -599,8 +625,13 @@ secret_signatures::Kinds kindsOfWalkedFile(const NameVerdict& verdict, const hel
                                                             logicalBytes);
         judged > head->size())
         if (std::optional<QByteArray> more = readHead(judged, ignored)) head = std::move(more);
-    const held_user_data::Kinds data =
-        held_user_data::kindsOfHead(userData, name, std::string_view(head->constData(), size_t(head->size())), logicalBytes);
+    StorePages file(std::string_view(head->constData(), size_t(head->size())), quint64(std::max<qint64>(logicalBytes, 0)),
+                    [&](uint64_t offset, size_t bytes) -> std::optional<std::string> {
+                        const std::optional<QByteArray> read = readAt(qint64(offset), qint64(bytes));
+                        if (!read) return std::nullopt;
+                        return read->toStdString();
+                    });
+    const held_user_data::Kinds data = held_user_data::kindsOfFile(userData, name, file, logicalBytes);
     // A schema that only says sign-ins names nothing more exact than the credential its bytes are,
     // which the lens's tree and a file's own verdict name it by too.
     const bool onlySignIns = data.anywhere && std::string_view(data.anywhere) == held_user_data::kSignIns;
@@ -619,9 +650,15 @@ const char* kindOfWalkedFileAt(int folderFd, const char* name, qint64 logicalByt
     const NameVerdict verdict = judgeName(name, logicalBytes);
     if (verdict.kind) return verdict.kind;
     const QByteArray named = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
+    // A store's pages past its head are read through one open of the file.
+    std::optional<platform::files::HeadAhead> opened;
     secret_signatures::Kinds kinds = kindsOfWalkedFile(
         verdict, userData, std::string_view(name), logicalBytes,
-        [&](qint64 bytes, platform::files::HeadFailure& failure) { return headAt(folderFd, named, bytes, failure); });
+        [&](qint64 bytes, platform::files::HeadFailure& failure) { return headAt(folderFd, named, bytes, failure); },
+        [&](qint64 offset, qint64 bytes) -> std::optional<QByteArray> {
+            if (!opened) opened = platform::files::HeadAhead::open(folderFd, named);
+            return opened ? opened->readAt(offset, bytes) : std::nullopt;
+        });
     // Half of an encrypted message store is the user's data only with its other half, which a
     // file alone does not show: alone it counts only for what it is in a settings or data place.
     const auto half = [](const char* kind) {
@@ -638,10 +675,10 @@ const char* kindOfWalkedFileAt(int folderFd, const char* name, qint64 logicalByt
 secret_signatures::Kinds Spotter::kindsOfWaiting(const Waiting& waiting) {
     // The reader's thread may read it after the walk let its folder go: only what the walk drew
     // from the folder while it held it is asked.
-    return kindsOfWalkedFile(waiting.verdict, waiting.userData, waiting.name, waiting.logicalBytes,
-                             [&](qint64 bytes, platform::files::HeadFailure& failure) {
-                                 return waiting.file.read(bytes, &failure);
-                             });
+    return kindsOfWalkedFile(
+        waiting.verdict, waiting.userData, waiting.name, waiting.logicalBytes,
+        [&](qint64 bytes, platform::files::HeadFailure& failure) { return waiting.file.read(bytes, &failure); },
+        [&](qint64 offset, qint64 bytes) { return waiting.file.readAt(offset, bytes); });
 }
 
 void Spotter::judgeFirst(std::deque<Waiting>& waiting) {

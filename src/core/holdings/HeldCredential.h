@@ -116,6 +116,10 @@ struct NameVerdict {
     // A database, read for the sign-ins its schema keeps: one that cannot be read keeps nothing,
     // so a cache's databases stay cleanable.
     bool unreadKeepsNothing = false;
+    // A file named for its credential (secret_names::structureNamed): the kind it is when its
+    // bytes hold `structure`.
+    const char* structureKind = nullptr;
+    bool (*structure)(std::string_view bytes, qint64 fileBytes) = nullptr;
 };
 NameVerdict judgeName(const char* name, qint64 logicalBytes);
 // Whether a file named `name` that could not be read keeps nothing (a database, read only for the

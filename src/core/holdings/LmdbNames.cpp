@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/holdings/LmdbNames.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <vector>
+
+#include "core/holdings/StorePages.h"
 
 namespace lmdb_names {
 namespace {
@@ -22,13 +24,16 @@ constexpr size_t kDbSize = 48;
 constexpr size_t kMainDbAt = kFreeDbAt + kDbSize;
 constexpr size_t kRootInDb = 40;  // a descriptor's root page, after its pad, flags, depth and counts
 constexpr size_t kTxnAt = kMainDbAt + kDbSize + 8;
+constexpr size_t kMetaBytes = kTxnAt + 8;
 // A node: its data size (or a branch's child page), its flags, its key's size, then the key.
 constexpr size_t kNodeHeader = 8;
 constexpr uint16_t kSubDatabase = 0x02;
-// How deep a branch of the main database is followed, and how many of its pages at most: one level
-// holds hundreds of names.
-constexpr int kDeepest = 2;
-constexpr int kMostPages = 64;
+// How deep the main database's tree is followed: LMDB's trees of millions of records are a few
+// levels deep; a deeper one is broken (a page that points back up).
+constexpr int kDeepest = 16;
+// How many of the tree's pages are visited at most, those at hand included: a tree of thousands
+// of sub-databases' names, each page read once.
+constexpr int kMostPages = StorePages::kMostReads;
 
 uint64_t little(std::string_view bytes, size_t at, size_t width) {
     uint64_t value = 0;
@@ -42,54 +47,62 @@ struct Environment {
 };
 
 bool isMetaPage(std::string_view page) {
-    return page.size() >= kTxnAt + 8 && (little(page, 10, 2) & kMeta) && little(page, kMagicAt, 4) == kMagic &&
+    return page.size() >= kMetaBytes && (little(page, 10, 2) & kMeta) && little(page, kMagicAt, 4) == kMagic &&
            little(page, kMagicAt + 4, 4) == 1;
 }
 
 // The page size (kept in the free list's descriptor's padding) and the main database's root by the
-// newer meta page; none where the bytes are no environment's or hold no main database yet.
-bool environmentOf(std::string_view bytes, Environment* environment) {
-    if (!isMetaPage(bytes)) return false;
-    const uint64_t pageSize = little(bytes, kFreeDbAt, 4);
+// newer meta page (the second read where it lies); none where the file is no environment's or holds
+// no main database yet.
+bool environmentOf(StorePages& pages, Environment* environment) {
+    const std::string_view first = pages.at(0, kMetaBytes);
+    if (!isMetaPage(first)) return false;
+    const uint64_t pageSize = little(first, kFreeDbAt, 4);
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) return false;
-    std::string_view meta = bytes;
-    if (bytes.size() >= pageSize + kTxnAt + 8) {
-        const std::string_view second = bytes.substr(pageSize);
-        if (isMetaPage(second) && little(second, kTxnAt, 8) > little(bytes, kTxnAt, 8)) meta = second;
-    }
+    std::string_view meta = first;
+    if (const std::string_view second = pages.at(pageSize, kMetaBytes);
+        isMetaPage(second) && little(second, kTxnAt, 8) > little(first, kTxnAt, 8))
+        meta = second;
     environment->pageSize = pageSize;
     environment->root = little(meta, kMainDbAt + kRootInDb, 8);
-    return environment->root >= 2 && environment->root != UINT64_MAX;
+    return environment->root >= 2 && environment->root < pages.fileBytes() / pageSize;
 }
 
-// The page numbered `number` within `bytes`, or none.
-std::string_view pageAt(std::string_view bytes, const Environment& environment, uint64_t number) {
-    if (number < 2 || number >= bytes.size() / environment.pageSize) return {};
-    return bytes.substr(number * environment.pageSize, environment.pageSize);
-}
-
-bool namesIn(std::string_view bytes, const Environment& environment, uint64_t number, int depth, int& pagesLeft,
-             const std::function<bool(std::string_view)>& name) {
-    const std::string_view page = pageAt(bytes, environment, number);
-    if (page.empty() || little(page, 0, 8) != number || pagesLeft <= 0) return false;
-    --pagesLeft;
-    const uint64_t flags = little(page, 10, 2);
-    const uint64_t lower = little(page, 12, 2);
-    if (lower < kPageHeader || lower > page.size()) return false;
-    const size_t nodes = (lower - kPageHeader) / 2;
-    for (size_t i = 0; i < nodes; ++i) {
-        const size_t at = little(page, kPageHeader + 2 * i, 2);
-        if (at < lower || at + kNodeHeader > page.size()) continue;
-        const size_t keySize = little(page, at + 6, 2);
-        if (at + kNodeHeader + keySize > page.size()) continue;
-        if (flags & kBranch) {
-            // A branch's node names its child by the data size's and the flags' six bytes.
-            if (depth < kDeepest && namesIn(bytes, environment, little(page, at, 6), depth + 1, pagesLeft, name)) return true;
-            continue;
+// Visits the tree from its root, a page at a time (no recursion: a broken tree's depth costs no
+// stack), each page's sub-databases named as its leaf is met.
+bool namesIn(StorePages& pages, const Environment& environment, const std::function<bool(std::string_view)>& name) {
+    struct Visit {
+        uint64_t number;
+        int depth;
+    };
+    std::vector<Visit> toVisit{{environment.root, 0}};
+    int pagesLeft = kMostPages;
+    while (!toVisit.empty() && pagesLeft > 0) {
+        const Visit visit = toVisit.back();
+        toVisit.pop_back();
+        if (visit.number < 2 || visit.number >= pages.fileBytes() / environment.pageSize) continue;
+        const std::string_view page = pages.at(visit.number * environment.pageSize, environment.pageSize);
+        if (page.empty() || little(page, 0, 8) != visit.number) continue;
+        --pagesLeft;
+        const uint64_t flags = little(page, 10, 2);
+        const uint64_t lower = little(page, 12, 2);
+        if (lower < kPageHeader || lower > page.size() || !(flags & (kBranch | kLeaf))) continue;
+        const size_t nodes = (lower - kPageHeader) / 2;
+        // A branch's children are visited in their order: the last pushed is visited first.
+        for (size_t n = 0; n < nodes; ++n) {
+            const size_t i = (flags & kBranch) ? nodes - 1 - n : n;
+            const size_t at = little(page, kPageHeader + 2 * i, 2);
+            if (at < lower || at + kNodeHeader > page.size()) continue;
+            const size_t keySize = little(page, at + 6, 2);
+            if (at + kNodeHeader + keySize > page.size()) continue;
+            if (flags & kBranch) {
+                // A branch's node names its child by the data size's and the flags' six bytes.
+                if (visit.depth < kDeepest) toVisit.push_back({little(page, at, 6), visit.depth + 1});
+                continue;
+            }
+            const bool subDatabase = (little(page, at + 4, 2) & kSubDatabase) && little(page, at, 4) == kDbSize;
+            if (subDatabase && keySize > 0 && name(page.substr(at + kNodeHeader, keySize))) return true;
         }
-        if (!(flags & kLeaf)) return false;
-        const bool subDatabase = (little(page, at + 4, 2) & kSubDatabase) && little(page, at, 4) == kDbSize;
-        if (subDatabase && keySize > 0 && name(page.substr(at + kNodeHeader, keySize))) return true;
     }
     return false;
 }
@@ -98,22 +111,9 @@ bool namesIn(std::string_view bytes, const Environment& environment, uint64_t nu
 
 bool isLmdb(std::string_view bytes) { return isMetaPage(bytes); }
 
-long long bytesToRead(std::string_view head, long long fileBytes, long long bound) {
+bool anyName(StorePages& pages, const std::function<bool(std::string_view)>& name) {
     Environment environment;
-    if (!environmentOf(head, &environment)) return 0;
-    // Without the second meta page the newer root is not known: it may be anywhere within the bound.
-    if (head.size() < 2 * environment.pageSize) return std::min(fileBytes, bound);
-    const long long rootEnd = static_cast<long long>((environment.root + 1) * environment.pageSize);
-    if (rootEnd > bound || rootEnd > fileBytes) return 0;
-    const std::string_view root = pageAt(head, environment, environment.root);
-    const bool branch = !root.empty() && (little(root, 10, 2) & kBranch);
-    return branch ? std::min(fileBytes, bound) : rootEnd;
-}
-
-bool anyName(std::string_view bytes, const std::function<bool(std::string_view)>& name) {
-    Environment environment;
-    int pagesLeft = kMostPages;
-    return environmentOf(bytes, &environment) && namesIn(bytes, environment, environment.root, 0, pagesLeft, name);
+    return environmentOf(pages, &environment) && namesIn(pages, environment, name);
 }
 
 }  // namespace lmdb_names

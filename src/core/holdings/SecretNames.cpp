@@ -5,6 +5,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/holdings/SecretSettings.h"
+#include "core/holdings/SecretStructures.h"
+
 namespace secret_names {
 namespace {
 
@@ -100,6 +103,46 @@ constexpr Name kNames[] = {
 // password kept in a file of its own ("repository.config.kopia-password", "smtp-password").
 constexpr std::string_view kEndingsInSettings[] = {"-password", "_password", ".password", "-passwd", "-token", "_token"};
 
+// Files named for their credential, checked by its structure: by their whole name, or by their
+// extension (written with its dot).
+struct Structured {
+    std::string_view name;
+    NamedStructure structure;
+};
+constexpr Structured kStructured[] = {
+    // eCryptfs's passphrase to the user's encrypted folder, sealed with the login password.
+    {"wrapped-passphrase", {Says::keyStore, secret_structures::ecryptfsWrappedPassphrase}},
+    // TDLib's binlog: a Telegram client's session, its keys among its events.
+    {"td.binlog", {Says::tokenFile, secret_structures::tdlibBinlog}},
+    // Enpass's vault, a SQLCipher database.
+    {".enpassdb", {Says::keyStore, secret_structures::encryptedDatabase}},
+};
+
+// The words of a name that say a login or a VPN's, where a user's name and a password on two lines
+// are its credential (OpenVPN's `auth-user-pass` file: "auth.txt", "vpn-login.conf", "pass").
+constexpr std::string_view kLoginWords[] = {"auth", "login", "logins", "vpn", "openvpn", "userpass", "pass",
+                                            "passwd", "password", "credentials", "creds", "cred"};
+
+// Whether a word of `name`'s stem (before its last dot, split at signs and digits) is a login's.
+bool namesLogin(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    const std::string_view stem = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+    size_t start = 0;
+    for (size_t i = 0; i <= stem.size(); ++i) {
+        const char c = i < stem.size() ? stem[i] : '\0';
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) continue;
+        const std::string_view word = stem.substr(start, i - start);
+        start = i + 1;
+        if (word.empty() || word.size() > 11) continue;
+        char lower[12];
+        for (size_t k = 0; k < word.size(); ++k) lower[k] = (word[k] >= 'A' && word[k] <= 'Z') ? char(word[k] - 'A' + 'a') : word[k];
+        const std::string_view lowered(lower, word.size());
+        for (std::string_view login : kLoginWords)
+            if (lowered == login) return true;
+    }
+    return false;
+}
+
 // The lengths of the whole names, as bits: a walk judges every file's name, and most names are of
 // no length the list has.
 constexpr unsigned long long kNameLengths = [] {
@@ -133,6 +176,16 @@ bool lowerExtensionOf(std::string_view name, char* lower, size_t room, std::stri
     }
     *extension = std::string_view(lower, length);
     return true;
+}
+
+std::optional<NamedStructure> structureNamed(std::string_view name) {
+    for (const Structured& row : kStructured) {
+        const bool met = row.name.starts_with('.') ? name.size() > row.name.size() && name.ends_with(row.name)
+                                                   : name == row.name;
+        if (met) return row.structure;
+    }
+    if (namesLogin(name)) return NamedStructure{Says::tokenFile, secret_settings::holdsLoginPair};
+    return std::nullopt;
 }
 
 std::span<const Extension> extensions() { return kExtensions; }

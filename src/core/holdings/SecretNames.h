@@ -4,6 +4,7 @@
 // refuses such a file on its own, and for the judgement of what a folder holds.
 
 #include <QSet>
+#include <QtGlobal>
 #include <QString>
 #include <optional>
 #include <span>
@@ -43,6 +44,17 @@ const QSet<QString>& guardedExtensions();
 // What the file name `name` says by itself (its extension compared in any case); nothing when it
 // says nothing.
 std::optional<Says> saysOf(const char* name);
+
+// A file named for the credential it holds whose bytes must hold that credential's structure too:
+// an eCryptfs wrapped passphrase, a TDLib session's binlog, an encrypted password vault, a user's
+// name and password on two lines in a file named for a login or a VPN (OpenVPN's auth-user-pass
+// file). A file of such a name without the structure is none.
+struct NamedStructure {
+    Says says;  // privateKey, keyStore or tokenFile
+    bool (*holds)(std::string_view bytes, qint64 fileBytes);
+};
+// The structure a file named `name` must hold to be its credential; none for another name.
+std::optional<NamedStructure> structureNamed(std::string_view name);
 
 // The extension of `name` (after its last dot, the dot not first), in lower case, written into
 // `lower` (`room` bytes) and viewed by `extension`; false when it has none or a longer one.

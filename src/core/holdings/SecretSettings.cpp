@@ -83,8 +83,9 @@ Words wordsOf(std::string_view key) {
 // How a word of a key names a credential: as itself, or as the end of a longer word ("apitoken",
 // "remotepass").
 enum class Match { word, ending, pass };
-// What a key names: nothing, a secret (a token, a key), or a password, which may be any literal.
-enum class Named { nothing, secret, password };
+// What a key names: nothing, a secret (a token, a key), a password, which may be any literal, or a
+// wallet's seed, which is one only in a seed's shape (a game's "generation_seed" is a number).
+enum class Named { nothing, secret, password, seed };
 
 struct CredentialWord {
     std::string_view word;  // lower case
@@ -108,7 +109,7 @@ constexpr CredentialWord kCredentialWords[] = {
     // SASL's mechanisms carry a password ("sasl-plain = user:pass"), a SIP account its digest.
     {"sasl", Match::word, Named::password},         {"ha1", Match::word, Named::secret},
     // A wallet's seed words and extended private key.
-    {"seed", Match::word, Named::password},         {"mnemonic", Match::word, Named::password},
+    {"seed", Match::word, Named::seed},             {"mnemonic", Match::word, Named::seed},
     {"xprv", Match::word, Named::secret},           {"cookie", Match::word, Named::secret},
     {"cookies", Match::word, Named::secret},        {"session", Match::word, Named::secret},
     {"sessionid", Match::word, Named::secret},
@@ -287,6 +288,29 @@ bool isShortLiteral(std::string_view value) {
     return std::none_of(std::begin(kWords), std::end(kWords), [&](std::string_view w) { return containsLower(value, w); });
 }
 
+// A wallet's seed as wallets write it: a list of 12 to 24 lower-case words (BIP39's, Electrum's),
+// its bytes in hex (128 to 512 bits), or an extended private key ("xprv…", "zprv…", "tprv…").
+bool isSeedShaped(std::string_view value) {
+    value = trimmedBlanks(value);
+    int words = 0;
+    bool inWord = false, onlyWords = !value.empty();
+    for (char c : value) {
+        if (isLower(c)) {
+            words += !inWord;
+            inWord = true;
+        } else if (c == ' ') {
+            inWord = false;
+        } else {
+            onlyWords = false;
+            break;
+        }
+    }
+    if (onlyWords && words >= 12 && words <= 24) return true;
+    const bool hex = std::all_of(value.begin(), value.end(), [](char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
+    if (hex && value.size() >= 32 && value.size() <= 128) return true;
+    return value.size() >= 100 && value.size() <= 120 && value.substr(1, 3) == "prv" && std::all_of(value.begin(), value.end(), isAlnum);
+}
+
 using Level = Holds;
 
 // Whether a key may name a secret, by either rule: what most keys are told apart by, before their
@@ -300,6 +324,7 @@ bool mayName(std::string_view key) { return nameSaysSecret(key) || nameMentionsS
 // (an IRC password of a few letters).
 Level judgeNamed(Named named, std::string_view value, bool bare) {
     if (named == Named::nothing) return Level::nothing;
+    if (named == Named::seed) return isSeedShaped(value) ? Level::secret : Level::nothing;
     // QSettings writes bytes as `@ByteArray(…)`.
     if (value.starts_with("@ByteArray(") && value.ends_with(')')) value = value.substr(11, value.size() - 12);
     if (isLiteralSecret(value)) return Level::secret;
@@ -490,6 +515,12 @@ Level settingLineSays(std::string_view line, std::string_view passwordLetters) {
     at = skipSpaces(line, at + 1, false);
     if (at >= line.size()) return Level::nothing;
     if (line[at] == '{') return std::max(jsonMembersSay(line.substr(at)), inlineTableSays(line.substr(at)));
+    // A Lua table given to a constructor on one line (imapfilter's `IMAP { server = …, password = … }`).
+    if (size_t word = at; isLetter(line[at])) {
+        while (word < line.size() && (isAlnum(line[word]) || line[word] == '_' || line[word] == '.')) ++word;
+        if (const size_t brace = skipSpaces(line, word, false); brace < line.size() && line[brace] == '{')
+            return inlineTableSays(line.substr(brace));
+    }
     if (!named) return Level::nothing;
     const char separator = line[skipSpaces(line, keyEnd, false)];
     std::string_view value;
@@ -497,10 +528,12 @@ Level settingLineSays(std::string_view line, std::string_view passwordLetters) {
     if (line[at] == '"' || line[at] == '\'') {
         if (!quotedOnLine(line, at, &value, &close)) return Level::nothing;
         // After the string only a comment: `password: "…",` is a program's object, not a setting;
-        // irssi's `password = "…";` ends its setting so.
+        // irssi's `password = "…";` ends its setting so, and a Lua table's `password = '…',` its
+        // field (imapfilter's accounts), a comment of Lua's after it.
         size_t rest = skipSpaces(line, close + 1, false);
-        if (separator == '=' && rest < line.size() && line[rest] == ';') rest = skipSpaces(line, rest + 1, false);
-        if (rest < line.size() && line[rest] != '#') return Level::nothing;
+        if (separator == '=' && rest < line.size() && (line[rest] == ';' || line[rest] == ','))
+            rest = skipSpaces(line, rest + 1, false);
+        if (rest < line.size() && line[rest] != '#' && !line.substr(rest).starts_with("--")) return Level::nothing;
     } else {
         value = line.substr(at);
         bare = true;
@@ -568,6 +601,36 @@ Level settingLinesSay(std::string_view text) {
         start = end + 1;
     }
     return finding.level;
+}
+
+// A user's name and a password, each on its own line and nothing else (blank lines around them
+// aside): an empty user where the text is not so.
+struct LoginPair {
+    std::string_view user;
+    std::string_view password;
+};
+LoginPair loginPairOf(std::string_view text) {
+    std::string_view lines[2];
+    size_t count = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = trimmedBlanks(line);
+        if (!line.empty()) {
+            if (count == 2) return {};
+            lines[count++] = line;
+        }
+        start = end + 1;
+    }
+    if (count != 2 || lines[0].size() > 128 || lines[1].size() > 256) return {};
+    // A user's name is one word; neither line holds a control byte.
+    for (std::string_view line : lines)
+        for (char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return {};
+    if (std::any_of(lines[0].begin(), lines[0].end(), isBlank) || !std::any_of(lines[0].begin(), lines[0].end(), isLetter)) return {};
+    return {lines[0], lines[1]};
 }
 
 bool isXmlNameCharacter(char c) { return isAlnum(c) || c == '_' || c == '-' || c == '.' || c == ':'; }
@@ -647,6 +710,11 @@ Level xmlElementsSay(std::string_view text) {
         const bool passwordElement = std::any_of(std::begin(kPasswordElements), std::end(kPasswordElements),
                                                  [&](std::string_view e) { return key == name && equalsLower(name, e); });
         if (finding.take(passwordElement ? judgeNamed(Named::password, value, false) : judgePair(key, value, false))) break;
+        // A user and a password on two lines (OpenVPN's inline `<auth-user-pass>`): the second is it.
+        if (credentialNamed(key) == Named::password && value.find('\n') != std::string_view::npos) {
+            const LoginPair pair = loginPairOf(value);
+            if (pair.user.size() && finding.take(judgeNamed(Named::password, pair.password, false))) break;
+        }
     }
     return finding.level;
 }
@@ -836,5 +904,11 @@ Holds webStorageEntryHolds(std::string_view key, std::string_view value) {
 }
 
 bool holdsNamedSecret(std::string_view text) { return namedSecretIn(text) == Holds::secret; }
+
+bool holdsLoginPair(std::string_view bytes, qint64 fileBytes) {
+    if (fileBytes > 512 || bytes.size() < size_t(fileBytes)) return false;
+    const LoginPair pair = loginPairOf(bytes);
+    return !pair.user.empty() && (isLiteralPassword(pair.password) || isLiteralSecret(pair.password));
+}
 
 }  // namespace secret_settings

@@ -9,6 +9,7 @@
 // page's storage as Chromium-based programs write it. Code, schemas, documents and references are
 // not secrets.
 
+#include <QtGlobal>
 #include <string_view>
 
 namespace secret_settings {
@@ -69,5 +70,10 @@ Holds webStorageEntryHolds(std::string_view key, std::string_view value);
 // file's `--password …`, or a record of a web page's storage (`Local Storage/leveldb`).
 // A line of a document that carries code examples (a Markdown fence) is none.
 bool holdsNamedSecret(std::string_view text);
+
+// Whether a file `fileBytes` long whose bytes are `bytes` (all of them) holds a user's name and a
+// password, each on its own line and nothing else (OpenVPN's auth-user-pass file): a user's name of
+// one word, and a literal password.
+bool holdsLoginPair(std::string_view bytes, qint64 fileBytes);
 
 }  // namespace secret_settings

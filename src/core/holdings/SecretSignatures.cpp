@@ -80,17 +80,67 @@ bool assignedAValue(std::string_view text, size_t at, size_t length) {
     return next < text.size() && text[next] != '$' && text[next] != '\n' && text[next] != '\r';
 }
 
-// A cookie jar's line after its heading: a domain, a flag, a path, whether secure, an expiry, a name
-// and a value, parted by tabs.
-bool holdsACookie(std::string_view text, size_t at, size_t length) {
-    for (size_t start = text.find('\n', at + length); start != std::string_view::npos; start = text.find('\n', start + 1)) {
-        const size_t end = std::min(text.find('\n', start + 1), text.size());
-        const std::string_view line = text.substr(start + 1, end - start - 1);
-        // An HttpOnly cookie's line starts with a mark of its own; other lines starting so are comments.
-        if ((!line.starts_with('#') || line.starts_with("#HttpOnly_")) && std::count(line.begin(), line.end(), '\t') == 6)
-            return true;
+// The fields of the line of `text` holding `at`, parted by tabs, at most `most` of them.
+template <size_t Most>
+size_t fieldsOfLine(std::string_view text, size_t at, std::array<std::string_view, Most>& fields) {
+    const size_t start = text.rfind('\n', at) == std::string_view::npos ? 0 : text.rfind('\n', at) + 1;
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t count = 0;
+    for (size_t from = 0; count < Most;) {
+        const size_t tab = line.find('\t', from);
+        fields[count++] = line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from);
+        if (tab == std::string_view::npos) return count;
+        from = tab + 1;
     }
-    return false;
+    return Most + 1;  // more fields than any of these lines has
+}
+
+// A cookie's line in Netscape's format (met at the tab before its second field): its domain (an
+// HttpOnly cookie's marked so), whether it holds for the domain's hosts, its path, whether it is
+// sent only over TLS, its expiry in seconds, its name and a value, parted by tabs.
+bool cookieLine(std::string_view text, size_t at, size_t) {
+    std::array<std::string_view, 7> field;
+    if (fieldsOfLine(text, at, field) != 7) return false;
+    const auto flag = [](std::string_view f) { return f == "TRUE" || f == "FALSE"; };
+    const auto word = [](std::string_view f) {
+        return !f.empty() && std::none_of(f.begin(), f.end(), [](char c) { return c == ' ' || static_cast<unsigned char>(c) < 0x20; });
+    };
+    std::string_view domain = field[0];
+    if (domain.starts_with("#HttpOnly_")) domain.remove_prefix(10);
+    else if (domain.starts_with('#')) return false;
+    return word(domain) && flag(field[1]) && field[2].starts_with('/') && flag(field[3]) && !field[4].empty() &&
+           std::all_of(field[4].begin(), field[4].end(), [](char c) { return c >= '0' && c <= '9'; }) && word(field[5]) &&
+           !field[6].empty();
+}
+
+// age's header after its version line: a recipient's stanza ("-> X25519 …", "-> scrypt …").
+bool ageHeader(std::string_view text, size_t at, size_t length) {
+    const size_t end = at + length;
+    return text.substr(end).starts_with("\n-> ") || text.substr(end).starts_with("\r\n-> ");
+}
+
+// A keypair as a JSON array of its 64 bytes and nothing else: each a number from 0 to 255.
+bool byteArrayKeypair(std::string_view text, size_t, size_t) {
+    size_t at = skipSpaces(text, 0, true);
+    if (at >= text.size() || text[at] != '[') return false;
+    int count = 0;
+    for (++at;;) {
+        at = skipSpaces(text, at, true);
+        size_t digits = 0;
+        int value = 0;
+        while (at < text.size() && std::isdigit(byteAt(text, at)) && digits < 4) value = value * 10 + (text[at++] - '0'), ++digits;
+        if (digits == 0 || digits > 3 || value > 255 || ++count > 64) return false;
+        at = skipSpaces(text, at, true);
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+            continue;
+        }
+        if (at >= text.size() || text[at] != ']') return false;
+        return count == 64 && skipSpaces(text, at + 1, true) == text.size();
+    }
 }
 
 // A URL carrying its password: `https://user:token@host`. On a line of its own, as Git's credential
@@ -372,9 +422,15 @@ constexpr Signature kSignatures[] = {
     {kTokenFile, Where::wordStart, "nfp_", prefixedToken<Alphabet::alphanumeric, 36>},
     {kTokenFile, Where::wordStart, "fo1_", prefixedToken<Alphabet::base64url, 40>},
     {kTokenFile, Where::wordStart, "ATATT3", prefixedToken<Alphabet::base64url, 100>},
-    // A cookie jar in the format curl and the downloaders write (`--cookies`).
-    {kTokenFile, Where::lineStart, "# Netscape HTTP Cookie File", holdsACookie},
-    {kTokenFile, Where::lineStart, "# HTTP Cookie File", holdsACookie},
+    // A cookie jar in Netscape's format, with its heading (curl's, wget's, the downloaders') or
+    // without (a text browser's): a cookie's line, its flags TRUE or FALSE.
+    {kTokenFile, Where::anywhere, "\tTRUE\t", cookieLine},
+    {kTokenFile, Where::anywhere, "\tFALSE\t", cookieLine},
+    // A file encrypted to a key with age, as gopass and passage keep each password (binary or armoured).
+    {kTokenFile, Where::lineStart, "age-encryption.org/v1", ageHeader},
+    {kTokenFile, Where::lineStart, "-----BEGIN AGE ENCRYPTED FILE-----"},
+    // A keypair saved as a JSON array of its 64 bytes (Solana's `id.json`).
+    {kPrivateKey, Where::wholeText, "", byteArrayKeypair},
     // Ansible's encrypted variables.
     {kTokenFile, Where::lineStart, "$ANSIBLE_VAULT;"},
     // Binary forms, each read as the structure it names to the end of what was read

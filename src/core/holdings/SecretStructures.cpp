@@ -582,4 +582,40 @@ bool toxProfile(std::string_view bytes, qint64 fileBytes) {
            head.fileBytes >= 16 + 68;
 }
 
+// eCryptfs's wrapped passphrase, as ecryptfs-wrap-passphrase writes it: version 2 marks itself
+// ":" and 2, then an 8-byte salt; then (in either version) the wrapping key's signature in 16
+// lower-case hex digits, then the mount passphrase (64 characters at most) sealed in blocks of 16.
+bool ecryptfsWrappedPassphrase(std::string_view bytes, qint64 fileBytes) {
+    const Head head(bytes, fileBytes);
+    const size_t signature = bytes.starts_with(":\x02") ? 2 + 8 : 0;
+    if (bytes.size() < signature + 16) return false;
+    for (size_t i = signature; i < signature + 16; ++i)
+        if (!((bytes[i] >= '0' && bytes[i] <= '9') || (bytes[i] >= 'a' && bytes[i] <= 'f'))) return false;
+    const size_t sealed = head.fileBytes - (signature + 16);
+    return sealed >= 16 && sealed <= 80 && sealed % 16 == 0;
+}
+
+// TDLib's binlog (`td.binlog`, a Telegram client's session and its keys): events one after another,
+// each starting with its length (little endian, a multiple of 4, its header and checksum at least)
+// within the file.
+bool tdlibBinlog(std::string_view bytes, qint64 fileBytes) {
+    const Head head(bytes, fileBytes);
+    if (bytes.size() < 4) return false;
+    const quint64 length = littleEndian(bytes, 0, 4);
+    constexpr quint64 kSmallestEvent = 4 + 8 + 4 + 4 + 8 + 4, kLargestEvent = 1 << 24;
+    return length >= kSmallestEvent && length <= kLargestEvent && length % 4 == 0 && length <= head.fileBytes;
+}
+
+// An encrypted database: SQLCipher's pages (1 KB to 64 KB, the file a whole number of the
+// smallest) start with a random salt where SQLite writes its header; an empty or sparse file's
+// first bytes are one byte over.
+bool encryptedDatabase(std::string_view bytes, qint64 fileBytes) {
+    constexpr qint64 kSmallestPage = 1024;
+    constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
+    if (fileBytes < kSmallestPage || fileBytes % kSmallestPage != 0) return false;
+    if (bytes.size() < kSqliteHeader.size() || bytes.starts_with(kSqliteHeader)) return false;
+    const std::string_view salt = bytes.substr(0, kSqliteHeader.size());
+    return std::any_of(salt.begin(), salt.end(), [&](char c) { return c != salt.front(); });
+}
+
 }  // namespace secret_structures

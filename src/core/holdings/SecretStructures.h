@@ -43,4 +43,12 @@ bool passwordSafe3(std::string_view bytes, qint64 fileBytes);
 bool toxEncryptedProfile(std::string_view bytes, qint64 fileBytes);
 bool toxProfile(std::string_view bytes, qint64 fileBytes);
 
+// Files named for their credential, each checked by its structure (secret_names): eCryptfs's
+// wrapped passphrase (version 2's mark and salt, the wrapping key's signature in hex, the passphrase
+// sealed in blocks); a TDLib session's binlog (its first event's length); an encrypted database
+// (SQLCipher's, an Enpass vault: pages of random bytes, not SQLite's header).
+bool ecryptfsWrappedPassphrase(std::string_view bytes, qint64 fileBytes);
+bool tdlibBinlog(std::string_view bytes, qint64 fileBytes);
+bool encryptedDatabase(std::string_view bytes, qint64 fileBytes);
+
 }  // namespace secret_structures

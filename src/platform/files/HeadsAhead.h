@@ -25,6 +25,9 @@ std::optional<HeadFailure> folderOpenFailure(const QByteArray& path);
 // At most the first `bytes` bytes of the open file `fd`, read from its start whatever its offset;
 // none when reading fails (`failure`, when given, says why).
 std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes, HeadFailure* failure = nullptr);
+// At most `bytes` bytes of the open file `fd` from `offset` on (fewer where it ends first), whatever
+// its offset; none when reading fails.
+std::optional<QByteArray> readOpenFileRange(int fd, qint64 offset, qint64 bytes, HeadFailure* failure = nullptr);
 
 // A regular file opened as the bounded reader opens one (no final link followed, no FIFO or device,
 // no file of the kernel's), its first bytes asked of the disk at once; read later, closed when
@@ -50,6 +53,8 @@ public:
 
     // At most the first `bytes` bytes of the file (any number of times, each from its start).
     std::optional<QByteArray> read(qint64 bytes, HeadFailure* failure = nullptr) const;
+    // At most `bytes` bytes from `offset` on: a page of a store, wherever it lies.
+    std::optional<QByteArray> readAt(qint64 offset, qint64 bytes, HeadFailure* failure = nullptr) const;
 
 private:
     explicit HeadAhead(int fd) : m_fd(fd) {}

@@ -247,15 +247,19 @@ HeadAhead::~HeadAhead() {
 }
 
 std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes, HeadFailure* failure) {
-    if (fd < 0 || bytes < 0) {
+    return readOpenFileRange(fd, 0, bytes, failure);
+}
+
+std::optional<QByteArray> readOpenFileRange(int fd, qint64 offset, qint64 bytes, HeadFailure* failure) {
+    if (fd < 0 || bytes < 0 || offset < 0) {
         noteFailure(failure, HeadFailure::notAFile);
         return std::nullopt;
     }
-    QByteArray head;
-    head.resize(qsizetype(bytes));
+    QByteArray read;
+    read.resize(qsizetype(bytes));
     qint64 filled = 0;
     while (filled < bytes) {
-        const ssize_t got = ::pread(fd, head.data() + filled, size_t(bytes - filled), off_t(filled));
+        const ssize_t got = ::pread(fd, read.data() + filled, size_t(bytes - filled), off_t(offset + filled));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             noteFailure(failure, headFailureOf(errno));
@@ -264,12 +268,16 @@ std::optional<QByteArray> readOpenFileHead(int fd, qint64 bytes, HeadFailure* fa
         if (got == 0) break;
         filled += got;
     }
-    head.truncate(qsizetype(filled));
-    return head;
+    read.truncate(qsizetype(filled));
+    return read;
 }
 
 std::optional<QByteArray> HeadAhead::read(qint64 bytes, HeadFailure* failure) const {
     return readOpenFileHead(m_fd, bytes, failure);
+}
+
+std::optional<QByteArray> HeadAhead::readAt(qint64 offset, qint64 bytes, HeadFailure* failure) const {
+    return readOpenFileRange(m_fd, offset, bytes, failure);
 }
 
 }  // namespace platform::files

@@ -311,9 +311,11 @@ TEST_F(ProgramStoresTest, RealCachesStayCleanable) {
 }  // namespace
 
 // An LMDB environment in a cache, written by LMDB itself: its sub-databases' names say what it
-// keeps as a schema's tables do. A Matrix client's end-to-end keys keep its cache folder as
-// sign-ins and a client's messages as the user's, refused whole with the reason in both modes; a
-// picture cache's thumbnails go.
+// keeps as a schema's tables do, its main tree followed wherever its pages lie. A Matrix client's
+// end-to-end keys keep its cache folder as sign-ins, among hundreds of rooms' sub-databases too and
+// with the tree's root 6 MB or 24 MB into the file or on page 4; a client's messages keep it as the
+// user's, refused whole with the reason in both modes; a picture cache's thumbnails and a media
+// cache of hundreds of rooms go.
 TEST_F(ProgramStoresTest, AnLmdbInACacheIsJudgedBySubDatabasesNames) {
     const QString recorded = QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/lmdb/");
     const struct {
@@ -321,8 +323,12 @@ TEST_F(ProgramStoresTest, AnLmdbInACacheIsJudgedBySubDatabasesNames) {
         const char* kind;  // null: cleaned
     } cases[] = {
         {"nheko", "sign-ins"},
+        {"rooms-6mb", "sign-ins"},
+        {"rooms-24mb", "sign-ins"},
+        {"rooms-page4", "sign-ins"},
         {"chat", "messages"},
         {"thumbnails", nullptr},
+        {"rooms-media", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment);
@@ -345,16 +351,27 @@ TEST_F(ProgramStoresTest, AnLmdbInACacheIsJudgedBySubDatabasesNames) {
     }
 }
 
-// A key/value table in a cache says nothing by its schema: its first keys say what it keeps. A
+// A key/value table in a cache says nothing by its schema: its keys and values say what it keeps. A
 // downloader's cache of its logins and tokens (gallery-dl's `data(key, value, expires)`, keyed by
 // the function and the user) keeps its folder as sign-ins, in both modes, however many pages the
-// table takes; a cache of thumbnails or of pages by their URL goes.
+// table takes; so does VS Code's state (`ItemTable(key, value)`) copied into a cache, whose keys
+// name nothing but whose value, pages past its head, holds an OAuth token. A cache of thumbnails or
+// of pages by their URL goes, and so does VS Code's state holding no sign-in.
 TEST_F(ProgramStoresTest, AKeyValueCacheIsJudgedByWhatItsKeysName) {
     const QByteArray galleryDl = "CREATE TABLE IF NOT EXISTS data (key TEXT PRIMARY KEY, value TEXT, expires INTEGER);";
     QByteArray manyRows = galleryDl + "INSERT INTO data VALUES ('_refresh_token_cache_ana', 'Rk9wQ2x1ZGU3NGFi', 1767225600);";
     for (int i = 0; i < 120; ++i)
         manyRows += QByteArray("INSERT INTO data VALUES ('_extractor_state_") + QByteArray::number(i) + "', '" +
                     QByteArray(300, 'v') + "', 1767225600);";
+    // VS Code's global state: its schema, a few hundred settings of about a kilobyte each, and an
+    // extension's session (the token past the database's first 64 KB).
+    const auto vscodeState = [](const QByteArray& session) {
+        QByteArray sql = "CREATE TABLE ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB);";
+        for (int i = 0; i < 200; ++i)
+            sql += "INSERT INTO ItemTable VALUES ('workbench.view." + QByteArray::number(i) + ".state', '{\"collapsed\":false,\"size\":" +
+                   QByteArray::number(300 + i) + ",\"order\":\"" + QByteArray(900, char('a' + i % 26)) + "\"}');";
+        return sql + "INSERT INTO ItemTable VALUES ('googlecloudtools.cloudcode', '" + session + "');";
+    };
     const struct {
         const char* what;
         const char* folder;
@@ -362,6 +379,11 @@ TEST_F(ProgramStoresTest, AKeyValueCacheIsJudgedByWhatItsKeysName) {
         QByteArray sql;
         bool kept;
     } cases[] = {
+        {"VS Code's state with an OAuth token", "Code", "state.vscdb",
+         vscodeState("{\"access\":\"ya29.a0AfB_byC7kQmX9vLp2RtZ4wN8sYd6FhJ3gUe5KcVb1aMo0PqRsTuVwXyZ\",\"expiry\":1767225600}"),
+         true},
+        {"VS Code's state holding no sign-in", "Code", "state.vscdb",
+         vscodeState("{\"region\":\"europe-west1\",\"lastProject\":\"harbor-site\"}"), false},
         {"gallery-dl's logins", "gallery-dl", "cache.sqlite3",
          galleryDl + "INSERT INTO data VALUES ('_login_impl_ana', '[[\"sessionid\", \"5f1a9c7e2b\"]]', 1767225600);"
                      "INSERT INTO data VALUES ('oauth_pixiv_ana', 'Rk9wQ2x1ZGU3NGFi', 1767225600);",

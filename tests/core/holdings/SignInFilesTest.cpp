@@ -21,6 +21,8 @@
 #include "support/FileChecks.h"
 #include "support/SecretFiles.h"
 #include "support/SignInFiles.h"
+#include "support/TestEnvironment.h"
+#include "support/UserDataStores.h"
 
 namespace {
 
@@ -59,9 +61,6 @@ TEST_F(SignInFilesTest, EveryToolsSignInFileIsKnownByWhatItHolds) {
         SCOPED_TRACE((signIn.tool + ": " + signIn.place).toStdString());
         const QByteArray content = signIn.content();
         ASSERT_FALSE(content.isEmpty());
-        if (signIn.knownBy == KnownBy::bytes || signIn.knownBy == KnownBy::place) {
-            ASSERT_GE(content.size(), 32) << "every tool writes more than the spotter's smallest read";
-        }
         EXPECT_EQ(QString::fromLatin1(held_credential::kindOfHead(content)),
                   signIn.knownBy == KnownBy::bytes ? signIn.kind : QString());
         const QString folder = dir(".cache/" + signIn.slug());
@@ -226,6 +225,67 @@ TEST_F(SignInFilesTest, CacheContentUsersCleanIsNotKeptAsASecret) {
     }
 }
 
+// Files of each shape a sign-in takes that hold none: a file named for a credential without its
+// structure, a login's name over other lines, a cookie without a value, a Lua password read from
+// the environment, FileZilla's server saved without its password. In a cache each is cleaned
+// through the real guard and engine, in both modes; a game's world seed (written by Minetest) is
+// no secret even where its program keeps its settings.
+TEST_F(SignInFilesTest, NearMissesOfEachShapeStayCleanable) {
+    const auto signIn = [](const QString& slug) {
+        for (const testenv::SignInFile& file : testenv::signInFiles())
+            if (file.slug() == slug) return file.content();
+        return QByteArray();
+    };
+    QByteArray unsavedPassword = signIn("filezilla-recent");
+    ASSERT_TRUE(unsavedPassword.contains("<Pass encoding=\"base64\">"));
+    unsavedPassword.replace(unsavedPassword.indexOf("\t\t\t<User>"),
+                            unsavedPassword.indexOf("<Logontype>") - unsavedPassword.indexOf("\t\t\t<User>"), "");
+    QByteArray plainVault;
+    {
+        testenv::ScratchDir scratch;
+        plainVault = testenv::contents(testenv::userdata::database(
+            scratch / "vault.enpassdb", "CREATE TABLE item (uuid TEXT PRIMARY KEY, title TEXT);"
+                                        "INSERT INTO item VALUES ('6f0b', 'Groceries');"));
+    }
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"recentservers.xml", unsavedPassword},
+        {"auth.txt", "ana.example\nVx7pQ2mZ9kLr\nconnected 2026-12-17\n"},
+        {"auth.txt", "Vx7pQ2mZ9kLr\n"},
+        {"notes.txt", "ana.example\nVx7pQ2mZ9kLr\n"},
+        {".lynx_cookies", "forum.example.org\tFALSE\t/\tFALSE\t1829051139\tconsent\t\n"},
+        {"id.json", "[" + QByteArray("44,213,27,142,").repeated(8).chopped(1) + "]"},
+        {"wrapped-passphrase", "not set\n"},
+        {"td.binlog", QByteArray(4096, '\0')},
+        {"vault.enpassdb", plainVault},
+        {"mail.age", "Files start with a line\nage-encryption.org/v1\nand then the recipients.\n"},
+        {"config.lua", "account = IMAP {\n    password = os.getenv('IMAP_PASSWORD'),\n}\n"},
+        {".envrc", "export API_TOKEN=\"$(pass show api)\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.content.isEmpty());
+        const QString path = testenv::put(at(QStringLiteral(".cache/near-miss/sub/%1").arg(c.name)), c.content);
+        EXPECT_EQ(measured(path), std::nullopt);
+        EXPECT_EQ(measured(at(".cache/near-miss")), std::nullopt);
+        for (DeletionMode mode : DeletionModes::allCases()) {
+            testenv::put(path, c.content);
+            const CleanResult r = engine->cleanItems({item(at(".cache/near-miss"))}, mode, false, false);
+            EXPECT_EQ(r.deletedCount, 1) << DeletionModes::rawValue(mode).toStdString();
+            EXPECT_FALSE(testenv::existsAt(at(".cache/near-miss")));
+        }
+    }
+    const QByteArray worldSeed =
+        testenv::contents(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/core/holdings/fixtures/stock-settings/minetest/map_meta.txt"));
+    ASSERT_TRUE(worldSeed.contains("\nseed = "));
+    EXPECT_EQ(held_credential::kindsOfHead(worldSeed).inSettings, nullptr);
+    EXPECT_EQ(held_credential::kindOfFileAtPath(QFile::encodeName(testenv::put(at(".minetest/worlds/world/map_meta.txt"), worldSeed)),
+                                                worldSeed.size()),
+              nullptr);
+}
+
 // The rule by structure, case by case: a key whose name says secret given a literal value is one in
 // every text form and encoding; a name that says nothing, a value that is code, a reference, a
 // placeholder, a schema or a label is none; tokens of a fixed shape are known alone.
@@ -375,6 +435,32 @@ TEST(SecretSettingsRule, AKeyNamedSecretWithALiteralValueIsASecret) {
         {"# Netscape HTTP Cookie File\n# https://curl.se/docs/http-cookies.html\n\n"
          "#HttpOnly_.example.org\tTRUE\t/\tTRUE\t1797529600\tsid\tXq7vR2mKx9wLp4Zt8Bna\n", true},
         {"# Netscape HTTP Cookie File\n# This file was generated by libcurl! Edit at your own risk.\n\n", false},
+        // A cookie's line without a heading (a text browser's jar); a table of other columns is none.
+        {"forum.example.org\tFALSE\t/\tFALSE\t1829051139\tsession_id\t9f3b2c7a1e5d4f8b\n", true},
+        {"forum.example.org\tFALSE\t/\tFALSE\tnever\tsession_id\t9f3b2c7a1e5d4f8b\n", false},
+        {"name\tTRUE\tsize\tFALSE\t12\trows\t7\textra\n", false},
+        // A Lua table's password, a field of its own or in a constructor's table on one line.
+        {"account = IMAP {\n    server = 'imap.example.org',\n    password = 'Tq4mVz8Lp2wK',\n}\n", true},
+        {"account = IMAP { server = 'imap.example.org', password = 'Tq4mVz8Lp2wK' }\n", true},
+        {"    password = 'Tq4mVz8Lp2wK', -- the mail server's\n", true},
+        {"    password = os.getenv('IMAP_PASSWORD'),\n", false},
+        {"    password = '',\n    ssl = 'auto',\n", false},
+        // A shell's export, however short the file.
+        {"export API_TOKEN=9fK2mQ7vX4rT\n", true},
+        {"export API_TOKEN=\"$(pass show api)\"\n", false},
+        // OpenVPN's user and password inline in its profile; a password missing (asked for) is none.
+        {"client\n<auth-user-pass>\nana.example\nVx7pQ2mZ9kLr\n</auth-user-pass>\n", true},
+        {"client\n<auth-user-pass>\nana.example\n</auth-user-pass>\n", false},
+        // A keypair as its 64 bytes in a JSON array; 32 bytes (a public key, a hash) or a number past
+        // a byte are none.
+        {"[" + QByteArray("44,213,27,142,").repeated(16).chopped(1) + "]", true},
+        {"[" + QByteArray("44,213,27,142,").repeated(8).chopped(1) + "]", false},
+        {"[" + QByteArray("44,213,27,142,").repeated(15) + "44,213,27,300]", false},
+        // A seed is one in a seed's shape only: a list of 12 to 24 words, hex or an extended private
+        // key; four words are none.
+        {"mnemonic = \"abandon ability able about above absent absorb abstract absurd abuse access accident\"\n", true},
+        {"seed = 6d1f0c9a8b7e4d3c2b1a09f8e7d6c5b4\n", true},
+        {"{\"seed\": \"wolf juice proud gown\"}", false},
         {"aws_access_key_id = AKIAIOSFODNN7EXAMPLE\n", false},
     };
     for (const Case& c : cases) {
@@ -482,6 +568,9 @@ TEST(SecretSettingsRule, AShortLiteralUnderACredentialsKeyCountsOnlyWhereSetting
         {"P=Lk4pine\nQ=1\n", false},
         {"auth = basic\npassword = none\nsasl = plain\ntoken = \"\"\n", false},
         {"password = ${IRC_PASSWORD}\nsecret = $HOME/.pw\n", false},
+        // A game's seed is a number, no wallet's, wherever it lies.
+        {"generation_seed = 12345\n", false},
+        {"seed = 6955768252799304490\nwater_level = 1\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

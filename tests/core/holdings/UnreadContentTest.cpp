@@ -199,7 +199,8 @@ TEST_F(UnreadContentTest, AFileTheUserCannotReadKeepsItsFolderInBothModes) {
 }
 
 // A key the folder holds is named before a file that could not be read; a file that cannot be
-// read but says by its name what else it is (a picture) or is too small to hold a key keeps nothing;
+// read but says by its name what else it is (a picture) or is empty keeps nothing (a short one may
+// hold a password's line, and keeps its folder as any other);
 // a folder whose entries cannot be read at all is kept itself, said with why.
 TEST_F(UnreadContentTest, AKnownKeyIsNamedFirstAndAFolderClosedToTheWalkIsKept) {
     const QString folder = dir(".cache/mixed");
@@ -208,7 +209,7 @@ TEST_F(UnreadContentTest, AKnownKeyIsNamedFirstAndAFolderClosedToTheWalkIsKept) 
     put(".cache/mixed/z-key", kOpenSshKey);
     const QString inside = put(".cache/closed/entry", QByteArray(300, 'c'));
     makeUnreadable({put(".cache/mixed/a-session", QByteArray(300, 't')), put(".cache/other/thumb.png", QByteArray(300, 'p')),
-                    put(".cache/other/tiny", QByteArray(20, 't')), closed});
+                    put(".cache/other/empty", QByteArray()), closed});
     EXPECT_EQ(judge(folder, 0, 1, "none", true).measures, QStringList{"holds a private key: z-key"});
     EXPECT_EQ(judge(other, 0, 1, "none", true).measures, QStringList{"-"});
     const Judged judged = judge(closed, 0, 1, "permanent", true);
