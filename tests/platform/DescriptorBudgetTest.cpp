@@ -19,6 +19,7 @@
 #include "platform/DescriptorBudget.h"
 #include "platform/DescriptorLimit.h"
 #include "platform/files/FileRemoval.h"
+#include "platform/files/FolderTrail.h"
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/processes/ProcessTableReader.h"
@@ -206,6 +207,34 @@ TEST(DescriptorBudget, TheWalksReadADeepTreeWholeWithNothingToKeep) {
     EXPECT_EQ(visitedStarved, visitedFull) << "the same entries in the same order";
     EXPECT_EQ(visitedStarved.size(), 300 * (1 + 3 * 2 + 1));
     EXPECT_LT(orderedPeak - before, 16);
+}
+
+// A trail down a deep tree keeps the folders above its last two only with descriptors of the
+// budget: with none left it holds two, and still climbs back to its root, each folder it let go
+// opened again through "..". Trails on several threads then never take the toolkit's reserve.
+TEST(DescriptorBudget, AFolderTrailKeepsNoFolderTheBudgetRefuses) {
+    testenv::ScratchDir root;
+    ASSERT_TRUE(makeDeepTree(root.path(), 200, 0));
+    const QByteArray path = QFile::encodeName(root.path());
+    DescriptorBudget& shared = DescriptorBudget::shared();
+    for (const bool spent : {false, true}) {
+        SCOPED_TRACE(spent ? "budget spent" : "budget free");
+        const qint64 taken = spent ? shared.size() - shared.kept() : 0;
+        ASSERT_TRUE(shared.take(taken));
+        const int before = openDescriptors();
+        {
+            platform::FolderTrail trail(path, platform::FolderTrail::Access::place);
+            for (int level = 0; level < 200; ++level) ASSERT_TRUE(trail.enter("d")) << level;
+            const int held = openDescriptors() - before;
+            if (spent) EXPECT_LE(held, int(platform::FolderTrail::kOpenAlways));
+            else EXPECT_GT(held, 100) << "with descriptors to keep, the trail keeps them";
+            for (int level = 0; level < 200; ++level) ASSERT_TRUE(trail.leave()) << level;
+            EXPECT_TRUE(trail.isOpen());
+            EXPECT_EQ(trail.realPath(), path);
+        }
+        EXPECT_EQ(openDescriptors(), before);
+        shared.give(taken);
+    }
 }
 
 // The ordered walk takes a folder it let go back as ".." of the sub-folder it read, as an open

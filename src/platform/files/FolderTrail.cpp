@@ -68,8 +68,21 @@ bool FolderTrail::enter(QByteArrayView name, const std::optional<std::pair<quint
     m_path += terminated;
     level.pathEnd = m_path.size();
     m_levels.push_back(std::move(level));
-    // Only the deepest folders stay open: the descriptors of a deep walk would run out.
-    if (m_levels.size() > m_openAtMost) m_levels[m_levels.size() - 1 - m_openAtMost].fd.reset();
+    // Only the deepest folders stay open: the descriptors of a deep walk would run out. One that
+    // leaves the deepest two stays open only with a descriptor of the budget, so that trails on
+    // several threads never take what the toolkit and the other walks need.
+    if (m_levels.size() > m_openAtMost) {
+        Level& oldest = m_levels[m_levels.size() - 1 - m_openAtMost];
+        oldest.fd.reset();
+        oldest.kept.giveBack();
+    }
+    if (m_levels.size() > kOpenAlways) {
+        Level& leaving = m_levels[m_levels.size() - 1 - kOpenAlways];
+        if (leaving.fd.isOpen() && !leaving.kept.held()) {
+            leaving.kept = KeptDescriptors::take(DescriptorBudget::shared());
+            if (!leaving.kept.held()) leaving.fd.reset();
+        }
+    }
     return true;
 }
 

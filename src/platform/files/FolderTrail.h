@@ -2,8 +2,8 @@
 #pragma once
 // The folders one walk stands in, from its root down to where it is, held open: each entered
 // relative to the one above it (never through a link, never into another volume), only the
-// deepest ones kept open (a folder further up is opened again through ".." and checked by device
-// and inode). A walk that asks verdicts on its way offers its trail (Offer) to every resolution
+// deepest ones kept open, those past the last two only with a descriptor of the process's budget
+// (a folder further up is opened again through ".." and checked by device and inode). A walk that asks verdicts on its way offers its trail (Offer) to every resolution
 // of a path on its thread (ResolvingWalk): a verdict asked of an entry the walk stands by starts
 // from the walk's own open folder, not from "/", so N nested entries cost O(N) opens at any depth.
 
@@ -13,6 +13,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/DescriptorBudget.h"
 #include "platform/files/OwnedFd.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ public:
     // How the folders are opened: as places to read names in (O_PATH), or for listing their entries.
     enum class Access { place, listing };
     static constexpr size_t kOpenAtMost = 256;
+    // The deepest folders held open whatever the budget says: the one it stands in and the one
+    // above, which a walk thread's own reading counts on.
+    static constexpr size_t kOpenAlways = 2;
 
     // Stands at the open folder `rootFd` (not taken: the trail opens its own copy), whose path,
     // its links resolved, is `realRoot`.
@@ -81,6 +85,7 @@ public:
 private:
     struct Level {
         OwnedFd fd;  // -1 once let go (only the deepest `m_openAtMost` stay open)
+        KeptDescriptors kept;  // its descriptor, of the budget, once it is not among the deepest two
         dev_t device = 0;
         ino_t inode = 0;
         qsizetype pathEnd = 0;  // where its path ends in m_path
