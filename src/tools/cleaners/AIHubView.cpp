@@ -205,7 +205,7 @@ void AIHubView::updateContent() {
         m_list->model()->setRows({});
         // Folders left out and named above the list are kept, not clean: the prompt says so.
         const R::EmptyTexts texts =
-            R::emptyTexts(R::Cleaner::aiHub, R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces()));
+            R::emptyTexts(R::Cleaner::aiHub, {.leftOut = R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces())});
         auto* message = text(texts.message, Typography::system(12), secondaryText());
         message->setObjectName("emptyMessage");
         m_list->showState(centredState(

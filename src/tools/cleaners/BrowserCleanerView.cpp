@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/Symbols.h"
 #include "shell/NavigationSection.h"
@@ -228,8 +229,15 @@ void BrowserCleanerView::updateContent() {
         col->setSpacing(14);
         col->addStretch();
         col->addWidget(symbol("globe"_sym, 42, secondaryText()), 0, Qt::AlignHCenter);
-        const R::EmptyTexts texts =
-            R::emptyTexts(R::Cleaner::browser, R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces()), m_vm->searchQuery());
+        // From the figures the header reads: a family emptied while others offer says where.
+        const QList<BrowserItem>& all = m_vm->items();
+        const R::EmptyTexts texts = R::emptyTexts(
+            R::Cleaner::browser,
+            {.leftOut = R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces()),
+             .offeredBytes = m_vm->totalSize(),
+             .keptRows = std::any_of(all.begin(), all.end(), [](const BrowserItem& item) { return item.isKept(); }),
+             .filtered = m_vm->selectedFamily() != BrowserFamily::all,
+             .searchQuery = m_vm->searchQuery()});
         auto* title = text(texts.title, Typography::rounded(16, QFont::Bold), primaryText());
         title->setObjectName("emptyTitle");
         col->addWidget(title, 0, Qt::AlignHCenter);

@@ -7,6 +7,7 @@
 
 #include "core/PathText.h"
 #include "platform/Symbols.h"
+#include "style/Formatters.h"
 
 namespace CleanerRows {
 
@@ -115,12 +116,14 @@ QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const 
         card.title = group.title;
         card.detail = group.subtitle;
         card.note = group.whySafeExplanation;
-        card.sizeText = group.formattedSize();
         card.symbol = group.iconName;
         card.expanded = expanded.contains(group.id);
         // A group whose every item its clean keeps has nothing for the button to do: it says so,
         // dimmed, and its rows say why.
         card.actionEnabled = group.offersAnything();
+        // Its figure is its rows' as they stand: what its clean takes, or, with every row kept,
+        // what those kept rows hold (never "Zero KB" above a row of 6 MB).
+        card.sizeText = card.actionEnabled ? group.formattedSize() : Formatters::formatBytes(distinctSize(group.items));
         card.actionTitle = card.actionEnabled ? QStringLiteral("Clean") : QStringLiteral("Kept");
         rows << card;
         const int firstItem = itemIndex;

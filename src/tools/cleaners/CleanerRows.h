@@ -33,7 +33,9 @@ QList<CleanerRow> browserRows(const QList<BrowserItem>& items);
 QList<CleanerRow> aiRows(const QList<AIItem>& items, const std::function<QIcon(const AIItem&)>& appIcon = {});
 
 // One card per group (chevron, symbol, title, subtitle, why it is safe, size, "Clean"), followed,
-// when the group is expanded, by one line per item (name, label, size, reveal arrow).
+// when the group is expanded, by one line per item (name, label, size, reveal arrow). A card's size
+// is what its clean takes; a card whose every row is kept shows what those rows hold, its button
+// "Kept".
 QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const QSet<QString>& expanded);
 
 }  // namespace CleanerRows

@@ -29,16 +29,27 @@ QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {
 
 QString developerCleanAllTitle(const QString& formattedTotal) { return "Clean All (" + formattedTotal + ")"; }
 
-EmptyTexts emptyTexts(Cleaner cleaner, bool leftOut, const QString& searchQuery, bool macOnlyTab) {
-    if (cleaner == Cleaner::developer && macOnlyTab)
+EmptyTexts emptyTexts(Cleaner cleaner, const EmptyList& list) {
+    if (cleaner == Cleaner::developer && list.macOnlyTab)
         return {"Xcode Exists Only on macOS",  // names Apple's own product
                 "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer "  // names Apple's own product
                 "there is nothing of them to clean."};
-    if (cleaner == Cleaner::browser && !searchQuery.isEmpty())
-        return {"No Web Buffers Detected", "No browser items match '" + searchQuery + "'."};
-    // Folders kept and named above the list: what is left is kept, never "clean".
-    if (leftOut)
-        return {"Nothing Else to Clean", "What is left is not offered: the folders named above are kept, with why."};
+    if (cleaner == Cleaner::browser && !list.searchQuery.isEmpty())
+        return {"No Web Buffers Detected", "No browser items match '" + list.searchQuery + "'."};
+    const QString keptAbove = QStringLiteral("the folders named above are kept, with why.");
+    const QString elsewhere =
+        cleaner == Cleaner::browser ? QStringLiteral("the other browser families") : QStringLiteral("the other tabs");
+    // The header still offers bytes: they lie under another tab or family, and the empty list says so.
+    if (list.offeredBytes >= 1 && list.filtered) {
+        QString message = "The " + Formatters::formatBytes(list.offeredBytes) + " offered above lies under " + elsewhere + ".";
+        if (list.leftOut) message += " Besides, " + keptAbove;
+        return {cleaner == Cleaner::browser ? "Nothing Offered for This Family" : "Nothing Offered in This Tab", message};
+    }
+    // Folders kept and named above the list, or rows kept under another tab: what is left is kept,
+    // never "clean".
+    if (list.leftOut) return {"Nothing Else to Clean", "What is left is not offered: " + keptAbove};
+    if (list.keptRows)
+        return {"Nothing Else to Clean", "What is left is not offered: the rows kept under " + elsewhere + " say why."};
     switch (cleaner) {
     case Cleaner::developer:
         return {"Developer Environment is Clean", "No accumulated build caches or package manager cache bloat found."};

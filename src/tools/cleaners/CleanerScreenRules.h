@@ -18,11 +18,21 @@ struct EmptyTexts {
     QString message;
 };
 enum class Cleaner { developer, aiHub, browser };
-// Every cleaner's empty state, by one rule: while folders left out are named above the list
-// (`leftOut`, see leavesOut), the list is never called clean; it says that what is left is kept
-// ("Nothing Else to Clean"). A browser list emptied by its search (`searchQuery`) says so whatever
-// is kept; the developer cleaner's Xcode tab (`macOnlyTab`) says its tools exist only on macOS.
-EmptyTexts emptyTexts(Cleaner cleaner, bool leftOut, const QString& searchQuery = {}, bool macOnlyTab = false);
+// What a cleaner's list stands on when it shows no row: the same figures its header reads.
+struct EmptyList {
+    bool leftOut = false;       // folders left out are named above the list (see leavesOut)
+    qint64 offeredBytes = 0;    // what the whole list offers, whatever the tab: the header's badge
+    bool keptRows = false;      // rows listed as kept, under any tab
+    bool filtered = false;      // a tab or a family other than "all" is chosen
+    QString searchQuery{};
+    bool macOnlyTab = false;    // the developer cleaner's Xcode tab
+};
+// Every cleaner's empty state, by one rule from the header's own figures: a list emptied by its tab
+// or family while the header offers bytes says where they are; else, while anything is kept
+// (folders named above, rows under another tab), the list is never called clean ("Nothing Else to
+// Clean"). A browser list emptied by its search says so; the Xcode tab says its tools exist only
+// on macOS.
+EmptyTexts emptyTexts(Cleaner cleaner, const EmptyList& list);
 // Whether the scan left folders out that the note above the list names.
 bool leavesOut(const QStringList& keptWhole, const QStringList& refused);
 // Every cleaner's header badge: the bytes its clean is offered, none while nothing is (rows kept

@@ -3,6 +3,7 @@
 #include "toolkit/CatalogueSupport.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -144,8 +145,16 @@ void DeveloperCleanerView::updateContent() {
     case R::Content::empty: {
         m_list->model()->setRows({});
         const bool macOnly = m_vm->selectedTab() == DevTabCategory::xcodeAndApple;
-        const R::EmptyTexts texts =
-            R::emptyTexts(R::Cleaner::developer, R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces()), {}, macOnly);
+        // From the figures the header reads: a tab emptied while other tabs offer says where.
+        bool keptRows = false;
+        for (const DeveloperCacheGroup& group : m_vm->toolchainGroups())
+            keptRows |= std::any_of(group.items.begin(), group.items.end(), [](const ScannedItem& item) { return item.isKept(); });
+        const R::EmptyTexts texts = R::emptyTexts(
+            R::Cleaner::developer, {.leftOut = R::leavesOut(m_vm->keptWhole(), m_vm->refusedPlaces()),
+                                    .offeredBytes = m_vm->totalToolchainsSize(),
+                                    .keptRows = keptRows,
+                                    .filtered = m_vm->selectedTab() != DevTabCategory::all,
+                                    .macOnlyTab = macOnly});
         m_list->showState(centredState(
             12, {symbol(macOnly ? "info.circle"_sym : "checkmark.circle.fill"_sym, 36,
                         macOnly ? secondaryText() : Color::appGreen()),

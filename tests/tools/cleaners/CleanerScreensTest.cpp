@@ -526,37 +526,48 @@ TEST(CleanerScreenRules, TheNoteNamesWhatIsNotOfferedAndCountsBeyondAFew) {
     for (const Case& c : cases) EXPECT_EQ(catalogue::leftOutText(c.keptWhole, c.refused), c.note);
 }
 
-// Every cleaner's empty list and header badge by the one rule: with folders left out and named
-// above the list, no cleaner calls what is left clean; a search that matches nothing says so; the
-// badge counts only what is offered and stands over nothing kept.
-TEST(CleanerScreenRules, EveryCleanersEmptyStateAndBadgeTakeTheKeptPlacesIntoAccount) {
+// Every cleaner's empty list and header badge by the one rule, from the figures the header reads:
+// with folders left out and named above the list, no cleaner calls what is left clean; a tab or a
+// family emptied while the header still offers bytes says where those are, never "Nothing Else";
+// a search that matches nothing says so; the badge counts only what is offered.
+TEST(CleanerScreenRules, EveryCleanersEmptyStateAndBadgeComeFromTheHeadersFigures) {
     using C = R::Cleaner;
     const QString kept = "What is left is not offered: the folders named above are kept, with why.";
+    const QString offered = Formatters::formatBytes(8'400'000);
     const struct Case {
         C cleaner;
-        bool leftOut;
-        QString searchQuery;
-        bool macOnlyTab;
+        R::EmptyList list;
         QString title;
         QString message;
     } cases[] = {
-        {C::developer, false, "", false, "Developer Environment is Clean",
-         "No accumulated build caches or package manager cache bloat found."},
-        {C::developer, true, "", false, "Nothing Else to Clean", kept},
-        {C::developer, true, "", true, "Xcode Exists Only on macOS",
+        {C::developer, {}, "Developer Environment is Clean", "No accumulated build caches or package manager cache bloat found."},
+        {C::developer, {.leftOut = true}, "Nothing Else to Clean", kept},
+        {C::developer, {.leftOut = true, .filtered = true, .macOnlyTab = true}, "Xcode Exists Only on macOS",
          "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer there is "
          "nothing of them to clean."},
-        {C::aiHub, false, "", false, "No AI Models or Large Cache Found",
+        // A tab emptied while the header offers 8.4 MB under another, with kept folders named above.
+        {C::developer, {.leftOut = true, .offeredBytes = 8'400'000, .filtered = true}, "Nothing Offered in This Tab",
+         "The " + offered + " offered above lies under the other tabs. Besides, the folders named above are kept, with why."},
+        {C::developer, {.offeredBytes = 8'400'000, .filtered = true}, "Nothing Offered in This Tab",
+         "The " + offered + " offered above lies under the other tabs."},
+        // Nothing offered anywhere, a kept row under another tab: never called clean.
+        {C::developer, {.keptRows = true, .filtered = true}, "Nothing Else to Clean",
+         "What is left is not offered: the rows kept under the other tabs say why."},
+        {C::aiHub, {}, "No AI Models or Large Cache Found",
          "ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories are clean."},
-        {C::aiHub, true, "", false, "Nothing Else to Clean", kept},
-        {C::browser, false, "", false, "No Web Buffers Detected", "All your installed browsers are clean and optimized."},
-        {C::browser, true, "", false, "Nothing Else to Clean", kept},
-        {C::browser, false, "zzz", false, "No Web Buffers Detected", "No browser items match 'zzz'."},
-        {C::browser, true, "zzz", false, "No Web Buffers Detected", "No browser items match 'zzz'."},
+        {C::aiHub, {.leftOut = true}, "Nothing Else to Clean", kept},
+        {C::browser, {}, "No Web Buffers Detected", "All your installed browsers are clean and optimized."},
+        {C::browser, {.leftOut = true}, "Nothing Else to Clean", kept},
+        {C::browser, {.leftOut = true, .offeredBytes = 1'500'000, .filtered = true}, "Nothing Offered for This Family",
+         "The " + Formatters::formatBytes(1'500'000) +
+             " offered above lies under the other browser families. Besides, the folders named above are kept, with why."},
+        {C::browser, {.searchQuery = "zzz"}, "No Web Buffers Detected", "No browser items match 'zzz'."},
+        {C::browser, {.leftOut = true, .offeredBytes = 1'500'000, .searchQuery = "zzz"}, "No Web Buffers Detected",
+         "No browser items match 'zzz'."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        const R::EmptyTexts texts = R::emptyTexts(c.cleaner, c.leftOut, c.searchQuery, c.macOnlyTab);
+        const R::EmptyTexts texts = R::emptyTexts(c.cleaner, c.list);
         EXPECT_EQ(texts.title, c.title);
         EXPECT_EQ(texts.message, c.message);
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A row a clean refused for good, on the cleaner screens over a scratch home with the real engine
-// and guard: it stays listed as kept, its row saying why inside its card, out of its group's figure,
-// the header's badge and Clean All, and no button stays live that has nothing left to do.
+// and guard: it stays listed as kept, its row saying why inside its card, out of the header's badge
+// and Clean All (its group's figure then shows what its rows hold), and no button stays live that
+// has nothing left to do. An empty tab or family says where the header's bytes are.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/components/GlowingButton.h"
 #include "support/NoticeRecorder.h"
+#include "style/Formatters.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/AdmissionSource.h"
 #include "toolkit/CleanSelection.h"
@@ -116,6 +118,17 @@ class KeptRowsOnScreen : public ::testing::Test {
 protected:
     KeptRowsOnScreen() : home(scratch.makeDir("home/me")), variables(home) {}
     QString path(const QString& relative) const { return home + "/" + relative; }
+    // The developer and browser cleaners over this home with the real guard and engine.
+    DeveloperCleanerViewModel::Dependencies developers() {
+        const QString h = home;
+        return {[h] { return DeveloperCleanerEngine(h, catalogue::AdmissionSource::catalogueRemoval()).scanFullDeveloperEnvironment(); },
+                catalogueClean(), quietServices(notices)};
+    }
+    BrowserCleanerViewModel::Dependencies browsers() {
+        const QString h = home;
+        return {[h] { return BrowserCleanerService(h, catalogue::AdmissionSource::catalogueRemoval(), catalogue::removalMeasure()).scan(); },
+                catalogueClean(), quietServices(notices)};
+    }
 
     testenv::ScratchDir scratch;
     QString home;
@@ -126,12 +139,7 @@ protected:
 TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLiveClean) {
     scratch.writeFile("home/me/.cache/pip/http/blob.bin", 1'100'000, 'j');
     const QString pip = path(".cache/pip");
-    const QString h = home;
-    DeveloperCleanerViewModel vm({[h] {
-                                      return DeveloperCleanerEngine(h, catalogue::AdmissionSource::catalogueRemoval())
-                                          .scanFullDeveloperEnvironment();
-                                  },
-                                  catalogueClean(), quietServices(notices)});
+    DeveloperCleanerViewModel vm(developers());
     vm.loadFullScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
     std::optional<DeveloperCacheGroup> pipGroup;
@@ -159,13 +167,15 @@ TEST_F(KeptRowsOnScreen, ADeveloperGroupWhoseCleanKeptItsRowSaysWhyAndLeavesNoLi
     // The card: out of its figure, its button dimmed and saying the group is kept.
     const auto card = shownRow(view.list(), "group:" + pipGroup->id, [](const CleanerRow& row) { return !row.actionEnabled; });
     ASSERT_TRUE(card) << "the card's Clean stays live with nothing to clean";
-    EXPECT_EQ(card->row.sizeText, "Zero KB");
     EXPECT_EQ(card->row.actionTitle, "Kept");
     // Its row: still listed, marked kept, saying why.
     const auto line = shownRow(view.list(), pip, [](const CleanerRow& row) { return !row.mark.isEmpty(); });
     ASSERT_TRUE(line);
     EXPECT_EQ(line->row.mark, "Kept");
     EXPECT_EQ(line->row.detail, kKeptWhy);
+    // The card's figure is its row's as it stands, never "Zero KB" above a kept row of a megabyte.
+    EXPECT_EQ(card->row.sizeText, line->row.sizeText);
+    EXPECT_EQ(line->row.sizeText, pipGroup->items[0].formattedSize());
     // The header and Clean All dropped it too.
     EXPECT_EQ(vm.totalToolchainsSize(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.findChild<GlowingButton*>(); }, 5000));
@@ -224,15 +234,9 @@ void expectKeptEmptyState(QWidget& view) {
 // stay). With only kept rows listed, Select All has nothing to tick: neither the screen's control
 // nor the shell's command is offered.
 TEST_F(KeptRowsOnScreen, BrowserRowsTheCleanKeptLeaveTheBadgeAndSelectAll) {
-    const QString h = home;
     scratch.writeFile("home/me/.config/google-chrome/Default/GPUCache/data_1", 1'100'000, 'j');
     const QString cache = path(".config/google-chrome/Default/GPUCache");
-    BrowserCleanerViewModel vm({[h] {
-                                    return BrowserCleanerService(h, catalogue::AdmissionSource::catalogueRemoval(),
-                                                                 catalogue::removalMeasure())
-                                        .scan();
-                                },
-                                catalogueClean(), quietServices(notices)});
+    BrowserCleanerViewModel vm(browsers());
     vm.scanBrowserCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
     ASSERT_EQ(vm.items().size(), 1);
@@ -279,17 +283,11 @@ TEST_F(KeptRowsOnScreen, BrowserRowsTheCleanKeptLeaveTheBadgeAndSelectAll) {
 // the scan lists none. The note names them, the list under it says that what is left is kept,
 // never that the browsers are clean, and no badge stands over the kept folders.
 TEST_F(KeptRowsOnScreen, BrowserCachesEachHoldingAKeyAreNeverCalledClean) {
-    const QString h = home;
     for (const QString& cache : {QString(".config/google-chrome/Default/GPUCache"), QString(".cache/mozilla/firefox/ab12.default/cache2")}) {
         scratch.writeFile("home/me/" + cache + "/data_1", 1'100'000, 'j');
         ASSERT_TRUE(plantKey(path(cache)));
     }
-    BrowserCleanerViewModel vm({[h] {
-                                    return BrowserCleanerService(h, catalogue::AdmissionSource::catalogueRemoval(),
-                                                                 catalogue::removalMeasure())
-                                        .scan();
-                                },
-                                catalogueClean(), quietServices(notices)});
+    BrowserCleanerViewModel vm(browsers());
     BrowserCleanerView view(&vm, nullptr);
     view.resize(1000, 700);
     view.show();  // its first showing scans
@@ -385,6 +383,68 @@ TEST_F(KeptRowsOnScreen, AIRowsTheCleanKeptStayListedMarkedAndSaid) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return (empty = view.findChild<QLabel*>("emptyMessage")) && empty->isVisible(); }, 5000));
         EXPECT_EQ(empty->text(), "What is left is not offered: the folders named above are kept, with why.");
         QFile::remove(models + "/server.pem");
+    }
+}
+
+// The visible texts of the screen's labels, in one line to read a failure by.
+QString shownTexts(QWidget& view) {
+    QStringList texts;
+    for (QLabel* label : view.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
+    return texts.join(" | ");
+}
+
+// A tab or a browser family with no row, while kept folders are named above the list and the
+// header still offers a cache under another tab or family: the empty list says where the offered
+// bytes are, from the header's own figure, never "Nothing Else to Clean" under a live badge.
+TEST_F(KeptRowsOnScreen, AnEmptyTabOrFamilySaysWhereTheHeadersBytesAreOffered) {
+    // Offered: pip's cache (a package manager), Chrome's GPU cache. Named above as kept: npm's
+    // cache and Firefox's, each holding a key.
+    scratch.writeFile("home/me/.cache/pip/http/blob.bin", 1'100'000, 'j');
+    scratch.writeFile("home/me/.npm/_cacache/blob.bin", 700'000, 'j');
+    ASSERT_TRUE(plantKey(path(".npm/_cacache")));
+    scratch.writeFile("home/me/.config/google-chrome/Default/GPUCache/data_1", 1'500'000, 'j');
+    scratch.writeFile("home/me/.cache/mozilla/firefox/ab12.default/cache2/data_1", 600'000, 'j');
+    ASSERT_TRUE(plantKey(path(".cache/mozilla/firefox/ab12.default/cache2")));
+
+    {
+        SCOPED_TRACE("the developer cleaner's IDE tab");
+        DeveloperCleanerViewModel vm(developers());
+        DeveloperCleanerView view(&vm);
+        view.resize(1000, 700);
+        view.show();  // its first showing scans
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm.lastScannedDate().has_value() && !vm.isLoading(); }, 10000));
+        ASSERT_FALSE(vm.keptWhole().isEmpty()) << "npm's cache is not named as kept";
+        ASSERT_GE(vm.totalToolchainsSize(), 1'000'000);
+        vm.setSelectedTab(DevTabCategory::ideAndContainers);
+        const QString offered = "The " + vm.formattedTotalReclaimableSize() + " offered above lies under the other tabs.";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(view).contains(offered); }, 5000)) << shownTexts(view).toStdString();
+        EXPECT_TRUE(shownTexts(view).contains("Nothing Offered in This Tab")) << shownTexts(view).toStdString();
+        EXPECT_FALSE(shownTexts(view).contains("Nothing Else to Clean")) << shownTexts(view).toStdString();
+        EXPECT_TRUE(shownLabel(view, "sizeBadge"));
+    }
+    {
+        SCOPED_TRACE("the browser cleaner's Gecko family");
+        BrowserCleanerViewModel vm(browsers());
+        BrowserCleanerView view(&vm, nullptr);
+        view.resize(1000, 700);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm.lastScannedDate().has_value() && !vm.isLoading(); }, 10000));
+        ASSERT_FALSE(vm.keptWhole().isEmpty()) << "Firefox's cache is not named as kept";
+        ASSERT_GE(vm.totalSize(), 1'000'000);
+        vm.setSelectedFamily(BrowserFamily::gecko);
+        QLabel* title = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (title = shownLabel(view, "emptyTitle")) != nullptr; }, 5000));
+        EXPECT_EQ(title->text(), "Nothing Offered for This Family");
+        QLabel* message = shownLabel(view, "emptyMessage");
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), "The " + Formatters::formatBytes(vm.totalSize()) +
+                                       " offered above lies under the other browser families. Besides, the folders "
+                                       "named above are kept, with why.");
+        ASSERT_TRUE(shownLabel(view, "sizeBadge"));
+        EXPECT_EQ(shownLabel(view, "sizeBadge")->text(), Formatters::formatBytes(vm.totalSize()));
     }
 }
 
