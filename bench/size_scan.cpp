@@ -3,7 +3,8 @@
 // 200,000 files in 20,000 folders, then a scaling row: the scanner and du on trees of 20,000,
 // 200,000 and 1,000,000 files, with the time per entry at each. Beside the plain sizing it times
 // the measure a cleaner takes before removing a folder whole (`measureForRemoval`: the same walk,
-// each entry also judged by the guard's credential rules), which must cost no more than the walk.
+// each entry also judged by the guard's credential rules, every undecided file's head read), which
+// must cost at most half as much again as the walk on warm caches, twice as much on cold ones.
 // Usage: bench_size_scan [runs] [--no-scaling]
 // Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared,
 // of the wall time and of the processor time (all threads, user and system) each run used.
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     std::printf("calculateSize: %8.1f ms  (processor %8.1f ms)  total %lld bytes\n", median(ours), median(ourCpu),
                 (long long)ourTotal);
     std::printf("measureForRemoval: %8.1f ms  (processor %8.1f ms)  total %lld bytes  (%.2fx the plain sizing; "
-                "goal: at most 1.10x)\n",
+                "goal: at most 1.5x warm, 2x cold)\n",
                 median(judged), median(judgedCpu), (long long)judgedTotal, median(judged) / median(ours));
     for (size_t i = 0; i < peers.size(); ++i) {
         if (!available[i]) continue;

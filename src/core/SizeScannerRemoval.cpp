@@ -115,6 +115,8 @@ SizeScanner::RemovalMeasure SizeScanner::measureForRemoval(const QByteArray& nat
         tally->look(entry);
     };
     options.onFolder = [&spotter](files::WalkedFolder& folder, int) { spotter->lookAtFolder(folder); };
+    // A file whose bytes decide is described by the open that reads it.
+    options.opensToRead = [](const files::WalkedFolder&, const char* name) { return held_credential::Spotter::reads(name); };
     auto tree = files::walkTree(nativePath, options);
     // A folder whose entries could not all be read, itself or one below it, holds what nobody saw:
     // a shortage of descriptors is waited out and the folder walked again; one still closed to the

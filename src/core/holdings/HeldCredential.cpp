@@ -529,6 +529,12 @@ void Spotter::noteMark(platform::files::RemovalMark mark, bool folder, const pla
     if (!m_marked || held.relative < m_marked->relative) m_marked = std::move(held);
 }
 
+bool Spotter::reads(const char* name) {
+    // A name that leaves a file of some length to its bytes; one that is short after all is closed
+    // unread by the walk.
+    return judgeName(name, secret_signatures::kLateBytes).headBytes > 0;
+}
+
 void Spotter::lookAtFolder(const platform::files::WalkedFolder& folder) {
     if (folder.mark != platform::files::RemovalMark::none && folder.parent)
         noteMark(folder.mark, true, folder.parent, folder.name.c_str());
@@ -559,8 +565,12 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
     const QByteArray name = QByteArray::fromRawData(entry.name, qsizetype(std::strlen(entry.name)));
     std::deque<Waiting>& waiting = m_waiting[size_t(entry.worker) % m_waiting.size()];
     platform::files::HeadFailure failure = platform::files::HeadFailure::readError;
-    const auto open = [&] { return platform::files::HeadAhead::open(entry.folderFd, name, &failure); };
-    std::optional<platform::files::HeadAhead> file = open();
+    const auto open = [&] { return platform::files::HeadAhead::open(entry.folderFd, name, &failure, &m_fileSystems); };
+    // Opened by the walk to be described, it is read as it is; else opened now.
+    std::optional<platform::files::HeadAhead> file =
+        entry.openFd >= 0
+            ? platform::files::HeadAhead::adopt(entry.takeOpenFd(), entry.logicalBytes, entry.device, m_fileSystems, &failure)
+            : open();
     if (!file && failure == platform::files::HeadFailure::noDescriptor) {
         // Out of descriptors: those this thread holds are read and closed first, then this one is
         // opened again, waiting while the reader and the other walk threads close theirs. Once a
@@ -575,6 +585,12 @@ void Spotter::look(const platform::files::WalkedEntry& entry) {
         // file read only for the user's data it may be is not: a cache's databases stay cleanable).
         if (verdict.headBytes > 0)
             if (const char* kind = kindOfUnread(verdict, failure)) note(kind, entry.folder, entry.name);
+        return;
+    }
+    // Bytes the page cache holds are judged at once: nothing to wait for, nothing held open.
+    if (file->takeFromCache(std::max(verdict.headBytes, userData.headBytes))) {
+        const Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict, userData, {}};
+        noteKinds(kindsOfWaiting(item), item.folder, item.name.c_str());
         return;
     }
     Waiting item{std::move(*file), entry.folder, entry.name, entry.logicalBytes, verdict, userData,

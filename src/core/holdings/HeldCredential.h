@@ -167,6 +167,9 @@ public:
     Spotter& operator=(const Spotter&) = delete;
 
     void look(const platform::files::WalkedEntry& entry);
+    // Whether a regular file of this name is read when it is long enough: a walk that asks opens
+    // it to describe it (TreeWalkOptions::opensToRead) and `look` reads it through that descriptor.
+    static bool reads(const char* name);
     // A folder the walk opened below its root (the walk's onFolder): its own mark, read by the
     // statx that described it, keeps the walked folder whole.
     void lookAtFolder(const platform::files::WalkedFolder& folder);
@@ -208,6 +211,7 @@ private:
     mutable std::mutex m_lock;
     std::atomic<bool> m_any{false};
     std::atomic<bool> m_descriptorsRanOut{false};  // a wait for a descriptor ran out
+    platform::files::FileSystemsSeen m_fileSystems;  // those the walk's files lie on, asked about once each
     std::unordered_map<const platform::files::WalkedFolder*, Noted> m_noted;  // the first of each folder
     std::vector<Noted> m_inSettings;  // secrets only where a program keeps its settings, place not yet read
     std::vector<Noted> m_halfSecrets;  // message stores' keys that are secrets where a program keeps its settings

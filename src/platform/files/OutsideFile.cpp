@@ -8,6 +8,7 @@
 #include <linux/magic.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/vfs.h>
 #include <climits>
 #include <cstdlib>
@@ -47,7 +48,7 @@ void noteFailure(HeadFailure* failure, HeadFailure why) {
 // to others, and so is setting the time back) is not opened at all, since reading it would stamp
 // it as read now.
 int openRegular(int folderFd, const char* name, struct stat* st, AccessTime accessTime,
-                HeadFailure* failure = nullptr) {
+                HeadFailure* failure = nullptr, FileSystemsSeen* seen = nullptr) {
     int fd = ::openat(folderFd, name, kOpenFlags | O_NOATIME);
     if (fd < 0 && errno == EPERM) {
         fd = ::openat(folderFd, name, kOpenFlags);
@@ -66,7 +67,7 @@ int openRegular(int folderFd, const char* name, struct stat* st, AccessTime acce
         ::close(fd);
         return -1;
     }
-    if (!S_ISREG(st->st_mode) || onKernelFileSystem(fd)) {
+    if (!S_ISREG(st->st_mode) || (seen ? seen->kernelsOwn(fd, st->st_dev) : onKernelFileSystem(fd))) {
         noteFailure(failure, HeadFailure::notAFile);
         ::close(fd);
         return -1;
@@ -215,28 +216,70 @@ std::optional<HeadAhead> HeadAhead::ask(int folderFd, const QByteArray& name, qi
     return file;
 }
 
-std::optional<HeadAhead> HeadAhead::open(int folderFd, const QByteArray& name, HeadFailure* failure) {
+bool FileSystemsSeen::kernelsOwn(int fd, dev_t device) {
+    const unsigned long long known = static_cast<unsigned long long>(device) + 1;
+    for (const std::atomic<unsigned long long>& place : m_ordinary)
+        if (place.load(std::memory_order_relaxed) == known) return false;
+    if (onKernelFileSystem(fd)) return true;
+    // Remembered in the first empty place; once all are taken, further file systems are asked again.
+    for (std::atomic<unsigned long long>& place : m_ordinary) {
+        unsigned long long empty = 0;
+        if (place.compare_exchange_strong(empty, known, std::memory_order_relaxed) || empty == known) break;
+    }
+    return false;
+}
+
+std::optional<HeadAhead> HeadAhead::open(int folderFd, const QByteArray& name, HeadFailure* failure,
+                                         FileSystemsSeen* seen) {
     if (folderFd < 0 || name.isEmpty() || name.contains('\0')) {
         noteFailure(failure, HeadFailure::notAFile);
         return std::nullopt;
     }
     struct stat st {};
-    const int fd = openRegular(folderFd, name.constData(), &st, AccessTime::keptWherePossible, failure);
+    const int fd = openRegular(folderFd, name.constData(), &st, AccessTime::keptWherePossible, failure, seen);
     if (fd < 0) return std::nullopt;
-    return HeadAhead(fd);
+    return HeadAhead(fd, qint64(st.st_size));
+}
+
+std::optional<HeadAhead> HeadAhead::adopt(int fd, qint64 logicalBytes, dev_t device, FileSystemsSeen& seen,
+                                          HeadFailure* failure) {
+    if (fd < 0) {
+        noteFailure(failure, HeadFailure::notAFile);
+        return std::nullopt;
+    }
+    if (seen.kernelsOwn(fd, device)) {
+        ::close(fd);
+        noteFailure(failure, HeadFailure::notAFile);
+        return std::nullopt;
+    }
+    return HeadAhead(fd, logicalBytes);
+}
+
+bool HeadAhead::takeFromCache(qint64 bytes) {
+    const qint64 wanted = std::min(bytes, m_size);
+    if (m_fd < 0 || wanted <= 0) return false;
+    QByteArray head;
+    head.resize(qsizetype(wanted));
+    struct iovec into {head.data(), size_t(wanted)};
+    // A file system that cannot read so, or a part not cached, gives less: it is read as any other.
+    if (::preadv2(m_fd, &into, 1, 0, RWF_NOWAIT) != wanted) return false;
+    m_inHand = std::move(head);
+    return true;
 }
 
 // Starts the read and returns: the disk fetches it while the caller goes on. On a cold disk this
 // call itself can wait (the kernel fills its request before returning), which is why a walk
 // hands it to a reader of its own.
 void HeadAhead::askFor(qint64 bytes) const {
-    if (m_fd >= 0 && bytes > 0) ::posix_fadvise(m_fd, 0, off_t(bytes), POSIX_FADV_WILLNEED);
+    if (m_fd >= 0 && bytes > 0 && m_inHand.isEmpty()) ::posix_fadvise(m_fd, 0, off_t(bytes), POSIX_FADV_WILLNEED);
 }
 
 HeadAhead& HeadAhead::operator=(HeadAhead&& other) noexcept {
     if (this != &other) {
         if (m_fd >= 0) ::close(m_fd);
         m_fd = other.m_fd;
+        m_size = other.m_size;
+        m_inHand = std::move(other.m_inHand);
         other.m_fd = -1;
     }
     return *this;
@@ -273,6 +316,10 @@ std::optional<QByteArray> readOpenFileRange(int fd, qint64 offset, qint64 bytes,
 }
 
 std::optional<QByteArray> HeadAhead::read(qint64 bytes, HeadFailure* failure) const {
+    // What the page cache gave at once serves every read it covers: the file's first bytes as they
+    // were when it was opened, all of it where it is no longer.
+    if (!m_inHand.isEmpty() && (bytes <= m_inHand.size() || m_inHand.size() >= m_size))
+        return bytes < m_inHand.size() ? m_inHand.left(qsizetype(bytes)) : m_inHand;
     return readOpenFileHead(m_fd, bytes, failure);
 }
 

@@ -84,6 +84,10 @@ int openFolderOnSameVolume(int parent, const char* name) {
     return int(fd);
 }
 
+// A file opened to be read as the bounded reader opens one: a link is not followed, and a FIFO or
+// a device put in its place since the listing never makes the open wait.
+constexpr int kFileReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 // An open folder shared by the sub-folders still to be opened from it, kept past its own reading
 // only with a descriptor of the budget.
 struct OpenFolder {
@@ -330,6 +334,21 @@ struct TreeWalkState {
         return fd;
     }
 
+    // The regular file `name` of the open folder `fd` opened for reading and described by its own
+    // statx into `sx`; -1 where it could not be (it is then described by name, which says why),
+    // or is no regular file now.
+    static int openedToRead(int fd, const char* name, struct statx& sx) {
+        int opened = ::openat(fd, name, kFileReadFlags | O_NOATIME);
+        if (opened < 0 && errno == EPERM) opened = ::openat(fd, name, kFileReadFlags);  // not its owner
+        if (opened < 0) return -1;
+        if (::statx(opened, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kStatxFields, &sx) != 0 ||
+            (sx.stx_mode & S_IFMT) != S_IFREG) {
+            ::close(opened);
+            return -1;
+        }
+        return opened;
+    }
+
     // Keeps why the folder's entries could not all be read, the first failure met.
     static void noteUnread(WalkedFolder& folder, int error) {
         if (!folder.unreadBecause) folder.unreadBecause = headFailureOf(error);
@@ -392,7 +411,10 @@ struct TreeWalkState {
             }
             if (options.describes && type != DT_UNKNOWN && type != DT_DIR && !options.describes(*folder, name)) return;
             struct statx sx;  // filled by the call; left uninitialised on purpose (one per entry)
-            if (::statx(fd, name, kStatxFlags, kStatxFields, &sx) != 0) {
+            const int opened = type == DT_REG && options.opensToRead && options.opensToRead(*folder, name)
+                                   ? openedToRead(fd, name, sx)
+                                   : -1;
+            if (opened < 0 && ::statx(fd, name, kStatxFlags, kStatxFields, &sx) != 0) {
                 // An entry gone since its name was read is not one left unread.
                 if (errno == ENOENT) {
                     --count;
@@ -436,9 +458,13 @@ struct TreeWalkState {
                                                folder, index, name, nlink_t(sx.stx_nlink)});
             }
             if (options.onEntry) {
-                options.onEntry(WalkedEntry{folder, name, kindOf(sx.stx_mode), bytes, qint64(sx.stx_size),
-                                            millis(sx.stx_mtime), makedev(sx.stx_dev_major, sx.stx_dev_minor),
-                                            ino_t(sx.stx_ino), nlink_t(sx.stx_nlink), self, fd, removalMarkOf(sx)});
+                const WalkedEntry entry{folder, name, kindOf(sx.stx_mode), bytes, qint64(sx.stx_size),
+                                        millis(sx.stx_mtime), makedev(sx.stx_dev_major, sx.stx_dev_minor),
+                                        ino_t(sx.stx_ino), nlink_t(sx.stx_nlink), self, fd, removalMarkOf(sx), opened};
+                options.onEntry(entry);
+                if (entry.openFd >= 0) ::close(entry.openFd);
+            } else if (opened >= 0) {
+                ::close(opened);
             }
         });
         const int listError = errno;  // the failed listing's, when it failed: nothing runs after it

@@ -98,6 +98,14 @@ struct WalkedEntry {
     // relative to this, by its name, never by a path.
     int folderFd = -1;
     RemovalMark mark = RemovalMark::none;  // its own mark, from the statx that described it
+    // The file itself, open for reading, where the walk opened it to describe it (`opensToRead`);
+    // -1 otherwise. The walk closes it once the entry has been handed over, unless the caller took it.
+    mutable int openFd = -1;
+    int takeOpenFd() const {
+        const int fd = openFd;
+        openFd = -1;
+        return fd;
+    }
 };
 
 struct TreeWalkOptions {
@@ -127,6 +135,12 @@ struct TreeWalkOptions {
     // a few names describes only those. An entry left undescribed counts among its folder's
     // entries, not in its bytes. None describes every entry.
     std::function<bool(const WalkedFolder& folder, const char* name)> describes;
+    // Which regular files (as the folder's listing names them) are opened and described by the
+    // open file's own statx instead of by name: a caller that reads each one's first bytes gets it
+    // handed over open (WalkedEntry::openFd), so a file it reads costs one description and one open.
+    // Opened as the bounded reader opens a file: no link followed, never waiting on a FIFO or a
+    // device, its access time left alone where the walk may. None opens nothing.
+    std::function<bool(const WalkedFolder& folder, const char* name)> opensToRead;
     // When open, the root is the entry of this folder named by the walk's root (one name), opened
     // without following a link: a caller that reached the folder safely walks below it.
     int rootParentFd = -1;

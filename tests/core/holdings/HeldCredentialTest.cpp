@@ -158,16 +158,32 @@ TEST_F(HeldCredentialTest, AFolderHoldingSeveralIsNamedByItsKeyFirst) {
     EXPECT_FALSE(heldBy(at(".cache/notesync/link")));
 }
 
-// A wide folder of small files whose names cannot decide: past the first run, the files are read
-// by the spotter's own reader. Every key is still read (each is named when it is the first by path,
+// Lets the page cache forget the file at `path`, where the file system keeps its files elsewhere:
+// it is then read as one on a cold disk is, asked for first.
+void forgetCached(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// A wide folder of small files whose names cannot decide: files the page cache holds are judged as
+// the walk meets them; those it does not are asked for and, past the first run, read by the
+// spotter's own reader. Every key is still read (each is named when it is the first by path,
 // wherever the walk met it), and a spotter whose walk ends without being asked drops its reads and returns.
 TEST_F(HeldCredentialTest, AWideFolderOfUndecidedFilesHasEveryOneRead) {
     const QString folder = dir(".cache/flat");
     const QByteArray plain(200, 'x');
     for (int i = 0; i < 1500; ++i) testenv::put(at(QString(".cache/flat/entry-%1").arg(i)), plain);
     for (int i = 0; i < 20; ++i) testenv::put(at(QString(".cache/flat/a-key-%1").arg(i, 2, 10, QChar('0'))), kPrivateKeyPem);
-    // Each key in turn is the first by path, wherever in the walk it lies, until none is left.
+    // Each key in turn is the first by path, wherever in the walk it lies, until none is left; the
+    // files out of the page cache on every other walk.
     for (int i = 0; i < 20; ++i) {
+        if (i % 2) {
+            for (const QString& name : QDir(folder).entryList(QDir::Files))
+                forgetCached(folder + "/" + name);
+        }
         const QString key = QString("a-key-%1").arg(i, 2, 10, QChar('0'));
         const auto held = heldBy(folder);
         ASSERT_TRUE(held) << qPrintable(key);

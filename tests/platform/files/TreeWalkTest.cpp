@@ -302,6 +302,70 @@ TEST(TreeWalk, ASearchForSomeNamesDescribesOnlyThose) {
     EXPECT_LT(tree->totalBytes(), files::walkTree(root)->totalBytes());
 }
 
+// The files a caller reads are described by the open that reads them: handed over open, each the
+// very file the walk counted, with the figures a walk by name gives; a FIFO and a link under a name
+// the caller would read are neither opened nor followed, and no descriptor outlives the walk but
+// the one the caller took.
+TEST(TreeWalk, FilesOpenedToBeReadAreDescribedByTheirOpenAndHandedOver) {
+    testenv::ScratchDir scratch;
+    scratch.writeFile("tree/a.dat", 5000, 'a');
+    scratch.writeFile("tree/deep/b.dat", 9000, 'b');
+    ASSERT_EQ(::link(QFile::encodeName(scratch / "tree/deep/b.dat").constData(),
+                     QFile::encodeName(scratch / "tree/b-again.dat").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(scratch / "tree/fifo.dat").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("a.dat", QFile::encodeName(scratch / "tree/link.dat").constData()), 0);
+    const QByteArray root = QFile::encodeName(scratch / "tree");
+    const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+
+    struct Handed {
+        qint64 bytes = 0, logical = 0;
+        bool open = false;
+        bool sameFile = false;
+        char first = 0;
+    };
+    std::mutex lock;
+    std::map<std::string, Handed> handed;
+    int taken = -1;
+    files::TreeWalkOptions options;
+    options.opensToRead = [](const files::WalkedFolder&, const char*) { return true; };
+    options.onEntry = [&](const files::WalkedEntry& e) {
+        Handed h{e.allocatedBytes, e.logicalBytes, e.openFd >= 0};
+        if (h.open) {
+            struct stat st {};
+            h.sameFile = ::fstat(e.openFd, &st) == 0 && st.st_ino == e.inode && st.st_dev == e.device;
+            if (::pread(e.openFd, &h.first, 1, 0) != 1) h.first = 0;
+        }
+        const std::lock_guard held(lock);
+        if (std::string_view(e.name) == "a.dat") taken = e.takeOpenFd();
+        handed[e.name] = h;
+    };
+    // A walk by name first: what the walks themselves keep open (their threads' own) is open
+    // before the count starts.
+    const auto byName = files::walkTree(root);
+    ASSERT_TRUE(byName);
+    const qsizetype before = openDescriptors();
+    const auto tree = files::walkTree(root, options);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(openDescriptors(), before + 1);  // the one taken
+    ASSERT_GE(taken, 0);
+    ::close(taken);
+    EXPECT_EQ(tree->totalBytes(), byName->totalBytes());
+    for (const char* name : {"a.dat", "b.dat", "b-again.dat"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(handed.count(name));
+        EXPECT_TRUE(handed[name].open);
+        EXPECT_TRUE(handed[name].sameFile);
+        EXPECT_EQ(handed[name].first, name[0]);
+        EXPECT_EQ(handed[name].logical, std::string_view(name) == "a.dat" ? 5000 : 9000);
+        EXPECT_EQ(handed[name].bytes, allocatedBytes(scratch / (std::string_view(name) == "b.dat" ? "tree/deep/b.dat" : QString("tree/") + name)));
+    }
+    for (const char* name : {"fifo.dat", "link.dat"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(handed.count(name));
+        EXPECT_FALSE(handed[name].open);
+    }
+}
+
 TEST(TreeWalk, LinksAreNeverFollowedAndRootsThatAreNotFoldersGiveNothing) {
     testenv::DotHome fx;
     files::TreeWalkOptions options;
