@@ -142,6 +142,15 @@ constexpr std::string_view kNotSignIns[] = {
 // (Maven's `<master>{…}</master>`). As a setting's key elsewhere the word names a branch or a volume.
 constexpr std::string_view kPasswordElements[] = {"master"};
 
+// The words of a key that names a key, a password, a secret or a token (nameMentionsSecret).
+constexpr std::string_view kMentionsOfSecrets[] = {"key", "pass", "pwd", "secret", "token"};
+
+// The schemes of an HTTP header that signs in, each with the blank after it (headersSay).
+constexpr std::string_view kSchemes[] = {"bearer ", "oauth ", "basic "};
+
+// What parts a web page's origin from the name of an entry its storage keeps (webStorageSays).
+constexpr std::string_view kWebStorageMark{"\0\1", 2};
+
 bool isFormWord(std::string_view word) {
     if (std::all_of(word.begin(), word.end(), isDigit)) return true;
     return std::any_of(std::begin(kFormWords), std::end(kFormWords), [&](std::string_view f) { return equalsLower(word, f); });
@@ -760,7 +769,7 @@ Level webStorageValueSays(std::string_view name, std::string_view stored) {
 // setting's is: a program that signs in through a web page keeps its session there (a chat
 // client's "token", a Matrix client's "mx_access_token"), a JSON string or object included.
 Level webStorageSays(std::string_view bytes) {
-    static constexpr std::string_view kMark{"\0\1", 2};
+    constexpr std::string_view kMark = kWebStorageMark;
     // The longest origin read back from the mark: a scheme, a host and a port.
     constexpr size_t kLongestOrigin = 120;
     Finding finding;
@@ -794,7 +803,6 @@ Level webStorageSays(std::string_view bytes) {
 // `=` or `:`, then a literal credential of 16 characters or more.
 Level headersSay(std::string_view text) {
     if (text.find("```") != std::string_view::npos) return Level::nothing;
-    static constexpr std::string_view kSchemes[] = {"bearer ", "oauth ", "basic "};
     for (size_t at = 0; at < text.size(); ++at) {
         const char c = lower(text[at]);
         if (c != 'b' && c != 'o') continue;
@@ -828,8 +836,7 @@ bool nameSaysPassword(std::string_view key) { return credentialNamed(key) == Nam
 
 bool nameMentionsSecret(std::string_view key) {
     if (key.size() < 3 || key.size() > 80) return false;
-    static constexpr std::string_view kWords[] = {"key", "pass", "pwd", "secret", "token"};
-    for (std::string_view word : kWords)
+    for (std::string_view word : kMentionsOfSecrets)
         if (containsLower(key, word)) return true;
     return false;
 }
@@ -895,7 +902,7 @@ bool isLiteralSecret(std::string_view value) {
 }
 
 Holds webStorageEntryHolds(std::string_view key, std::string_view value) {
-    static constexpr std::string_view kMark{"\0\1", 2};
+    constexpr std::string_view kMark = kWebStorageMark;
     const size_t mark = key.find(kMark);
     if (!key.starts_with('_') || mark == std::string_view::npos ||
         key.substr(0, mark).find("://") == std::string_view::npos)
@@ -909,6 +916,27 @@ bool holdsLoginPair(std::string_view bytes, qint64 fileBytes) {
     if (fileBytes > 512 || bytes.size() < size_t(fileBytes)) return false;
     const LoginPair pair = loginPairOf(bytes);
     return !pair.user.empty() && (isLiteralPassword(pair.password) || isLiteralSecret(pair.password));
+}
+
+std::vector<head_patterns::Literal> literalsOfSecrets() {
+    // A key that may name a secret holds a credential word (one that ends in "pass" holds "pass")
+    // or "key" (a secret key's, an environment variable's `_KEY`, or a word mentioning one).
+    std::vector<head_patterns::Literal> literals;
+    for (const CredentialWord& row : kCredentialWords) literals.push_back({row.word, true});
+    for (std::string_view word : kMentionsOfSecrets) literals.push_back({word, true});
+    for (std::string_view element : kPasswordElements) literals.push_back({element, true});
+    for (std::string_view scheme : kSchemes) literals.push_back({scheme, true});
+    // A one-letter format is known by lines its marks start (`S=`), each mark in its own case.
+    static const std::vector<std::string> marks = [] {
+        std::vector<std::string> made;
+        for (const LetterFormat& format : kLetterFormats)
+            for (const char mark : format.marks) made.push_back(std::string{mark, '='});
+        return made;
+    }();
+    for (const std::string& mark : marks) literals.push_back({mark, false});
+    // Web storage's values may be UTF-16, whose words no literal of one byte a character meets.
+    literals.push_back({kWebStorageMark, false});
+    return literals;
 }
 
 }  // namespace secret_settings

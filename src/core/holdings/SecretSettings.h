@@ -11,6 +11,9 @@
 
 #include <QtGlobal>
 #include <string_view>
+#include <vector>
+
+#include "core/holdings/HeadPatterns.h"
 
 namespace secret_settings {
 
@@ -75,5 +78,11 @@ bool holdsNamedSecret(std::string_view text);
 // password, each on its own line and nothing else (OpenVPN's auth-user-pass file): a user's name of
 // one word, and a literal password.
 bool holdsLoginPair(std::string_view bytes, qint64 fileBytes);
+
+// Literals one of which every text holds where namedSecretIn finds anything: each word a key that
+// may name a secret holds (in any case), the elements that hold a password, the schemes of the
+// headers that sign in, the marks of the one-letter formats, and web storage's mark. A text holding
+// none of them holds no setting of a secret, so its settings need not be read.
+std::vector<head_patterns::Literal> literalsOfSecrets();
 
 }  // namespace secret_settings

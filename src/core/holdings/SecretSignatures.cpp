@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cctype>
 #include <cstring>
+#include <span>
 #include <optional>
 #include <vector>
 
+#include "core/holdings/HeadPatterns.h"
 #include "core/holdings/LevelDbTable.h"
 #include "core/holdings/SecretSettings.h"
 #include "core/holdings/SecretStructures.h"
@@ -468,63 +469,55 @@ constexpr bool metAtWordStart(const Signature& signature) {
     return signature.where == Where::lineStart || signature.where == Where::wordStart;
 }
 
-// The most rows met at a word's start that start with one byte.
-constexpr size_t kMostRowsByFirstByte = [] {  // not a cut: the table's own count
-    std::array<size_t, 256> count{};
-    size_t most = 0;
-    for (const Signature& signature : kSignatures)
-        if (metAtWordStart(signature)) most = std::max(most, ++count[static_cast<unsigned char>(signature.bytes[0])]);
-    return most;
-}();
-static_assert(kRows < 256, "a row's index is kept in a byte");
-
-// The rows met at the start of a line or a word, found in one pass over the text: a pair of bytes
-// no row starts with is passed over at a table's look (few pairs start one, so the pass rarely
-// stops); where one does at the start of a word, the rows starting with that byte are compared.
-std::bitset<kRows> rowsMetAtWordStarts(std::string_view text) {
-    struct Table {
-        std::bitset<65536> firstPairs;                          // the first two bytes of a row, as one number
-        std::array<std::array<unsigned char, kMostRowsByFirstByte>, 256> rows{};  // by first byte: the rows' indexes
-        std::array<unsigned char, 256> rowCount{};
-    };
-    static const Table table = [] {
-        Table t;
-        for (size_t i = 0; i < kRows; ++i) {
-            if (!metAtWordStart(kSignatures[i])) continue;
-            const auto first = static_cast<unsigned char>(kSignatures[i].bytes[0]);
-            const auto second = static_cast<unsigned char>(kSignatures[i].bytes[1]);
-            t.firstPairs.set(size_t(first) << 8 | second);
-            t.rows[first].at(t.rowCount[first]++) = static_cast<unsigned char>(i);
-        }
-        return t;
-    }();
-    std::bitset<kRows> met;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (size_t at = 0; at + 1 < text.size(); ++at) {
-        if (!table.firstPairs[size_t(bytes[at]) << 8 | bytes[at + 1]]) continue;
-        if (at > 0 && (std::isalnum(bytes[at - 1]) || bytes[at - 1] == '_')) continue;
-        for (unsigned char r = 0; r < table.rowCount[bytes[at]]; ++r) {
-            const size_t i = table.rows[bytes[at]][r];
-            const Signature& signature = kSignatures[i];
-            if (met[i] || text.compare(at, signature.bytes.size(), signature.bytes) != 0) continue;
-            if (signature.where == Where::lineStart && !startsLine(text, at)) continue;
-            if (!signature.follows || signature.follows(text, at, signature.bytes.size())) met.set(i);
-        }
-    }
-    return met;
+// Whether a row is found by its bytes in the text (at the start of a line or a word, or anywhere).
+constexpr bool foundInText(const Signature& signature) {
+    return metAtWordStart(signature) || signature.where == Where::anywhere;
 }
 
-bool matches(const Signature& signature, std::string_view bytes, qint64 fileBytes, std::string_view text) {
-    if (signature.where == Where::wholeText) return signature.follows(text, 0, 0);
-    if (signature.where == Where::settings) return false;  // read by kindsOf
-    if (signature.where == Where::binaryStart)
-        return bytes.starts_with(signature.bytes) &&
-               (!signature.follows || signature.follows(bytes, 0, signature.bytes.size())) &&
-               (!signature.holds || signature.holds(bytes, fileBytes));
-    for (size_t at = text.find(signature.bytes); at != std::string_view::npos; at = text.find(signature.bytes, at + 1)) {
+// Every row's bytes met in the text and every literal a setting of a secret holds, compiled into
+// one matcher once: a text is passed over once for all of them, and a row's structure is checked
+// only where its bytes were met.
+struct TextLiterals {
+    head_patterns::Matcher matcher;
+    std::array<int, kRows> literalOfRow{};  // -1: a row not found by its bytes in the text
+    size_t firstOfSettings = 0;             // the settings' literals, to the end
+};
+
+TextLiterals compiled() {
+    std::vector<head_patterns::Literal> literals;
+    std::array<int, kRows> literalOfRow{};
+    for (size_t i = 0; i < kRows; ++i) {
+        literalOfRow[i] = foundInText(kSignatures[i]) ? int(literals.size()) : -1;
+        if (foundInText(kSignatures[i])) literals.push_back({kSignatures[i].bytes, false});
+    }
+    const size_t firstOfSettings = literals.size();
+    for (const head_patterns::Literal& literal : secret_settings::literalsOfSecrets()) literals.push_back(literal);
+    return TextLiterals{head_patterns::Matcher(std::move(literals)), literalOfRow, firstOfSettings};
+}
+
+const TextLiterals& textLiterals() {
+    static const TextLiterals literals = compiled();
+    return literals;
+}
+
+// Whether the row's bytes, met at the starts `met`, are the row: at the start of a word or a line
+// where it says so, with the structure that must go with them.
+bool metInText(const Signature& signature, std::string_view text, std::span<const std::uint32_t> met) {
+    for (const std::uint32_t at : met) {
+        if (metAtWordStart(signature) && at > 0 && (std::isalnum(byteAt(text, at - 1)) || text[at - 1] == '_')) continue;
+        if (signature.where == Where::lineStart && !startsLine(text, at)) continue;
         if (!signature.follows || signature.follows(text, at, signature.bytes.size())) return true;
     }
     return false;
+}
+
+// Whether a row not found by its bytes in the text (a binary form, or one of the whole text) is met.
+bool matches(const Signature& signature, std::string_view bytes, qint64 fileBytes, std::string_view text) {
+    if (signature.where == Where::wholeText) return signature.follows(text, 0, 0);
+    if (signature.where != Where::binaryStart) return false;  // read by kindsOf
+    return bytes.starts_with(signature.bytes) &&
+           (!signature.follows || signature.follows(bytes, 0, signature.bytes.size())) &&
+           (!signature.holds || signature.holds(bytes, fileBytes));
 }
 
 // Whether the bytes look like UTF-16 text without its mark: the first characters all ASCII, each
@@ -604,27 +597,41 @@ std::optional<Kinds> kindsOfDatabase(std::string_view bytes, qint64 fileBytes) {
 
 }  // namespace
 
-Kinds kindsOf(std::string_view bytes, qint64 fileBytes) {
+namespace {
+
+// The rows in order, each met where its bytes were found: by the one pass (`onePass`), or by each
+// row's own search with the settings always read.
+Kinds kindsFound(std::string_view bytes, qint64 fileBytes, bool onePass) {
     if (const std::optional<Kinds> database = kindsOfDatabase(bytes, fileBytes)) return *database;
     const Text text(bytes);
-    std::optional<std::bitset<kRows>> metAtStarts;
+    const TextLiterals& literals = textLiterals();
+    const head_patterns::Met met =
+        onePass ? literals.matcher.scan(text.view()) : literals.matcher.searchEachAlone(text.view());
     for (size_t i = 0; i < kRows; ++i) {
         const Signature& signature = kSignatures[i];
         if (signature.where == Where::settings) {
+            // A text holding no word of a secret's setting holds no such setting: not parsed.
+            if (onePass && !met.anyIn(literals.firstOfSettings, literals.matcher.size())) continue;
             switch (secret_settings::namedSecretIn(text.view())) {
             case secret_settings::Holds::secret: return {signature.kind, signature.kind};
             case secret_settings::Holds::secretInSettings: return {nullptr, signature.kind};
             case secret_settings::Holds::nothing: break;
             }
-        } else if (metAtWordStart(signature)) {
-            if (!metAtStarts) metAtStarts = rowsMetAtWordStarts(text.view());
-            if ((*metAtStarts)[i]) return {signature.kind, signature.kind};
+        } else if (foundInText(signature)) {
+            if (metInText(signature, text.view(), met.startsOf(size_t(literals.literalOfRow[i]))))
+                return {signature.kind, signature.kind};
         } else if (matches(signature, bytes, fileBytes, text.view())) {
             return {signature.kind, signature.kind};
         }
     }
     return {};
 }
+
+}  // namespace
+
+Kinds kindsOf(std::string_view bytes, qint64 fileBytes) { return kindsFound(bytes, fileBytes, true); }
+
+Kinds kindsOfEachRowAlone(std::string_view bytes, qint64 fileBytes) { return kindsFound(bytes, fileBytes, false); }
 
 const char* kindOf(std::string_view bytes, qint64 fileBytes) { return kindsOf(bytes, fileBytes).anywhere; }
 

@@ -72,6 +72,10 @@ struct Kinds {
     const char* inSettings = nullptr;
 };
 Kinds kindsOf(std::string_view bytes, qint64 fileBytes);
+// The same judged the slow way: each row's bytes searched for on their own and the settings read
+// whatever words the text holds. The one pass must agree with it on every file (the tests hold
+// them together over every recorded file).
+Kinds kindsOfEachRowAlone(std::string_view bytes, qint64 fileBytes);
 // The kind wherever the file is; without `fileBytes`, a file just as long as its bytes.
 const char* kindOf(std::string_view bytes, qint64 fileBytes);
 const char* kindOf(std::string_view bytes);
