@@ -158,6 +158,17 @@ inline qint64 residentBytes() {
     return -1;
 }
 
+// Writes back and drops the kernel's page, inode and folder caches, so the next run meets a cold
+// disk; false when not allowed (not root).
+inline bool dropCaches() {
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, "3", 1) == 1;
+    ::close(fd);
+    return written;
+}
+
 // The machine's load averages (1, 5 and 15 minutes): figures from a shared machine are read beside them.
 inline void printLoad(const char* when) {
     double load[3] = {0, 0, 0};

@@ -41,16 +41,6 @@ bool makeFolder(const QString& folder, int files, int bytes, const QByteArray& s
     return true;
 }
 
-// Writes back and drops the kernel's page, inode and folder caches; false when not allowed.
-bool dropCaches() {
-    ::sync();
-    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool written = ::write(fd, "3", 1) == 1;
-    ::close(fd);
-    return written;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -78,7 +68,7 @@ int main(int argc, char** argv) {
     std::vector<double> readMs, namedMs;
     bool cold = true;
     const auto timed = [&](const QString& folder, std::vector<double>& into) {
-        cold = dropCaches() && cold;
+        cold = benchtree::dropCaches() && cold;
         QElapsedTimer clock;
         clock.start();
         const SizeScanner::RemovalMeasure measure = SizeScanner::shared().measureForRemoval(QFile::encodeName(folder));

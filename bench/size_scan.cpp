@@ -5,9 +5,11 @@
 // the measure a cleaner takes before removing a folder whole (`measureForRemoval`: the same walk,
 // each entry also judged by the guard's credential rules, every undecided file's head read), which
 // must cost at most half as much again as the walk on warm caches, twice as much on cold ones.
-// Usage: bench_size_scan [runs] [--no-scaling]
+// Usage: bench_size_scan [runs] [--no-scaling] [--cold]
 // Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared,
-// of the wall time and of the processor time (all threads, user and system) each run used.
+// of the wall time and of the processor time (all threads, user and system) each run used. With
+// --cold the kernel's caches are dropped before every timed run (as root), so each tool meets a
+// cold disk.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    bool scaling = true;
+    bool cold = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--no-scaling") scaling = false;
+        if (QByteArray(argv[i]) == "--cold") cold = true;
+    }
 
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
     const QString root = makeBenchTree(dir);
@@ -45,7 +53,13 @@ int main(int argc, char** argv) {
     std::vector<double> judgedCpu;
     std::vector<std::vector<double>> theirCpu(peers.size());
     const QByteArray nativeRoot = QFile::encodeName(root);
+    // Before each timed run of a cold series, the caches are dropped; false once they could not be.
+    bool dropped = true;
+    const auto meetCold = [&] {
+        if (cold) dropped = dropCaches() && dropped;
+    };
     auto timeJudged = [&](qint64& total) {
+        meetCold();
         QElapsedTimer t;
         const ProcessorTime before = processorTime();
         t.start();
@@ -55,6 +69,7 @@ int main(int argc, char** argv) {
         return ms;
     };
     auto timeOurs = [&](qint64& total) {
+        meetCold();
         QElapsedTimer t;
         const ProcessorTime before = processorTime();
         t.start();
@@ -64,6 +79,7 @@ int main(int argc, char** argv) {
         return ms;
     };
     auto timePeer = [&](const Peer& peer, qint64& total) {
+        meetCold();
         QElapsedTimer t;
         const ProcessorTime before = processorTime();
         t.start();
@@ -101,7 +117,8 @@ int main(int argc, char** argv) {
     }
 
     printLoad("after the runs");
-    std::printf("runs: %d (median reported)\n", runs);
+    std::printf("runs: %d (median reported), %s\n", runs,
+                !cold ? "warm caches" : dropped ? "caches dropped before each run" : "warm: the caches could not be dropped");
     std::printf("calculateSize: %8.1f ms  (processor %8.1f ms)  total %lld bytes\n", median(ours), median(ourCpu),
                 (long long)ourTotal);
     std::printf("measureForRemoval: %8.1f ms  (processor %8.1f ms)  total %lld bytes  (%.2fx the plain sizing; "
@@ -128,9 +145,6 @@ int main(int argc, char** argv) {
                     median(judged) / median(theirs[i]), median(judgedCpu) / median(theirCpu[i]));
     }
 
-    bool scaling = true;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--no-scaling") scaling = false;
     if (!scaling) return 0;
     std::printf("\nscaling (median of %d runs each, warm cache)\n", runs);
     std::printf("%10s %10s %12s %12s %12s %12s %8s %14s %14s\n", "files", "entries", "scan ms", "scan ns/ent",
