@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/IrreversibleQuestions.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "core/PathText.h"
+#include "core/ScannedItem.h"
 #include "style/Formatters.h"
+#include "toolkit/ShownNames.h"
 
 namespace IrreversibleQuestions {
 
@@ -22,7 +25,23 @@ QString entryLines(QList<QuestionEntry> entries, int most) {
     return lines.join(u'\n');
 }
 
-IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items, qint64 itemsOnOtherDrives) {
+QuestionEntry entryOf(const ScannedItem& item) {
+    return {ShownNames::path(item), item.freedBytes(), item.contents.isEmpty() ? item.heldKind : item.contents};
+}
+
+QList<QuestionEntry> goingEntries(const QList<ScannedItem>& items) {
+    QList<QuestionEntry> entries;
+    QSet<QString> named;  // a place two lists hold goes once and is named once
+    for (const ScannedItem& item : items)
+        if (item.isSelected && !item.isKept() && !named.contains(item.id)) {
+            named.insert(item.id);
+            entries << entryOf(item);
+        }
+    return entries;
+}
+
+IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items, qint64 itemsOnOtherDrives,
+                                      const QList<QuestionEntry>& largest) {
     QString what = items > 0 ? QStringLiteral("The ") + Formatters::counted(items, QStringLiteral("item"), QStringLiteral("items")) +
                                    QStringLiteral(" in the Trash")
                              : QStringLiteral("Everything in the Trash");
@@ -36,8 +55,15 @@ IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64
     return {platform::IrreversibleAct::emptyTrash, QStringLiteral("Empty the Trash?"),
             what +
                 (itemsOnOtherDrives > 0 ? QStringLiteral(", including the Trash folders of mounted drives,") : QString()) +
-                QStringLiteral(" will be deleted permanently. This cannot be undone."),
+                QStringLiteral(" will be deleted permanently. This cannot be undone.") +
+                (largest.isEmpty() ? QString() : QStringLiteral("\n\n") + entryLines(largest)),
             QStringLiteral("Empty Trash")};
+}
+
+IrreversibleGate::Question emptyTrash(const TrashScan::TrashTotals& measured) {
+    QList<QuestionEntry> largest;
+    for (const TrashScan::TrashTotals::Entry& entry : measured.largest) largest << QuestionEntry{entry.name, entry.bytes, {}};
+    return emptyTrash(measured.bytes, measured.freeableBytes, measured.count, measured.otherVolumesCount, largest);
 }
 
 }  // namespace IrreversibleQuestions

@@ -6,7 +6,9 @@
 
 namespace TrashQuestion {
 
-TrashScan::TrashTotals measureNow() { return TrashScan::measureTrashFolders(TrashScan::userTrashFolders()); }
+TrashScan::TrashTotals measureNow() {
+    return TrashScan::measureTrashFolders(TrashScan::userTrashFolders(), IrreversibleQuestions::kNamedEntries);
+}
 
 void askMeasured(QObject* owner, QPointer<QWidget> parent, const Measure& measure, IrreversibleGate::OnYes onYes) {
     runOffMainThread(
@@ -14,9 +16,7 @@ void askMeasured(QObject* owner, QPointer<QWidget> parent, const Measure& measur
         [parent, hadParent = !parent.isNull(), onYes = std::move(onYes)](TrashScan::TrashTotals totals) mutable {
             // The window it was asked from closed meanwhile: nothing is asked.
             if (hadParent && !parent) return;
-            IrreversibleGate::ask(parent, IrreversibleQuestions::emptyTrash(totals.bytes, totals.freeableBytes, totals.count,
-                                                                            totals.otherVolumesCount),
-                                  std::move(onYes));
+            IrreversibleGate::ask(parent, IrreversibleQuestions::emptyTrash(totals), std::move(onYes));
         });
 }
 

@@ -77,6 +77,14 @@ TEST(TrashScan, TotalsCountEntriesDirectlyInsideEachTrashFilesFolder) {
                            bytes + testenv::allocatedBytes(d / "usb-trash/files/usr"), 2}))
         << "the entries of the other drive's Trash are counted apart too";
     EXPECT_EQ(measureTrashFolders({}), (TrashTotals{}));
+    // Asked for, the largest entries of every Trash are named, by the names the user gave them.
+    const qint64 project = testenv::allocatedBytes(d / "home-trash/files/old project") +
+                           testenv::allocatedBytes(d / "home-trash/files/old project/src") +
+                           testenv::allocatedBytes(d / "home-trash/files/old project/src/main.c") +
+                           testenv::allocatedBytes(d / "home-trash/files/old project/README");
+    const TrashTotals named = measureTrashFolders({d / "home-trash", d / "usb-trash"}, 1);
+    EXPECT_EQ(named.largest, (QList<TrashTotals::Entry>{{QStringLiteral("old project"), project}}));
+    EXPECT_EQ(measureTrashFolders({d / "home-trash", d / "usb-trash"}, 9).largest.size(), 4);
     // The user's own Trash is the first; one that is refused comes as an empty place, read as nothing.
     EXPECT_EQ(measureTrashFolders({QString(), d / "home-trash"}).otherVolumesCount, 2);
     EXPECT_EQ(measureTrashFolders({d / "home-trash"}).otherVolumesCount, 0);

@@ -37,6 +37,7 @@
 #include "shell/ShellFakes.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
+#include "style/Formatters.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/DotHome.h"
@@ -526,10 +527,13 @@ TEST(TrashEmptying, TheQuestionStatesWhatTheTrashHoldsWhenItIsAsked) {
     ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
     // The gate keeps a figure and its unit together with a no-break space.
     const QString asked = openIrreversibleQuestion()->text().replace(QChar(0x00A0), u' ');
-    EXPECT_EQ(asked.toStdString(),
-              IrreversibleQuestions::emptyTrash(there.bytes, there.freeableBytes, there.count, there.otherVolumesCount)
-                  .text.toStdString());
+    EXPECT_EQ(asked.toStdString(), IrreversibleQuestions::emptyTrash(there).text.toStdString());
     EXPECT_TRUE(asked.contains(QString("The %1 items in the Trash").arg(there.count))) << asked.toStdString();
+    // The largest entries are named, each with its size.
+    ASSERT_FALSE(there.largest.isEmpty());
+    EXPECT_TRUE(asked.contains("\n\n\u2022 \u2068" + there.largest[0].name + "\u2069 (" +
+                               Formatters::formatBytes(there.largest[0].bytes) + ")"))
+        << asked.toStdString();
     ASSERT_TRUE(declineIrreversibleQuestion());
     // The sheet may have been laid out again meanwhile: its button, found again, rests no more.
     QAbstractButton* after = named(*view->content(), "emptyTrashButton");

@@ -52,6 +52,15 @@ TEST(EmptyTrashQuestion, NamesTheTrashOfOtherDrivesOnlyWhenOneHoldsSomething) {
         EXPECT_EQ(IrreversibleQuestions::emptyTrash(2'100'000, 2'100'000, 2, c.onOtherDrives).text, c.text);
 }
 
+// The largest entries measured are named after the sentence, largest first, each with its size.
+TEST(EmptyTrashQuestion, NamesTheLargestEntriesMeasured) {
+    TrashScan::TrashTotals measured{2'100'000, 2, 2'100'000, 0};
+    measured.largest = {{QStringLiteral("holiday.mkv"), 2'000'000}, {QStringLiteral("notes"), 100'000}};
+    EXPECT_EQ(IrreversibleQuestions::emptyTrash(measured).text,
+              "The 2 items in the Trash (2.1 MB) will be deleted permanently. This cannot be undone.\n\n"
+              "\u2022 \u2068holiday.mkv\u2069 (2 MB)\n\u2022 \u2068notes\u2069 (100 KB)");
+}
+
 TEST(TrashEmptiedNotice, ATrashThatCouldNotBeOpenedIsNeverReportedAsEmptied) {
     const TrashEmptiedNotice none = trashEmptiedNotice(EmptiedTrash{0, 0, 0, 1});
     EXPECT_FALSE(none.isSuccess);

@@ -2,6 +2,7 @@
 #include "monitoring/sampling/TrashScan.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "platform/Locations.h"
 #include "platform/files/TrashContents.h"
@@ -12,11 +13,18 @@ namespace TrashScan {
 
 qint64 calculatePathSize(const QString& path) { return platform::files::walkedBytesAt(QFile::encodeName(path)); }
 
-TrashTotals measureTrashFolders(const QStringList& trashFolders) {
+TrashTotals measureTrashFolders(const QStringList& trashFolders, int named) {
     TrashTotals totals;
+    const auto larger = [](const TrashTotals::Entry& a, const TrashTotals::Entry& b) { return a.bytes > b.bytes; };
     for (qsizetype i = 0; i < trashFolders.size(); ++i) {
         if (trashFolders[i].isEmpty()) continue;  // a refused Trash of the user's: nothing to read
-        const platform::TrashContents contents = platform::readTrash(trashFolders[i], QString(), false);
+        const platform::TrashContents contents = platform::readTrash(trashFolders[i], QString(), named > 0);
+        for (const platform::TrashEntry& entry : contents.entries) {
+            totals.largest.insert(std::upper_bound(totals.largest.begin(), totals.largest.end(),
+                                                   TrashTotals::Entry{{}, entry.allocatedBytes}, larger),
+                                  {entry.displayName(), entry.allocatedBytes});
+            if (totals.largest.size() > named) totals.largest.removeLast();
+        }
         totals.bytes += contents.bytes;
         totals.count += contents.count;
         totals.keptCount += contents.keptCount;

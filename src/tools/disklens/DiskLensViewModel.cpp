@@ -925,17 +925,19 @@ std::optional<content_kinds::Summary> contentsInTree(const DiskTree& tree, DiskT
 
 }  // namespace
 
-QList<IrreversibleQuestions::QuestionEntry> DiskLensViewModel::stagedEntries() const {
+IrreversibleQuestions::QuestionEntry DiskLensViewModel::questionEntry(const DiskNode::Ptr& node) const {
     // A question is asked on the main thread: a folder of more entries than this is named without
     // its kinds rather than held up.
     constexpr qint64 kTalliedEntries = 1'000'000;  // not a cut: past it the line names no kinds, never fewer
+    IrreversibleQuestions::QuestionEntry entry{node->displayName(), node->size, {}};
+    if (node->isDirectory && node->tree && node->index != DiskTree::kNone)
+        if (const auto contents = contentsInTree(*node->tree, node->index, kTalliedEntries)) entry.holds = contents->sentence();
+    return entry;
+}
+
+QList<IrreversibleQuestions::QuestionEntry> DiskLensViewModel::stagedEntries() const {
     QList<IrreversibleQuestions::QuestionEntry> entries;
-    for (const DiskNode::Ptr& node : DiskTreeEdits::outermost(m_staged)) {
-        IrreversibleQuestions::QuestionEntry entry{node->displayName(), node->size, {}};
-        if (node->isDirectory && node->tree && node->index != DiskTree::kNone)
-            if (const auto contents = contentsInTree(*node->tree, node->index, kTalliedEntries)) entry.holds = contents->sentence();
-        entries << entry;
-    }
+    for (const DiskNode::Ptr& node : DiskTreeEdits::outermost(m_staged)) entries << questionEntry(node);
     return entries;
 }
 

@@ -139,6 +139,8 @@ public:
     // The staged items as a permanent question names them: each with its size and what it holds by
     // kind, told from the names in the lens's own tree (nothing is read again).
     QList<IrreversibleQuestions::QuestionEntry> stagedEntries() const;
+    // One item as a permanent question names it, in the same way.
+    IrreversibleQuestions::QuestionEntry questionEntry(const DiskNode::Ptr& node) const;
     // What removing the staged items frees (DiskTreeEdits::freedSize).
     qint64 stagedTotalBytes() const;
     // Removes one item, or everything staged, in the deletion mode of the moment. In permanent mode

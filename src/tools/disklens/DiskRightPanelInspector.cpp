@@ -460,8 +460,11 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
         }
         // For good: only through the irreversible gate, whose yes the deletion needs.
         QPointer<DiskLensViewModel> vm = c.vm;
+        // The question names what goes with what it holds, as the staged clean's does.
         IrreversibleGate::ask(c.dialogParent,
-                              {platform::IrreversibleAct::permanentDelete, confirmation.title, confirmation.message,
+                              {platform::IrreversibleAct::permanentDelete, confirmation.title,
+                               confirmation.message + QStringLiteral("\n\n") +
+                                   IrreversibleQuestions::entryLines({c.vm->questionEntry(node)}),
                                confirmation.destructiveButton},
                               [vm, node](const platform::Consent& yes, int) {
                                   if (vm) vm->quickCleanItem(node, yes);

@@ -172,8 +172,7 @@ QString permanentDeletionMessage(int files, qint64 bytes, const QList<ScannedIte
                                   Formatters::formatBytes(bytes),
                                   Formatters::nounFor(files, QStringLiteral("It does"), QStringLiteral("They do")));
     QList<IrreversibleQuestions::QuestionEntry> entries;
-    for (const ScannedItem& item : named)
-        entries << IrreversibleQuestions::QuestionEntry{item.name, item.freedBytes(), item.heldKind};
+    for (const ScannedItem& item : named) entries << IrreversibleQuestions::entryOf(item);
     const QString lines = IrreversibleQuestions::entryLines(entries);
     return lines.isEmpty() ? said : said + QStringLiteral("\n\n") + lines;
 }

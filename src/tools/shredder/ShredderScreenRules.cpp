@@ -8,6 +8,7 @@
 
 #include "core/PathText.h"
 #include "toolkit/CleanSentences.h"
+#include "toolkit/IrreversibleQuestions.h"
 #include "style/Formatters.h"
 
 namespace ShredderScreenRules {
@@ -43,28 +44,27 @@ QString confirmTitle(int itemCount) {
 }
 
 QString confirmMessage(const QList<ShredItem>& items, ShredMethod method) {
-    constexpr int kNamed = 4;
-    QStringList names;
+    QList<IrreversibleQuestions::QuestionEntry> entries;
     qint64 files = 0;
     qint64 bytes = 0;
     for (const ShredItem& item : items) {
-        if (names.size() < kNamed) {
-            const QByteArray exact = item.nativePath.isEmpty() ? PathText::exactBytes(item.path) : item.nativePath;
-            names << PathText::inSentence(exact.mid(exact.lastIndexOf('/') + 1));
-        }
+        // A folder holds its files; a file is what it is.
+        entries << IrreversibleQuestions::QuestionEntry{
+            PathText::visibleName(item.nativePath.isEmpty() ? PathText::exactBytes(item.path) : item.nativePath), item.size,
+            item.isDirectory ? Formatters::counted(item.fileCount, QStringLiteral("file"), QStringLiteral("files")) : QString()};
         files += item.fileCount;
         bytes += item.size;
     }
-    QString named = names.join(QStringLiteral(", "));
-    if (items.size() > kNamed) named += QStringLiteral(" and %1 more").arg(items.size() - kNamed);
-    const QString head = "Shreds " + named + ": " + Formatters::counted(files, QStringLiteral("file"), QStringLiteral("files")) +
-                         ", " + Formatters::formatBytes(bytes) + " on disk. ";
+    const QString named = QStringLiteral("\n\n") + IrreversibleQuestions::entryLines(entries);
+    const QString head = "Shreds " + Formatters::counted(items.size(), QStringLiteral("item"), QStringLiteral("items")) + ": " +
+                         Formatters::counted(files, QStringLiteral("file"), QStringLiteral("files")) + ", " +
+                         Formatters::formatBytes(bytes) + " on disk. ";
     const QString overwritten = " overwritten using " + ShredMethods::rawValue(method) +
                                 ", then removed; this cannot be undone or recovered.";
     // A file with a name outside what is shredded keeps its data there: it is only unlinked, and
     // the question says so before the user agrees.
     const qint64 elsewhere = filesNamedElsewhere(items);
-    if (elsewhere <= 0) return head + "Each file is" + overwritten;
+    if (elsewhere <= 0) return head + "Each file is" + overwritten + named;
     const QString onlyUnlinked =
         " another name (a hard link) outside what is shredded, so " +
         Formatters::nounFor(elsewhere, QStringLiteral("it is"), QStringLiteral("they are")) +
@@ -72,9 +72,9 @@ QString confirmMessage(const QList<ShredItem>& items, ShredMethod method) {
         " data stays under that name, not overwritten.";
     if (elsewhere >= files)
         return head + (files == 1 ? QStringLiteral("It has") : QStringLiteral("Each has")) + onlyUnlinked +
-               " This cannot be undone.";
+               " This cannot be undone." + named;
     return head + Formatters::counted(elsewhere, QStringLiteral("file has"), QStringLiteral("files have")) + onlyUnlinked +
-           " Each other file is" + overwritten;
+           " Each other file is" + overwritten + named;
 }
 
 bool completedFully(const ShredCompletionSummary& s) {

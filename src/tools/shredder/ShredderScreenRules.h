@@ -31,8 +31,9 @@ QString countBadge(int itemCount);
 QString percentage(double progress);
 QString totalsLine(int itemCount, qint64 totalBytes);
 QString confirmTitle(int itemCount);
-// The question before a run names what goes: the items' names (the first few, then how many
-// more), how many files they are and hold, their bytes on disk, and what the method does.
+// The question before a run says how many items go, how many files they are and hold, their bytes
+// on disk and what the method does, then names the largest items, each with its size and the
+// files a folder holds.
 QString confirmMessage(const QList<ShredItem>& items, ShredMethod method);
 
 // The completion card's texts, telling what the run really did.

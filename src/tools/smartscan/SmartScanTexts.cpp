@@ -10,6 +10,7 @@
 #include "style/Formatters.h"
 #include "shell/NavigationSection.h"
 #include "toolkit/CleanSentences.h"
+#include "toolkit/IrreversibleQuestions.h"
 
 namespace SmartScanTexts {
 
@@ -178,10 +179,13 @@ QString cardGuarantee(const CategoryScanResult& result) {
 
 QString permanentAlertTitle() { return "Confirm Permanent Deletion"; }
 
-QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode, qint64 trashBytes, qint64 trashFreeableBytes) {
+QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode, qint64 trashBytes, qint64 trashFreeableBytes,
+                              const QList<ScannedItem>& forGood) {
+    const QString named = IrreversibleQuestions::entryLines(IrreversibleQuestions::goingEntries(forGood));
+    const QString lines = named.isEmpty() ? named : QStringLiteral("\n\n") + named;
     if (mode == DeletionMode::permanentDelete)
         return "This will permanently erase " + Formatters::formatBytes(selectedBytes) +
-               " from your computer immediately without moving them to Trash. This cannot be undone.";
+               " from your computer immediately without moving them to Trash. This cannot be undone." + lines;
     // A file whose other name stays outside the Trash keeps its blocks: the question says what
     // comes back, beside what the items hold, whenever the two differ.
     QString message =
@@ -193,7 +197,7 @@ QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode, qint64 tr
                   ". This cannot be undone.";
     if (selectedBytes > trashBytes)
         message += " The other " + Formatters::formatBytes(selectedBytes - trashBytes) + " selected go to the Trash.";
-    return message;
+    return message + lines;
 }
 
 }  // namespace SmartScanTexts

@@ -89,8 +89,10 @@ QString cardGuarantee(const CategoryScanResult& result);
 QString permanentAlertTitle();
 // What the confirmation says before a clean that cannot be undone: a permanent clean of
 // `selectedBytes`, or, in the Trash mode, the `trashBytes` of Trash items that go for good, of
-// which `trashFreeableBytes` (negative: all) frees space; both are said when they differ.
+// which `trashFreeableBytes` (negative: all) frees space; both are said when they differ. Then the
+// largest of what goes for good (`forGood`), each with what it holds.
 QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode = DeletionMode::permanentDelete,
-                              qint64 trashBytes = 0, qint64 trashFreeableBytes = -1);
+                              qint64 trashBytes = 0, qint64 trashFreeableBytes = -1,
+                              const QList<ScannedItem>& forGood = {});
 
 }  // namespace SmartScanTexts

@@ -333,8 +333,7 @@ void SmartScanView::showPermanentDeleteAlert() {
     m_alert = IrreversibleGate::ask(
         this,
         {m_vm->confirmationAct(), T::permanentAlertTitle(),
-         T::permanentAlertMessage(m_vm->totalSelectedCleanableSize(), mode, m_vm->selectedTrashSize(),
-                                  m_vm->selectedTrashFreeableSize()),
+         m_vm->confirmationMessage(mode),
          QStringLiteral("Delete Permanently")},
         [vm, mode](const platform::Consent& yes, int) {
             if (vm) vm->performSafeClean(mode, yes);

@@ -316,6 +316,16 @@ void SmartScanViewModel::toggleCategoryAll(ScanCategoryID category, bool select)
     emit categoryResultsChanged();
 }
 
+QString SmartScanViewModel::confirmationMessage(DeletionMode mode) const {
+    QList<ScannedItem> forGood;
+    if (mode == DeletionMode::permanentDelete)
+        forGood = allItems();
+    else if (const auto trash = m_results.find(ScanCategoryID::trashBins); trash != m_results.end())
+        forGood = trash->items;
+    return SmartScanTexts::permanentAlertMessage(totalSelectedCleanableSize(), mode, selectedTrashSize(),
+                                                 selectedTrashFreeableSize(), forGood);
+}
+
 platform::IrreversibleAct SmartScanViewModel::confirmationAct() const {
     return selectsTrashEntry() ? platform::IrreversibleAct::emptyTrash : platform::IrreversibleAct::permanentDelete;
 }

@@ -128,6 +128,10 @@ public:
     // What the confirmation asks a yes to: emptying the Trash when Trash items are ticked, else a
     // permanent delete.
     platform::IrreversibleAct confirmationAct() const;
+    // What that confirmation says before a clean in `mode`: the bytes that go for good, then the
+    // largest of the selected items that do (every one in a permanent clean, else the Trash
+    // entries), each with what its row says it holds.
+    QString confirmationMessage(DeletionMode mode) const;
     void selectAllGlobal(bool selected);
     void toggleItemSelection(ScanCategoryID category, const QString& itemId);
     void toggleCategoryAll(ScanCategoryID category, bool select);

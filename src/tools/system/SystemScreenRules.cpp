@@ -3,6 +3,7 @@
 
 #include "core/PathText.h"
 #include "style/Formatters.h"
+#include "toolkit/IrreversibleQuestions.h"
 
 namespace SystemScreenRules {
 
@@ -60,39 +61,38 @@ QString extensionsSelectionSummary(int selectedCount) {
 }
 
 IrreversibleGate::Question extensionsPermanentQuestion(const QList<ExtensionItem>& measured) {
-    constexpr int kNamed = 6;
-    QStringList going;
+    QList<IrreversibleQuestions::QuestionEntry> going;
     QStringList kept;
     qint64 bytes = 0;
     bool ownWork = false;
     for (const ExtensionItem& item : measured) {
-        const QString name = PathText::inSentence(item.name);
         if (!item.canRemove) {
-            kept << name + QStringLiteral(" stays: ") + (item.keptBecause.isEmpty() ? QStringLiteral("the removal keeps it")
-                                                                                     : item.keptBecause);
+            kept << PathText::inSentence(item.name) + QStringLiteral(" stays: ") +
+                        (item.keptBecause.isEmpty() ? QStringLiteral("the removal keeps it") : item.keptBecause);
             continue;
         }
-        going << name;
+        going << IrreversibleQuestions::QuestionEntry{
+            item.name, item.size, item.isUsersOwnWork() ? QStringLiteral("A script of your own") : QString()};
         bytes += item.size;
         ownWork = ownWork || item.isUsersOwnWork();
     }
     const int count = int(going.size());
-    const QString named = Formatters::namedList(going, kNamed);
-    const QString what = count == 1 ? named + QStringLiteral(" (%1)").arg(Formatters::formatBytes(bytes))
-                                    : QStringLiteral("%1 (%2): %3")
-                                          .arg(Formatters::counted(count, "extension", "extensions"),
-                                               Formatters::formatBytes(bytes), named);
-    QStringList sentences{count == 1 ? what + QStringLiteral(" will be deleted permanently, not moved to the Trash")
-                                     : QStringLiteral("These will be deleted permanently, not moved to the Trash: ") + what};
+    QStringList sentences{
+        count == 1 ? PathText::inSentence(going[0].name) + QStringLiteral(" (%1)").arg(Formatters::formatBytes(bytes)) +
+                         QStringLiteral(" will be deleted permanently, not moved to the Trash")
+                   : QStringLiteral("These will be deleted permanently, not moved to the Trash: %1 (%2)")
+                         .arg(Formatters::counted(count, "extension", "extensions"), Formatters::formatBytes(bytes))};
     sentences << kept;
     if (ownWork)
         sentences << (count == 1 ? QStringLiteral("It is a script you wrote or copied yourself, which cannot be installed again")
                                  : QStringLiteral("Among them are scripts you wrote or copied yourself, which cannot be "
                                                   "installed again"));
     sentences << QStringLiteral("This cannot be undone");
+    // Several are named below, the largest first, each with its size.
+    const QString lines = count > 1 ? QStringLiteral("\n\n") + IrreversibleQuestions::entryLines(going) : QString();
     return {platform::IrreversibleAct::permanentDelete,
             count == 1 ? QStringLiteral("Remove Extension Permanently?") : QStringLiteral("Remove Extensions Permanently?"),
-            Formatters::sentences(sentences), QStringLiteral("Remove Permanently")};
+            Formatters::sentences(sentences) + lines, QStringLiteral("Remove Permanently")};
 }
 
 OwnWorkQuestion extensionsOwnWorkTrashQuestion(const QList<ExtensionItem>& selected) {

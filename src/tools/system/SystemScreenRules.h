@@ -37,8 +37,8 @@ QString extensionsSelectionSummary(int selectedCount);
 // What the removal bar promises, true to the mode the removal will use.
 QString extensionsRemovalNote(DeletionMode mode);
 // The question before the selection is removed for good, from the selection as measured when
-// asked: what goes, named, with its bytes; what the removal now keeps, and why; the user's own
-// scripts among what goes.
+// asked: what goes, with its bytes; what the removal now keeps, and why; the user's own scripts
+// among what goes; then, of several, the largest named with their sizes.
 IrreversibleGate::Question extensionsPermanentQuestion(const QList<ExtensionItem>& measured);
 // The question before a selection holding the user's own scripts goes to the Trash: it names the
 // scripts and every other item the same click moves (the first few of each, then how many more),

@@ -6,7 +6,6 @@
 #include "core/PathText.h"
 #include "core/ScannedItem.h"
 #include "style/Formatters.h"
-#include "toolkit/ShownNames.h"
 
 namespace UninstallerTexts {
 
@@ -117,15 +116,9 @@ QString keptLeftoversLines(const QStringList& whys) {
     return lines.join(u'\n');
 }
 
-QString tickedLeftoverLines(const QList<ScannedItem>& leftovers) {
-    QStringList lines;
-    for (const ScannedItem& item : leftovers)
-        if (item.isSelected && !item.isKept() && !item.contents.isEmpty())
-            lines << QStringLiteral("\u2022 ") + ShownNames::path(item) + QStringLiteral(": ") + item.contents;
-    if (lines.isEmpty()) return {};
-    lines.prepend(Formatters::nounFor(int(lines.size()), QStringLiteral("The ticked leftover holds:"),
-                                      QStringLiteral("The ticked leftovers hold:")));
-    return lines.join(u'\n');
+QString goingLines(const QList<IrreversibleQuestions::QuestionEntry>& programs, const QList<ScannedItem>& leftovers) {
+    const QString lines = IrreversibleQuestions::entryLines(programs + IrreversibleQuestions::goingEntries(leftovers));
+    return lines.isEmpty() ? lines : QStringLiteral("What goes, largest first:\n") + lines;
 }
 
 QString unlistedPlacesLines(const QStringList& notes) {

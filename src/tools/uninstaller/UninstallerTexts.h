@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/DeletionMode.h"
+#include "toolkit/IrreversibleQuestions.h"
 
 struct ScannedItem;
 
@@ -54,10 +55,11 @@ Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 f
 // The ticked leftovers the check before a question unticked, each as why it stays: a heading, then
 // one line each ("• ~/.config/app cannot be removed whole: ...").
 QString keptLeftoversLines(const QStringList& whys);
-// What each ticked leftover that goes holds, by kind, for its question: a heading, then one line
-// each ("• /home/me/.config/Notes: A database and settings: 2 files, largest notes.db (1.2 MB)");
-// empty when none goes or none was walked.
-QString tickedLeftoverLines(const QList<ScannedItem>& leftovers);
+// What an uninstall's question names as going: a heading, then the largest of the applications'
+// own removals (`programs`) and of the ticked leftovers that go, each with its size and what its
+// walk found it holds ("• /home/me/.config/Notes (1.2 MB): A database and settings: 2 files,
+// largest notes.db (1.2 MB)"); empty when nothing goes.
+QString goingLines(const QList<IrreversibleQuestions::QuestionEntry>& programs, const QList<ScannedItem>& leftovers);
 // The leftover places that could not be listed, so were not looked through: a heading, then one
 // line each ("• ~/.config is a folder that could not be read (no permission)"); empty for none.
 QString unlistedPlacesLines(const QStringList& notes);

@@ -138,6 +138,17 @@ InstalledAppInfo UninstallerViewModel::asListedNow(const InstalledAppInfo& app) 
     return now;
 }
 
+namespace {
+
+// The application itself as its question names it among what goes: what its removal frees, and
+// whether that is the program or only a user's launcher; nothing when nothing of it can go.
+QList<IrreversibleQuestions::QuestionEntry> programGoing(const InstalledAppInfo& app, const UninstallPlan& plan) {
+    if (plan.way == UninstallPlan::Way::none) return {};
+    return {{app.name, app.appSize, plan.launcherOnly ? QStringLiteral("Its launcher") : QStringLiteral("The program")}};
+}
+
+}  // namespace
+
 UninstallerTexts::Question UninstallerViewModel::uninstallQuestion(const InstalledAppInfo& app) const {
     // Whether it runs and which leftovers go as last seen (the check before the question looks
     // again), not as the copy the screen held when it asked.
@@ -145,8 +156,8 @@ UninstallerTexts::Question UninstallerViewModel::uninstallQuestion(const Install
     UninstallerTexts::Question question =
         UninstallerTexts::uninstallQuestion(app.name, planOf(now), m_deps.services.mode(), removableBytes(now));
     // What goes is said by what it holds, before the user says yes.
-    if (const QString holds = UninstallerTexts::tickedLeftoverLines(now.leftovers); !holds.isEmpty())
-        question.message += QStringLiteral("\n\n") + holds;
+    if (const QString going = UninstallerTexts::goingLines(programGoing(now, planOf(now)), now.leftovers); !going.isEmpty())
+        question.message += QStringLiteral("\n\n") + going;
     if (!m_keptBeforeAsking.isEmpty())
         question.message += QStringLiteral("\n\n") + UninstallerTexts::keptLeftoversLines(m_keptBeforeAsking);
     // A place whose listing could not be made is said, never passed over as holding nothing.
@@ -169,13 +180,18 @@ QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) c
     }
     const int orphans = int(std::count_if(m_orphans.begin(), m_orphans.end(), [](const ScannedItem& i) { return i.isSelected; }));
     QString message = UninstallerTexts::batchMessage(plans, orphans, m_deps.services.mode());
-    // What goes is said by what it holds, as the single question says it: the applications'
+    // What goes is said by what it holds, as the single question says it: the applications, their
     // ticked leftovers (as last seen) and the ticked orphans.
+    QList<IrreversibleQuestions::QuestionEntry> programs;
     QList<ScannedItem> leftovers;
-    for (const InstalledAppInfo& app : selectedRemovals()) leftovers += asListedNow(app).leftovers;
+    for (const InstalledAppInfo& app : selectedRemovals()) {
+        const InstalledAppInfo now = asListedNow(app);
+        programs += programGoing(now, planOf(now));
+        leftovers += now.leftovers;
+    }
     leftovers += m_orphans;
-    if (const QString holds = UninstallerTexts::tickedLeftoverLines(leftovers); !holds.isEmpty())
-        message += QStringLiteral("\n\n") + holds;
+    if (const QString going = UninstallerTexts::goingLines(programs, leftovers); !going.isEmpty())
+        message += QStringLiteral("\n\n") + going;
     if (!refused.isEmpty()) {
         QStringList lines{QString(), QStringLiteral("Not uninstalled, since their removal cannot go ahead:")};
         for (const QString& line : refused) lines << QStringLiteral("\u2022 ") + line;

@@ -156,15 +156,16 @@ TEST(FilesScreenRules, PermanentDeletionAndEmptyLargeFilesTexts) {
               "1 file (7.3 GB) will be deleted permanently. It does not go to the Trash and cannot be restored.");
     EXPECT_EQ(R::permanentDeletionMessage(3, 1000),
               "3 files (1 KB) will be deleted permanently. They do not go to the Trash and cannot be restored.");
-    // The files that go are named, largest first, each with what it is when it is the user's own store.
+    // The files that go are named by their paths (copies share a name), largest first, each with what
+    // it is when it is the user's own store.
     ScannedItem ledger = file("/h/Documents/ledger", 200'000);
     ledger.heldKind = QStringLiteral("A database");
     QList<ScannedItem> named{ledger, file("/h/Videos/trip.mkv", 900'000'000)};
     for (int i = 0; i < 5; ++i) named << file(QStringLiteral("/h/clip%1.mp4").arg(i), 1000 + i);
     EXPECT_EQ(R::permanentDeletionMessage(7, 900'205'010, named),
               "7 files (900.2 MB) will be deleted permanently. They do not go to the Trash and cannot be restored.\n\n"
-              "\u2022 \u2068trip.mkv\u2069 (900 MB)\n\u2022 \u2068ledger\u2069 (200 KB): A database\n"
-              "\u2022 \u2068clip4.mp4\u2069 (1 KB)\n\u2022 \u2068clip3.mp4\u2069 (1 KB)\n\u2022 \u2068clip2.mp4\u2069 (1 KB)\n"
+              "\u2022 \u2068/h/Videos/trip.mkv\u2069 (900 MB)\n\u2022 \u2068/h/Documents/ledger\u2069 (200 KB): A database\n"
+              "\u2022 \u2068/h/clip4.mp4\u2069 (1 KB)\n\u2022 \u2068/h/clip3.mp4\u2069 (1 KB)\n\u2022 \u2068/h/clip2.mp4\u2069 (1 KB)\n"
               "and 2 more");
     // After a search or a clean that took the last file, the page never asks for a first scan.
     EXPECT_EQ(R::largeFilesEmptyTitle(false), "Ready to Scan for Large Files");

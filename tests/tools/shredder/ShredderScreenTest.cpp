@@ -70,8 +70,9 @@ TEST(ShredderScreenRules, TextsAndPercentages) {
     EXPECT_EQ(ShredMethods::passes(ShredMethod::dod5220)[1].value, 0xFF);
 }
 
-// The question names what goes: the items by name (a few, then how many more), the files they
-// are and hold, and their bytes, with names drawn as they are.
+// The question names what goes: how many items, the files they are and hold and their bytes, then
+// the largest items first (five, then how many more), each with its size and a folder's files, with
+// names drawn as they are.
 TEST(ShredderScreenRules, TheQuestionNamesWhatGoes) {
     const auto item = [](const QByteArray& path, qint64 bytes, qint64 files, bool folder) {
         ShredItem i;
@@ -84,27 +85,29 @@ TEST(ShredderScreenRules, TheQuestionNamesWhatGoes) {
         return i;
     };
     const QString start(QChar(0x2068)), end(QChar(0x2069));
+    const QString method = "Each file is overwritten using Quick Overwrite (1-Pass Zeroing), then removed; this cannot be "
+                           "undone or recovered.\n\n";
     struct Case {
         QList<ShredItem> items;
         QString expected;
     };
     const QList<Case> cases = {
         {{item("/h/Documents", 31'800'000, 412, true)},
-         "Shreds " + start + "Documents" + end + ": 412 files, 31.8 MB on disk. Each file is overwritten using Quick "
-         "Overwrite (1-Pass Zeroing), then removed; this cannot be undone or recovered."},
+         "Shreds 1 item: 412 files, 31.8 MB on disk. " + method + "\u2022 " + start + "/h/Documents" + end +
+             " (31.8 MB): 412 files"},
         {{item("/h/tax.pdf", 4096, 1, false), item("/h/caf\xE9.txt", 8192, 1, false)},
-         "Shreds " + start + "tax.pdf" + end + ", " + start + "caf\\xE9.txt" + end + ": 2 files, 12 KB on disk."},
+         "Shreds 2 items: 2 files, 12 KB on disk. " + method + "\u2022 " + start + "/h/caf\\xE9.txt" + end +
+             " (8 KB)\n\u2022 " + start + "/h/tax.pdf" + end + " (4 KB)"},
         {{item("/h/a", 1000, 1, false), item("/h/b", 1000, 1, false), item("/h/c", 1000, 1, false),
-          item("/h/d", 1000, 1, false), item("/h/e", 1000, 1, false), item("/h/f", 1000, 1, false)},
-         "Shreds " + start + "a" + end + ", " + start + "b" + end + ", " + start + "c" + end + ", " + start + "d" + end +
-             " and 2 more: 6 files, 6 KB on disk."},
-        {{item("/h/empty", 4096, 0, true)}, "Shreds " + start + "empty" + end + ": 0 files, 4 KB on disk."},
+          item("/h/d", 1000, 1, false), item("/h/e", 9000, 1, false), item("/h/f", 1000, 1, false),
+          item("/h/g", 1000, 1, false)},
+         "Shreds 7 items: 7 files, 15 KB on disk. " + method + "\u2022 " + start + "/h/e" + end + " (9 KB)\n\u2022 " +
+             start + "/h/a" + end + " (1 KB)\n\u2022 " + start + "/h/b" + end + " (1 KB)\n\u2022 " + start + "/h/c" +
+             end + " (1 KB)\n\u2022 " + start + "/h/d" + end + " (1 KB)\nand 2 more"},
+        {{item("/h/empty", 4096, 0, true)},
+         "Shreds 1 item: 0 files, 4 KB on disk. " + method + "\u2022 " + start + "/h/empty" + end + " (4 KB): 0 files"},
     };
-    for (const Case& c : cases) {
-        const QString message = confirmMessage(c.items, ShredMethod::quick);
-        EXPECT_TRUE(message.startsWith(c.expected)) << message.toStdString();
-        EXPECT_TRUE(message.contains("Quick Overwrite (1-Pass Zeroing)"));
-    }
+    for (const Case& c : cases) EXPECT_EQ(confirmMessage(c.items, ShredMethod::quick), c.expected);
 }
 
 // A file whose every listed name has another name outside what is shredded is only unlinked: the
@@ -117,9 +120,9 @@ TEST(ShredderScreenRules, TheQuestionPromisesNoOverwriteForAFileKeptUnderAnother
     only.fileCount = 1;
     only.linkedFiles = {ShredLinkedFile{1, 7, 2, 1}};
     const QString message = confirmMessage({only}, ShredMethod::quick);
-    EXPECT_TRUE(message.endsWith(": 1 file, 8 KB on disk. It has another name (a hard link) outside what is shredded, "
+    EXPECT_TRUE(message.contains(": 1 file, 8 KB on disk. It has another name (a hard link) outside what is shredded, "
                                  "so it is only unlinked here and its data stays under that name, not overwritten. "
-                                 "This cannot be undone."))
+                                 "This cannot be undone.\n\n"))
         << message.toStdString();
     EXPECT_FALSE(message.contains("overwritten using"));
 }
@@ -643,8 +646,9 @@ TEST(ShredderScreen, ATypedFolderOpensAndTheQuestionNamesWhatGoes) {
     // The box keeps a figure and its unit on one line (a no-break space between them).
     const QString question = fx.view.confirmAlert()->text().replace(QChar(0x00A0), QLatin1Char(' '));
     const QString start(QChar(0x2068)), end(QChar(0x2069));
-    EXPECT_TRUE(question.contains(start + "letter.odt" + end)) << question.toStdString();
-    EXPECT_TRUE(question.contains(start + "taxes" + end)) << question.toStdString();
+    EXPECT_TRUE(question.contains(start + documents + "/letter.odt" + end + " (")) << question.toStdString();
+    EXPECT_TRUE(question.contains(start + documents + "/taxes" + end + " (")) << question.toStdString();
+    EXPECT_TRUE(question.contains("): 3 files")) << "the folder with the files it holds now: " << question.toStdString();
     EXPECT_TRUE(question.contains("4 files, " + Formatters::formatBytes(bytes) + " on disk")) << question.toStdString();
     EXPECT_EQ(fx.vm.totalBytes(), bytes);  // and the list's figure with it
     fx.view.confirmAlert()->reject();

@@ -257,9 +257,12 @@ TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) 
         else view->cleanButton()->click();
         ASSERT_TRUE(view->permanentDeleteAlert());
         // The box keeps each size with its unit on one line.
+        // Then the largest of what goes, each with what it holds.
+        EXPECT_TRUE(view->permanentDeleteAlert()->text().startsWith(
+            TextFitting::keptTogether("This will permanently erase 1.71 GB from your computer immediately without "
+                                      "moving them to Trash. This cannot be undone.\n\n\u2022 ")));
         EXPECT_EQ(view->permanentDeleteAlert()->text(),
-                  TextFitting::keptTogether("This will permanently erase 1.71 GB from your computer immediately without "
-                                            "moving them to Trash. This cannot be undone."));
+                  TextFitting::keptTogether(vm->confirmationMessage(DeletionMode::permanentDelete)));
         EXPECT_TRUE(cleans.isEmpty()) << "nothing starts before the answer";
         if (!fromKeyboard) {
             // Cancel leaves everything as it was.
@@ -291,9 +294,11 @@ TEST_F(SmartScanScreen, TrashIsNeverTickedByDefaultAndAsksFirstEvenInTheTrashMod
     vm->toggleCategoryAll(ScanCategoryID::trashBins, true);
     view->cleanButton()->click();
     ASSERT_TRUE(view->permanentDeleteAlert()) << "emptying the Trash asks first in the Trash mode too";
+    EXPECT_TRUE(view->permanentDeleteAlert()->text().startsWith(
+        TextFitting::keptTogether("Emptying the selected Trash items permanently erases 1.2 GB. This cannot be "
+                                  "undone. The other 514.8 MB selected go to the Trash.\n\n\u2022 ")));
     EXPECT_EQ(view->permanentDeleteAlert()->text(),
-              TextFitting::keptTogether("Emptying the selected Trash items permanently erases 1.2 GB. This cannot be "
-                                        "undone. The other 514.8 MB selected go to the Trash."));
+              TextFitting::keptTogether(vm->confirmationMessage(DeletionMode::moveToTrash)));
     EXPECT_NE(view->permanentDeleteAlert()->defaultButton()->text(), "Delete Permanently");
     EXPECT_TRUE(cleans.isEmpty());
     view->permanentDeleteAlert()->defaultButton()->click();  // the default answer is Cancel

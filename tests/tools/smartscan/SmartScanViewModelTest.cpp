@@ -457,6 +457,44 @@ TEST(SmartScanViewModel, ACleanThatCannotBeUndoneRunsOnlyWithTheUsersYes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !junkOnly.isCleaning() && !r2.cleans.isEmpty(); }, 5000));
 }
 
+// The question before a clean that cannot be undone names the largest of what goes for good, each
+// with what its row says it holds: every ticked row in a permanent clean (a place two cards list
+// once, a row the verdict keeps never), only the Trash entries when the rest goes to the Trash.
+TEST(SmartScanViewModel, TheQuestionNamesTheLargestOfWhatGoesForGoodWithWhatEachHolds) {
+    Recorder r;
+    ScannedItem notes = scanned("/h/.config/Gone", 700'000, L, true);
+    notes.contents = QStringLiteral("Settings: 3 files, largest prefs.ini (4 KB)");
+    ScannedItem kept = scanned("/h/.config/Chat", 9'000'000, L, true);
+    kept.contents = QStringLiteral("A database: chat.db (9 MB)");
+    kept.keptBecause = QStringLiteral("it holds the user's data: chat.db");
+    ScannedItem trashed = scanned("/h/Trash/files/album", 2'000'000, T, true);
+    trashed.contents = QStringLiteral("Pictures: 40 files, largest beach.jpg (300 KB)");
+    SmartScanViewModel vm(fakes(&r, {scanned("/h/.cache/a", 900'000, J, true), scanned("/h/.cache/b", 100, J, true)},
+                                {scanned("/h/.cache/a", 900'000, D, true)}, {notes, kept}, {trashed}));
+    ASSERT_TRUE(scan(vm));
+    vm.selectAllGlobal(true);
+    const QString start(QChar(0x2068)), end(QChar(0x2069));
+    struct Case {
+        DeletionMode mode;
+        QString lines;
+    };
+    const Case cases[] = {
+        {DeletionMode::permanentDelete,
+         "\u2022 " + start + "/h/Trash/files/album" + end + " (2 MB): Pictures: 40 files, largest beach.jpg (300 KB)\n"
+         "\u2022 " + start + "/h/.cache/a" + end + " (900 KB)\n"
+         "\u2022 " + start + "/h/.config/Gone" + end + " (700 KB): Settings: 3 files, largest prefs.ini (4 KB)\n"
+         "\u2022 " + start + "/h/.cache/b" + end + " (100 bytes)"},
+        {DeletionMode::moveToTrash,
+         "\u2022 " + start + "/h/Trash/files/album" + end + " (2 MB): Pictures: 40 files, largest beach.jpg (300 KB)"},
+    };
+    for (const Case& c : cases) {
+        const QString question = vm.confirmationMessage(c.mode);
+        EXPECT_TRUE(question.endsWith(". This cannot be undone.\n\n" + c.lines) ||
+                    question.endsWith(" selected go to the Trash.\n\n" + c.lines))
+            << question.toStdString();
+    }
+}
+
 TEST(SmartScanViewModel, ASecondCleanWhileOneRunsIsRefused) {
     Recorder r;
     SmartScanViewModel vm(fakes(&r, {scanned("/h/.cache/a", 900, J, true)}, {}, {}, {}));

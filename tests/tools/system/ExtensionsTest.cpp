@@ -270,6 +270,35 @@ TEST(ExtensionsViewModel, APermanentRemovalNeedsTheUsersYes) {
     EXPECT_EQ(rec.modes, QList<DeletionMode>{DeletionMode::permanentDelete});
 }
 
+// The question before several go for good names the largest first, each with its size and a script
+// of the user's own as such; one the removal keeps is said to stay, never named among what goes.
+TEST(ExtensionsViewModel, ThePermanentQuestionNamesTheLargestWithWhatEachIs) {
+    VMRecorder rec;
+    rec.mode = DeletionMode::permanentDelete;
+    rec.found = {item("Dash to Dock", K::desktopShell, true), item("Resize Photos.sh", K::userScripts, true),
+                 item("Keys", K::desktopShell, true)};
+    rec.found[0].size = 5'000'000;
+    ExtensionsManagerViewModel::Dependencies deps = rec.deps();
+    deps.measure = [](QList<ExtensionItem> items) {
+        for (ExtensionItem& i : items)
+            if (i.name == "Keys") i.canRemove = false, i.keptBecause = "it holds a private key: id_test";
+        return items;
+    };
+    ExtensionsManagerViewModel vm(deps);
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    for (const ExtensionItem& i : rec.found) vm.toggleSelection(i.id);
+    std::optional<IrreversibleGate::Question> asked;
+    vm.askToRemoveForGood([&asked](const IrreversibleGate::Question& q) { asked = q; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.has_value(); }, 5000));
+    EXPECT_EQ(asked->text.toStdString(),
+              "These will be deleted permanently, not moved to the Trash: 2 extensions (5 MB). " +
+                  PathText::inSentence(QStringLiteral("Keys")).toStdString() +
+                  " stays: it holds a private key: id_test. Among them are scripts you wrote or copied yourself, which "
+                  "cannot be installed again. This cannot be undone.\n\n\u2022 \u2068Dash to Dock\u2069 (5 MB)\n"
+                  "\u2022 \u2068Resize Photos.sh\u2069 (1 KB): A script of your own");
+}
+
 TEST(ExtensionsViewModel, TheUsersOwnScriptsAreRemovedOnlyOnceConfirmed) {
     VMRecorder rec;
     rec.found = {item("Resize Photos.sh", K::userScripts, true), item("Dash to Dock", K::desktopShell, true)};

@@ -226,6 +226,45 @@ TEST(UninstallerEndToEnd, ALeftoverItsRemovalKeepsIsListedUntickedWithWhy) {
     }
 }
 
+// An installed program's leftover that holds the user's data (a chat program's messages) comes
+// unticked with the verdict's reason: no tick of the application, Select All or the leftover's own
+// toggle ticks it, and neither question names it among what goes, while its ticked settings go.
+TEST(UninstallerEndToEnd, AnInstalledProgramsLeftoverHoldingTheUsersDataComesUntickedWithItsReason) {
+    namespace ud = testenv::userdata;
+    EndToEnd e(DeletionMode::permanentDelete, /*allocated=*/true);
+    e.m.lay({desk::homeFile("Applications/Chatty-2.1-x86_64.AppImage", 1000),
+             desk::homeFile(".config/Chatty/config", 40)});
+    const QString messages = e.h(".local/share/Chatty");
+    ud::database(messages + "/chat.db", "CREATE TABLE conversations(id TEXT);CREATE TABLE messages(id TEXT, body TEXT);"
+                                        "INSERT INTO messages VALUES('1', zeroblob(200000));");
+    e.vm->loadApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+    const auto chatty = [&] { return e.listed("Chatty"); };
+    ASSERT_TRUE(chatty());
+    const auto leftover = [&](const QString& path) {
+        const std::optional<InstalledAppInfo> listed = chatty();
+        for (const ScannedItem& item : listed->leftovers)
+            if (item.path == path) return std::optional(item);
+        return std::optional<ScannedItem>();
+    };
+    ASSERT_TRUE(leftover(messages) && leftover(e.h(".config/Chatty")));
+    EXPECT_TRUE(leftover(messages)->isKept());
+    EXPECT_FALSE(leftover(messages)->isSelected);
+    EXPECT_FALSE(leftover(messages)->keptBecause.value_or(leftover(messages)->heldCredential.value_or(QString())).isEmpty());
+    EXPECT_TRUE(leftover(e.h(".config/Chatty"))->isSelected);
+
+    e.vm->toggleAppSelection(chatty()->id);
+    e.vm->selectAllApps(true);
+    e.vm->toggleLeftoverSelection(chatty()->id, messages);
+    EXPECT_FALSE(leftover(messages)->isSelected) << "a kept leftover is never ticked";
+    const QString inBatch = e.vm->batchQuestionMessage();
+    const QString single = e.vm->uninstallQuestion(*chatty()).message;
+    for (const QString& question : {inBatch, single}) {
+        EXPECT_FALSE(question.contains("\u2068" + messages + "\u2069 (")) << question.toStdString();
+        EXPECT_TRUE(question.contains("\u2068" + e.h(".config/Chatty") + "\u2069 (")) << question.toStdString();
+    }
+}
+
 // Every leftover row says what its folder holds, by kind, from the walk that measured it: an
 // application's own in its Files tab and its question, an orphan in the list; an orphan holding a
 // chat database keeps its reason too and Select All leaves it unticked.
@@ -256,17 +295,23 @@ TEST(UninstallerEndToEnd, EveryLeftoverSaysWhatItHoldsAndSelectAllLeavesTheUsers
     ASSERT_EQ(obsidian->leftovers.size(), 1);
     const QString holds = "Settings: vault.json (" + size(e.h(".local/share/Obsidian/vault.json")) + ")";
     EXPECT_EQ(obsidian->leftovers[0].contents, holds);
-    EXPECT_TRUE(e.vm->uninstallQuestion(*obsidian)
-                    .message.endsWith("The ticked leftover holds:\n\u2022 " + e.h(".local/share/Obsidian") + ": " + holds))
-        << e.vm->uninstallQuestion(*obsidian).message.toStdString();
+    // The line a question gives an entry that goes: its path, its size and what it holds.
+    const auto named = [](const QString& message, const QString& path, const QString& what) {
+        const qsizetype at = message.indexOf("\u2022 \u2068" + path + "\u2069 (");
+        return at >= 0 && message.mid(at).section(u'\n', 0, 0).endsWith("): " + what);
+    };
+    const QString single = e.vm->uninstallQuestion(*obsidian).message;
+    EXPECT_TRUE(single.contains("What goes, largest first:\n")) << single.toStdString();
+    EXPECT_TRUE(named(single, e.h(".local/share/Obsidian"), holds)) << single.toStdString();
+    EXPECT_TRUE(single.contains("\u2022 \u2068Obsidian\u2069 (")) << "the application itself goes too";
     // The batch question says it as the single one does, for the ticked orphans too.
     e.vm->toggleAppSelection(obsidian->id);
     const QString batch = e.vm->batchQuestionMessage();
-    EXPECT_TRUE(batch.contains("The ticked leftovers hold:\n")) << batch.toStdString();
-    EXPECT_TRUE(batch.contains("\u2022 " + e.h(".local/share/Obsidian") + ": " + holds)) << batch.toStdString();
-    EXPECT_TRUE(batch.contains("\u2022 " + e.h(".config/com.removed.Editor") + ": Another file: state ("))
+    EXPECT_TRUE(named(batch, e.h(".local/share/Obsidian"), holds)) << batch.toStdString();
+    EXPECT_TRUE(named(batch, e.h(".config/com.removed.Editor"),
+                      "Another file: state (" + size(e.h(".config/com.removed.Editor/state")) + ")"))
         << batch.toStdString();
-    EXPECT_FALSE(batch.contains(chat + ": ")) << "what is not ticked is not said to go";
+    EXPECT_FALSE(batch.contains(chat + "\u2069")) << "what is not ticked is not said to go";
     AppInspectorPane pane(e.vm.get(), {});
     pane.setApp(*obsidian);
     e.vm->setActiveInspectorTab(AppInspectorTab::files);
