@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "PaintChecks.h"
@@ -52,6 +54,7 @@
 #include "support/TestEnvironment.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/uninstaller/AppCardList.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
@@ -285,45 +288,61 @@ TEST(ScreenTour, AToastComingAndGoingMovesNoControlOfAnySection) {
         fx.state->navigateTo(section);
         ASSERT_TRUE(waitForSectionToSettle(section));
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->sectionArea()->leavingScreen() == nullptr; }, 5000));
-        // Still: two looks a moment apart find every control where it was.
-        QHash<QWidget*, QRect> before;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                before = controls();
-                QTest::qWait(150);
-                return moved(before).isEmpty();
-            },
-            5000));
-        ASSERT_FALSE(before.isEmpty());
+        // A section whose figures arrive on their own (the vitals' passes, whose anomalies come and go
+        // with the machine's load) may move its controls itself: the looks are taken between two of
+        // its passes, the next one awaited while one is in flight.
+        auto* vitals = qobject_cast<VitalsViewModel*>(fx.state->viewModel(section));
+        const auto published = vitals ? std::make_unique<QSignalSpy>(vitals, &VitalsViewModel::changed) : nullptr;
+        const auto settled = [&] { return !vitals || !vitals->isRefreshInFlight(); };
+        const auto passCame = [&] { return published && !published->isEmpty(); };
+        for (int retaken = 0;;) {
+            // Still: two looks a moment apart find every control where it was.
+            QHash<QWidget*, QRect> before;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    if (!settled()) return false;
+                    if (published) published->clear();
+                    before = controls();
+                    QTest::qWait(150);
+                    return moved(before).isEmpty() && !passCame();
+                },
+                15000));
+            ASSERT_FALSE(before.isEmpty());
 
-        fx.state->showToast(QStringLiteral("Low Free Space"),
-                            QStringLiteral("Only 4.2 GB is free on System Disk, below your 20 GB threshold."), false);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const ToastView* toast = view->toastView();
-                return toast && toast->isVisible() && toast->geometry().bottom() + 1 == view->height() - 20;
-            },
-            3000));
-        QTest::qWait(50);  // a layout that followed the card would have moved by now
-        EXPECT_EQ(moved(before).join(", ").toStdString(), "") << "while the toast shows";
-        // The card covers none of the section's controls where they show (a list's rows scrolled
-        // past its bottom edge show nowhere).
-        const QRect card(view->toastView()->mapTo(fx.window.get(), QPoint(0, 0)), view->toastView()->size());
-        for (auto it = before.begin(); it != before.end(); ++it) {
-            if (qobject_cast<QAbstractScrollArea*>(it.key())) continue;
-            const QRect shown = it.key()->visibleRegion().boundingRect();
-            if (shown.isEmpty()) continue;
-            EXPECT_FALSE(QRect(it.key()->mapTo(fx.window.get(), shown.topLeft()), shown.size()).intersects(card))
-                << it.key()->metaObject()->className() << " " << it.key()->objectName().toStdString()
-                << " under the toast: " << shown.height() << " high at y " << it.key()->mapTo(fx.window.get(), shown.topLeft()).y()
-                << ", the card from y " << card.y() << ", the section to y "
-                << view->sectionArea()->mapTo(fx.window.get(), QPoint(0, view->sectionArea()->height())).y();
+            fx.state->showToast(QStringLiteral("Low Free Space"),
+                                QStringLiteral("Only 4.2 GB is free on System Disk, below your 20 GB threshold."), false);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const ToastView* toast = view->toastView();
+                    return toast && toast->isVisible() && toast->geometry().bottom() + 1 == view->height() - 20;
+                },
+                3000));
+            QTest::qWait(50);  // a layout that followed the card would have moved by now
+            const QString whileShown = moved(before).join(", ");
+            // The card covers none of the section's controls where they show (a list's rows scrolled
+            // past its bottom edge show nowhere).
+            const QRect card(view->toastView()->mapTo(fx.window.get(), QPoint(0, 0)), view->toastView()->size());
+            for (auto it = before.begin(); it != before.end(); ++it) {
+                if (qobject_cast<QAbstractScrollArea*>(it.key())) continue;
+                const QRect shown = it.key()->visibleRegion().boundingRect();
+                if (shown.isEmpty()) continue;
+                EXPECT_FALSE(QRect(it.key()->mapTo(fx.window.get(), shown.topLeft()), shown.size()).intersects(card))
+                    << it.key()->metaObject()->className() << " " << it.key()->objectName().toStdString()
+                    << " under the toast: " << shown.height() << " high at y " << it.key()->mapTo(fx.window.get(), shown.topLeft()).y()
+                    << ", the card from y " << card.y() << ", the section to y "
+                    << view->sectionArea()->mapTo(fx.window.get(), QPoint(0, view->sectionArea()->height())).y();
+            }
+
+            fx.state->dismissToast();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->toastView()->isVisible(); }, 3000));
+            QTest::qWait(50);
+            const QString afterGone = moved(before).join(", ");
+            // A pass that came meanwhile may have moved what it shows: the look is taken again.
+            if (passCame() && ++retaken < 5) continue;
+            EXPECT_EQ(whileShown.toStdString(), "") << "while the toast shows";
+            EXPECT_EQ(afterGone.toStdString(), "") << "after the toast went";
+            break;
         }
-
-        fx.state->dismissToast();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->toastView()->isVisible(); }, 3000));
-        QTest::qWait(50);
-        EXPECT_EQ(moved(before).join(", ").toStdString(), "") << "after the toast went";
     }
 }
 

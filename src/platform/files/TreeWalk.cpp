@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <latch>
+#include <memory>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -621,6 +623,17 @@ qint64 walkedBytesAt(const QByteArray& path) {
 }
 
 int treeWalkThreads() { return std::max(1, helperPool().maxThreadCount() + 1); }
+
+void startWalkHelpers() {
+    QThreadPool& pool = helperPool();
+    pool.setExpiryTimeout(-1);
+    // Each waits until all are there, this caller too: no runnable finds another's thread idle, so
+    // every thread starts.
+    const int threads = pool.maxThreadCount();
+    const auto allThere = std::make_shared<std::latch>(threads + 1);
+    for (int i = 0; i < threads; ++i) pool.start([allThere] { allThere->arrive_and_wait(); });
+    allThere->arrive_and_wait();
+}
 
 void endEveryWalk() { everyWalkEnds.store(true); }
 

@@ -164,6 +164,12 @@ struct LinkedFileNames {
 // How many threads a walk may call `onEntry` from at most (for per-thread collections).
 int treeWalkThreads();
 
+// Starts now every thread that helps walks along and keeps them from then on. A thread's start
+// takes descriptors of its own (its event loop's wake-up, which the toolkit aborts without), so a
+// process about to use up its descriptors (a child that lowers its limit) starts them first, and
+// its walks then never start one.
+void startWalkHelpers();
+
 class WalkedTree;
 class WalkedTree;
 std::shared_ptr<const WalkedTree> walkTree(const QByteArray& root, const TreeWalkOptions& options);

@@ -24,6 +24,7 @@
 #include "core/SizeScanner.h"
 #include "platform/DescriptorLimit.h"
 #include "platform/files/HeadsAhead.h"
+#include "platform/files/TreeWalk.h"
 #include "support/FileChecks.h"
 #include "support/QtPrinters.h"
 #include "support/Unprivileged.h"
@@ -338,7 +339,9 @@ TEST_F(UnreadContentTest, AFolderTheWalkCouldNotReadIsSaidByWhyTheWalkCouldNot) 
     };
     // Raised here once, so the child's walk keeps the limit it was left with.
     platform::raiseDescriptorLimit();
-    const auto startWalkThreads = [&] { (void)DiskTree::walk(root); };
+    // The walk's helper threads start before the descriptors are used up: a thread's start needs
+    // some of its own, whatever ran before in this executable.
+    const auto startWalkThreads = [] { platform::files::startWalkHelpers(); };
     EXPECT_TRUE(runWithDescriptorsUsedUp(1, startWalkThreads, [&](const std::function<void()>& giveBack) {
         const auto tree = DiskTree::walk(root);
         giveBack();
