@@ -9,9 +9,7 @@
 #include <QFile>
 #include <atomic>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "platform/files/TreeWalk.h"
 #include "platform/processes/ProcessTableReader.h"
 #include "support/HostileFiles.h"
+#include "support/StarvedChild.h"
 #include "support/TestEnvironment.h"
 
 namespace files = platform::files;
@@ -270,24 +269,11 @@ TEST(DescriptorBudget, ARemovalEmptiesATreeDeeperThanTheDescriptorsLeft) {
     testenv::ScratchDir root;
     const QString top = root.makeDir("deep");
     ASSERT_TRUE(makeDeepTree(top, 400, 1));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::alarm(60);
-        DescriptorBudget& shared = DescriptorBudget::shared();
-        (void)shared.take(shared.size() - shared.kept());  // what others keep: nothing left to keep
-        struct rlimit limit {};
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-        limit.rlim_cur = 128;
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(3);
+    EXPECT_TRUE(testenv::inChildShortOfDescriptors(128, [&] {
         platform::HardLinkLedger ledger;
         const auto report = platform::removeItem(QFile::encodeName(top), QFile::encodeName(root.path()), ledger);
-        ::_exit(report.outcome == platform::RemovalOutcome::removed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return report.outcome == platform::RemovalOutcome::removed;
+    }));
     EXPECT_FALSE(QFileInfo::exists(top));
 }
 

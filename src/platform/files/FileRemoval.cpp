@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/DescriptorBudget.h"
 #include "platform/NameText.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
+#include "platform/files/WaitingFolder.h"
 
 namespace platform {
 namespace {
@@ -89,18 +89,6 @@ std::optional<mode_t> openUpOwnFolder(int parentFd, const char* name, const stru
     return former;
 }
 
-// The folder `below` was let go while its sub-folder `child` was emptied: it is opened again as
-// ".." of the sub-folder when that is still the folder it was (`folder`); false when it is not.
-bool reachAgain(OwnedFd& below, const OwnedFd& child, const struct stat& folder) {
-    if (!child.isOpen()) return false;
-    OwnedFd up(::openat(child.get(), "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat now {};
-    if (!up.isOpen() || ::fstat(up.get(), &now) != 0 || now.st_dev != folder.st_dev || now.st_ino != folder.st_ino)
-        return false;
-    below = std::move(up);
-    return true;
-}
-
 // Removes everything inside the open folder `folder`. While a sub-folder is emptied the folder
 // stays open only with a descriptor of the budget; refused, it is closed and taken back as ".." of
 // the sub-folder, checked to be the same folder, so a deep tree never holds the descriptors the
@@ -158,13 +146,12 @@ void removeContents(OwnedFd& folderOwned, HardLinkLedger& ledger, Tally& tally, 
                 continue;
             }
             {
-                KeptDescriptors kept = KeptDescriptors::take(DescriptorBudget::shared());
-                if (!kept.held()) folderOwned.reset();
+                files::WaitingFolder waiting(folderOwned, folder.st_dev, folder.st_ino);
                 const QByteArray above = tally.below;
                 tally.below = above.isEmpty() ? name : above + '/' + name;
                 removeContents(child, ledger, tally, readOnly, progress);
                 tally.below = above;
-                if (!folderOwned.isOpen() && !reachAgain(folderOwned, child, folder)) {
+                if (!waiting.takeBack(child.get())) {
                     // The folder moved while its sub-folder was emptied: nothing more is reached through it.
                     tally.left = true;
                     return;

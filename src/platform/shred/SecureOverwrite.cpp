@@ -4,6 +4,7 @@
 #include "platform/files/FileRemoval.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
+#include "platform/files/WaitingFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -339,8 +340,11 @@ struct Entry {
     std::vector<Entry> children;
 };
 
-void collect(int folderFd, std::vector<Entry>* into, int* counter) {
-    const int listFd = ::dup(folderFd);
+// Lists the open folder `folder` (the one `self` describes) and all below it. Going down, a folder
+// waits for its sub-folder only with the budget's leave (files::WaitingFolder), so a deep folder
+// never takes the descriptors the process needs; one that moved meanwhile is listed no further.
+void collect(OwnedFd& folder, const struct stat& self, std::vector<Entry>* into, int* counter) {
+    const int listFd = ::dup(folder.get());
     if (listFd < 0) return;
     DIR* dir = ::fdopendir(listFd);
     if (!dir) {
@@ -353,18 +357,21 @@ void collect(int folderFd, std::vector<Entry>* into, int* counter) {
         if (name == "." || name == "..") continue;
         Entry entry;
         entry.name = name;
-        if (::fstatat(folderFd, d->d_name, &entry.info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(folder.get(), d->d_name, &entry.info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         entries.push_back(std::move(entry));
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     for (Entry& entry : entries) {
         entry.preorder = (*counter)++;
-        if (!S_ISDIR(entry.info.st_mode)) continue;
-        entry.mountRoot = isMountRoot(folderFd, entry.name);
+        if (!S_ISDIR(entry.info.st_mode) || !folder.isOpen()) continue;
+        entry.mountRoot = isMountRoot(folder.get(), entry.name);
         if (entry.mountRoot) continue;
-        OwnedFd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (sub.isOpen()) collect(sub.get(), &entry.children, counter);
+        OwnedFd sub(::openat(folder.get(), entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!sub.isOpen()) continue;
+        files::WaitingFolder waiting(folder, self.st_dev, self.st_ino);
+        collect(sub, entry.info, &entry.children, counter);
+        waiting.takeBack(sub.get());
     }
     *into = std::move(entries);
 }
@@ -431,14 +438,22 @@ private:
     NamesAwaitingLast<std::size_t> m_namesAwaitingLast;
 };
 
-void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& entries, int total, ItemShred& shred) {
+// Shreds what `entries` lists of the open folder `folder` (the one `self` describes), the last
+// listed first, so every folder's contents go before the folder. Going down, the folder waits as
+// collect's does; one that moved meanwhile is reached no further, and what it still holds is said.
+void process(OwnedFd& folder, const struct stat& self, const QByteArray& folderPath, std::vector<Entry>& entries,
+             int total, ItemShred& shred) {
     const ShredRequest& request = shred.request;
-    // Last listed first: every folder's contents go before the folder.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         // The program is ending: what went is reported, the rest stays.
         if (files::walksEnd()) return;
         Entry& entry = *it;
         const QByteArray path = folderPath + "/" + entry.name;
+        if (!folder.isOpen()) {
+            shred.add(report(path, ShredOutcome::failed, 0, QStringLiteral("The folder changed while it was being shredded.")));
+            continue;
+        }
+        const int folderFd = folder.get();
         if (request.admit && !request.admit(path)) {
             shred.add(report(path, ShredOutcome::refused, 0, QStringLiteral("It is a protected location.")));
             continue;
@@ -463,11 +478,20 @@ void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& ent
                 shred.add(report(path, ShredOutcome::failed, 0, QStringLiteral("The folder changed while it was being shredded.")));
                 continue;
             }
-            process(sub.get(), path, entry.children, total, shred);
-            struct stat emptied {};
-            const qint64 own = ::fstat(sub.get(), &emptied) == 0 ? ownBlocks(emptied) : ownBlocks(opened);
+            qint64 own = ownBlocks(opened);
+            {
+                files::WaitingFolder waiting(folder, self.st_dev, self.st_ino);
+                process(sub, opened, path, entry.children, total, shred);
+                struct stat emptied {};
+                if (sub.isOpen() && ::fstat(sub.get(), &emptied) == 0) own = ownBlocks(emptied);
+                if (!waiting.takeBack(sub.get())) {
+                    shred.add(report(path, ShredOutcome::failed, 0,
+                                     QStringLiteral("The folder changed while it was being shredded.")));
+                    continue;
+                }
+            }
             sub.reset();
-            shred.removeFolder(folderFd, entry.name, path, own);
+            shred.removeFolder(folder.get(), entry.name, path, own);
         } else if (S_ISREG(now.st_mode)) {
             if (request.progress)
                 request.progress(QString::fromLocal8Bit(entry.name), double(total - 1 - entry.preorder) / total);
@@ -518,10 +542,10 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
         }
         std::vector<Entry> entries;
         int counter = 0;
-        collect(folder.get(), &entries, &counter);
-        process(folder.get(), path, entries, std::max(counter, 1), shred);
+        collect(folder, info, &entries, &counter);
+        process(folder, info, path, entries, std::max(counter, 1), shred);
         struct stat emptied {};
-        const qint64 own = ::fstat(folder.get(), &emptied) == 0 ? ownBlocks(emptied) : ownBlocks(info);
+        const qint64 own = folder.isOpen() && ::fstat(folder.get(), &emptied) == 0 ? ownBlocks(emptied) : ownBlocks(info);
         folder.reset();
         shred.removeFolder(parent.get(), name, path, own);
     } else if (S_ISREG(info.st_mode)) {

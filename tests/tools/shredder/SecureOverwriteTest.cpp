@@ -23,8 +23,10 @@
 
 #include "platform/files/TreeWalk.h"
 #include "platform/shred/SecureOverwrite.h"
+#include "support/DeepChain.h"
 #include "support/DotHome.h"
 #include "support/FileChecks.h"
+#include "support/StarvedChild.h"
 #include "support/TestEnvironment.h"
 
 using namespace platform;
@@ -130,6 +132,31 @@ TEST(SecureOverwrite, AFolderGoesContentsFirstWithProgressByPosition) {
                                    ShredOutcome::overwritten, ShredOutcome::folderRemoved}));
     EXPECT_EQ(progress, (QList<QPair<QString, double>>{{"b-file.txt", 0.0}, {"f1.txt", 0.25}, {".hidden", 0.75}}));
     EXPECT_FALSE(QFileInfo::exists(dir / "root"));
+}
+
+// A folder deeper than the descriptors the process may open, with the budget spent by others: each
+// level waits for the one below without a descriptor of its own, taken back as its ".." after, and
+// the whole chain is overwritten and removed.
+TEST(SecureOverwrite, AFolderDeeperThanTheDescriptorsLeftIsShreddedWhole) {
+    testenv::ScratchDir dir;
+    const QString top = dir / "deep";
+    constexpr int kLevels = 500;
+    const int bottom = deepchain::make(top, "d", kLevels);
+    ASSERT_GE(bottom, 0);
+    const int file = ::openat(bottom, "last.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ::close(bottom);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "secret", 6), 6);
+    ::close(file);
+    EXPECT_TRUE(testenv::inChildShortOfDescriptors(128, [&] {
+        int files = 0, folders = 0, others = 0;
+        for (const ShredReport& report : shredItem(bytes(top), quickRequest()))
+            ++(report.outcome == ShredOutcome::overwritten     ? files
+               : report.outcome == ShredOutcome::folderRemoved ? folders
+                                                               : others);
+        return files == 1 && folders == kLevels + 1 && others == 0;
+    }));
+    EXPECT_FALSE(QFileInfo::exists(top));
 }
 
 TEST(SecureOverwrite, LinksAreRemovedAsLinksAndTheirTargetsStayIntact) {
