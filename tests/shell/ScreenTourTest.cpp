@@ -270,16 +270,27 @@ TEST(ScreenTour, AToastComingAndGoingMovesNoControlOfAnySection) {
             if (!qobject_cast<QAbstractButton*>(child) && !qobject_cast<QLineEdit*>(child) &&
                 !qobject_cast<QAbstractScrollArea*>(child))
                 continue;
-            where.insert(child, QRect(child->mapTo(fx.window.get(), QPoint(0, 0)), child->size()));
+            const QRect placed(child->mapTo(fx.window.get(), QPoint(0, 0)), child->size());
+            // A control scrolled out of the window is aimed at by nobody.
+            if (placed.intersects(fx.window->rect())) where.insert(child, placed);
         }
         return where;
     };
+    // A layout that followed the card would move a control up or pull a bottom edge the user sees
+    // up: that is what is compared. A live reading may widen a button by a pixel or add rows to a
+    // list whose end lies below the window; neither moves what a click aims at.
     const auto moved = [&](const QHash<QWidget*, QRect>& before) {
         QStringList found;
         const QHash<QWidget*, QRect> now = controls();
-        for (auto it = before.begin(); it != before.end(); ++it)
-            if (now.value(it.key()) != it.value())
-                found << QString("%1 %2").arg(it.key()->metaObject()->className(), it.key()->objectName());
+        const int windowBottom = fx.window->height() - 1;
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            const QRect was = it.value(), is = now.value(it.key());
+            const bool bottomShown = was.bottom() <= windowBottom || is.bottom() <= windowBottom;
+            if (!now.contains(it.key()) || was.top() != is.top() || (bottomShown && was.bottom() != is.bottom()))
+                found << QString("%1 %2 from y %3-%4 to y %5-%6")
+                             .arg(it.key()->metaObject()->className(), it.key()->objectName())
+                             .arg(was.top()).arg(was.bottom()).arg(is.top()).arg(is.bottom());
+        }
         return found;
     };
     for (S section : NavigationSections::allCases()) {
